@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <ostream>
+
+// GoogleTest would print QString as raw bytes.
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString &s, std::ostream *os);
+QT_END_NAMESPACE
+
+namespace testsupport {
+
+// Folder of the programs and the built template databases (tests run beside them).
+QString programDir();
+
+// A temporary folder that is also the work folder (XDG_DATA_HOME) while it lives.
+class TempWorkFolder
+{
+public:
+    TempWorkFolder();
+    ~TempWorkFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldXdg;
+};
+
+// A fresh byte copy of a built template ("nubo0.fdb" or "demo0.fdb") in the folder; returns its path.
+QString copyTemplate(const QString &folder, const QString &templateName = QStringLiteral("nubo0.fdb"),
+                     const QString &fileName = QStringLiteral("company.nb3"));
+
+} // namespace testsupport
