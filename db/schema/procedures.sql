@@ -1,1 +1,23 @@
--- filled in by the schema work
+-- Stored procedures of a company database.
+
+SET TERM ^ ;
+
+-- Levels of the chart of accounts: each level adds 4 digits to the code.
+-- 0 when there are no accounts yet.
+CREATE PROCEDURE pgetnivel
+RETURNS (nivel INTEGER)
+AS
+BEGIN
+  SELECT COALESCE(MAX(CHAR_LENGTH(TRIM(cod))), 0) / 4 FROM cuentas INTO :nivel;
+  SUSPEND;
+END^
+
+-- Refills the standard report-generator definitions.
+CREATE PROCEDURE presetquerys
+AS
+BEGIN
+  -- The standard definitions arrive with the report generator.
+END^
+
+SET TERM ; ^
+COMMIT;
