@@ -1,0 +1,39 @@
+#include "app/ui/widgetprompter.h"
+
+#include "app/ui/tfdial.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+bool WidgetPrompter::confirmYesNo(const QString &message)
+{
+    TFDial dialog(TFDial::Mode::YesNo, message, m_parent);
+    dialog.exec();
+    return dialog.answer() == TFDial::Answer::Si;
+}
+
+void WidgetPrompter::showNotice(const QString &message)
+{
+    TFDial dialog(TFDial::Mode::Notice, message, m_parent);
+    dialog.exec();
+}
+
+void WidgetPrompter::showError(const QString &message)
+{
+    QMessageBox::critical(m_parent, QStringLiteral("Error"), message);
+}
+
+QString WidgetPrompter::openFileName(const QString &caption, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, caption, folder, filter);
+}
+
+QString WidgetPrompter::saveFileName(const QString &caption, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(m_parent, caption, folder, filter);
+}
+
+QString WidgetPrompter::chooseFolder(const QString &caption, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(m_parent, caption, folder);
+}

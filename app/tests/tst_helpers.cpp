@@ -1,0 +1,216 @@
+#include "app/helpers.h"
+#include "testsupport/testsupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString str(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+
+} // namespace
+
+TEST(SqlText, CutsAndReplacesApostrophes)
+{
+    const struct { const char16_t *in; int width; const char16_t *out; } cases[] = {
+        {u"O'Brien", 60, u"O`Brien"}, {u"abcdef", 3, u"abc"}, {u"'a'", 2, u"`a"},
+        {u"Año Ñandú", 30, u"Año Ñandú"}, {u"x", 0, u""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SqlText(str(c.in), c.width), str(c.out)) << str(c.in);
+}
+
+TEST(SqlAmount, TwoDecimalsWithAPointAndNoGrouping)
+{
+    const struct { double in; const char16_t *out; } cases[] = {
+        {1234.5, u"1234.50"}, {0.0, u"0.00"}, {-0.5, u"-0.50"}, {1234567.891, u"1234567.89"},
+        // rounded as the decimal number written, not its binary neighbour
+        {1.005, u"1.01"}, {2.675, u"2.68"}, {0.125, u"0.13"}, {-0.125, u"-0.13"}, {-0.001, u"0.00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SqlAmount(c.in), str(c.out)) << c.in;
+    EXPECT_EQ(SqlAmount(Cents(123456789012345678)), u"1234567890123456.78");
+    EXPECT_EQ(SqlAmount(Cents(-5)), u"-0.05");
+}
+
+TEST(SqlNumber, DecimalsAsAsked)
+{
+    const struct { double in; int decimals; const char16_t *out; } cases[] = {
+        {3.14159, 0, u"3"},  {3.14159, -1, u"3"},    {3.14159, -2, u"3.14"}, {3.14159, 3, u"3.142"},
+        {2.5, 0, u"3"},      {-2.5, 0, u"-3"},       {21, 2, u"21.00"},      {1, 12, u"1.000000000"},
+        {10.5, 4, u"10.5000"}, {-0.001, 2, u"0.00"}, {1234567.5, 1, u"1234567.5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SqlNumber(c.in, c.decimals), str(c.out)) << c.in << " " << c.decimals;
+}
+
+TEST(ParseDecimal, CommaOrPointAndZeroForTheRest)
+{
+    EXPECT_EQ(DotDecimal(u"1,5,7"_s), u"1.5.7");
+    const struct { const char16_t *in; double out; } cases[] = {
+        {u"1,5", 1.5}, {u"1.5", 1.5}, {u" 21 ", 21}, {u"-3,25", -3.25},
+        {u"abc", 0}, {u"", 0}, {u"1.234,56", 0}, {u"12a", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(ParseDecimal(str(c.in)), c.out) << str(c.in);
+}
+
+TEST(TextTests, DigitsAndNumbers)
+{
+    EXPECT_EQ(DigitsOnly(u"20-12345678-6"_s), u"20123456786");
+    EXPECT_EQ(DigitsOnly(u"a٣b"_s), u""); // only ASCII digits count
+
+    const struct { const char16_t *in; bool number, allDigits; } cases[] = {
+        {u"0012", true, true},  {u" 7 ", true, true},  {u"12,5", true, false}, {u" 1.2 ", true, false},
+        {u"", false, false},    {u"   ", false, false}, {u"-1", false, false},  {u"1a", false, false},
+        {u"1 2", false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(IsNumberText(str(c.in)), c.number) << str(c.in);
+        EXPECT_EQ(IsAllDigits(str(c.in)), c.allDigits) << str(c.in);
+    }
+}
+
+TEST(TextTests, IntegersWithDefaults)
+{
+    const struct { const char16_t *in; qint64 fallback; const char16_t *text; qint64 value; } cases[] = {
+        {u"12", 5, u"12", 12},  {u" 42 ", 5, u"42", 42}, {u"1a", 5, u"5", 0}, {u"", -1, u"-1", 0},
+        {u"0007", 0, u"0007", 7}, {u"99999999999999999999", 0, u"99999999999999999999", 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(IntOrDefault(str(c.in), c.fallback), str(c.text)) << str(c.in);
+        EXPECT_EQ(IntOrZero(str(c.in)), c.value) << str(c.in);
+    }
+}
+
+TEST(TextTests, PaddingAndRepeating)
+{
+    const struct { const char16_t *in; int width; const char16_t *out; } cases[] = {
+        {u"123456", 4, u"3456"}, {u"7", 4, u"0007"}, {u" 12 ", 3, u"012"}, {u"1234", 4, u"1234"}, {u"", 2, u"00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PadLeftZeros(str(c.in), c.width), str(c.out)) << str(c.in);
+    EXPECT_EQ(RepeatChar(u'-', 3), u"---");
+    EXPECT_EQ(RepeatChar(u'x', 0), u"");
+    EXPECT_EQ(RepeatChar(u'x', -2), u"");
+}
+
+TEST(SplitText, EmptyPartsButNoTrailingOne)
+{
+    const struct { const char16_t *in; QStringList out; } cases[] = {
+        {u"a|b|c", {u"a"_s, u"b"_s, u"c"_s}}, {u"a||b", {u"a"_s, u""_s, u"b"_s}},
+        {u"", {}},                              {u"a|", {u"a"_s}},
+        {u"|a", {u""_s, u"a"_s}},             {u"a||", {u"a"_s, u""_s}},
+        {u"|", {u""_s}},                        {u"abc", {u"abc"_s}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SplitText(u'|', str(c.in)), c.out) << str(c.in);
+}
+
+TEST(Cuit, CheckDigit)
+{
+    const struct { const char16_t *in; bool ok; } cases[] = {
+        {u"20-12345678-6", true}, {u"20123456786", true},   {u"20-12345678-5", false},
+        {u"2012345678", false},   {u"30700000008", true},   {u"x20 12345678 6x", true},
+        // an expected 10 can only be met by two digits
+        {u"201234567610", true},  {u"20123456761", false},  {u"20123456786999", false},
+        {u"00000000000", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CuitCheckDigitOk(str(c.in)), c.ok) << str(c.in);
+}
+
+TEST(Cuit, DocumentTypeAndNormalisedText)
+{
+    const struct { const char16_t *in; bool formatted; const char16_t *type, *out; } cases[] = {
+        {u"20-12345678-6", true, u"80", u"20-12345678-6"},
+        {u"20-12345678-6", false, u"80", u"20123456786"},
+        {u"20123456786", true, u"80", u"20-12345678-6"},
+        {u"12345", false, u"99", u"00000000000"},
+        {u"12345", true, u"99", u"00-00000000-0"},
+        {u"", false, u"99", u"00000000000"},
+        {u"00000000000", false, u"99", u"00000000000"},
+        {u"1234567", true, u"96", u"1234567"},
+        {u"DNI 12.345.678", true, u"96", u"12345678"},
+        {u"20-12345678-5", true, u"96", u"20123456785"},
+    };
+    for (const auto &c : cases) {
+        QString text = str(c.in);
+        EXPECT_EQ(CheckCuit(text, c.formatted), str(c.type)) << str(c.in);
+        EXPECT_EQ(text, str(c.out)) << str(c.in);
+    }
+}
+
+TEST(VoucherLetter, ByVoucherType)
+{
+    const struct { const char16_t *letter; std::initializer_list<int> types; } cases[] = {
+        {u"A", {1, 2, 3, 4, 5, 17, 23, 24, 27, 34, 39, 45, 48, 50, 60, 63, 81, 112, 115}},
+        {u"B", {6, 7, 8, 9, 10, 18, 25, 26, 28, 35, 40, 43, 46, 61, 64, 82, 113, 116}},
+        {u"C", {11, 12, 13, 14, 15, 16, 36, 41, 111, 114, 117}},
+        {u"M", {51, 52, 55, 59, 118, 119, 120}},
+        {u"X", {0, -1, 19, 49, 62, 110, 121, 201}},
+    };
+    for (const auto &c : cases)
+        for (int type : c.types)
+            EXPECT_EQ(VoucherLetter(type), str(c.letter)) << type;
+}
+
+TEST(RunAndWait, GivesExitCodeAndOutput)
+{
+    const RunResult r = RunAndWait(u"/bin/sh"_s, {u"-c"_s, u"echo out; echo err >&2; exit 3"_s});
+    EXPECT_TRUE(r.started);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_FALSE(r.succeeded());
+    EXPECT_EQ(r.output, "out\n");
+    EXPECT_EQ(r.errorOutput, "err\n");
+}
+
+TEST(RunAndWait, ArgumentsReachTheProgramUntouched)
+{
+    const RunResult r = RunAndWait(u"/bin/sh"_s, {u"-c"_s, u"printf '%s|' \"$@\""_s, u"sh"_s, u"a b"_s, u"$HOME"_s, u"Ñ'\""_s});
+    EXPECT_TRUE(r.succeeded());
+    EXPECT_EQ(QString::fromUtf8(r.output), u"a b|$HOME|Ñ'\"|");
+}
+
+TEST(RunAndWait, ExtraEnvironmentAndWorkingFolder)
+{
+    QTemporaryDir folder;
+    QProcessEnvironment extra;
+    extra.insert(u"NUBO_TEST_VALUE"_s, u"abc"_s);
+    const RunResult r = RunAndWait(u"/bin/sh"_s, {u"-c"_s, u"printf '%s %s ' \"$NUBO_TEST_VALUE\" \"$PWD\"; test -n \"$PATH\""_s},
+                                   extra, folder.path());
+    EXPECT_TRUE(r.succeeded()) << r.exitCode;
+    EXPECT_EQ(QString::fromUtf8(r.output), u"abc " + QDir(folder.path()).canonicalPath() + u' ');
+}
+
+TEST(RunAndWait, MissingProgramIsNotStarted)
+{
+    const RunResult r = RunAndWait(u"/nonexistent/isql-fb"_s, {u"-q"_s});
+    EXPECT_FALSE(r.started);
+    EXPECT_FALSE(r.succeeded());
+    EXPECT_FALSE(r.errorText.isEmpty());
+}
+
+TEST(RunAndWait, CrashIsNoSuccess)
+{
+    const RunResult r = RunAndWait(u"/bin/sh"_s, {u"-c"_s, u"kill -KILL $$"_s});
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(r.crashed);
+    EXPECT_FALSE(r.succeeded());
+}
+
+TEST(WindowsUserName, IsTheProcessUser)
+{
+    const QString name = WindowsUserName();
+    EXPECT_FALSE(name.isEmpty());
+    const RunResult r = RunAndWait(u"id"_s, {u"-un"_s});
+    if (r.succeeded())
+        EXPECT_EQ(name, QString::fromLocal8Bit(r.output).trimmed());
+}

@@ -1,0 +1,39 @@
+#include "app/scriptedprompter.h"
+#include "testsupport/testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using Kind = ScriptedPrompter::Kind;
+
+TEST(ScriptedPrompter, AnswersInOrderAndRecordsEverything)
+{
+    ScriptedPrompter prompter;
+    prompter.answerYes().answerNo().answerOpenFile(u"/tmp/fix.sql"_s).answerFolder(QString());
+
+    EXPECT_TRUE(ConfirmYesNo(prompter, u"¿Borrar?"_s));
+    ShowNotice(prompter, u"Listo"_s);
+    EXPECT_FALSE(ConfirmYesNo(prompter, u"¿Seguro?"_s));
+    prompter.showError(u"Falló"_s);
+    EXPECT_EQ(prompter.openFileName(u"Abrir"_s, u"/tmp"_s, u"Archivos Correctivos (*.sql)"_s), u"/tmp/fix.sql");
+    EXPECT_EQ(prompter.chooseFolder(u"Carpeta"_s, u"/tmp"_s), QString());
+
+    EXPECT_EQ(prompter.questions(), QStringList({u"¿Borrar?"_s, u"¿Seguro?"_s}));
+    EXPECT_EQ(prompter.notices(), QStringList{u"Listo"_s});
+    EXPECT_EQ(prompter.errors(), QStringList{u"Falló"_s});
+    ASSERT_EQ(prompter.shown().size(), 6);
+    EXPECT_EQ(prompter.shown()[4].kind, Kind::OpenFile);
+    EXPECT_EQ(prompter.shown()[4].text, u"Abrir");
+    EXPECT_EQ(prompter.pendingAnswers(), 0);
+}
+
+TEST(ScriptedPrompter, FailsLoudlyWhenAskedWhatItCannotAnswer)
+{
+    ScriptedPrompter prompter;
+    EXPECT_THROW(prompter.confirmYesNo(u"¿Borrar?"_s), ScriptedPrompter::UnexpectedPrompt);
+
+    prompter.answerSaveFile(u"/tmp/a.xls"_s);
+    EXPECT_THROW(prompter.openFileName(u"Abrir"_s, {}, {}), ScriptedPrompter::UnexpectedPrompt);
+    EXPECT_EQ(prompter.pendingAnswers(), 1); // the wrong question leaves the answer queued
+    EXPECT_EQ(prompter.saveFileName(u"Guardar"_s, {}, {}), u"/tmp/a.xls");
+}

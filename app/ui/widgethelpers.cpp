@@ -1,0 +1,49 @@
+#include "app/ui/widgethelpers.h"
+
+#include "app/helpers.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+// QCalendarWidget offers no way to name the months, so its month button and menu are relabelled
+// after it has written the locale's names.
+void relabelMonths(QCalendarWidget *calendar)
+{
+    auto *button = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    if (!button)
+        return;
+    button->setText(MonthAbbrev(calendar->monthShown()));
+    if (QMenu *menu = button->menu()) {
+        const QList<QAction *> actions = menu->actions();
+        for (int month = 1; month <= qMin<int>(12, actions.size()); ++month)
+            actions[month - 1]->setText(MonthAbbrev(month));
+    }
+}
+
+} // namespace
+
+void SetupDatePicker(QDateEdit *picker, const QString &dateLanguage)
+{
+    const bool spanish = dateLanguage == u"spa";
+    picker->setDisplayFormat(spanish ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("MM/dd/yyyy"));
+    picker->setCalendarPopup(true);
+    QCalendarWidget *calendar = picker->calendarWidget();
+    if (spanish)
+        calendar->setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+    relabelMonths(calendar);
+    QObject::connect(calendar, &QCalendarWidget::currentPageChanged, calendar,
+                     [calendar] { relabelMonths(calendar); }, Qt::QueuedConnection);
+}
+
+void FillComboFromWords(const QString &text, QComboBox *box)
+{
+    box->clear();
+    box->addItems(SplitText(u' ', text));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QDateEdit;
+
+// Sets a date field to "dd/MM/yyyy" when the date language is "spa", else "MM/dd/yyyy",
+// with a popup calendar whose month captions are the program's abbreviations ("SET").
+void SetupDatePicker(QDateEdit *picker, const QString &dateLanguage);
+
+// Replaces the box's items by the blank-separated words of the text.
+void FillComboFromWords(const QString &text, QComboBox *box);
