@@ -1,11 +1,14 @@
+#include "messageboxprompter.h"
+#include "tform1.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("EDITOR DE COMPRAS Y VENTAS PARA EL SIAP"));
+    MessageBoxPrompter prompter;
+    TForm1 window(prompter);
+    prompter.setParent(&window);
     window.show();
     return app.exec();
 }
