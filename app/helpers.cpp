@@ -113,7 +113,7 @@ QDate ParseDateYMD(const QString &text)
     if (digits.size() <= 5)
         return QDate::currentDate();
     if (digits.size() < 8)
-        digits = u"20" + digits.right(6);
+        digits = QStringLiteral("20") + digits.right(6);
     const int year = digits.mid(0, 4).toInt();
     const int month = digits.mid(4, 2).toInt();
     const int day = digits.mid(6, 2).toInt();
@@ -206,7 +206,7 @@ QString SqlNumber(double number, int decimals)
         decimals = 0;
     else if (decimals < -1)
         decimals = 2;
-    const QString mask = u"######0." + QString(qMin(decimals, 9), u'0');
+    const QString mask = QStringLiteral("######0.") + QString(qMin(decimals, 9), u'0');
     return FormatNumberMask(DoubleToDecimalText(number), mask, u'.');
 }
 

@@ -31,8 +31,8 @@ TEST(Cents, FromTypedText)
     };
     for (const auto &c : cases) {
         bool ok = !c.ok;
-        EXPECT_EQ(Cents::fromText(str(c.in), &ok), Cents(c.cents)) << str(c.in);
-        EXPECT_EQ(ok, c.ok) << str(c.in);
+        EXPECT_EQ(Cents::fromText(str(c.in), &ok), Cents(c.cents)) << qPrintable(str(c.in));
+        EXPECT_EQ(ok, c.ok) << qPrintable(str(c.in));
     }
 }
 
@@ -45,8 +45,8 @@ TEST(Cents, FromDatabaseDecimalText)
     };
     for (const auto &c : cases) {
         bool ok = !c.ok;
-        EXPECT_EQ(Cents::fromDecimalText(str(c.in), &ok), Cents(c.cents)) << str(c.in);
-        EXPECT_EQ(ok, c.ok) << str(c.in);
+        EXPECT_EQ(Cents::fromDecimalText(str(c.in), &ok), Cents(c.cents)) << qPrintable(str(c.in));
+        EXPECT_EQ(ok, c.ok) << qPrintable(str(c.in));
     }
 }
 
@@ -139,5 +139,5 @@ TEST(Cents, FormatWithReportMasks)
         {5, u"#.00", u",05"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Cents(c.cents).format(QStringView(c.mask)), str(c.out)) << c.cents << " " << str(c.mask);
+        EXPECT_EQ(Cents(c.cents).format(QStringView(c.mask)), str(c.out)) << c.cents << " " << qPrintable(str(c.mask));
 }

@@ -32,7 +32,7 @@ TEST(ParseDateDMY, ReadsFixedPositions)
         {u"01/02/2024 10:30", QDate(2024, 2, 1)},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ParseDateDMY(str(c.in)), c.out) << str(c.in);
+        EXPECT_EQ(ParseDateDMY(str(c.in)), c.out) << qPrintable(str(c.in));
 }
 
 TEST(ParseDateDMY, ShortTextIsToday)
@@ -46,9 +46,9 @@ TEST(ParseDateDMY, ImpossibleDateIsAnError)
     for (const char16_t *in : {u"31/02/2024", u"29/02/2023", u"00/01/2024", u"ab/cd/efgh", u"1/2/2024"}) {
         try {
             ParseDateDMY(str(in));
-            ADD_FAILURE() << "no error for " << str(in);
+            ADD_FAILURE() << "no error for " << qPrintable(str(in));
         } catch (const DateConversionError &e) {
-            EXPECT_EQ(QString::fromStdString(e.what()), u"'" + str(in) + u"' no es una fecha válida");
+            EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("'") + str(in) + QStringLiteral("' no es una fecha válida"));
         }
     }
 }
@@ -68,7 +68,7 @@ TEST(NormalizeDateText, CasesOfTheForm)
         {u"01/02/20245", u""},          {u"12345", u""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(NormalizeDateText(str(c.in)), str(c.out)) << str(c.in);
+        EXPECT_EQ(NormalizeDateText(str(c.in)), str(c.out)) << qPrintable(str(c.in));
 }
 
 TEST(ParseDateYMD, DigitsAsYearMonthDay)
@@ -85,7 +85,7 @@ TEST(ParseDateYMD, DigitsAsYearMonthDay)
         {u"", QDate::currentDate()},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ParseDateYMD(str(c.in)), c.out) << str(c.in);
+        EXPECT_EQ(ParseDateYMD(str(c.in)), c.out) << qPrintable(str(c.in));
     EXPECT_THROW(ParseDateYMD(u"2024-02-30"_s), DateConversionError);
     EXPECT_THROW(ParseDateYMD(u"230431"_s), DateConversionError);
 }
@@ -131,7 +131,7 @@ TEST(MonthNames, AbbreviationsAndFullNames)
         {QDate(2024, 8, 2), u"AGO/24"},
     };
     for (const auto &c : abbreviations)
-        EXPECT_EQ(MonthAbbrevYear(c.date), str(c.out)) << c.date.toString();
+        EXPECT_EQ(MonthAbbrevYear(c.date), str(c.out)) << qPrintable(c.date.toString());
 
     const struct { int month, year; const char16_t *out; } names[] = {
         {1, 2024, u"2024 ENERO "}, {2, 2024, u"2024 FEBRERO"}, {9, 2023, u"2023 SEPTIEMBRE"},

@@ -23,7 +23,7 @@ TEST(SqlText, CutsAndReplacesApostrophes)
         {u"Año Ñandú", 30, u"Año Ñandú"}, {u"x", 0, u""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SqlText(str(c.in), c.width), str(c.out)) << str(c.in);
+        EXPECT_EQ(SqlText(str(c.in), c.width), str(c.out)) << qPrintable(str(c.in));
 }
 
 TEST(SqlAmount, TwoDecimalsWithAPointAndNoGrouping)
@@ -58,7 +58,7 @@ TEST(ParseDecimal, CommaOrPointAndZeroForTheRest)
         {u"abc", 0}, {u"", 0}, {u"1.234,56", 0}, {u"12a", 0},
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(ParseDecimal(str(c.in)), c.out) << str(c.in);
+        EXPECT_DOUBLE_EQ(ParseDecimal(str(c.in)), c.out) << qPrintable(str(c.in));
 }
 
 TEST(TextTests, DigitsAndNumbers)
@@ -72,8 +72,8 @@ TEST(TextTests, DigitsAndNumbers)
         {u"1 2", false, false},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(IsNumberText(str(c.in)), c.number) << str(c.in);
-        EXPECT_EQ(IsAllDigits(str(c.in)), c.allDigits) << str(c.in);
+        EXPECT_EQ(IsNumberText(str(c.in)), c.number) << qPrintable(str(c.in));
+        EXPECT_EQ(IsAllDigits(str(c.in)), c.allDigits) << qPrintable(str(c.in));
     }
 }
 
@@ -84,8 +84,8 @@ TEST(TextTests, IntegersWithDefaults)
         {u"0007", 0, u"0007", 7}, {u"99999999999999999999", 0, u"99999999999999999999", 0},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(IntOrDefault(str(c.in), c.fallback), str(c.text)) << str(c.in);
-        EXPECT_EQ(IntOrZero(str(c.in)), c.value) << str(c.in);
+        EXPECT_EQ(IntOrDefault(str(c.in), c.fallback), str(c.text)) << qPrintable(str(c.in));
+        EXPECT_EQ(IntOrZero(str(c.in)), c.value) << qPrintable(str(c.in));
     }
 }
 
@@ -95,7 +95,7 @@ TEST(TextTests, PaddingAndRepeating)
         {u"123456", 4, u"3456"}, {u"7", 4, u"0007"}, {u" 12 ", 3, u"012"}, {u"1234", 4, u"1234"}, {u"", 2, u"00"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PadLeftZeros(str(c.in), c.width), str(c.out)) << str(c.in);
+        EXPECT_EQ(PadLeftZeros(str(c.in), c.width), str(c.out)) << qPrintable(str(c.in));
     EXPECT_EQ(RepeatChar(u'-', 3), u"---");
     EXPECT_EQ(RepeatChar(u'x', 0), u"");
     EXPECT_EQ(RepeatChar(u'x', -2), u"");
@@ -110,7 +110,7 @@ TEST(SplitText, EmptyPartsButNoTrailingOne)
         {u"|", {u""_s}},                        {u"abc", {u"abc"_s}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SplitText(u'|', str(c.in)), c.out) << str(c.in);
+        EXPECT_EQ(SplitText(u'|', str(c.in)), c.out) << qPrintable(str(c.in));
 }
 
 TEST(Cuit, CheckDigit)
@@ -123,7 +123,7 @@ TEST(Cuit, CheckDigit)
         {u"00000000000", true},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CuitCheckDigitOk(str(c.in)), c.ok) << str(c.in);
+        EXPECT_EQ(CuitCheckDigitOk(str(c.in)), c.ok) << qPrintable(str(c.in));
 }
 
 TEST(Cuit, DocumentTypeAndNormalisedText)
@@ -142,8 +142,8 @@ TEST(Cuit, DocumentTypeAndNormalisedText)
     };
     for (const auto &c : cases) {
         QString text = str(c.in);
-        EXPECT_EQ(CheckCuit(text, c.formatted), str(c.type)) << str(c.in);
-        EXPECT_EQ(text, str(c.out)) << str(c.in);
+        EXPECT_EQ(CheckCuit(text, c.formatted), str(c.type)) << qPrintable(str(c.in));
+        EXPECT_EQ(text, str(c.out)) << qPrintable(str(c.in));
     }
 }
 
@@ -187,7 +187,7 @@ TEST(RunAndWait, ExtraEnvironmentAndWorkingFolder)
     const RunResult r = RunAndWait(u"/bin/sh"_s, {u"-c"_s, u"printf '%s %s ' \"$NUBO_TEST_VALUE\" \"$PWD\"; test -n \"$PATH\""_s},
                                    extra, folder.path());
     EXPECT_TRUE(r.succeeded()) << r.exitCode;
-    EXPECT_EQ(QString::fromUtf8(r.output), u"abc " + QDir(folder.path()).canonicalPath() + u' ');
+    EXPECT_EQ(QString::fromUtf8(r.output), QStringLiteral("abc ") + QDir(folder.path()).canonicalPath() + QChar(u' '));
 }
 
 TEST(RunAndWait, MissingProgramIsNotStarted)
@@ -211,6 +211,6 @@ TEST(WindowsUserName, IsTheProcessUser)
     const QString name = WindowsUserName();
     EXPECT_FALSE(name.isEmpty());
     const RunResult r = RunAndWait(u"id"_s, {u"-un"_s});
-    if (r.succeeded())
-        EXPECT_EQ(name, QString::fromLocal8Bit(r.output).trimmed());
+    ASSERT_TRUE(r.succeeded());
+    EXPECT_EQ(name, QString::fromLocal8Bit(r.output).trimmed());
 }

@@ -18,6 +18,12 @@
 using namespace Qt::StringLiterals;
 using Answer = TFDial::Answer;
 
+static void PrintTo(Answer answer, std::ostream *os)
+{
+    static const char *const names[] = {"None", "Si", "No", "Cancelar"};
+    *os << names[int(answer)];
+}
+
 namespace {
 
 QPushButton *button(const QWidget &dialog, const char *name)
@@ -71,8 +77,9 @@ TEST(TFDial, KeysChooseTheAnswer)
         pressKey(dialog, c.key, c.modifiers);
         EXPECT_EQ(dialog.answer(), c.answer) << c.name;
         EXPECT_EQ(dialog.isVisible(), c.answer == Answer::None) << c.name;
-        if (c.answer != Answer::None)
+        if (c.answer != Answer::None) {
             EXPECT_EQ(dialog.result(), c.answer == Answer::Si ? QDialog::Accepted : QDialog::Rejected) << c.name;
+        }
     }
 }
 
