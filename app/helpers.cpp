@@ -126,7 +126,8 @@ int DaysInMonth(int month, int year)
 {
     switch (month) {
     case 2:
-        return year % 4 == 0 ? 29 : 28;
+        // the full Gregorian rule: the same answer as "divisible by 4" for every two-digit year typed
+        return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
     case 4: case 6: case 9: case 11:
         return 30;
     case 1: case 3: case 5: case 7: case 8: case 10: case 12:

@@ -92,23 +92,36 @@ QString toText(const Decimal &d)
     return s;
 }
 
-QList<QStringView> splitSections(QStringView mask)
+// Calls f(index, c, quoted) for each character of a mask but the quotes around quoted text.
+template <typename F>
+void scanMask(QStringView mask, F f)
 {
-    QList<QStringView> sections;
     QChar quote;
-    qsizetype start = 0;
     for (qsizetype i = 0; i < mask.size(); ++i) {
         const QChar c = mask[i];
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
+            else
+                f(i, c, true);
         } else if (c == u'"' || c == u'\'') {
             quote = c;
-        } else if (c == u';') {
+        } else {
+            f(i, c, false);
+        }
+    }
+}
+
+QList<QStringView> splitSections(QStringView mask)
+{
+    QList<QStringView> sections;
+    qsizetype start = 0;
+    scanMask(mask, [&](qsizetype i, QChar c, bool quoted) {
+        if (c == u';' && !quoted) {
             sections.append(mask.mid(start, i - start));
             start = i + 1;
         }
-    }
+    });
     sections.append(mask.mid(start));
     return sections;
 }
@@ -125,15 +138,11 @@ struct SectionShape
 SectionShape shapeOf(QStringView section)
 {
     SectionShape shape;
-    QChar quote;
     bool afterPoint = false;
-    for (QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'.') {
+    scanMask(section, [&](qsizetype, QChar c, bool quoted) {
+        if (quoted)
+            return;
+        if (c == u'.') {
             afterPoint = true;
         } else if (c == u',') {
             shape.grouping = true;
@@ -146,7 +155,7 @@ SectionShape shapeOf(QStringView section)
                     shape.minDecimals = shape.maxDecimals;
             }
         }
-    }
+    });
     return shape;
 }
 
@@ -173,18 +182,12 @@ QString formatSection(Decimal value, QStringView section, bool withSign, QChar d
             out += groupSeparator;
     };
 
-    QChar quote;
     bool afterPoint = false;
     int wholeSeen = 0;
     int decimalsSeen = 0;
-    for (QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                out += c;
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
+    scanMask(section, [&](qsizetype, QChar c, bool quoted) {
+        if (quoted) {
+            out += c;
         } else if (c == u',') {
             // only asks for grouping
         } else if (c == u'.' && !afterPoint) {
@@ -208,7 +211,7 @@ QString formatSection(Decimal value, QStringView section, bool withSign, QChar d
         } else {
             out += c;
         }
-    }
+    });
     return out;
 }
 

@@ -1,15 +1,11 @@
 #include "app/cents.h"
+#include "app/tests/tablecase.h"
 #include "testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
 namespace {
-
-QString str(const char16_t *s)
-{
-    return QString::fromUtf16(s);
-}
 
 constexpr qint64 maxCents = std::numeric_limits<qint64>::max();
 

@@ -1,25 +1,18 @@
 #include "app/helpers.h"
+#include "app/tests/tablecase.h"
 #include "testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString str(const char16_t *s)
-{
-    return QString::fromUtf16(s);
-}
-
-} // namespace
-
 TEST(SqlDate, IsMonthDayYearWhateverTheLocale)
 {
+    const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     EXPECT_EQ(SqlDate(QDate(2024, 3, 5)), u"03/05/2024");
     EXPECT_EQ(SqlDate(QDate(1999, 12, 31)), u"12/31/1999");
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(previous);
 }
 
 TEST(ParseDateDMY, ReadsFixedPositions)
@@ -93,9 +86,10 @@ TEST(ParseDateYMD, DigitsAsYearMonthDay)
 TEST(DaysInMonth, ByMonthAndLeapRule)
 {
     const struct { int month, year, days; } cases[] = {
-        {0, 2024, 0},  {13, 2024, 0}, {1, 2024, 31}, {2, 2024, 29}, {2, 2023, 28},
-        {2, 0, 29},    {2, 1900, 29}, {4, 2024, 30}, {6, 2024, 30}, {9, 2024, 30},
-        {11, 2024, 30}, {12, 2024, 31}, {7, 2024, 31}, {8, 2024, 31},
+        {0, 2024, 0},   {13, 2024, 0},  {1, 2024, 31},  {2, 2024, 29},  {2, 2023, 28},
+        {2, 0, 29},     {2, 96, 29},    {2, 1900, 28},  {2, 2000, 29},  {2, 2100, 28},
+        {4, 2024, 30},  {6, 2024, 30},  {9, 2024, 30},  {11, 2024, 30}, {12, 2024, 31},
+        {7, 2024, 31},  {8, 2024, 31},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DaysInMonth(c.month, c.year), c.days) << c.month << "/" << c.year;

@@ -1,4 +1,5 @@
 #include "app/helpers.h"
+#include "app/tests/tablecase.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>
@@ -6,15 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString str(const char16_t *s)
-{
-    return QString::fromUtf16(s);
-}
-
-} // namespace
 
 TEST(SqlText, CutsAndReplacesApostrophes)
 {
