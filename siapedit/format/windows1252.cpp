@@ -36,13 +36,24 @@ QString Windows1252::decode(QByteArrayView bytes)
 
 void Windows1252::appendEncoded(QByteArray &out, QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *dst = out.data() + start;
+    const char16_t *src = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = src[i];
+        if (c < 0x80) {
+            dst[written++] = char(c);
+            continue;
+        }
         // A character beyond the 16-bit plane is one unknown character, not two.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1]))
             ++i;
-        out.append(toByte(c.unicode()));
+        dst[written++] = toByte(c);
     }
+    out.resize(start + written);
 }
 
 QByteArray Windows1252::encode(QStringView text)
