@@ -61,6 +61,15 @@ QLabel *label(const QString &text, const QString &name = {})
     return l;
 }
 
+// A field the user reads but does not type into looks like one.
+void setShownOnly(QLineEdit *edit)
+{
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+}
+
 QPushButton *button(const QString &text, const QString &name)
 {
     auto *b = new QPushButton(text);
@@ -148,8 +157,9 @@ QWidget *TForm1::buildTopPanel()
     m_ratePath = label({}, u"lArchivo2"_s);
     paths->addWidget(m_voucherPath, 0, 1);
     paths->addWidget(m_ratePath, 1, 1);
-    row->addWidget(m_paths, 1);
-    row->addStretch();
+    paths->setHorizontalSpacing(12);
+    row->addWidget(m_paths);
+    row->addStretch(1);
     return panel;
 }
 
@@ -192,7 +202,7 @@ QWidget *TForm1::buildModePage(ModePage &page, const RecordLayout &voucher, cons
         const int col = (i / rows) * 4;
         QLineEdit *edit = fieldEdit(f, u"Ed%1%2"_s.arg(prefix).arg(f.number));
         if (isFixedField(f))
-            edit->setReadOnly(true);
+            setShownOnly(edit);
         grid->addWidget(label(QString::number(f.number)), row, col);
         grid->addWidget(label(f.name), row, col + 1);
         grid->addWidget(edit, row, col + 2);
@@ -232,7 +242,7 @@ QWidget *TForm1::buildRatePage(RateControls &rate, const RecordLayout &layout, c
         rate.rate->addItem(r.name);
     rate.rate->setCurrentIndex(VatRate::indexOfCode(VatRate::kDefaultCode));
     rate.code = fieldEdit(layout.field(netField + 1), u"EdAlicuota"_s + suffix);
-    rate.code->setReadOnly(true);
+    setShownOnly(rate.code);
     rate.code->setText(VatRate::kDefaultCode.toString());
     rate.tax = fieldEdit(layout.field(netField + 2), u"EdImpuesto"_s + suffix);
     connect(rate.rate, &QComboBox::activated, this, [this, &rate](int item) { RateChange(rate, item); });
