@@ -115,6 +115,8 @@ TForm1::TForm1(SiapPrompter &prompter, QWidget *parent)
     column->addLayout(bottom);
     setCentralWidget(central);
 
+    // A click on the current voucher shows it again, dropping edits not applied.
+    connect(m_list, &QListView::clicked, this, &TForm1::ListBox1Click);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!m_selecting)
             ListBox1Click();
@@ -171,9 +173,11 @@ QLineEdit *TForm1::fieldEdit(const RecordField &field, const QString &name)
     const int chars = qMin(field.width, 30) + 2;
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 12);
     if (field.kind == FieldKind::Number) {
-        // Only digits: a typed "12,34" would otherwise be written as zeros.
+        // Only digits: a typed "12,34" would otherwise be written as zeros. The due date
+        // is edited as its eight characters, which may be blanks.
         static const QRegularExpression digits(u"[0-9]*"_s);
-        edit->setValidator(new QRegularExpressionValidator(digits, edit));
+        static const QRegularExpression digitsOrBlanks(u"[0-9 ]*"_s);
+        edit->setValidator(new QRegularExpressionValidator(field.editAsText ? digitsOrBlanks : digits, edit));
     }
     m_fieldOf.insert(edit, &field);
     edit->installEventFilter(this);

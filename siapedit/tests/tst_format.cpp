@@ -3,6 +3,7 @@
 #include "siapedit/format/vatrate.h"
 #include "siapedit/format/vouchertype.h"
 #include "siapedit/format/windows1252.h"
+#include "fixturefiles.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>
@@ -13,13 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -125,7 +119,7 @@ TEST(RecordLayout, ReadAndWriteReproduceTheFixtureRecords)
     };
     for (const auto &f : files) {
         QString error;
-        const auto lines = LineFile::read(QDir(QStringLiteral(SIAPEDIT_TEST_DATA)).filePath(QLatin1String(f.file)), &error);
+        const auto lines = LineFile::read(fixture(QLatin1String(f.file)), &error);
         ASSERT_TRUE(lines) << error.toStdString();
         ASSERT_FALSE(lines->isEmpty());
         for (const QString &line : *lines)

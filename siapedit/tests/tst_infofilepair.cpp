@@ -1,5 +1,6 @@
 #include "siapedit/format/infofilepair.h"
 #include "siapedit/format/linefile.h"
+#include "fixturefiles.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>
@@ -9,18 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString fixture(const QString &name)
-{
-    return QDir(QStringLiteral(SIAPEDIT_TEST_DATA)).filePath(name);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
 
 // The fixture pair of a mode, copied under the given names.
 class PairTest : public ::testing::Test

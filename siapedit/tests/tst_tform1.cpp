@@ -1,5 +1,6 @@
 #include "scriptedprompter.h"
 #include "siapedit/tform1.h"
+#include "fixturefiles.h"
 #include "testsupport/testsupport.h"
 
 #include <QAbstractButton>
@@ -21,18 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString fixture(const QString &name)
-{
-    return QDir(QStringLiteral(SIAPEDIT_TEST_DATA)).filePath(name);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
 
 class TForm1Test : public ::testing::Test
 {
