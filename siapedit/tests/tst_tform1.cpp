@@ -108,19 +108,17 @@ TEST_F(TForm1Test, StartsWithNothingOpen)
 
 TEST_F(TForm1Test, TheChosenFileNameDecidesThePair)
 {
-    const struct { const char *onDisk[2]; const char *chosen; const char16_t *result; } cases[] = {
-        {{"ventas.txt", "ventas_alicuotas.txt"}, "ventas.txt", u"Registro Ventas"},
-        {{"COMPRAS.TXT", "compras_alicuotas.txt"}, "COMPRAS.TXT", u"Registro Compras"},
-        {{"VENTAS2.TXT", "VENTAS_ALICUOTAS.txt"}, "VENTAS2.TXT", u"El archivo seleccionado no es válido"},
+    // The fixture pair of a mode copied under the names on disk, then one name chosen.
+    const struct { const char *mode; const char *onDisk[2]; const char *chosen; const char16_t *result; } cases[] = {
+        {"VENTAS", {"ventas.txt", "ventas_alicuotas.txt"}, "ventas.txt", u"Registro Ventas"},
+        {"COMPRAS", {"COMPRAS.TXT", "compras_alicuotas.txt"}, "COMPRAS.TXT", u"Registro Compras"},
+        {"VENTAS", {"VENTAS2.TXT", "VENTAS_ALICUOTAS.txt"}, "VENTAS2.TXT", u"El archivo seleccionado no es válido"},
     };
     for (const auto &c : cases) {
         testsupport::TempWorkFolder pairFolder;
-        const bool sales = QByteArray(c.onDisk[0]).toUpper().startsWith("VENTAS");
-        for (int i = 0; i < 2; ++i) {
-            const QString from = sales ? (i ? u"VENTAS_ALICUOTAS.txt"_s : u"VENTAS.txt"_s)
-                                       : (i ? u"COMPRAS_ALICUOTAS.txt"_s : u"COMPRAS.txt"_s);
-            ASSERT_TRUE(QFile::copy(fixture(from), pairFolder.file(QLatin1String(c.onDisk[i]))));
-        }
+        const QString mode = QLatin1String(c.mode);
+        ASSERT_TRUE(QFile::copy(fixture(mode + u".txt"_s), pairFolder.file(QLatin1String(c.onDisk[0]))));
+        ASSERT_TRUE(QFile::copy(fixture(mode + u"_ALICUOTAS.txt"_s), pairFolder.file(QLatin1String(c.onDisk[1]))));
         prompter.shown.clear();
         if (child<QAbstractButton>(u"btnSave"_s)->isEnabled())
             prompter.answers.append(true);
