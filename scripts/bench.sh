@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks (never part of the test suite). Arguments pick benchmarks by name.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${NUBO_BUILD_DIR:-$root/build}
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+for b in "$build"/bin/bench_*; do
+  name=$(basename "$b")
+  if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "${name#bench_}"; then continue; fi
+  echo "== $name"
+  "$b"
+done
