@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace db { class Transaction; }
+struct FiscalYear;
+
+// The single row of empresa, as the main window and the report dialogs use it.
+struct CompanyData
+{
+    QString nombre, domicilio, ciudad, codpostal, telefonos, cuit, ingbrut, ganancias, obs, logo, email;
+    int nctasmode = 0;
+    int nasimode = 0;
+    int nasiclase = 0;
+    int sucursal = 0;
+    QString desdecuenta, hastacuenta; // default account range of the report dialogs
+    QDate desdefecha, hastafecha;     // default period of the report dialogs
+    int nivel = 0;                    // levels of the chart: 3, 4 or 5; 0 while unknown
+    QString cConcepts, vConcepts, cCodList, vCodList;
+    QString Actividades;
+};
+
+// Reads the company row; a chart depth not yet known is taken from the accounts and stored.
+CompanyData LoadCompanyData(db::Transaction &tr);
+
+// The period the report dialogs offer: the span of the lines of the active years when any year
+// is active, else of the current year's lines, else the current year itself.
+std::pair<QDate, QDate> EntryDateRange(db::Transaction &tr, bool anyYearActive, const FiscalYear &current);
+
+// The first and last account of the chart, with their names.
+struct AccountBounds
+{
+    QString firstCode, firstName, lastCode, lastName;
+};
+AccountBounds LoadAccountBounds(db::Transaction &tr);
+// Keeps the default account range inside the chart (codes compare as text).
+void ClampAccountRange(CompanyData &data, const AccountBounds &bounds);

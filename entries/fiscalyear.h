@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+namespace db { class Transaction; }
+
+// One row of ejerc. A year is closed once its result-closing or closing entry exists.
+struct FiscalYear
+{
+    int id = 0;
+    QDate fech1;
+    QDate fech2;
+    QString descrip;
+    bool activ = false; // takes part in the multi-year date span
+    int suc = 0;
+    int ultfac = 0;
+    int idrefun = 0;
+    int idcierre = 0;
+
+    bool isClosed() const { return idrefun >= 1 || idcierre >= 1; }
+};
+
+// An item of the fiscal-year list: "12. ENE/24 - DIC/24 !# Ejercicio 2024".
+struct FiscalYearItem
+{
+    FiscalYear year;
+    QString text;
+    bool checked = false;
+};
+
+// The short form the moving dialog lists.
+struct TEjData
+{
+    int id = 0;
+    int idrefun = 0;
+    int idcierre = 0;
+    QString descrip;
+    QDate fech1;
+    QDate fech2;
+};
+
+QString FiscalYearItemText(const FiscalYear &year);
+// The id an item text starts with: the text before the first "." (0 when there is none).
+int FiscalYearIdFromItemText(const QString &text);
+
+QList<FiscalYearItem> LoadFiscalYearList(db::Transaction &tr);
+// The year with that id; an empty year (id 0) for a negative or unknown id.
+FiscalYear LoadFiscalYear(db::Transaction &tr, int id);
+QList<TEjData> LoadFiscalYearTable(db::Transaction &tr);
+
+// The warnings shown when a year is selected; they never stop the selection.
+QStringList FiscalYearDateWarnings(const FiscalYear &year, const QDate &today);
+
+// The dates offered for a new year: the day after the current year and one year long, or the
+// calendar year (next year from August on) when no year is current.
+std::pair<QDate, QDate> ProposeNewYearDates(const FiscalYear &current, const QDate &today);
+
+void SetFiscalYearActive(db::Transaction &tr, int id, bool active);
+// Adds a year ("-" for activ) and gives its id.
+int AddFiscalYear(db::Transaction &tr, const QString &descrip, const QDate &fech1, const QDate &fech2);
+void ChangeFiscalYear(db::Transaction &tr, int id, const QString &descrip, const QDate &fech1, const QDate &fech2);
+qint64 CountEntriesOfYear(db::Transaction &tr, int id);
+// Deletes a year without entries; false (and nothing deleted) when it has some.
+bool DeleteFiscalYear(db::Transaction &tr, int id);
+
+// The opening entry of a new year: number 1, class -1, each line reversing one line of the
+// given closing entry. Gives the new entry's id.
+int CreateOpeningEntry(db::Transaction &tr, int newYearId, const QDate &date, int closingEntryId);
