@@ -4,11 +4,10 @@
 
 namespace db {
 
-bool Company::isLocal() const
+bool IsServerPath(const QString &database)
 {
-    // "host:/path" and "host/port:/path" name a server; a plain absolute path does not.
-    static const QRegularExpression remote(QStringLiteral("^[^/:]+(/\\d+)?:"));
-    return !remote.match(m_params.database).hasMatch();
+    static const QRegularExpression server(QStringLiteral("^[^/:]+(/\\d+)?:"));
+    return server.match(database.trimmed()).hasMatch();
 }
 
 int Company::addConnectionHolder(std::function<void()> close, std::function<void()> reopen)

@@ -8,6 +8,10 @@
 
 namespace db {
 
+// "host:/path" and "host/port:/path" name a database on a server; a plain path is opened by the
+// embedded engine, which admits one process per file.
+bool IsServerPath(const QString &database);
+
 // The company the program works on: how to reach its database, and the windows that keep a
 // connection to it open (the main window, the browsers), so they can let go of the file
 // while a tool needs it.
@@ -21,8 +25,7 @@ public:
     const ConnectionParams &params() const { return m_params; }
     void setParams(ConnectionParams params) { m_params = std::move(params); }
     const QString &databaseName() const { return m_params.database; }
-    // A local path is opened by the embedded engine, which admits one process per file.
-    bool isLocal() const;
+    bool isLocal() const { return !IsServerPath(m_params.database); }
 
     // One operation: its own connection and a transaction that rolls back unless committed.
     Transaction operation() const { return OpenCompanyConnection(m_params); }

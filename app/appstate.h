@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/companydata.h"
+#include "app/settings.h"
+#include "db/company.h"
+#include "entries/fiscalyear.h"
+
+#include <QString>
+
+// What the running program knows: folders, settings, who is logged in, the open company with
+// its data and the selected fiscal year. The main window owns it and hands it to the windows.
+struct AppState
+{
+    QString ProgramDir; // read-only resources (the templates)
+    QString DataDir;    // where companies live
+    Settings settings;  // nubo.ini; config holds CompanyFile, DatabaseName, SaveRemote, CurrentUserIndex
+
+    int CurrentUserIndex = 0;
+    int CurrentUserLevel = 0;
+    QString CurrentUserName;
+
+    FiscalYear CurrentFiscalYear;
+    QString CurrentFiscalYearLabel;
+    CompanyData companyData;
+    AccountBounds accountBounds; // FirstAccountCode and LastAccountCode with their names
+    QString DateLanguage = QStringLiteral("spa");
+
+    db::Company company; // the connections of every operation
+
+    QString &CompanyFile() { return settings.config.CompanyFile; }
+    QString &DatabaseName() { return settings.config.DatabaseName; }
+    bool hasFiscalYear() const { return CurrentFiscalYear.id > 0; }
+
+    // Points the company's connections at DatabaseName with the configured credentials.
+    void connectCompany()
+    {
+        company.setParams({settings.config.DatabaseName, settings.database.DbUser, settings.database.DbPassword});
+    }
+};
