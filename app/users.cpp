@@ -1,0 +1,174 @@
+#include "app/users.h"
+
+#include "app/inifile.h"
+#include "app/workfolder.h"
+
+#include <QDir>
+
+#include <sodium.h>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString UsersSection = u"Users"_s;
+
+QString nameKey(int index)
+{
+    return index == 0 ? u"namesup"_s : u"nameop%1"_s.arg(index);
+}
+
+QString passwordKey(int index)
+{
+    return index == 0 ? u"passsup"_s : u"passop%1"_s.arg(index);
+}
+
+QString levelKey(int index)
+{
+    return u"levelop%1"_s.arg(index);
+}
+
+int validLevel(int level)
+{
+    return level >= 0 && level <= 4 ? level : 4;
+}
+
+bool validIndex(int index)
+{
+    return index >= 0 && index < UserCount;
+}
+
+void initSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw std::runtime_error("libsodium could not be initialised");
+}
+
+} // namespace
+
+QString DefaultUserName(int index)
+{
+    return index == 0 ? u"Supervisor"_s : u"Operador%1"_s.arg(index);
+}
+
+UserTable DefaultUsers()
+{
+    UserTable users;
+    for (int i = 0; i < UserCount; ++i)
+        users[i] = UserEntry{DefaultUserName(i), {}, i == 0 ? 0 : 4};
+    return users;
+}
+
+QString UsersPath()
+{
+    return QDir(WorkFolder()).filePath(u"users.ini"_s);
+}
+
+UserTable ReadUsers(const QString &path)
+{
+    IniFile ini;
+    ini.load(path);
+    UserTable users = DefaultUsers();
+    for (int i = 0; i < UserCount; ++i) {
+        UserEntry &user = users[i];
+        user.name = ini.value(UsersSection, nameKey(i), user.name);
+        user.storedPassword = ini.value(UsersSection, passwordKey(i), user.storedPassword);
+        if (i > 0)
+            user.level = validLevel(ini.integer(UsersSection, levelKey(i), user.level));
+    }
+    return users;
+}
+
+bool WriteUsers(const QString &path, const UserTable &users, QString *error)
+{
+    IniFile ini;
+    if (!ini.load(path, error))
+        return false;
+    for (int i = 0; i < UserCount; ++i) {
+        ini.setValue(UsersSection, nameKey(i), users[i].name);
+        ini.setValue(UsersSection, passwordKey(i), users[i].storedPassword);
+        if (i > 0)
+            ini.setInteger(UsersSection, levelKey(i), validLevel(users[i].level));
+    }
+    return ini.save(path, error, IniFile::PrivatePermissions);
+}
+
+void FillDefaultNames(UserTable &users)
+{
+    for (int i = 0; i < UserCount; ++i)
+        if (users[i].name.isEmpty())
+            users[i].name = DefaultUserName(i);
+}
+
+bool PasswordRequired(const UserTable &users)
+{
+    return !users[0].storedPassword.isEmpty();
+}
+
+LoggedUser SupervisorUser(const UserTable &users)
+{
+    return LoggedUser{0, 0, users[0].name};
+}
+
+std::optional<LoggedUser> LogIn(const UserTable &users, int index, const QString &typed)
+{
+    if (!validIndex(index) || !PasswordMatches(users[index].storedPassword, typed))
+        return std::nullopt;
+    return LoggedUser{index, index == 0 ? 0 : validLevel(users[index].level), users[index].name};
+}
+
+bool PasswordAcceptable(int index, const QString &typed)
+{
+    return index == 0 || typed.size() > 2;
+}
+
+QString HashPassword(const QString &password)
+{
+    if (password.isEmpty())
+        return {};
+    initSodium();
+    const QByteArray plain = password.toLower().toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, plain.constData(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return QString::fromLatin1(hash);
+}
+
+bool PasswordMatches(const QString &storedPassword, const QString &typed)
+{
+    if (storedPassword.isEmpty())
+        return typed.isEmpty();
+    initSodium();
+    const QByteArray stored = storedPassword.toLatin1();
+    const QByteArray plain = typed.toLower().toUtf8();
+    // A stored text that is not a hash of ours matches nothing.
+    if (stored.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    return crypto_pwhash_str_verify(stored.constData(), plain.constData(), plain.size()) == 0;
+}
+
+NewPasswordCheck CheckNewPassword(const QString &password, const QString &confirmation)
+{
+    if (password.toLower() != confirmation.toLower())
+        return NewPasswordCheck::Mismatch;
+    return password.isEmpty() ? NewPasswordCheck::BothEmpty : NewPasswordCheck::Ok;
+}
+
+void SetPassword(UserTable &users, int index, const QString &password)
+{
+    if (validIndex(index))
+        users[index].storedPassword = HashPassword(password);
+}
+
+void EditUsers(UserTable &users, const std::array<QString, UserCount> &names,
+               const std::array<int, UserCount - 1> &operatorLevels)
+{
+    for (int i = 0; i < UserCount; ++i)
+        users[i].name = names[i];
+    users[0].level = 0;
+    for (int i = 1; i < UserCount; ++i)
+        users[i].level = validLevel(operatorLevels[i - 1]);
+}
