@@ -105,7 +105,7 @@ TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QW
     connect(m_LbFonts, &QListWidget::currentRowChanged, this, [this] { LbFontsChange(); });
     connect(m_LbSizes, &QListWidget::currentRowChanged, this, [this] { updateSample(); });
     connect(m_LbStyles, &QListWidget::currentRowChanged, this, [this] { updateSample(); });
-    connect(m_CbColor, &QComboBox::activated, this, [this] { CbColorChange(); });
+    connect(m_CbColor, &QComboBox::currentIndexChanged, this, [this] { CbColorChange(); });
     connect(m_BtColor, &QPushButton::clicked, this, [this] { BtColorClick(); });
     updateSample();
 }
@@ -129,6 +129,9 @@ void TFontSelectForm::LbFontsChange()
 
 void TFontSelectForm::CbColorChange()
 {
+    // -1: a colour of its own, not one of the list.
+    if (m_CbColor->currentIndex() < 0)
+        return;
     m_color = m_CbColor->currentData().value<QColor>();
     updateSample();
 }
