@@ -54,6 +54,7 @@ TEdUsersFrm::TEdUsersFrm(UserTable &users, const QString &usersPath, Prompter &p
         grid->addWidget(level, i + 1, 2);
     }
     grid->setColumnStretch(1, 1);
+    grid->setRowStretch(UserCount + 1, 1);
 
     auto *levels = new QPlainTextEdit(LevelLines().join(u'\n'), this);
     levels->setObjectName(u"MemoNiveles"_s);
@@ -78,7 +79,7 @@ TEdUsersFrm::TEdUsersFrm(UserTable &users, const QString &usersPath, Prompter &p
     layout->addWidget(heading);
     layout->addLayout(body);
     layout->addLayout(buttons);
-    resize(680, 340);
+    resize(680, 420);
 }
 
 QStringList TEdUsersFrm::LevelLines()

@@ -123,7 +123,16 @@ void TFontSelectForm::LbFontsChange()
     m_LbStyles->clear();
     if (const QListWidgetItem *family = m_LbFonts->currentItem())
         m_LbStyles->addItems(QFontDatabase::styles(family->text()));
-    selectText(m_LbStyles, style);
+    // Only the family is stored, so a new family starts on its upright style.
+    for (const QString &wanted : {style, u"Regular"_s, u"Book"_s, u"Normal"_s, u"Roman"_s, u"Medium"_s}) {
+        const auto found = m_LbStyles->findItems(wanted, Qt::MatchFixedString);
+        if (!wanted.isEmpty() && !found.isEmpty()) {
+            m_LbStyles->setCurrentItem(found.first());
+            break;
+        }
+    }
+    if (!m_LbStyles->currentItem())
+        m_LbStyles->setCurrentRow(0);
     updateSample();
 }
 
