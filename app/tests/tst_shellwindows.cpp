@@ -144,6 +144,7 @@ protected:
         QString error;
         ASSERT_TRUE(WriteSettings(path, defaults, &error)) << error.toStdString();
         before = readBytes(path);
+        settings = defaults; // the running program wrote what it holds
     }
 
     testsupport::TempWorkFolder folder;
@@ -164,10 +165,13 @@ TEST_F(TOptionsFormTest, ShowsTheFileOnShow)
     ini.setValue(u"Config"_s, u"saveremote"_s, u"1"_s);
     ASSERT_TRUE(ini.save(path, nullptr));
 
+    settings.config.CompanyFile = u"/abierta/b.nb3"_s;
     TOptionsForm form(settings, path, prompter);
     form.show();
     EXPECT_EQ(form.windowTitle(), u"PREFERENCIAS");
-    EXPECT_EQ(settings.config.CompanyFile, u"/datos/a.nb3") << "read on show";
+    EXPECT_EQ(settings.sys.DesdeNumero, 7) << "read on show";
+    EXPECT_TRUE(settings.config.SaveRemote);
+    EXPECT_EQ(settings.config.CompanyFile, u"/abierta/b.nb3") << "the open company stays";
     auto *cuentas = child<QLabel>(form, u"LCuentas"_s);
     EXPECT_EQ(cuentas->text(), pickFamily());
     EXPECT_EQ(cuentas->palette().color(QPalette::WindowText), QColor(255, 0, 0));

@@ -140,7 +140,12 @@ bool TOptionsForm::eventFilter(QObject *watched, QEvent *event)
 
 void TOptionsForm::FormShow()
 {
-    m_settings = ReadSettings(m_settingsPath);
+    // The open company and the logged-in user belong to the running program, whatever the file says.
+    Settings fromFile = ReadSettings(m_settingsPath);
+    fromFile.config.CompanyFile = m_settings.config.CompanyFile;
+    fromFile.config.DatabaseName = m_settings.config.DatabaseName;
+    fromFile.config.CurrentUserIndex = m_settings.config.CurrentUserIndex;
+    m_settings = fromFile;
     showSamples();
     m_chReenumerar->setChecked(m_settings.sys.Reenumeraras);
     m_EdDesdeNumero->setValue(m_settings.sys.DesdeNumero);
