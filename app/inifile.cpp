@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <limits>
+#include <utility>
+
 namespace {
 
 bool sameName(const QString &a, const QString &b)

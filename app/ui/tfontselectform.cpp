@@ -1,0 +1,172 @@
+#include "app/ui/tfontselectform.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The sixteen basic colours a Windows colour box offers first.
+const struct { const char16_t *name; QRgb rgb; } BasicColors[] = {
+    {u"Negro", 0x000000}, {u"Granate", 0x800000}, {u"Verde", 0x008000}, {u"Oliva", 0x808000},
+    {u"Azul marino", 0x000080}, {u"Púrpura", 0x800080}, {u"Verde azulado", 0x008080}, {u"Gris", 0x808080},
+    {u"Plata", 0xC0C0C0}, {u"Rojo", 0xFF0000}, {u"Lima", 0x00FF00}, {u"Amarillo", 0xFFFF00},
+    {u"Azul", 0x0000FF}, {u"Fucsia", 0xFF00FF}, {u"Aguamarina", 0x00FFFF}, {u"Blanco", 0xFFFFFF},
+};
+
+QListWidget *makeList(QWidget *parent, const char *name)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    return list;
+}
+
+void selectText(QListWidget *list, const QString &text)
+{
+    const auto found = list->findItems(text, Qt::MatchFixedString);
+    list->setCurrentItem(found.isEmpty() ? list->item(0) : found.first());
+}
+
+} // namespace
+
+TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QWidget *parent)
+    : QDialog(parent), m_color(current.color)
+{
+    setObjectName(u"TFontSelectForm"_s);
+    setWindowTitle(title);
+    setModal(true);
+
+    m_LbFonts = makeList(this, "LbFonts");
+    m_LbFonts->addItems(QFontDatabase::families());
+    m_LbSizes = makeList(this, "LbSizes");
+    for (int size = 4; size <= 14; ++size)
+        m_LbSizes->addItem(QString::number(size));
+    m_LbStyles = makeList(this, "LbStyles");
+
+    m_CbColor = new QComboBox(this);
+    m_CbColor->setObjectName(u"CbColor"_s);
+    for (const auto &c : BasicColors) {
+        QPixmap swatch(16, 16);
+        swatch.fill(QColor::fromRgb(c.rgb));
+        m_CbColor->addItem(QIcon(swatch), QString::fromUtf16(c.name), QColor::fromRgb(c.rgb));
+    }
+    m_BtColor = new QPushButton(u"Otro color..."_s, this);
+    m_BtColor->setObjectName(u"BtColor"_s);
+
+    m_LMuestra = new QLabel(u"AaBbCc 0123456789"_s, this);
+    m_LMuestra->setObjectName(u"LMuestra"_s);
+    m_LMuestra->setAlignment(Qt::AlignCenter);
+    m_LMuestra->setMinimumHeight(48);
+    m_LMuestra->setFrameShape(QFrame::StyledPanel);
+
+    auto *buttons = new QDialogButtonBox(this);
+    auto *aceptar = buttons->addButton(u"Aceptar"_s, QDialogButtonBox::AcceptRole);
+    aceptar->setObjectName(u"BtAceptar"_s);
+    auto *cancelar = buttons->addButton(u"Cancelar"_s, QDialogButtonBox::RejectRole);
+    cancelar->setObjectName(u"BtCancelar"_s);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(u"Fuente:"_s, this), 0, 0);
+    grid->addWidget(new QLabel(u"Estilo:"_s, this), 0, 1);
+    grid->addWidget(new QLabel(u"Tamaño:"_s, this), 0, 2);
+    grid->addWidget(m_LbFonts, 1, 0);
+    grid->addWidget(m_LbStyles, 1, 1);
+    grid->addWidget(m_LbSizes, 1, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
+    auto *colorRow = new QHBoxLayout;
+    colorRow->addWidget(new QLabel(u"Color:"_s, this));
+    colorRow->addWidget(m_CbColor, 1);
+    colorRow->addWidget(m_BtColor);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(colorRow);
+    layout->addWidget(m_LMuestra);
+    layout->addWidget(buttons);
+    resize(520, 380);
+
+    selectText(m_LbFonts, current.family);
+    LbFontsChange();
+    selectText(m_LbSizes, QString::number(current.size));
+    setColor(current.color);
+
+    connect(m_LbFonts, &QListWidget::currentRowChanged, this, [this] { LbFontsChange(); });
+    connect(m_LbSizes, &QListWidget::currentRowChanged, this, [this] { updateSample(); });
+    connect(m_LbStyles, &QListWidget::currentRowChanged, this, [this] { updateSample(); });
+    connect(m_CbColor, &QComboBox::currentIndexChanged, this, [this] { CbColorChange(); });
+    connect(m_BtColor, &QPushButton::clicked, this, [this] { BtColorClick(); });
+    updateSample();
+}
+
+TFontSelectForm::Choice TFontSelectForm::choice() const
+{
+    const QListWidgetItem *family = m_LbFonts->currentItem();
+    const QListWidgetItem *size = m_LbSizes->currentItem();
+    return Choice{family ? family->text() : QString(), size ? size->text().toInt() : 7, m_color};
+}
+
+void TFontSelectForm::LbFontsChange()
+{
+    const QString style = m_LbStyles->currentItem() ? m_LbStyles->currentItem()->text() : QString();
+    m_LbStyles->clear();
+    if (const QListWidgetItem *family = m_LbFonts->currentItem())
+        m_LbStyles->addItems(QFontDatabase::styles(family->text()));
+    // Only the family is stored, so a new family starts on its upright style.
+    for (const QString &wanted : {style, u"Regular"_s, u"Book"_s, u"Normal"_s, u"Roman"_s, u"Medium"_s}) {
+        const auto found = m_LbStyles->findItems(wanted, Qt::MatchFixedString);
+        if (!wanted.isEmpty() && !found.isEmpty()) {
+            m_LbStyles->setCurrentItem(found.first());
+            break;
+        }
+    }
+    if (!m_LbStyles->currentItem())
+        m_LbStyles->setCurrentRow(0);
+    updateSample();
+}
+
+void TFontSelectForm::CbColorChange()
+{
+    // -1: a colour of its own, not one of the list.
+    if (m_CbColor->currentIndex() < 0)
+        return;
+    m_color = m_CbColor->currentData().value<QColor>();
+    updateSample();
+}
+
+void TFontSelectForm::BtColorClick()
+{
+    const QColor chosen = QColorDialog::getColor(m_color, this, windowTitle());
+    if (chosen.isValid())
+        setColor(chosen);
+}
+
+void TFontSelectForm::setColor(const QColor &color)
+{
+    m_color = color;
+    m_CbColor->setCurrentIndex(m_CbColor->findData(color));
+    updateSample();
+}
+
+void TFontSelectForm::updateSample()
+{
+    const Choice c = choice();
+    QFont font(c.family, c.size);
+    if (const QListWidgetItem *style = m_LbStyles->currentItem())
+        font.setStyleName(style->text());
+    m_LMuestra->setFont(font);
+    QPalette palette = m_LMuestra->palette();
+    palette.setColor(QPalette::WindowText, m_color);
+    m_LMuestra->setPalette(palette);
+}
