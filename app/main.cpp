@@ -1,13 +1,20 @@
+#include "app/appstate.h"
+#include "app/ui/tmenufrm.h"
+#include "app/ui/widgetprompter.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nubo3"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("NUBO3"));
-    window.resize(1024, 700);
+    QApplication::setApplicationDisplayName(QStringLiteral("NUBO3"));
+
+    AppState state;
+    WidgetPrompter prompter;
+    TMenuFrm window(state, prompter);
     window.show();
+    if (!window.FormShow())
+        return 0;
     return app.exec();
 }

@@ -1,0 +1,245 @@
+#include "app/appstate.h"
+#include "app/dailycopy.h"
+#include "app/inifile.h"
+#include "app/permissions.h"
+#include "app/scriptedprompter.h"
+#include "app/settings.h"
+#include "app/ui/tmenufrm.h"
+#include "app/workfolder.h"
+#include "db/statement.h"
+#include "testsupport/testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    // Opens the main window as a user of this level, on the company the settings remember.
+    void start(int level = 0)
+    {
+        m_window = std::make_unique<TMenuFrm>(m_state, m_prompter);
+        m_window->setLogInDialog([this, level](TMenuFrm *) {
+            m_state.CurrentUserLevel = level;
+            m_state.CurrentUserName = QStringLiteral("Operador1");
+            return true;
+        });
+        m_window->show();
+        ASSERT_TRUE(m_window->FormShow());
+    }
+
+    void remember(const QString &companyFile)
+    {
+        Settings s;
+        s.config.CompanyFile = companyFile;
+        s.config.DatabaseName = companyFile;
+        QString error;
+        ASSERT_TRUE(WriteSettings(SettingsPath(), s, &error)) << error.toStdString();
+    }
+
+    template<typename T>
+    T *child(const char *name)
+    {
+        T *w = m_window->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QListWidget *years() { return child<QListWidget>("EjList"); }
+    void click(const char *button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+
+    testsupport::TempWorkFolder m_work;
+    AppState m_state;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<TMenuFrm> m_window;
+};
+
+TEST_F(MainWindow, FirstStartOpensAFreshDemoCompany)
+{
+    start();
+    const QString demo = QDir(DataDir()).filePath(QStringLiteral("demo.nb3"));
+    EXPECT_TRUE(QFile::exists(demo));
+    EXPECT_EQ(m_state.settings.config.CompanyFile, demo);
+
+    IniFile ini;
+    ASSERT_TRUE(ini.load(SettingsPath()));
+    EXPECT_EQ(ini.value(QStringLiteral("Config"), QStringLiteral("Base_0")), demo);
+    EXPECT_EQ(ini.value(QStringLiteral("Config"), QStringLiteral("Base0")), demo);
+    EXPECT_EQ(ini.value(QStringLiteral("SysConfig"), QStringLiteral("FontAsientos")), QStringLiteral("Tahoma"));
+
+    EXPECT_EQ(child<QLabel>("Lempre1")->text(), QStringLiteral("EMPRESA DEMO S.A."));
+    EXPECT_EQ(child<QLabel>("LSuc1")->text(), QStringLiteral("001"));
+    ASSERT_EQ(years()->count(), 1);
+    EXPECT_TRUE(m_state.hasFiscalYear());
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("NUBO3 [%1][%2]").arg(demo, years()->item(0)->text().trimmed()));
+    EXPECT_TRUE(m_prompter.errors().isEmpty()) << m_prompter.errors().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindow, MissingCompanyFallsBackToAFreshDemo)
+{
+    const QString demo = QDir(DataDir()).filePath(QStringLiteral("demo.nb3"));
+    QDir().mkpath(DataDir());
+    {
+        QFile stale(demo);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("not a database");
+    }
+    remember(m_work.file(QStringLiteral("borrada.nb3")));
+    start();
+    EXPECT_EQ(m_state.settings.config.DatabaseName, demo);
+    EXPECT_EQ(child<QLabel>("Lempre1")->text(), QStringLiteral("EMPRESA DEMO S.A."));
+}
+
+TEST_F(MainWindow, CompanyWithoutYearsDisablesTheYearCommands)
+{
+    remember(testsupport::copyTemplate(m_work.path()));
+    start();
+    EXPECT_EQ(years()->count(), 0);
+    EXPECT_FALSE(m_state.hasFiscalYear());
+    EXPECT_TRUE(m_window->windowTitle().endsWith(QStringLiteral("[]")));
+    for (const char *name : {"AccEntry1", "Providers1", "Sales1", "ReportLedger1"})
+        EXPECT_FALSE(m_window->command(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(m_window->command(QStringLiteral("Preferencias1"))->isEnabled());
+}
+
+TEST_F(MainWindow, YearsAreAddedChangedAndDeleted)
+{
+    remember(testsupport::copyTemplate(m_work.path()));
+    start();
+
+    click("BtAgregar");
+    EXPECT_FALSE(child<QCheckBox>("ChGenApe")->isVisible());
+    child<QDateEdit>("EdFech1")->setDate(QDate(2025, 1, 1));
+    child<QDateEdit>("EdFech2")->setDate(QDate(2025, 12, 31));
+    click("BtOk");
+    EXPECT_EQ(m_prompter.notices(), QStringList{QStringLiteral("Debe asignar un nombre al ejercicio")});
+    QTest::keyClicks(child<QLineEdit>("EdDescrip"), QStringLiteral("Ejercicio 2025"));
+    click("BtOk");
+    ASSERT_EQ(years()->count(), 1);
+    EXPECT_TRUE(years()->item(0)->text().endsWith(QStringLiteral("ENE/25 - DIC/25    Ejercicio 2025")));
+    EXPECT_TRUE(m_state.hasFiscalYear());
+
+    click("BtModif");
+    child<QLineEdit>("EdDescrip")->setText(QStringLiteral("Ejercicio Uno"));
+    click("BtOk");
+    EXPECT_TRUE(years()->item(0)->text().endsWith(QStringLiteral("Ejercicio Uno")));
+
+    {
+        auto tr = m_state.company.operation();
+        tr.exec(QStringLiteral("insert into asientos (idej, num, fecha) values (?, 1, ?)"),
+                {m_state.CurrentFiscalYear.id, QDate(2025, 3, 1)});
+        tr.commit();
+    }
+    click("BtBorrar");
+    EXPECT_EQ(m_prompter.notices().last(), QStringLiteral("El ejercicio tiene movimientos, no puede ser borrado"));
+    EXPECT_EQ(years()->count(), 1);
+    {
+        auto tr = m_state.company.operation();
+        tr.exec(QStringLiteral("delete from asientos"));
+        tr.commit();
+    }
+    m_prompter.answerYes();
+    click("BtBorrar");
+    EXPECT_EQ(m_prompter.questions().last(),
+              QStringLiteral("Quiere borrar el ejercicio [%1]?").arg(QStringLiteral("1. ENE/25 - DIC/25    Ejercicio Uno")));
+    EXPECT_EQ(years()->count(), 0);
+    EXPECT_EQ(child<QLabel>("LCurrEj")->text(), QString());
+}
+
+TEST_F(MainWindow, CheckMarkStoresTheFlagAndKeepsTheCurrentYear)
+{
+    const QString file = testsupport::copyTemplate(m_work.path());
+    remember(file);
+    {
+        db::Company company({file});
+        auto tr = company.operation();
+        tr.exec(QStringLiteral("insert into ejerc (descrip, fech1, fech2) values ('A', '2025-01-01', '2025-12-31')"));
+        tr.exec(QStringLiteral("insert into ejerc (descrip, fech1, fech2) values ('B', '2026-01-01', '2026-12-31')"));
+        tr.commit();
+    }
+    start();
+    ASSERT_EQ(years()->count(), 2);
+    const int current = m_state.CurrentFiscalYear.id;
+    years()->item(1)->setCheckState(Qt::Checked);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_state.CurrentFiscalYear.id, current);
+    EXPECT_EQ(years()->currentRow(), 0);
+    auto tr = m_state.company.operation();
+    db::Statement s = tr.query(QStringLiteral("select activ from ejerc where descrip = 'B'"));
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.text(0), QStringLiteral("+"));
+}
+
+TEST_F(MainWindow, ProtectedCommandsAreRefusedBelowTheirLevel)
+{
+    start(1);
+    m_window->command(QStringLiteral("Usuarios1"))->trigger();
+    m_window->command(QStringLiteral("FilePass1"))->trigger();
+    m_window->command(QStringLiteral("AplicarCorrectivo1"))->trigger();
+    EXPECT_EQ(m_prompter.notices(), QStringList(3, UnauthorizedMessage()));
+
+    click("BtAgregar"); // adding a year needs level 0..3
+    EXPECT_EQ(m_prompter.notices().size(), 3);
+}
+
+TEST_F(MainWindow, ReadOnlyUserCannotTouchYears)
+{
+    start(4);
+    click("BtAgregar");
+    click("BtModif");
+    click("BtBorrar");
+    EXPECT_EQ(m_prompter.notices(), QStringList(3, UnauthorizedMessage()));
+}
+
+TEST_F(MainWindow, DoubleClickShowsTheVoucherTypeItems)
+{
+    start();
+    QAction *types = m_window->command(QStringLiteral("TipComproC"));
+    EXPECT_FALSE(types->isVisible());
+    QTest::mouseDClick(m_window->centralWidget(), Qt::LeftButton, {}, QPoint(600, 600));
+    EXPECT_TRUE(types->isVisible());
+    EXPECT_TRUE(m_window->command(QStringLiteral("TipComproV"))->isVisible());
+}
+
+TEST(SidePanel, WidthRule)
+{
+    const struct { bool open; int screen, width; } cases[] = {
+        {false, 1920, 1}, {true, 800, 140}, {true, 1000, 140}, {true, 1200, 170}, {true, 1500, 215}, {true, 2560, 215},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TMenuFrm::SidePanelWidth(c.open, c.screen), c.width) << c.screen;
+}
+
+TEST(DailyCopy, LocalCompanyIsCopiedByDayAndServerCompanyIsNot)
+{
+    testsupport::TempWorkFolder work;
+    const QString file = testsupport::copyTemplate(work.path(), QStringLiteral("demo0.fdb"), QStringLiteral("acme.nb3"));
+    db::Company company({file});
+    int closed = 0;
+    company.addConnectionHolder([&] { ++closed; }, [] {});
+    const QString copy = MakeDailyCopy(company, work.path(), QDate(2026, 5, 9));
+    EXPECT_EQ(closed, 1);
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_TRUE(copy.startsWith(work.file(QStringLiteral("RESPALDOS/"))));
+    EXPECT_TRUE(copy.endsWith(QStringLiteral("acme@nb3.9")));
+    QFile a(file), b(copy);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll() == b.readAll());
+
+    db::Company remote({QStringLiteral("srv:/var/lib/nubo/acme.nb3")});
+    EXPECT_TRUE(MakeDailyCopy(remote, work.path(), QDate(2026, 5, 9)).isEmpty());
+}
+
+} // namespace

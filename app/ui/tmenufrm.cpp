@@ -1,0 +1,834 @@
+#include "app/ui/tmenufrm.h"
+
+#include "app/appstate.h"
+#include "app/companypaths.h"
+#include "app/dailycopy.h"
+#include "app/prompter.h"
+#include "app/settings.h"
+#include "app/users.h"
+#include "app/workfolder.h"
+#include "app/ui/tedpassform.h"
+#include "app/ui/tedusersfrm.h"
+#include "app/ui/toptionsform.h"
+#include "app/ui/widgethelpers.h"
+#include "db/corrective.h"
+#include "db/company.h"
+#include "db/dberror.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ManualAddress = QStringLiteral("https://nubo3.com.ar/manual");
+
+QLabel *namedLabel(const char *name, const QString &text = {})
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+int screenWidth(const QWidget *w)
+{
+    const QScreen *screen = w->screen() ? w->screen() : QApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1024;
+}
+
+} // namespace
+
+TMenuFrm::TMenuFrm(AppState &state, Prompter &prompter, QWidget *parent)
+    : QMainWindow(parent), m_state(state), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("MenuFrm"));
+    m_state.ProgramDir = ProgramDir();
+    m_state.DataDir = DataDir();
+    m_state.DateLanguage = QStringLiteral("spa");
+    m_state.settings = ReadSettings(SettingsPath());
+
+    buildMenus();
+
+    auto *central = new QWidget;
+    central->setObjectName(QStringLiteral("pFondo"));
+    central->installEventFilter(this);
+    auto *layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildSidePanel());
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildCompanyPanel());
+    right->addStretch();
+    layout->addLayout(right, 1);
+    setCentralWidget(central);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    connect(m_timer, &QTimer::timeout, this, &TMenuFrm::Timer1Timer);
+    m_timer->start(500);
+
+    resize(1024, 700);
+    setWindowTitle(QStringLiteral("NUBO3"));
+}
+
+TMenuFrm::~TMenuFrm() = default;
+
+void TMenuFrm::addCommand(QMenu *menu, const char *name, const QString &caption, void (TMenuFrm::*handler)(),
+                          bool needsYear, std::optional<Command> permission, const char *button)
+{
+    auto *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    m_commands.insert(action->objectName(), action);
+    m_permissions.insert(action, permission);
+    if (needsYear)
+        m_yearCommands << action;
+    if (handler) {
+        m_built << action;
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            const std::optional<Command> required = m_permissions.value(action);
+            if (required && !authorized(*required))
+                return;
+            (this->*handler)();
+        });
+    }
+    action->setEnabled(handler != nullptr && !needsYear);
+    if (button) {
+        m_toolbar->addAction(action);
+        m_toolbar->widgetForAction(action)->setObjectName(QString::fromLatin1(button));
+    }
+}
+
+void TMenuFrm::buildMenus()
+{
+    m_toolbar = new QToolBar;
+    m_toolbar->setObjectName(QStringLiteral("Panel1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(m_toolbar);
+
+    QMenuBar *mb = menuBar();
+    mb->setObjectName(QStringLiteral("MainMenu1"));
+    const bool Y = true, N = false;
+    using C = Command;
+
+    QMenu *empresa = mb->addMenu(QStringLiteral("&Empresa"));
+    addCommand(empresa, "FileNew1", QStringLiteral("&Nueva..."), nullptr, N, C::NewCompany, "btnAdd");
+    addCommand(empresa, "FileOpen1", QStringLiteral("&Abrir..."), nullptr, N, {}, "btnOpen");
+    empresa->addSeparator();
+    addCommand(empresa, "FileExit1", QStringLiteral("&Salir"), &TMenuFrm::FileExit1Click, N);
+
+    QMenu *conta = mb->addMenu(QStringLiteral("&Contabilidad"));
+    addCommand(conta, "AccAccounts1", QStringLiteral("&Cuentas..."), nullptr, N, {}, "btnCtas");
+    addCommand(conta, "AccEntry1", QStringLiteral("&Asientos..."), nullptr, Y, {}, "btnAsientos");
+    addCommand(conta, "AsientosTipo1", QStringLiteral("Asientos &Tipo..."), nullptr, N, {}, "btnTipo");
+    addCommand(conta, "Generarasientodecierre1", QStringLiteral("Asientos de Cierre..."), nullptr, Y);
+    addCommand(conta, "Moverdatos1", QStringLiteral("Mover datos entre ejercicios..."), nullptr, N,
+               C::MoveEntriesBetweenYears);
+    QMenu *packages = conta->addMenu(QStringLiteral("Paquetes de asientos"));
+    m_yearMenus << packages;
+    addCommand(packages, "Generate1", QStringLiteral("&Generar..."), nullptr, Y, {}, "btnGenPack");
+    addCommand(packages, "Import1", QStringLiteral("I&mportar..."), nullptr, Y, C::ImportEntryPackage, "btnImport");
+    QMenu *reports = conta->addMenu(QStringLiteral("Informes"));
+    m_yearMenus << reports;
+    addCommand(reports, "ReportAccounts1", QStringLiteral("&Plan de Cuentas..."), nullptr, Y);
+    addCommand(reports, "ReportBalance1", QStringLiteral("&Balance..."), nullptr, Y);
+    addCommand(reports, "InfoDiario1", QStringLiteral("&Diario..."), nullptr, Y);
+    addCommand(reports, "ReportGlobal1", QStringLiteral("Diario Resumido..."), nullptr, Y);
+    addCommand(reports, "ReportLedger1", QStringLiteral("&Mayor..."), nullptr, Y);
+    addCommand(reports, "ReportDigest1", QStringLiteral("Sumas y Saldos..."), nullptr, Y);
+    addCommand(reports, "AnlisisdeCuenta1", QStringLiteral("Análisis de Cuenta..."), nullptr, Y);
+
+    QMenu *compras = mb->addMenu(QStringLiteral("C&ompras"));
+    m_yearMenus << compras;
+    addCommand(compras, "Configuration1", QStringLiteral("Conceptos de &Facturación..."), nullptr, Y,
+               C::BillingConcepts, "btnConfig1");
+    addCommand(compras, "TipComproC", QStringLiteral("Tipos de Comprobantes"), nullptr, Y, C::VoucherTypes);
+    addCommand(compras, "Providers1", QStringLiteral("&Proveedores..."), nullptr, Y, {}, "btnProv");
+    addCommand(compras, "iposdeoperacin1", QStringLiteral("Tipos de operación..."), nullptr, Y, C::OperationTypes);
+    addCommand(compras, "Purchases1", QStringLiteral("&Asientos de Compras..."), nullptr, Y, {}, "btnCompras");
+    addCommand(compras, "LibroIVA1", QStringLiteral("&Libro IVA Compras..."), nullptr, Y);
+    QMenu *comprasReports = compras->addMenu(QStringLiteral("Informes"));
+    addCommand(comprasReports, "Compras2", QStringLiteral("Compras..."), nullptr, Y, C::ReportManager);
+    addCommand(comprasReports, "Providers2", QStringLiteral("P&roveedores..."), nullptr, Y, C::ReportManager);
+
+    QMenu *ventas = mb->addMenu(QStringLiteral("&Ventas"));
+    m_yearMenus << ventas;
+    addCommand(ventas, "Configuration2", QStringLiteral("Conceptos de &Facturación..."), nullptr, Y,
+               C::BillingConcepts, "btnConfig2");
+    addCommand(ventas, "TipComproV", QStringLiteral("Tipos de Comprobantes"), nullptr, Y, C::VoucherTypes);
+    addCommand(ventas, "Customers1", QStringLiteral("&Clientes..."), nullptr, Y, {}, "btnCli");
+    addCommand(ventas, "iposdeOperacin2", QStringLiteral("Tipos de Operación..."), nullptr, Y, C::OperationTypes);
+    addCommand(ventas, "Sales1", QStringLiteral("&Asientos de Ventas..."), nullptr, Y, {}, "btnVentas");
+    addCommand(ventas, "IVAVentas1", QStringLiteral("&Libro IVA Ventas..."), nullptr, Y);
+    addCommand(ventas, "ReportVat1", QStringLiteral("&Posición IVA..."), nullptr, Y);
+    QMenu *ventasReports = ventas->addMenu(QStringLiteral("Informes"));
+    addCommand(ventasReports, "ReportSales1", QStringLiteral("Ventas..."), nullptr, Y, C::ReportManager);
+    addCommand(ventasReports, "Customers2", QStringLiteral("C&lientes..."), nullptr, Y, C::ReportManager);
+    addCommand(ventas, "Discontinuidad1", QStringLiteral("&Discontinuidad de Comprobantes..."), nullptr, Y);
+    m_commands.value(QStringLiteral("TipComproC"))->setVisible(false);
+    m_commands.value(QStringLiteral("TipComproV"))->setVisible(false);
+
+    QMenu *util = mb->addMenu(QStringLiteral("&Utilidades"));
+    addCommand(util, "UtilCopy1", QStringLiteral("&Copiar datos entre Empresas..."), nullptr, N,
+               C::CopyBetweenCompanies);
+    addCommand(util, "UtilBackupCopy1", QStringLiteral("Crear respaldo..."), nullptr, N);
+    addCommand(util, "UtilBackup1", QStringLiteral("Recuperar Respaldo..."), nullptr, N, C::RestoreBackup);
+    util->addSeparator();
+    addCommand(util, "Importar2", QStringLiteral("Importar desde planilla Excel..."), nullptr, N);
+    addCommand(util, "ImportarFacturasElectrnicas1", QStringLiteral("Importar Facturas Electrónicas"), nullptr, N);
+    addCommand(util, "EliminarUltimoLoteImportado1", QStringLiteral("Eliminar último lote importado"), nullptr, N,
+               C::DeleteLastImportLot);
+    addCommand(util, "Exportar1", QStringLiteral("Exportar para aplicativos varios..."), nullptr, N);
+    util->addSeparator();
+    addCommand(util, "Usuarios1", QStringLiteral("&Usuarios..."), &TMenuFrm::Usuarios1Click, N, C::EditUsers);
+    addCommand(util, "FilePass1", QStringLiteral("C&ontraseñas..."), &TMenuFrm::FilePass1Click, N,
+               C::ChangePasswords);
+    addCommand(util, "BorrarAsientos1", QStringLiteral("Borrar Asientos..."), nullptr, N, C::DeleteEntryRange);
+    addCommand(util, "Preferencias1", QStringLiteral("Preferencias..."), &TMenuFrm::Preferencias1Click, N, {},
+               "btnOpt");
+    addCommand(util, "AplicarCorrectivo1", QStringLiteral("Aplicar Correctivo"), &TMenuFrm::AplicarCorrectivo1Click,
+               N, C::ApplyCorrective);
+
+    QMenu *ayuda = mb->addMenu(QStringLiteral("&Ayuda"));
+    addCommand(ayuda, "HelpContent1", QStringLiteral("Ver &Manual"), &TMenuFrm::HelpContent1Click, N);
+    // Questions go to a web service that this installation does not have.
+    addCommand(ayuda, "Comentarios1", QStringLiteral("Hacer Consultas"), nullptr, N, {}, "btnComent");
+    addCommand(ayuda, "HelpAbout1", QStringLiteral("Acerca de NUBO3..."), &TMenuFrm::HelpAbout1Click, N, {},
+               "btnNubo");
+    for (QMenu *menu : std::as_const(m_yearMenus))
+        menu->setEnabled(false);
+}
+
+QWidget *TMenuFrm::buildCompanyPanel()
+{
+    m_companyPanel = new QFrame;
+    m_companyPanel->setObjectName(QStringLiteral("pTitEmpre"));
+    m_companyPanel->setFrameShape(QFrame::StyledPanel);
+    m_companyPanel->setFixedHeight(290);
+    auto *grid = new QGridLayout(m_companyPanel);
+    auto *name = namedLabel("Lempre1");
+    QFont big = name->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    name->setFont(big);
+    m_companyLabels.insert(QStringLiteral("Lempre1"), name);
+    grid->addWidget(name, 0, 0, 1, 4);
+    const struct { const char *caption, *name; } rows[] = {
+        {"Domicilio:", "ldom"},       {"Código postal:", "lcodpost"}, {"Localidad:", "lloc"},
+        {"CUIT:", "LCuit1"},          {"Teléfonos:", "LTel1"},        {"Sucursal:", "LSuc1"},
+        {"Ingresos Brutos:", "lbrut"}, {"Ganancias:", "lgan"},         {"E-mail:", "lemail"},
+        {"Actividades:", "lactivs"},
+    };
+    int row = 1;
+    for (const auto &r : rows) {
+        grid->addWidget(new QLabel(QString::fromUtf8(r.caption)), row, 0);
+        QLabel *value = namedLabel(r.name);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_companyLabels.insert(value->objectName(), value);
+        grid->addWidget(value, row++, 1, 1, 3);
+    }
+    m_user = namedLabel("LUsr");
+    grid->addWidget(m_user, row, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+    return m_companyPanel;
+}
+
+QWidget *TMenuFrm::buildSidePanel()
+{
+    m_sidePanel = new QFrame;
+    m_sidePanel->setObjectName(QStringLiteral("pLeft"));
+    m_sidePanel->setFrameShape(QFrame::StyledPanel);
+    auto *outer = new QVBoxLayout(m_sidePanel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_sideContents = new QWidget;
+    outer->addWidget(m_sideContents);
+    auto *v = new QVBoxLayout(m_sideContents);
+    v->setContentsMargins(2, 2, 2, 2);
+
+    auto *title = new QHBoxLayout;
+    auto *caption = namedLabel("pTitEj", QStringLiteral("EJERCICIOS"));
+    caption->setAlignment(Qt::AlignCenter);
+    title->addWidget(caption, 1);
+    auto *close = new QToolButton;
+    close->setObjectName(QStringLiteral("Image1"));
+    close->setText(QStringLiteral("«"));
+    close->setToolTip(QStringLiteral("Cerrar ventana ejercicios <F11>"));
+    connect(close, &QToolButton::clicked, this, [this] { setSidePanelWidth(1); });
+    title->addWidget(close);
+    v->addLayout(title);
+
+    m_ejList = new QListWidget;
+    m_ejList->setObjectName(QStringLiteral("EjList"));
+    m_ejList->setMouseTracking(true);
+    m_ejList->viewport()->installEventFilter(this);
+    connect(m_ejList, &QListWidget::itemClicked, this, &TMenuFrm::EjListClick);
+    connect(m_ejList, &QListWidget::itemChanged, this, &TMenuFrm::EjListClickCheck);
+    v->addWidget(m_ejList, 1);
+
+    m_currEj = namedLabel("LCurrEj");
+    m_currEj->setVisible(false);
+    v->addWidget(m_currEj);
+
+    // The editing panel for adding or changing a year.
+    m_pEj = new QFrame;
+    m_pEj->setObjectName(QStringLiteral("pEj"));
+    m_pEj->setFrameShape(QFrame::StyledPanel);
+    auto *form = new QFormLayout(m_pEj);
+    m_pTop = namedLabel("pTop");
+    form->addRow(m_pTop);
+    m_edDescrip = new QLineEdit;
+    m_edDescrip->setObjectName(QStringLiteral("EdDescrip"));
+    m_edDescrip->setMaxLength(40);
+    form->addRow(QStringLiteral("Descripción"), m_edDescrip);
+    m_edFech1 = new QDateEdit;
+    m_edFech1->setObjectName(QStringLiteral("EdFech1"));
+    m_edFech2 = new QDateEdit;
+    m_edFech2->setObjectName(QStringLiteral("EdFech2"));
+    for (QDateEdit *e : {m_edFech1, m_edFech2}) {
+        e->setCalendarPopup(true);
+        SetupDatePicker(e, m_state.DateLanguage);
+    }
+    form->addRow(QStringLiteral("Fecha inicial"), m_edFech1);
+    form->addRow(QStringLiteral("Fecha final"), m_edFech2);
+    m_chGenApe = new QCheckBox(QStringLiteral("Generar Asiento de Apertura"));
+    m_chGenApe->setObjectName(QStringLiteral("ChGenApe"));
+    form->addRow(m_chGenApe);
+    auto *okCancel = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("Aceptar"));
+    ok->setObjectName(QStringLiteral("BtOk"));
+    auto *cancel = new QPushButton(QStringLiteral("Cancelar"));
+    cancel->setObjectName(QStringLiteral("BtCancel"));
+    connect(ok, &QPushButton::clicked, this, &TMenuFrm::btOkClick);
+    connect(cancel, &QPushButton::clicked, this, &TMenuFrm::btCancelClick);
+    okCancel->addWidget(ok);
+    okCancel->addWidget(cancel);
+    form->addRow(okCancel);
+    m_pEj->setVisible(false);
+    v->addWidget(m_pEj);
+
+    auto *buttons = new QHBoxLayout;
+    const struct { const char *name, *caption; void (TMenuFrm::*handler)(); } bs[] = {
+        {"BtAgregar", "Nuevo", &TMenuFrm::BtAgregarClick},
+        {"BtModif", "Modificar", &TMenuFrm::btModifClick},
+        {"BtBorrar", "Borrar", &TMenuFrm::btBorrarClick},
+    };
+    for (const auto &b : bs) {
+        auto *button = new QPushButton(QString::fromLatin1(b.caption));
+        button->setObjectName(QString::fromLatin1(b.name));
+        connect(button, &QPushButton::clicked, this, b.handler);
+        buttons->addWidget(button);
+    }
+    v->addLayout(buttons);
+
+    m_btnLat = new QToolButton;
+    m_btnLat->setObjectName(QStringLiteral("BtnLat"));
+    m_btnLat->setText(QStringLiteral("»"));
+    m_btnLat->setCheckable(true);
+    m_btnLat->setChecked(true);
+    m_btnLat->setToolTip(QStringLiteral("Abrir ventana ejercicios <F11>"));
+    connect(m_btnLat, &QToolButton::clicked, this, &TMenuFrm::BtnLatClick);
+    m_toolbar->insertWidget(m_toolbar->actions().value(0), m_btnLat);
+    return m_sidePanel;
+}
+
+int TMenuFrm::SidePanelWidth(bool open, int width)
+{
+    if (!open)
+        return 1;
+    width = std::min(width, 1500);
+    return width <= 1000 ? 140 : 140 + int((width - 1000) * 0.15);
+}
+
+void TMenuFrm::setSidePanelWidth(int width)
+{
+    m_sidePanel->setFixedWidth(width);
+    m_sideContents->setVisible(width > 30);
+}
+
+bool TMenuFrm::authorized(Command command)
+{
+    if (Allowed(m_state.CurrentUserLevel, command))
+        return true;
+    m_prompter.showNotice(UnauthorizedMessage());
+    return false;
+}
+
+void TMenuFrm::reportError(const QString &message)
+{
+    m_prompter.showError(message);
+}
+
+bool TMenuFrm::defaultLogIn()
+{
+    UserTable users = ReadUsers(UsersPath());
+    const std::optional<LoggedUser> user = TEdPassForm::AskLogIn(users, m_prompter, this);
+    if (!user)
+        return false;
+    m_state.CurrentUserIndex = user->index;
+    m_state.CurrentUserLevel = user->level;
+    m_state.CurrentUserName = user->name;
+    m_state.settings.config.CurrentUserIndex = user->index;
+    return true;
+}
+
+bool TMenuFrm::FormShow()
+{
+    if (!(m_logInDialog ? m_logInDialog(this) : defaultLogIn()))
+        return false;
+
+    m_toolbar->setVisible(screenWidth(this) > 900);
+    QDir().mkpath(m_state.DataDir);
+
+    // A local company file that is gone (or none yet): start on a fresh demo company.
+    const QString company = m_state.CompanyFile().trimmed();
+    if (company.isEmpty() || (!db::IsServerPath(company) && !QFile::exists(company))) {
+        const QString demo = QDir(m_state.DataDir).filePath(QStringLiteral("demo.nb3"));
+        m_state.CompanyFile() = demo;
+        m_state.DatabaseName() = demo;
+        QFile::remove(demo);
+        if (!QFile::copy(QDir(m_state.ProgramDir).filePath(QStringLiteral("demo0.fdb")), demo))
+            reportError(QStringLiteral("No se pudo crear la empresa de demostración en %1").arg(demo));
+        QFile::setPermissions(demo, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    QString error;
+    if (!WriteSettings(SettingsPath(), m_state.settings, &error))
+        reportError(error);
+    m_user->setText(QStringLiteral(" Usuario: ") + m_state.CurrentUserName);
+    setSidePanelWidth(SidePanelWidth(m_btnLat->isChecked(), screenWidth(this)));
+    RefreshCompanyPanel();
+    Timer1Timer();
+    return true;
+}
+
+void TMenuFrm::RefreshCompanyPanel()
+{
+    if (!m_state.CompanyFile().isEmpty())
+        m_state.DatabaseName() = ToDatabaseName(m_state.CompanyFile(), [this] {
+            bool ok = false;
+            const QString letter = QInputDialog::getItem(
+                this, QStringLiteral("NUBO3"),
+                QStringLiteral("Seleccione la letra del disco de red donde se encuentra el archivo que está abriendo:"),
+                {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"),
+                 QStringLiteral("H")},
+                0, false, &ok);
+            return ok ? letter : QString();
+        });
+    m_state.connectCompany();
+    m_state.CurrentFiscalYear = {};
+    try {
+        loadFiscalYearList();
+        {
+            auto tr = m_state.company.operation();
+            m_state.companyData = LoadCompanyData(tr);
+            tr.commit();
+        }
+        showCompanyData();
+
+        if (m_ejList->count() > 0 && !m_ejList->currentItem())
+            m_ejList->setCurrentRow(0);
+        if (QListWidgetItem *item = m_ejList->currentItem()) {
+            selectFiscalYear(FiscalYearIdFromItemText(item->text()));
+            m_state.CurrentFiscalYearLabel = item->text().trimmed();
+        }
+        m_ejList->setFocus();
+        ReopenBrowsers();
+        enableYearCommands();
+        m_currEj->setText(m_ejList->currentItem() ? m_ejList->currentItem()->text().trimmed() : QString());
+
+        auto tr = m_state.company.operation();
+        bool anyActive = false;
+        for (int i = 0; i < m_ejList->count(); ++i)
+            anyActive = anyActive || m_ejList->item(i)->checkState() == Qt::Checked;
+        const auto [from, to] = EntryDateRange(tr, anyActive, m_state.CurrentFiscalYear);
+        m_state.companyData.desdefecha = from;
+        m_state.companyData.hastafecha = to;
+        m_state.accountBounds = LoadAccountBounds(tr);
+        ClampAccountRange(m_state.companyData, m_state.accountBounds);
+        tr.commit();
+    } catch (const db::Error &e) {
+        enableYearCommands();
+        reportError(e.message());
+    }
+    Timer1Timer();
+}
+
+void TMenuFrm::ReopenBrowsers()
+{
+    // The account and entry browsers are not part of this window yet; nothing else is kept open.
+}
+
+QString TMenuFrm::ResultsFolder() const
+{
+    return ::ResultsFolder(m_state.settings.config.CompanyFile, m_state.DataDir, m_state.settings.config.SaveRemote);
+}
+
+void TMenuFrm::showCompanyData()
+{
+    const CompanyData &d = m_state.companyData;
+    const std::pair<const char *, QString> values[] = {
+        {"Lempre1", d.nombre},   {"ldom", d.domicilio}, {"lcodpost", d.codpostal},
+        {"lloc", d.ciudad},      {"LCuit1", d.cuit},    {"LTel1", d.telefonos},
+        {"LSuc1", QStringLiteral("%1").arg(d.sucursal, 3, 10, QLatin1Char('0'))},
+        {"lbrut", d.ingbrut},    {"lgan", d.ganancias}, {"lemail", d.email},
+        {"lactivs", d.Actividades},
+    };
+    for (const auto &[name, value] : values)
+        m_companyLabels.value(QString::fromLatin1(name))->setText(value);
+}
+
+void TMenuFrm::loadFiscalYearList()
+{
+    const int previous = m_ejList->currentRow();
+    auto tr = m_state.company.operation();
+    const QList<FiscalYearItem> items = LoadFiscalYearList(tr);
+    tr.commit();
+    m_loadingList = true;
+    m_ejList->clear();
+    for (const FiscalYearItem &y : items) {
+        auto *item = new QListWidgetItem(y.text, m_ejList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(y.checked ? Qt::Checked : Qt::Unchecked);
+    }
+    if (previous >= 0 && previous < m_ejList->count())
+        m_ejList->setCurrentRow(previous);
+    m_loadingList = false;
+}
+
+void TMenuFrm::selectFiscalYear(int id)
+{
+    auto tr = m_state.company.operation();
+    m_state.CurrentFiscalYear = LoadFiscalYear(tr, id);
+    tr.commit();
+    if (m_state.CurrentFiscalYear.id == 0)
+        return;
+    for (const QString &warning : FiscalYearDateWarnings(m_state.CurrentFiscalYear, QDate::currentDate()))
+        m_prompter.showNotice(warning);
+}
+
+int TMenuFrm::selectedYearId() const
+{
+    const QListWidgetItem *item = m_ejList->currentItem();
+    return item ? FiscalYearIdFromItemText(item->text()) : 0;
+}
+
+void TMenuFrm::enableYearCommands()
+{
+    const bool year = m_state.hasFiscalYear();
+    for (QAction *action : std::as_const(m_yearCommands))
+        action->setEnabled(year && m_built.contains(action));
+    for (QMenu *menu : std::as_const(m_yearMenus))
+        menu->setEnabled(year);
+}
+
+void TMenuFrm::selectCurrentItem()
+{
+    QListWidgetItem *item = m_ejList->currentItem();
+    if (!item)
+        return;
+    try {
+        selectFiscalYear(FiscalYearIdFromItemText(item->text()));
+    } catch (const db::Error &e) {
+        reportError(e.message());
+    }
+    m_state.CurrentFiscalYearLabel = item->text().trimmed();
+    m_currEj->setText(m_state.CurrentFiscalYearLabel);
+    m_rememberedIndex = m_ejList->currentRow();
+    enableYearCommands();
+    Timer1Timer();
+}
+
+void TMenuFrm::EjListClick()
+{
+    // A click on a check box changes the flag only, not the current year.
+    if (m_ejList->property("checkClicked").toBool())
+        return;
+    selectCurrentItem();
+    ReopenBrowsers();
+}
+
+void TMenuFrm::EjListClickCheck(QListWidgetItem *item)
+{
+    if (m_loadingList)
+        return;
+    try {
+        auto tr = m_state.company.operation();
+        SetFiscalYearActive(tr, FiscalYearIdFromItemText(item->text()), item->checkState() == Qt::Checked);
+        tr.commit();
+    } catch (const db::Error &e) {
+        reportError(e.message());
+    }
+    m_ejList->setProperty("checkClicked", true);
+    const int remembered = m_rememberedIndex;
+    QTimer::singleShot(0, this, [this, remembered] {
+        m_ejList->setProperty("checkClicked", false);
+        if (remembered >= 0 && remembered < m_ejList->count())
+            m_ejList->setCurrentRow(remembered);
+        selectCurrentItem();
+    });
+}
+
+void TMenuFrm::BtAgregarClick()
+{
+    if (!authorized(Command::AddFiscalYear))
+        return;
+    m_pTop->setText(QStringLiteral("AGREGAR NUEVO EJERCICIO"));
+    m_edDescrip->clear();
+    m_pEj->setProperty("tag", 0);
+    const auto [from, to] = ProposeNewYearDates(m_state.CurrentFiscalYear, QDate::currentDate());
+    m_edFech1->setDate(from);
+    m_edFech2->setDate(to);
+    m_chGenApe->setVisible(m_state.CurrentFiscalYear.idcierre != 0);
+    m_chGenApe->setChecked(false);
+    m_pEj->setProperty("open", true);
+    m_pEj->setVisible(true);
+    m_edDescrip->setFocus();
+}
+
+void TMenuFrm::btModifClick()
+{
+    if (!authorized(Command::ChangeFiscalYear))
+        return;
+    if (!m_ejList->currentItem()) {
+        m_prompter.showNotice(QStringLiteral("Debe seleccionar un ejercicio."));
+        return;
+    }
+    try {
+        auto tr = m_state.company.operation();
+        const FiscalYear year = LoadFiscalYear(tr, selectedYearId());
+        tr.commit();
+        m_edFech1->setDate(year.fech1);
+        m_edFech2->setDate(year.fech2);
+        m_edDescrip->setText(year.descrip);
+    } catch (const db::Error &e) {
+        reportError(e.message());
+        return;
+    }
+    m_pTop->setText(QStringLiteral("MODIFICAR EJERCICIO"));
+    m_pEj->setProperty("tag", 1);
+    m_pEj->setProperty("open", true);
+    m_pEj->setVisible(true);
+}
+
+void TMenuFrm::btOkClick()
+{
+    const QString descrip = m_edDescrip->text();
+    if (descrip.isEmpty()) {
+        m_prompter.showNotice(QStringLiteral("Debe asignar un nombre al ejercicio"));
+        m_edDescrip->setFocus();
+        return;
+    }
+    const int index = m_ejList->currentRow();
+    const int currentId = m_state.CurrentFiscalYear.id;
+    try {
+        // The new year and its opening entry are stored together or not at all.
+        auto tr = m_state.company.operation();
+        if (m_pEj->property("tag").toInt() == 1) {
+            ChangeFiscalYear(tr, selectedYearId(), descrip, m_edFech1->date(), m_edFech2->date());
+        } else {
+            const int id = AddFiscalYear(tr, descrip, m_edFech1->date(), m_edFech2->date());
+            if (m_chGenApe->isVisible() && m_chGenApe->isChecked())
+                CreateOpeningEntry(tr, id, m_edFech1->date(), m_state.CurrentFiscalYear.idcierre);
+        }
+        tr.commit();
+    } catch (const db::Error &e) {
+        reportError(e.message());
+        return;
+    }
+    m_pEj->setProperty("open", false);
+    m_pEj->setVisible(false);
+    RefreshCompanyPanel();
+    if (m_ejList->count() > 0) {
+        m_ejList->setCurrentRow(index < 0 ? 0 : std::min(index, m_ejList->count() - 1));
+        // The current year stays current; the first year added becomes current.
+        if (currentId > 0) {
+            try {
+                selectFiscalYear(currentId);
+            } catch (const db::Error &e) {
+                reportError(e.message());
+            }
+        }
+        ReopenBrowsers();
+        m_currEj->setText(m_ejList->currentItem()->text().trimmed());
+    }
+}
+
+void TMenuFrm::btCancelClick()
+{
+    m_pEj->setProperty("open", false);
+    m_pEj->setVisible(false);
+}
+
+void TMenuFrm::btBorrarClick()
+{
+    if (!authorized(Command::DeleteFiscalYear))
+        return;
+    QListWidgetItem *item = m_ejList->currentItem();
+    if (!item) {
+        m_prompter.showNotice(QStringLiteral("Debe seleccionar un ejercicio."));
+        return;
+    }
+    try {
+        auto tr = m_state.company.operation();
+        const int id = selectedYearId();
+        if (CountEntriesOfYear(tr, id) != 0) {
+            m_prompter.showNotice(QStringLiteral("El ejercicio tiene movimientos, no puede ser borrado"));
+        } else if (ConfirmYesNo(m_prompter, QStringLiteral("Quiere borrar el ejercicio [") + item->text() + QStringLiteral("]?"))) {
+            DeleteFiscalYear(tr, id);
+            tr.commit();
+            m_ejList->setCurrentRow(-1);
+            RefreshCompanyPanel();
+        }
+    } catch (const db::Error &e) {
+        reportError(e.message());
+    }
+    if (m_ejList->count() > 0 && !m_ejList->currentItem())
+        m_ejList->setCurrentRow(0);
+    m_currEj->setText(m_ejList->currentItem() ? m_ejList->currentItem()->text().trimmed() : QString());
+}
+
+void TMenuFrm::Timer1Timer()
+{
+    if (m_ejList->count() > 0 && !m_ejList->currentItem())
+        m_ejList->setCurrentRow(0);
+    m_rememberedIndex = m_ejList->currentRow();
+    if (m_sidePanel->width() > 30)
+        m_btnLat->setChecked(true);
+    else if (m_sidePanel->width() < 30)
+        m_btnLat->setChecked(false);
+    setWindowTitle(QStringLiteral("NUBO3 [") + m_state.settings.config.DatabaseName + QStringLiteral("][")
+                   + m_currEj->text() + u']');
+}
+
+void TMenuFrm::BtnLatClick()
+{
+    setSidePanelWidth(SidePanelWidth(m_btnLat->isChecked(), screenWidth(this)));
+}
+
+void TMenuFrm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F11) {
+        setSidePanelWidth(m_sidePanel->width() > 4 ? 1 : 150);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TMenuFrm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    m_companyPanel->setVisible(height() >= 460);
+}
+
+bool TMenuFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::MouseButtonDblClick)
+        showHiddenVoucherTypes();
+    if (m_ejList && watched == m_ejList->viewport() && event->type() == QEvent::MouseMove) {
+        m_ejList->setFocus();
+        if (!m_ejList->currentItem() && m_ejList->count() > 0)
+            m_ejList->setCurrentRow(0);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMenuFrm::showHiddenVoucherTypes()
+{
+    m_commands.value(QStringLiteral("TipComproC"))->setVisible(true);
+    m_commands.value(QStringLiteral("TipComproV"))->setVisible(true);
+}
+
+void TMenuFrm::closeEvent(QCloseEvent *event)
+{
+    MakeDailyCopy(m_state.company, WorkFolder(), QDate::currentDate());
+    event->accept();
+}
+
+void TMenuFrm::FileExit1Click()
+{
+    close();
+}
+
+void TMenuFrm::Usuarios1Click()
+{
+    UserTable users = ReadUsers(UsersPath());
+    TEdUsersFrm form(users, UsersPath(), m_prompter, this);
+    form.exec();
+}
+
+void TMenuFrm::FilePass1Click()
+{
+    UserTable users = ReadUsers(UsersPath());
+    TEdPassForm form(TEdPassForm::Mode::Change, users, UsersPath(), m_prompter, this);
+    form.exec();
+}
+
+void TMenuFrm::Preferencias1Click()
+{
+    TOptionsForm form(m_state.settings, SettingsPath(), m_prompter, this);
+    form.exec();
+}
+
+void TMenuFrm::AplicarCorrectivo1Click()
+{
+    const QString script = m_prompter.openFileName(QStringLiteral("Aplicar Correctivo"), m_state.DataDir,
+                                                   QStringLiteral("Archivos Correctivos (*.sql)"));
+    if (script.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const db::CorrectiveResult result = db::ApplyCorrectiveScript(m_state.company, script, m_state.settings.database.Isql);
+    QApplication::restoreOverrideCursor();
+    if (result.applied)
+        m_prompter.showNotice(QStringLiteral("Correctivo aplicado"));
+    else
+        m_prompter.showError(QStringLiteral("Se produjo un error al intentar aplicar el correctivo") + QStringLiteral("\n\n")
+                             + result.output.trimmed());
+    RefreshCompanyPanel();
+}
+
+void TMenuFrm::HelpContent1Click()
+{
+    QDesktopServices::openUrl(QUrl(ManualAddress));
+}
+
+void TMenuFrm::HelpAbout1Click()
+{
+    QDialog about(this);
+    about.setObjectName(QStringLiteral("AboutBox"));
+    about.setWindowTitle(QStringLiteral("Acerca de NUBO3"));
+    auto *v = new QVBoxLayout(&about);
+    auto *text = new QLabel(QStringLiteral("<h2>NUBO3</h2><p>Contabilidad por partida doble para pequeñas empresas "
+                                           "y estudios contables.</p><p>Libros Diario, Mayor, Sumas y Saldos, "
+                                           "Libro IVA, Posición IVA y archivos para los aplicativos.</p>"));
+    text->setWordWrap(true);
+    v->addWidget(text);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
+    v->addWidget(buttons);
+    about.exec();
+}

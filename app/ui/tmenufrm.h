@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/permissions.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <functional>
+#include <optional>
+
+struct AppState;
+class Prompter;
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// The main window: the company panel, the fiscal-year side panel, the menus and the toolbar
+// from which every other window opens.
+class TMenuFrm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    TMenuFrm(AppState &state, Prompter &prompter, QWidget *parent = nullptr);
+    ~TMenuFrm() override;
+
+    // First display: log-in, the demo company when the last one is gone, the first refresh.
+    // False when the log-in was refused or cancelled: the program ends.
+    bool FormShow();
+
+    // Reopens the current company and reloads everything the window shows.
+    void RefreshCompanyPanel();
+    // Reopens the window's own connection and whichever browser was open.
+    void ReopenBrowsers();
+    QString ResultsFolder() const;
+
+    // The side panel's width for a screen of this width (1 when the panel is closed).
+    static int SidePanelWidth(bool open, int screenWidth);
+
+    // Replaces the log-in dialog (tests answer it without a modal loop).
+    using LogInDialog = std::function<bool(TMenuFrm *)>;
+    void setLogInDialog(LogInDialog dialog) { m_logInDialog = std::move(dialog); }
+
+    // A command by its menu item's name, for the toolbar, the tests and the permission check.
+    QAction *command(const QString &name) const { return m_commands.value(name); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Commands
+    void FileExit1Click();
+    void Usuarios1Click();
+    void FilePass1Click();
+    void Preferencias1Click();
+    void AplicarCorrectivo1Click();
+    void HelpContent1Click();
+    void HelpAbout1Click();
+
+    // Fiscal-year panel
+    void EjListClick();
+    void EjListClickCheck(QListWidgetItem *item);
+    void BtAgregarClick();
+    void btModifClick();
+    void btBorrarClick();
+    void btOkClick();
+    void btCancelClick();
+    void Timer1Timer();
+    void BtnLatClick();
+
+    void buildMenus();
+    QWidget *buildCompanyPanel();
+    QWidget *buildSidePanel();
+    void addCommand(QMenu *menu, const char *name, const QString &caption, void (TMenuFrm::*handler)(),
+                    bool needsYear, std::optional<Command> permission = {}, const char *button = nullptr);
+    bool authorized(Command command);
+    void loadFiscalYearList();
+    void selectFiscalYear(int id);
+    void selectCurrentItem();
+    int selectedYearId() const;
+    void enableYearCommands();
+    void showCompanyData();
+    void setSidePanelWidth(int width);
+    void showHiddenVoucherTypes();
+    bool defaultLogIn();
+    void reportError(const QString &message);
+
+    AppState &m_state;
+    Prompter &m_prompter;
+    LogInDialog m_logInDialog;
+
+    QMap<QString, QAction *> m_commands;
+    QList<QAction *> m_yearCommands;
+    QList<QMenu *> m_yearMenus;
+    QMap<QAction *, std::optional<Command>> m_permissions;
+    QList<QAction *> m_built; // commands whose window exists; the others stay disabled
+    QToolBar *m_toolbar = nullptr;
+
+    QFrame *m_companyPanel = nullptr;
+    QFrame *m_sidePanel = nullptr;
+    QWidget *m_sideContents = nullptr;
+    QListWidget *m_ejList = nullptr;
+    QLabel *m_currEj = nullptr;
+    QLabel *m_user = nullptr;
+    QToolButton *m_btnLat = nullptr;
+    QFrame *m_pEj = nullptr;
+    QLabel *m_pTop = nullptr;
+    QLineEdit *m_edDescrip = nullptr;
+    QDateEdit *m_edFech1 = nullptr;
+    QDateEdit *m_edFech2 = nullptr;
+    QCheckBox *m_chGenApe = nullptr;
+    QMap<QString, QLabel *> m_companyLabels;
+    QTimer *m_timer = nullptr;
+    int m_rememberedIndex = -1;
+    bool m_loadingList = false;
+};
