@@ -31,6 +31,12 @@ TDlgNewPlanForm::TDlgNewPlanForm(QWidget *parent)
     m_rb5Niveles = new QRadioButton(u"De 5 niveles"_s, this);
     m_rb5Niveles->setObjectName(u"rb5Niveles"_s);
     m_rb5Niveles->hide();
+    // The hidden choice keeps its room, so showing it does not squeeze the message.
+    for (QRadioButton *button : {m_rb4Niveles, m_rb5Niveles}) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+    }
 
     m_BtSi = new QPushButton(u"Si"_s, this);
     m_BtSi->setObjectName(u"BtSi"_s);
