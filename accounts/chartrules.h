@@ -8,7 +8,8 @@ namespace db { class Transaction; }
 // transaction and leaves committing to it. A refusal is a message for the user; it comes
 // before any change, so the transaction holds nothing of a refused operation.
 
-// "Ok", or why an account with that code and kind may not be created.
+// "Ok", or why an account with that code and kind may not be created (a code that is not
+// 1 to 5 groups of 1 to 9999 is refused before anything else).
 QString CheckNewAccount(db::Transaction &tr, const QString &dotted, bool posting);
 
 // Deletes an account without sub-accounts or journal lines; otherwise gives the reason.
