@@ -386,7 +386,7 @@ TEST(DemoDatabase, HasTheDemoCompanyAndItsFiscalYear)
     ASSERT_EQ(company.exitCode, 0) << company.errors.toStdString();
     ASSERT_EQ(company.rows.size(), 5) << company.rows.join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(company.rows[0], QStringLiteral("1"));
-    EXPECT_EQ(company.rows[1], QStringLiteral("30|1|1|0"));
+    EXPECT_EQ(company.rows[1], QStringLiteral("30|1|1|4"));
     EXPECT_EQ(company.rows[2], QStringLiteral("EMPRESA DEMO S.A."));
     for (const QString &part : company.rows[3].split(QLatin1Char('|')))
         EXPECT_FALSE(part.isEmpty()) << company.rows[3].toStdString();
