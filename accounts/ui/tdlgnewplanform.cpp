@@ -77,16 +77,24 @@ void TDlgNewPlanForm::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool OfferDefaultChart(const db::Company &company, bool force, QWidget *parent)
 {
+    return OfferDefaultChart(company, force, [parent] {
+        TDlgNewPlanForm dialog(parent);
+        return dialog.exec() == QDialog::Accepted ? dialog.levels() : 0;
+    });
+}
+
+bool OfferDefaultChart(const db::Company &company, bool force, const std::function<int()> &chooseLevels)
+{
     {
         db::Transaction tr = company.operation();
         if (!NeedsDefaultChart(tr, force))
             return false;
     }
-    TDlgNewPlanForm dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
+    const int levels = chooseLevels();
+    if (levels == 0)
         return false;
     db::Transaction tr = company.operation();
-    InsertStandardChart(tr, dialog.levels());
+    InsertStandardChart(tr, levels);
     tr.commit();
     return true;
 }

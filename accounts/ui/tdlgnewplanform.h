@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 
 class QLabel;
@@ -33,3 +35,5 @@ private:
 // Offers the standard chart when the company needs it (or when forced) and creates it on
 // "Si". Gives whether it was created; a database error reaches the caller as db::Error.
 bool OfferDefaultChart(const db::Company &company, bool force, QWidget *parent = nullptr);
+// The same with another way of asking: `chooseLevels` gives 4 or 5, or 0 when declined.
+bool OfferDefaultChart(const db::Company &company, bool force, const std::function<int()> &chooseLevels);

@@ -31,6 +31,10 @@ protected:
     void start(int level = 0)
     {
         m_window = std::make_unique<TMenuFrm>(m_state, m_prompter);
+        m_window->setChartOffer([this] {
+            ++m_chartOffers;
+            return 0;
+        });
         m_window->setLogInDialog([this, level](TMenuFrm *) {
             m_state.CurrentUserLevel = level;
             m_state.CurrentUserName = QStringLiteral("Operador1");
@@ -64,6 +68,7 @@ protected:
     AppState m_state;
     ScriptedPrompter m_prompter;
     std::unique_ptr<TMenuFrm> m_window;
+    int m_chartOffers = 0;
 };
 
 TEST_F(MainWindow, FirstStartOpensAFreshDemoCompany)
@@ -85,6 +90,7 @@ TEST_F(MainWindow, FirstStartOpensAFreshDemoCompany)
     EXPECT_TRUE(m_state.hasFiscalYear());
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("NUBO3 [%1][%2]").arg(demo, years()->item(0)->text().trimmed()));
     EXPECT_TRUE(m_prompter.errors().isEmpty()) << m_prompter.errors().join(u'\n').toStdString();
+    EXPECT_EQ(m_chartOffers, 0); // the demo has its chart
 }
 
 TEST_F(MainWindow, MissingCompanyFallsBackToAFreshDemo)
@@ -112,6 +118,7 @@ TEST_F(MainWindow, CompanyWithoutYearsDisablesTheYearCommands)
     for (const char *name : {"AccEntry1", "Providers1", "Sales1", "ReportLedger1"})
         EXPECT_FALSE(m_window->command(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(m_window->command(QStringLiteral("Preferencias1"))->isEnabled());
+    EXPECT_EQ(m_chartOffers, 1);
 }
 
 TEST_F(MainWindow, YearsAreAddedChangedAndDeleted)
@@ -240,6 +247,24 @@ TEST(DailyCopy, LocalCompanyIsCopiedByDayAndServerCompanyIsNot)
 
     db::Company remote({QStringLiteral("srv:/var/lib/nubo/acme.nb3")});
     EXPECT_TRUE(MakeDailyCopy(remote, work.path(), QDate(2026, 5, 9)).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainWindowLogIn, WithoutSupervisorPasswordStartsAsSupervisor)
+{
+    testsupport::TempWorkFolder work;
+    AppState state;
+    ScriptedPrompter prompter;
+    TMenuFrm window(state, prompter);
+    window.setChartOffer([] { return 0; });
+    window.show();
+    ASSERT_TRUE(window.FormShow());
+    EXPECT_EQ(state.CurrentUserLevel, 0);
+    EXPECT_EQ(state.CurrentUserName, QStringLiteral("Supervisor"));
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("LUsr"))->text(), QStringLiteral(" Usuario: Supervisor"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/ui/tmenufrm.h"
 
+#include "accounts/ui/tdlgnewplanform.h"
 #include "app/appstate.h"
 #include "app/companypaths.h"
 #include "app/dailycopy.h"
@@ -456,6 +457,10 @@ void TMenuFrm::RefreshCompanyPanel()
             m_state.CurrentFiscalYearLabel = item->text().trimmed();
         }
         m_ejList->setFocus();
+        if (m_chartOffer)
+            OfferDefaultChart(m_state.company, false, m_chartOffer);
+        else
+            OfferDefaultChart(m_state.company, false, this);
         ReopenBrowsers();
         enableYearCommands();
         m_currEj->setText(m_ejList->currentItem() ? m_ejList->currentItem()->text().trimmed() : QString());

@@ -51,6 +51,10 @@ public:
     using LogInDialog = std::function<bool(TMenuFrm *)>;
     void setLogInDialog(LogInDialog dialog) { m_logInDialog = std::move(dialog); }
 
+    // Replaces the dialog that offers the standard chart: gives 4 or 5 levels, 0 when declined.
+    using ChartOffer = std::function<int()>;
+    void setChartOffer(ChartOffer offer) { m_chartOffer = std::move(offer); }
+
     // A command by its menu item's name, for the toolbar, the tests and the permission check.
     QAction *command(const QString &name) const { return m_commands.value(name); }
 
@@ -101,6 +105,7 @@ private:
     AppState &m_state;
     Prompter &m_prompter;
     LogInDialog m_logInDialog;
+    ChartOffer m_chartOffer;
 
     QMap<QString, QAction *> m_commands;
     QList<QAction *> m_yearCommands;
