@@ -179,7 +179,7 @@ BackupMembers ReadBackupMembers(const QString &archivePath)
             result.error = QStringLiteral("El respaldo contiene un nombre de archivo no permitido:\n%1").arg(name);
             return result;
         }
-        if (name.endsWith(QStringLiteral(".nb3"), Qt::CaseInsensitive) && !memberFileName(name).isEmpty())
+        if (name.endsWith(QStringLiteral(".nb3"), Qt::CaseInsensitive))
             result.members.append(name);
     }
     return result;

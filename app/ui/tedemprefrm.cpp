@@ -51,7 +51,7 @@ TEdEmpreFrm::TEdEmpreFrm(AppState &state, Prompter &prompter, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    resize(520, height());
+    setMinimumWidth(520);
 
     m_fields->fill(state.companyData);
     m_EdSucursal->setValue(state.companyData.sucursal);
