@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class Prompter;
+struct AppState;
+
+// Backups are ZIP archives holding the company file as their only member.
+
+// "acme.nb3" on 5 March 2024 gives "acme05-03-2024.zip".
+QString BackupArchiveName(const QString &databaseName, const QDate &today);
+
+// Writes the archive (deflate, level 9), replacing one of the same name in one step.
+bool WriteBackupArchive(const QString &databaseFile, const QString &archivePath, QString *error);
+
+// "Crear respaldo...": asks for a folder and archives the open company with the program's own
+// connections closed, so the copy is consistent. A company on a server is refused (its file is
+// not ours to read). Gives the archive's path, empty when none was made.
+QString BackupCurrentCompany(AppState &state, Prompter &prompter, const QDate &today = QDate::currentDate());
+
+// A member may be restored only under a plain relative name: no absolute path, drive or "..".
+bool IsSafeMemberName(const QString &name);
+
+// The ".nb3" members of an archive. An archive that cannot be read, or one holding a member
+// with an unsafe name, gives an error and no members.
+struct BackupMembers
+{
+    QStringList members;
+    QString error;
+};
+BackupMembers ReadBackupMembers(const QString &archivePath);
+
+// Writes each member into the folder under its own file name. Refuses, before writing anything,
+// to replace the company that is open; asks before replacing any other file (all answers are
+// asked first, and a "No" writes nothing).
+bool ExtractBackupMembers(const QString &archivePath, const QStringList &members, const QString &folder,
+                          const QString &openDatabase, Prompter &prompter, QString *error);
+
+// "Recuperar Respaldo...": the level check, the archive, the folder and the extraction. The
+// restored company is not opened. True when something was restored.
+bool RestoreCompanyBackup(AppState &state, Prompter &prompter);

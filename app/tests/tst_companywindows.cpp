@@ -1,0 +1,357 @@
+#include "app/appstate.h"
+#include "app/companylist.h"
+#include "app/helpers.h"
+#include "app/permissions.h"
+#include "app/scriptedprompter.h"
+#include "app/ui/tdlgconectform.h"
+#include "app/ui/tedactivfrm.h"
+#include "app/ui/tedemprefrm.h"
+#include "app/ui/tnewbookfrm.h"
+#include "db/statement.h"
+#include "entries/fiscalyear.h"
+#include "filehelpers.h"
+#include "testsupport/testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CompanyWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_state.ProgramDir = testsupport::programDir();
+        m_state.DataDir = m_work.file(u"Datos"_s);
+        QDir().mkpath(m_state.DataDir);
+    }
+    void TearDown() override { EXPECT_EQ(m_prompter.pendingAnswers(), 0) << "unused answers"; }
+
+    void show(QDialog *dialog)
+    {
+        m_window = dialog;
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    }
+    template <class W>
+    W *child(const QString &name)
+    {
+        W *w = m_window->findChild<W *>(name);
+        if (!w)
+            ADD_FAILURE() << "no control " << name.toStdString();
+        return w;
+    }
+    void click(const QString &name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
+    // Clicks into the field, selects what it holds and types, one key event per character.
+    void type(const QString &name, const QString &typed)
+    {
+        QLineEdit *edit = child<QLineEdit>(name);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QString text(const QString &name) { return child<QLineEdit>(name)->text(); }
+    bool shown(const QString &name) { return child<QWidget>(name)->isVisibleTo(m_window); }
+
+    testsupport::TempWorkFolder m_work;
+    AppState m_state;
+    ScriptedPrompter m_prompter;
+    QDialog *m_window = nullptr;
+};
+
+class NewBookWindow : public CompanyWindows
+{
+protected:
+    void SetUp() override
+    {
+        CompanyWindows::SetUp();
+        m_form = std::make_unique<TNewBookFrm>(m_state, m_prompter);
+        show(m_form.get());
+    }
+    void fill()
+    {
+        type(u"EdNom"_s, u"Casa Pérez S.A."_s);
+        QTest::keyClick(child<QLineEdit>(u"EdNom"_s), Qt::Key_Tab); // leaving the name proposes the file
+        type(u"EdDomicilio"_s, u"Belgrano 45"_s);
+        type(u"EdCuit"_s, u"20-12345678-6"_s);
+        child<QCheckBox>(u"ChEjercicio"_s)->setChecked(true);
+        type(u"EdDescrip"_s, u"Ejercicio 2024"_s);
+        child<QDateEdit>(u"EdFech1"_s)->setDate(QDate(2024, 1, 1));
+        child<QDateEdit>(u"EdFech2"_s)->setDate(QDate(2024, 12, 31));
+    }
+    QString expectedPath() const { return m_state.DataDir + u"/casapérezsa.nb3"_s; }
+
+    std::unique_ptr<TNewBookFrm> m_form;
+};
+
+TEST_F(NewBookWindow, CreatesTheCompanyWithItsFirstYearAndMakesItCurrent)
+{
+    EXPECT_EQ(m_form->windowTitle(), u"Crear una Nueva Empresa"_s);
+    EXPECT_FALSE(child<QAbstractButton>(u"BtAceptar"_s)->isEnabled());
+    EXPECT_FALSE(shown(u"pEjercicio"_s));
+    EXPECT_FALSE(shown(u"ImgOk"_s));
+    fill();
+    EXPECT_EQ(text(u"EdFile"_s), u"casapérezsa"_s);
+    EXPECT_EQ(child<QLabel>(u"LFull"_s)->text(), expectedPath());
+    EXPECT_TRUE(shown(u"ImgOk"_s));
+    EXPECT_TRUE(shown(u"pEjercicio"_s));
+    ASSERT_TRUE(child<QAbstractButton>(u"BtAceptar"_s)->isEnabled());
+
+    click(u"BtAceptar"_s);
+    EXPECT_EQ(m_form->result(), QDialog::Accepted);
+    EXPECT_TRUE(m_prompter.errors().isEmpty()) << m_prompter.errors().join(u'\n').toStdString();
+    EXPECT_EQ(m_state.CompanyFile(), expectedPath());
+    EXPECT_EQ(m_state.DatabaseName(), expectedPath());
+    EXPECT_EQ(LoadCompanyList(LocalListPath()).value(0), expectedPath());
+
+    db::Company company({expectedPath()});
+    auto tr = company.operation();
+    const CompanyData data = LoadCompanyData(tr);
+    EXPECT_EQ(data.nombre, u"Casa Pérez S.A."_s);
+    EXPECT_EQ(data.domicilio, u"Belgrano 45"_s);
+    EXPECT_EQ(data.cuit, u"20-12345678-6"_s);
+    const QList<FiscalYearItem> years = LoadFiscalYearList(tr);
+    ASSERT_EQ(years.size(), 1);
+    EXPECT_EQ(years[0].year.descrip, u"Ejercicio 2024"_s);
+    EXPECT_EQ(years[0].year.fech1, QDate(2024, 1, 1));
+    EXPECT_EQ(years[0].year.fech2, QDate(2024, 12, 31));
+}
+
+TEST_F(NewBookWindow, TheSameNameAgainIsRefusedAndTheFirstFileKept)
+{
+    fill();
+    click(u"BtAceptar"_s);
+    ASSERT_EQ(m_form->result(), QDialog::Accepted);
+    const QByteArray first = readBytes(expectedPath());
+    m_state.CompanyFile() = m_state.DatabaseName() = u"/anterior.nb3"_s;
+
+    m_form = std::make_unique<TNewBookFrm>(m_state, m_prompter);
+    show(m_form.get());
+    fill();
+    click(u"BtAceptar"_s);
+    EXPECT_NE(m_form->result(), QDialog::Accepted);
+    EXPECT_TRUE(m_form->isVisible());
+    ASSERT_EQ(m_prompter.errors().size(), 1);
+    EXPECT_TRUE(m_prompter.errors()[0].startsWith(u"Ya existe el archivo "_s + expectedPath()));
+    EXPECT_EQ(text(u"EdNom"_s), u"Casa Pérez S.A."_s); // the input stays
+    EXPECT_EQ(readBytes(expectedPath()), first);
+    EXPECT_EQ(m_state.CompanyFile(), u"/anterior.nb3"_s);
+}
+
+TEST_F(NewBookWindow, AceptarWaitsForWhatItNeeds)
+{
+    auto *ok = child<QAbstractButton>(u"BtAceptar"_s);
+    fill();
+    EXPECT_TRUE(ok->isEnabled());
+    child<QDateEdit>(u"EdFech1"_s)->setDate(QDate(2025, 1, 1));
+    EXPECT_FALSE(ok->isEnabled());
+    child<QCheckBox>(u"ChEjercicio"_s)->setChecked(false);
+    EXPECT_TRUE(ok->isEnabled());
+    type(u"EdFile"_s, QString());
+    EXPECT_FALSE(ok->isEnabled());
+    type(u"EdFile"_s, u"Mi Empresa/2.x"_s); // keys outside the file-name set are ignored
+    EXPECT_EQ(text(u"EdFile"_s), u"MiEmpresa2x"_s);
+    EXPECT_TRUE(ok->isEnabled());
+    type(u"EdNom"_s, QString());
+    EXPECT_FALSE(ok->isEnabled());
+}
+
+TEST_F(NewBookWindow, TheFolderCanBeChangedAndKeepsItsCase)
+{
+    fill();
+    const QString folder = m_work.file(u"Otra Carpeta/Empresas"_s);
+    QDir().mkpath(folder);
+    m_prompter.answerFolder(folder);
+    click(u"BtRuta"_s);
+    EXPECT_EQ(child<QLabel>(u"LFull"_s)->text(), folder + u"/casapérezsa.nb3"_s);
+    click(u"BtAceptar"_s);
+    EXPECT_EQ(m_state.CompanyFile(), folder + u"/casapérezsa.nb3"_s);
+    EXPECT_TRUE(QFile::exists(folder + u"/casapérezsa.nb3"_s));
+}
+
+TEST_F(NewBookWindow, TheActivityEditorFillsTheField)
+{
+    type(u"EdActividades"_s, u"111111 222222"_s);
+    QString memoText;
+    QTimer::singleShot(0, [&] {
+        auto *editor = qobject_cast<TEdActivFrm *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        auto *memo = editor->findChild<QPlainTextEdit *>(u"Memo1"_s);
+        memoText = memo->toPlainText();
+        memo->setPlainText(u"620100\n\n702000\n"_s);
+        QTest::mouseClick(editor->findChild<QAbstractButton *>(u"BtAceptar"_s), Qt::LeftButton);
+    });
+    click(u"BtActividades"_s);
+    EXPECT_EQ(memoText, u"111111\n222222"_s);
+    EXPECT_EQ(text(u"EdActividades"_s), u"620100 702000 "_s);
+
+    QTimer::singleShot(0, [&] {
+        auto *editor = QApplication::activeModalWidget();
+        ASSERT_NE(editor, nullptr);
+        editor->findChild<QPlainTextEdit *>(u"Memo1"_s)->setPlainText(u"999999"_s);
+        QTest::mouseClick(editor->findChild<QAbstractButton *>(u"BtCancelar"_s), Qt::LeftButton);
+    });
+    click(u"BtActividades"_s);
+    EXPECT_EQ(text(u"EdActividades"_s), u"620100 702000 "_s); // cancelled: kept
+}
+
+TEST_F(CompanyWindows, EntryPointsCheckTheLevel)
+{
+    m_state.CurrentUserLevel = 4;
+    EXPECT_FALSE(TNewBookFrm::Run(m_state, m_prompter, nullptr));
+    m_state.CurrentUserLevel = 3;
+    EXPECT_FALSE(TEdEmpreFrm::Run(m_state, m_prompter, nullptr));
+    EXPECT_EQ(m_prompter.notices(), (QStringList{UnauthorizedMessage(), UnauthorizedMessage()}));
+}
+
+class EdEmpreWindow : public CompanyWindows
+{
+protected:
+    void SetUp() override
+    {
+        CompanyWindows::SetUp();
+        m_state.DatabaseName() = testsupport::copyTemplate(m_state.DataDir, u"demo0.fdb"_s, u"demo.nb3"_s);
+        m_state.connectCompany();
+        auto tr = m_state.company.operation();
+        tr.exec(u"update empresa set cuit = '20-12345678-6', sucursal = 2, logo = '/logo.bmp'"_s);
+        m_state.companyData = LoadCompanyData(tr);
+        tr.commit();
+        m_form = std::make_unique<TEdEmpreFrm>(m_state, m_prompter);
+        show(m_form.get());
+    }
+    CompanyData stored()
+    {
+        auto tr = m_state.company.operation();
+        return LoadCompanyData(tr);
+    }
+
+    std::unique_ptr<TEdEmpreFrm> m_form;
+};
+
+TEST_F(EdEmpreWindow, StoresTheEditedData)
+{
+    EXPECT_EQ(m_form->windowTitle(), u"Modificar Datos de la Empresa"_s);
+    EXPECT_EQ(text(u"EdNom"_s), m_state.companyData.nombre);
+    EXPECT_EQ(child<QSpinBox>(u"EdSucursal"_s)->value(), 2);
+    EXPECT_TRUE(shown(u"ImgOk"_s));
+
+    type(u"EdNom"_s, u"Ñandú O'Brien S.R.L."_s);
+    type(u"EdObs"_s, u"Año fiscal"_s);
+    child<QSpinBox>(u"EdSucursal"_s)->setValue(5);
+    click(u"BtAceptar"_s);
+    EXPECT_EQ(m_form->result(), QDialog::Accepted);
+    const CompanyData data = stored();
+    EXPECT_EQ(data.nombre, u"Ñandú O'Brien S.R.L."_s);
+    EXPECT_EQ(data.obs, u"Año fiscal"_s);
+    EXPECT_EQ(data.sucursal, 5);
+    EXPECT_EQ(data.logo, u"/logo.bmp"_s);
+    EXPECT_EQ(m_state.companyData.nombre, u"Ñandú O'Brien S.R.L."_s);
+}
+
+TEST_F(EdEmpreWindow, AWrongCuitKeepsTheWindowAndStoresNothing)
+{
+    const QString before = stored().nombre;
+    type(u"EdNom"_s, u"Otra"_s);
+    type(u"EdCuit"_s, u"20-12345678-7"_s);
+    EXPECT_FALSE(shown(u"ImgOk"_s));
+    click(u"BtAceptar"_s);
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"CUIT incorrecto"_s});
+    EXPECT_TRUE(m_form->isVisible());
+    EXPECT_EQ(text(u"EdNom"_s), u"Otra"_s);
+    EXPECT_EQ(stored().nombre, before);
+}
+
+class ConectWindow : public CompanyWindows
+{
+protected:
+    void open()
+    {
+        m_form = std::make_unique<TDlgConectForm>(m_state, m_prompter, [] { return u"E"_s; });
+        show(m_form.get());
+    }
+    QComboBox *combo() { return child<QComboBox>(u"cmLocal"_s); }
+    QStringList items()
+    {
+        QStringList list;
+        for (int i = 0; i < combo()->count(); ++i)
+            list.append(combo()->itemText(i));
+        return list;
+    }
+
+    std::unique_ptr<TDlgConectForm> m_form;
+};
+
+TEST_F(ConectWindow, ShowsTheRememberedCompaniesAndOpensTheChosenOne)
+{
+    QString error;
+    ASSERT_TRUE(SaveCompanyList(LocalListPath(), {u"/Datos/Uno.nb3"_s, u"\\\\srv\\datos\\dos.nb3"_s}, &error));
+    open();
+    EXPECT_EQ(m_form->windowTitle(), u"Abrir Empresa"_s);
+    EXPECT_EQ(items(), (QStringList{u"/Datos/Uno.nb3"_s, u"srv:E:\\datos\\dos.nb3"_s}));
+    EXPECT_EQ(combo()->currentText(), u"/Datos/Uno.nb3"_s);
+
+    const QString chosen = m_work.file(u"Otra/Tres.nb3"_s);
+    m_prompter.answerOpenFile(chosen);
+    click(u"SpeedButton1"_s);
+    EXPECT_EQ(combo()->currentText(), chosen);
+    EXPECT_EQ(items().size(), 3);
+
+    click(u"BtAceptar"_s);
+    EXPECT_EQ(m_form->result(), QDialog::Accepted);
+    EXPECT_EQ(m_state.CompanyFile(), chosen);
+    EXPECT_EQ(m_state.DatabaseName(), chosen);
+    EXPECT_EQ(LoadCompanyList(LocalListPath()),
+              (QStringList{chosen, u"/Datos/Uno.nb3"_s, u"srv:E:\\datos\\dos.nb3"_s}));
+}
+
+TEST_F(ConectWindow, ATypedConnectionStringIsAcceptedAndCancelChangesNothing)
+{
+    open();
+    combo()->setEditText(u"servidor:/var/lib/nubo/Acme.nb3"_s);
+    click(u"BtAceptar"_s);
+    EXPECT_EQ(m_state.CompanyFile(), u"servidor:/var/lib/nubo/Acme.nb3"_s);
+    EXPECT_EQ(m_state.DatabaseName(), u"servidor:/var/lib/nubo/Acme.nb3"_s);
+
+    m_state.CompanyFile() = u"/antes.nb3"_s;
+    QFile::remove(LocalListPath());
+    open();
+    m_prompter.answerOpenFile(m_work.file(u"x.nb3"_s));
+    click(u"SpeedButton1"_s);
+    click(u"BtCancelar"_s);
+    EXPECT_EQ(m_form->result(), QDialog::Rejected);
+    EXPECT_EQ(m_state.CompanyFile(), u"/antes.nb3"_s);
+    EXPECT_FALSE(QFile::exists(LocalListPath()));
+}
+
+TEST_F(ConectWindow, TheConversionPageSaysItIsNotAvailable)
+{
+    open();
+    auto *pages = child<QTabWidget>(u"PageControl1"_s);
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(1), u"Importar de NUBO2"_s);
+    pages->setCurrentIndex(1);
+    EXPECT_TRUE(child<QLabel>(u"LImportar"_s)->text().contains(u"no está disponible"_s));
+    EXPECT_FALSE(child<QAbstractButton>(u"BtAceptar"_s)->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "app/ui/tdlgconectform.h"
+
+#include "app/appstate.h"
+#include "app/companylist.h"
+#include "app/companypaths.h"
+#include "app/prompter.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TDlgConectForm::TDlgConectForm(AppState &state, Prompter &prompter, AskDriveLetter askDriveLetter, QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(prompter), m_askDriveLetter(std::move(askDriveLetter))
+{
+    setWindowTitle(QStringLiteral("Abrir Empresa"));
+    m_PageControl1 = new QTabWidget(this);
+    m_PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    auto *open = new QWidget(m_PageControl1);
+    open->setObjectName(QStringLiteral("TabAbrir"));
+    auto *openLayout = new QVBoxLayout(open);
+    openLayout->addWidget(new QLabel(QStringLiteral("SELECCIONE UNA EMPRESA "), open));
+    m_cmLocal = new QComboBox(open);
+    m_cmLocal->setObjectName(QStringLiteral("cmLocal"));
+    m_cmLocal->setEditable(true);
+    m_cmLocal->setInsertPolicy(QComboBox::NoInsert);
+    m_cmLocal->setMinimumWidth(420);
+    auto *browse = new QToolButton(open);
+    browse->setObjectName(QStringLiteral("SpeedButton1"));
+    browse->setText(QStringLiteral("..."));
+    browse->setToolTip(QStringLiteral("Abrir base"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_cmLocal, 1);
+    row->addWidget(browse);
+    openLayout->addLayout(row);
+    openLayout->addStretch();
+    m_PageControl1->addTab(open, QStringLiteral("Abrir Empresa"));
+
+    auto *import = new QWidget(m_PageControl1);
+    import->setObjectName(QStringLiteral("TabImportar"));
+    auto *importLayout = new QVBoxLayout(import);
+    auto *notice = new QLabel(QStringLiteral("La conversión de empresas de NUBO2 todavía no está disponible en esta versión."), import);
+    notice->setObjectName(QStringLiteral("LImportar"));
+    notice->setWordWrap(true);
+    importLayout->addWidget(notice);
+    importLayout->addStretch();
+    m_PageControl1->addTab(import, QStringLiteral("Importar de NUBO2"));
+
+    m_BtAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    m_BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
+    m_BtAceptar->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancel->setObjectName(QStringLiteral("BtCancelar"));
+    cancel->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_BtAceptar);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_PageControl1);
+    layout->addLayout(buttons);
+
+    connect(browse, &QToolButton::clicked, this, &TDlgConectForm::SpeedButton1Click);
+    connect(m_cmLocal, &QComboBox::activated, this, &TDlgConectForm::cmLocalSelect);
+    connect(m_BtAceptar, &QPushButton::clicked, this, &TDlgConectForm::BtAceptarClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_PageControl1, &QTabWidget::currentChanged, this,
+            [this](int page) { m_BtAceptar->setEnabled(page == 0); });
+    FormShow();
+}
+
+void TDlgConectForm::FormShow()
+{
+    m_local = PrepareLocalList(LoadCompanyList(LocalListPath()), m_askDriveLetter);
+    m_remoteFound = QFile::exists(RemoteListPath());
+    m_remote = LoadCompanyList(RemoteListPath());
+    m_cmLocal->addItems(m_local);
+    m_cmLocal->setCurrentIndex(m_local.isEmpty() ? -1 : 0);
+}
+
+void TDlgConectForm::remember(const QString &path)
+{
+    const int selected = AddRecent(m_local, path);
+    const QSignalBlocker block(m_cmLocal);
+    m_cmLocal->clear();
+    m_cmLocal->addItems(m_local);
+    m_cmLocal->setCurrentIndex(selected);
+}
+
+void TDlgConectForm::SpeedButton1Click()
+{
+    const QString file = m_prompter.openFileName(QStringLiteral("Abrir base"), m_state.DataDir,
+                                                 QStringLiteral("Bases NUBO3 (*.nb3)"));
+    if (!file.isEmpty())
+        remember(ToDatabaseName(file, m_askDriveLetter));
+}
+
+void TDlgConectForm::cmLocalSelect(int index)
+{
+    if (index >= 0)
+        remember(m_cmLocal->itemText(index));
+}
+
+void TDlgConectForm::BtAceptarClick()
+{
+    const QString chosen = m_cmLocal->currentText().trimmed();
+    if (chosen.isEmpty())
+        return;
+    m_state.CompanyFile() = chosen;
+    m_state.DatabaseName() = ToDatabaseName(chosen, m_askDriveLetter);
+    QString error;
+    if (!SaveCompanyList(LocalListPath(), m_local, &error)
+        || (m_remoteFound && !SaveCompanyList(RemoteListPath(), m_remote, &error)))
+        m_prompter.showError(error);
+    accept();
+}
+
+bool TDlgConectForm::Run(AppState &state, Prompter &prompter, QWidget *parent, AskDriveLetter askDriveLetter)
+{
+    TDlgConectForm dialog(state, prompter, std::move(askDriveLetter), parent);
+    return dialog.exec() == QDialog::Accepted;
+}
