@@ -117,7 +117,8 @@ TEST_F(MainWindow, CompanyWithoutYearsDisablesTheYearCommands)
     EXPECT_TRUE(m_window->windowTitle().endsWith(QStringLiteral("[]")));
     for (const char *name : {"AccEntry1", "Providers1", "Sales1", "ReportLedger1"})
         EXPECT_FALSE(m_window->command(QString::fromLatin1(name))->isEnabled()) << name;
-    EXPECT_TRUE(m_window->command(QStringLiteral("Preferencias1"))->isEnabled());
+    for (const char *name : {"Preferencias1", "FileNew1", "FileOpen1", "UtilBackupCopy1", "UtilBackup1"})
+        EXPECT_TRUE(m_window->command(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_EQ(m_chartOffers, 1);
 }
 

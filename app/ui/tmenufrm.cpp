@@ -2,13 +2,17 @@
 
 #include "accounts/ui/tdlgnewplanform.h"
 #include "app/appstate.h"
+#include "app/companybackup.h"
 #include "app/companypaths.h"
 #include "app/dailycopy.h"
 #include "app/prompter.h"
 #include "app/settings.h"
 #include "app/users.h"
 #include "app/workfolder.h"
+#include "app/ui/tdlgconectform.h"
+#include "app/ui/tedemprefrm.h"
 #include "app/ui/tedpassform.h"
+#include "app/ui/tnewbookfrm.h"
 #include "app/ui/tedusersfrm.h"
 #include "app/ui/toptionsform.h"
 #include "app/ui/widgethelpers.h"
@@ -137,8 +141,8 @@ void TMenuFrm::buildMenus()
     using C = Command;
 
     QMenu *empresa = mb->addMenu(QStringLiteral("&Empresa"));
-    addCommand(empresa, "FileNew1", QStringLiteral("&Nueva..."), nullptr, N, C::NewCompany, "btnAdd");
-    addCommand(empresa, "FileOpen1", QStringLiteral("&Abrir..."), nullptr, N, {}, "btnOpen");
+    addCommand(empresa, "FileNew1", QStringLiteral("&Nueva..."), &TMenuFrm::FileNew1Click, N, C::NewCompany, "btnAdd");
+    addCommand(empresa, "FileOpen1", QStringLiteral("&Abrir..."), &TMenuFrm::FileOpen1Click, N, {}, "btnOpen");
     empresa->addSeparator();
     addCommand(empresa, "FileExit1", QStringLiteral("&Salir"), &TMenuFrm::FileExit1Click, N);
 
@@ -196,8 +200,9 @@ void TMenuFrm::buildMenus()
     QMenu *util = mb->addMenu(QStringLiteral("&Utilidades"));
     addCommand(util, "UtilCopy1", QStringLiteral("&Copiar datos entre Empresas..."), nullptr, N,
                C::CopyBetweenCompanies);
-    addCommand(util, "UtilBackupCopy1", QStringLiteral("Crear respaldo..."), nullptr, N);
-    addCommand(util, "UtilBackup1", QStringLiteral("Recuperar Respaldo..."), nullptr, N, C::RestoreBackup);
+    addCommand(util, "UtilBackupCopy1", QStringLiteral("Crear respaldo..."), &TMenuFrm::UtilBackupCopy1Click, N);
+    addCommand(util, "UtilBackup1", QStringLiteral("Recuperar Respaldo..."), &TMenuFrm::UtilBackup1Click, N,
+               C::RestoreBackup);
     util->addSeparator();
     addCommand(util, "Importar2", QStringLiteral("Importar desde planilla Excel..."), nullptr, N);
     addCommand(util, "ImportarFacturasElectrnicas1", QStringLiteral("Importar Facturas Electrónicas"), nullptr, N);
@@ -253,7 +258,11 @@ QWidget *TMenuFrm::buildCompanyPanel()
         grid->addWidget(value, row++, 1, 1, 3);
     }
     m_user = namedLabel("LUsr");
-    grid->addWidget(m_user, row, 0, 1, 4);
+    grid->addWidget(m_user, row, 0, 1, 3);
+    auto *edit = new QPushButton(QStringLiteral("Modificar datos..."));
+    edit->setObjectName(QStringLiteral("btEdEmpre"));
+    connect(edit, &QPushButton::clicked, this, &TMenuFrm::btEdEmpreClick);
+    grid->addWidget(edit, row, 3, Qt::AlignRight);
     grid->setColumnStretch(3, 1);
     return m_companyPanel;
 }
@@ -416,9 +425,7 @@ bool TMenuFrm::FormShow()
         QFile::setPermissions(demo, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    QString error;
-    if (!WriteSettings(SettingsPath(), m_state.settings, &error))
-        reportError(error);
+    writeSettings();
     m_user->setText(QStringLiteral(" Usuario: ") + m_state.CurrentUserName);
     setSidePanelWidth(SidePanelWidth(m_btnLat->isChecked(), screenWidth(this)));
     RefreshCompanyPanel();
@@ -426,19 +433,29 @@ bool TMenuFrm::FormShow()
     return true;
 }
 
+QString TMenuFrm::askDriveLetter()
+{
+    bool ok = false;
+    const QString letter = QInputDialog::getItem(
+        this, QStringLiteral("NUBO3"),
+        QStringLiteral("Seleccione la letra del disco de red donde se encuentra el archivo que está abriendo:"),
+        {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"),
+         QStringLiteral("H")},
+        0, false, &ok);
+    return ok ? letter : QString();
+}
+
+void TMenuFrm::writeSettings()
+{
+    QString error;
+    if (!WriteSettings(SettingsPath(), m_state.settings, &error))
+        reportError(error);
+}
+
 void TMenuFrm::RefreshCompanyPanel()
 {
     if (!m_state.CompanyFile().isEmpty())
-        m_state.DatabaseName() = ToDatabaseName(m_state.CompanyFile(), [this] {
-            bool ok = false;
-            const QString letter = QInputDialog::getItem(
-                this, QStringLiteral("NUBO3"),
-                QStringLiteral("Seleccione la letra del disco de red donde se encuentra el archivo que está abriendo:"),
-                {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"),
-                 QStringLiteral("H")},
-                0, false, &ok);
-            return ok ? letter : QString();
-        });
+        m_state.DatabaseName() = ToDatabaseName(m_state.CompanyFile(), [this] { return askDriveLetter(); });
     m_state.connectCompany();
     m_state.CurrentFiscalYear = {};
     try {
@@ -771,6 +788,37 @@ void TMenuFrm::closeEvent(QCloseEvent *event)
 {
     MakeDailyCopy(m_state.company, WorkFolder(), QDate::currentDate());
     event->accept();
+}
+
+void TMenuFrm::FileNew1Click()
+{
+    if (!TNewBookFrm::Run(m_state, m_prompter, this))
+        return;
+    writeSettings();
+    RefreshCompanyPanel();
+}
+
+void TMenuFrm::FileOpen1Click()
+{
+    TDlgConectForm::Run(m_state, m_prompter, this, [this] { return askDriveLetter(); });
+    writeSettings();
+    RefreshCompanyPanel();
+}
+
+void TMenuFrm::btEdEmpreClick()
+{
+    if (TEdEmpreFrm::Run(m_state, m_prompter, this))
+        RefreshCompanyPanel();
+}
+
+void TMenuFrm::UtilBackupCopy1Click()
+{
+    BackupCurrentCompany(m_state, m_prompter);
+}
+
+void TMenuFrm::UtilBackup1Click()
+{
+    RestoreCompanyBackup(m_state, m_prompter);
 }
 
 void TMenuFrm::FileExit1Click()

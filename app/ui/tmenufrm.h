@@ -66,6 +66,11 @@ protected:
 
 private:
     // Commands
+    void FileNew1Click();
+    void FileOpen1Click();
+    void btEdEmpreClick();
+    void UtilBackupCopy1Click();
+    void UtilBackup1Click();
     void FileExit1Click();
     void Usuarios1Click();
     void FilePass1Click();
@@ -101,6 +106,8 @@ private:
     void showHiddenVoucherTypes();
     bool defaultLogIn();
     void reportError(const QString &message);
+    void writeSettings();
+    QString askDriveLetter();
 
     AppState &m_state;
     Prompter &m_prompter;
