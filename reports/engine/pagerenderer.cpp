@@ -32,6 +32,7 @@ void PageRenderer::paint(QPainter &painter, int pageIndex, qreal pixelsPerUnit) 
     painter.save();
     painter.scale(pixelsPerUnit, pixelsPerUnit);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    int currentStyle = -1; // the font and pen set for texts
     for (const PageItem &item : page.items) {
         const ItemStyle &style = item.kind == ItemKind::Image ? ItemStyle{} : m_document.style(item.style);
         const QRectF rect = item.rect();
@@ -39,20 +40,33 @@ void PageRenderer::paint(QPainter &painter, int pageIndex, qreal pixelsPerUnit) 
         case ItemKind::Text: {
             const QString text = m_document.itemText(page, item);
             const QFontMetricsF &metrics = m_metrics[item.style];
-            const bool clip = metrics.horizontalAdvance(text) > rect.width() || metrics.height() > rect.height();
-            painter.setFont(m_fonts[item.style]);
-            painter.setPen(style.color);
+            // One line placed by hand: QPainter's rectangle layout costs more than the PDF itself.
+            const qreal width = metrics.horizontalAdvance(text);
+            const Qt::Alignment a = PageDocument::alignment(item);
+            const qreal x = a & Qt::AlignRight     ? rect.right() - width
+                          : a & Qt::AlignHCenter   ? rect.left() + (rect.width() - width) / 2
+                                                   : rect.left();
+            const qreal y = a & Qt::AlignTop       ? rect.top() + metrics.ascent()
+                          : a & Qt::AlignBottom    ? rect.bottom() - metrics.descent()
+                                                   : rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+            const bool clip = width > rect.width() || metrics.height() > rect.height();
+            if (item.style != currentStyle) {
+                painter.setFont(m_fonts[item.style]);
+                painter.setPen(style.color);
+                currentStyle = item.style;
+            }
             if (clip) {
                 painter.save();
                 painter.setClipRect(rect);
             }
-            painter.drawText(rect, int(PageDocument::alignment(item)) | Qt::TextSingleLine, text);
+            painter.drawText(QPointF(x, y), text);
             if (clip)
                 painter.restore();
             break;
         }
         case ItemKind::Line:
             painter.setPen(QPen(style.color, qMax(1, style.lineWidth)));
+            currentStyle = -1;
             painter.drawLine(QPointF(item.x, item.y), QPointF(item.x + item.w, item.y + item.h));
             break;
         case ItemKind::Box:
@@ -60,6 +74,7 @@ void PageRenderer::paint(QPainter &painter, int pageIndex, qreal pixelsPerUnit) 
                 painter.fillRect(rect, style.fill);
             if (style.lineWidth > 0) {
                 painter.setPen(QPen(style.color, style.lineWidth));
+                currentStyle = -1;
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(rect);
             }

@@ -119,6 +119,15 @@ TEST(Preview, ZoomModesAndTheChosenZoomStays)
     zoom->setValue(1);
     EXPECT_EQ(f.preview->zoom(), 10);
 
+    // Pages ready before the window is shown still fit the width it gets.
+    ScriptedPrompter prompter;
+    TfrmPreview early(threePages(), prompter);
+    early.pagesAvailable(3, true);
+    early.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&early));
+    EXPECT_GT(early.findChild<QWidget *>(QStringLiteral("PageView"))->width(),
+              early.findChild<QWidget *>(QStringLiteral("ScrollBox"))->width() - 60);
+
     f.click("BtVistaCompleta");
     EXPECT_LE(f.view()->height(), viewport->height());
     f.click("BtVistaAncho");

@@ -65,6 +65,7 @@ TfrmPreview::TfrmPreview(std::shared_ptr<const report::PageDocument> document, P
     m_ScrollBox->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_ScrollBox->setBackgroundRole(QPalette::Dark);
     m_ScrollBox->installEventFilter(this);
+    m_ScrollBox->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
 
     m_StatusBar = new QStatusBar(this);
@@ -267,13 +268,10 @@ bool TfrmPreview::eventFilter(QObject *watched, QEvent *event)
     // The scroll area would take the arrows and page keys for its own scrolling.
     if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent *>(event)))
         return true;
+    // A zoom the user chose stays; only the fitting modes follow the room there is.
+    if (watched == m_ScrollBox->viewport() && event->type() == QEvent::Resize)
+        refit();
     return QWidget::eventFilter(watched, event);
-}
-
-void TfrmPreview::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    refit(); // a zoom the user chose stays; only the fitting modes follow the window
 }
 
 void TfrmPreview::closeEvent(QCloseEvent *event)
