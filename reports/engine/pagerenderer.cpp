@@ -14,6 +14,7 @@ void PageRenderer::prepareFonts(QPaintDevice *device) const
         return;
     m_fonts.clear();
     m_metrics.clear();
+    m_advances.clear();
     for (int i = 0; i < m_document.styleCount(); ++i) {
         QFont font = m_document.style(quint16(i)).font;
         // The painter is scaled to document units, and Qt sizes points by the device's dpi:
@@ -21,8 +22,24 @@ void PageRenderer::prepareFonts(QPaintDevice *device) const
         font.setPointSizeF(font.pointSizeF() * 254.0 / dpi);
         m_metrics.emplace_back(font, device);
         m_fonts.push_back(font);
+        m_advances.emplace_back().fill(-1);
     }
     m_fontsDpi = dpi;
+}
+
+qreal PageRenderer::textWidth(const QString &text, quint16 style) const
+{
+    auto &advances = m_advances[style];
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() > 255)
+            return m_metrics[style].horizontalAdvance(text);
+        qreal &advance = advances[c.unicode()];
+        if (advance < 0)
+            advance = m_metrics[style].horizontalAdvance(c);
+        width += advance;
+    }
+    return width;
 }
 
 void PageRenderer::paint(QPainter &painter, int pageIndex, qreal pixelsPerUnit) const
@@ -41,7 +58,7 @@ void PageRenderer::paint(QPainter &painter, int pageIndex, qreal pixelsPerUnit) 
             const QString text = m_document.itemText(page, item);
             const QFontMetricsF &metrics = m_metrics[item.style];
             // One line placed by hand: QPainter's rectangle layout costs more than the PDF itself.
-            const qreal width = metrics.horizontalAdvance(text);
+            const qreal width = textWidth(text, item.style);
             const Qt::Alignment a = PageDocument::alignment(item);
             const qreal x = a & Qt::AlignRight     ? rect.right() - width
                           : a & Qt::AlignHCenter   ? rect.left() + (rect.width() - width) / 2

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -23,11 +24,15 @@ public:
 
 private:
     void prepareFonts(QPaintDevice *device) const;
+    qreal textWidth(const QString &text, quint16 style) const;
 
     const PageDocument &m_document;
     // Fonts sized for the device, one per style: a report paints thousands of items per style.
     mutable std::vector<QFont> m_fonts;
     mutable std::vector<QFontMetricsF> m_metrics;
+    // Advances of Latin-1 characters per style (negative: not measured yet). Summing them
+    // instead of shaping every text twice halves the cost of a long PDF.
+    mutable std::vector<std::array<qreal, 256>> m_advances;
     mutable int m_fontsDpi = 0;
 };
 

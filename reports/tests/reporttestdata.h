@@ -65,6 +65,15 @@ inline void frame(report::BandReport &r, Rows &rows, int detailHeight = 70)
     r.detail.addField(QRect(0, 0, 800, detailHeight), [&rows] { return rows.current().name; }, bodyStyle());
 }
 
+// Lays the report out over all the rows.
+inline report::PageDocument generate(report::BandReport &r, Rows &rows)
+{
+    report::PageDocument doc;
+    auto source = rows.source();
+    r.generate(source, doc);
+    return doc;
+}
+
 // The shown texts of one page (1-based), in order.
 inline QStringList pageTexts(const report::PageDocument &doc, int page)
 {

@@ -46,9 +46,7 @@ PageDocument smallLedger()
                       bodyStyle(), Qt::AlignRight | Qt::AlignVCenter);
     r.summary.height = 40;
     r.summary.addField(QRect(0, 0, 800, 40), [&] { return QStringLiteral("Total ") + total.format(u",0.00"); }, bodyStyle());
-    PageDocument doc;
-    auto source = rows.source();
-    r.generate(source, doc);
+    const PageDocument doc = generate(r, rows);
     return doc;
 }
 
@@ -77,19 +75,15 @@ TEST(PageDocument, AppendKeepsLooksAndNumbersPagesOn)
     Rows rows(numberedRows(10));
     BandReport first;
     frame(first, rows);
-    PageDocument doc;
-    auto source = rows.source();
-    first.generate(source, doc); // pages 1, 2
+    PageDocument doc = generate(first, rows); // pages 1, 2
 
-    PageDocument second;
     BandReport other;
     frame(other, rows);
     report::ItemStyle red = bodyStyle();
     red.color = Qt::red;
     red.font.setBold(true);
     other.pageHeader.addText(QRect(0, 50, 800, 50), QStringLiteral("Segunda parte"), red);
-    auto again = rows.source();
-    other.generate(again, second); // pages 1, 2 of their own
+    const PageDocument second = generate(other, rows); // pages 1, 2 of their own
 
     const int stylesBefore = doc.styleCount();
     doc.append(second);

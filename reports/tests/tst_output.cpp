@@ -36,9 +36,7 @@ PageDocument numberedReport(int rowCount, const report::PageSettings &settings =
     frame(r, rows);
     if (settings != report::PageSettings{})
         report::ApplyPageSettings(r, settings);
-    PageDocument doc;
-    auto source = rows.source();
-    r.generate(source, doc);
+    const PageDocument doc = generate(r, rows);
     return doc;
 }
 

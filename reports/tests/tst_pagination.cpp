@@ -38,9 +38,7 @@ TEST(Pagination, PageNumbersStartFromTheFirstNumberAndCountToTheLast)
     BandReport r;
     frame(r, rows);
     r.firstPageNumber = 5;
-    PageDocument doc;
-    auto source = rows.source();
-    r.generate(source, doc);
+    const PageDocument doc = generate(r, rows);
     ASSERT_EQ(doc.pageCount(), 3);
     EXPECT_TRUE(pageTexts(doc, 1).contains(QStringLiteral("Página 5 de 7")));
     EXPECT_TRUE(pageTexts(doc, 3).contains(QStringLiteral("Página 7 de 7")));
@@ -53,9 +51,7 @@ TEST(Pagination, ColumnHeaderRepeatsWithThePageHeader)
     frame(r, rows);
     r.pageHeader.height = 60;
     r.pageHeader.addChild(40).addText(QRect(0, 0, 800, 40), QStringLiteral("Código"), bodyStyle());
-    PageDocument doc;
-    auto source = rows.source();
-    r.generate(source, doc);
+    const PageDocument doc = generate(r, rows);
     ASSERT_EQ(doc.pageCount(), 3);
     for (int page = 1; page <= 3; ++page) {
         EXPECT_EQ(textTop(doc, page, QStringLiteral("Código")), 160) << page;
@@ -78,9 +74,7 @@ TEST(Pagination, GroupsOnNewPagesLeaveNoBlankPage)
         g.footer.addText(QRect(0, 0, 800, 50), QStringLiteral("Fin de grupo"), bodyStyle());
         g.newPageBefore = c.before;
         g.newPageAfter = c.after;
-        PageDocument doc;
-        auto source = rows.source();
-        r.generate(source, doc);
+        const PageDocument doc = generate(r, rows);
         ASSERT_EQ(doc.pageCount(), 3) << c.before << c.after;
         for (int page = 1; page <= 3; ++page) {
             const QStringList texts = pageTexts(doc, page);
@@ -114,9 +108,7 @@ TEST(Pagination, EmptyReportPrintsItsFrameOrNothing)
         r.printIfEmpty = printIfEmpty;
         r.summary.height = 50;
         r.summary.addText(QRect(0, 0, 800, 50), QStringLiteral("Total"), bodyStyle());
-        PageDocument doc;
-        auto source = rows.source();
-        r.generate(source, doc);
+        const PageDocument doc = generate(r, rows);
         if (printIfEmpty) {
             EXPECT_EQ(pageTexts(doc, 1), (QStringList{"Encabezado", "Total", "Página 1 de 1"}));
         } else {
@@ -146,9 +138,7 @@ TEST(Hooks, SuppressedBandsAndRunningTotals)
     r.pageFooter.addField(QRect(0, 50, 800, 50),
                           [&r] { return r.state().summaryPrinted ? QStringLiteral("fin") : QStringLiteral("sigue"); },
                           bodyStyle());
-    PageDocument doc;
-    auto source = rows.source();
-    r.generate(source, doc);
+    const PageDocument doc = generate(r, rows);
 
     QStringList texts;
     for (int page = 1; page <= doc.pageCount(); ++page)
@@ -176,9 +166,7 @@ TEST(Hooks, NestedGroupsCloseInnerBeforeOuter)
         g->header.addText(QRect(0, 0, 800, 30), name + QStringLiteral(" +"), bodyStyle());
         g->footer.addText(QRect(0, 0, 800, 30), name + QStringLiteral(" -"), bodyStyle());
     }
-    PageDocument doc;
-    auto source = rows.source();
-    r.generate(source, doc);
+    const PageDocument doc = generate(r, rows);
     QStringList texts = pageTexts(doc, 1);
     texts.removeFirst();
     texts.removeLast();

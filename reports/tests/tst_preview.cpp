@@ -24,10 +24,7 @@ std::shared_ptr<report::PageDocument> threePages()
     Rows rows(numberedRows(20));
     report::BandReport r;
     frame(r, rows);
-    auto doc = std::make_shared<report::PageDocument>();
-    auto source = rows.source();
-    r.generate(source, *doc);
-    return doc;
+    return std::make_shared<report::PageDocument>(generate(r, rows));
 }
 
 struct PreviewFixture
