@@ -56,7 +56,6 @@ public:
             band.afterPrint();
         for (const auto &child : band.children())
             print(*child);
-        tick();
         return true;
     }
 
@@ -67,6 +66,13 @@ public:
         if (m_state.pageIndex >= 0)
             finishPage();
         report(true);
+    }
+
+    // Between rows: progress, window events and the chance to cancel, a few times a second.
+    void tick()
+    {
+        if (m_timer.elapsed() >= m_control.intervalMs)
+            report(false);
     }
 
 private:
@@ -145,12 +151,6 @@ private:
         return id;
     }
 
-    void tick()
-    {
-        if (m_timer.elapsed() >= m_control.intervalMs)
-            report(false);
-    }
-
     void report(bool last)
     {
         m_timer.restart();
@@ -226,6 +226,7 @@ BandReport::Result BandReport::generate(DataSource &source, PageDocument &docume
         if (onRow)
             onRow();
         pages.print(detail);
+        pages.tick();
         if (pages.cancelled()) {
             pages.finish();
             return Result::Cancelled;

@@ -37,7 +37,7 @@ public:
 
     struct Control
     {
-        // Called between bands at most every `intervalMs` (and once at the end); returning
+        // Called between rows at most every `intervalMs` (and once at the end); returning
         // false cancels. The window's version processes events and updates its gauge.
         std::function<bool(const Progress &)> progress;
         int intervalMs = 100;
