@@ -135,6 +135,11 @@ Qt::Alignment PageDocument::alignment(const PageItem &item)
 
 void PageDocument::append(const PageDocument &other, Numbering numbering)
 {
+    if (&other == this) {
+        const PageDocument copy = other; // the page list grows while it is read
+        append(copy, numbering);
+        return;
+    }
     QList<quint16> styles, images;
     for (const ItemStyle &s : other.m_styles)
         styles.append(styleId(s));

@@ -101,4 +101,7 @@ TEST(PageDocument, AppendKeepsLooksAndNumbersPagesOn)
     kept.append(second);
     kept.append(second, PageDocument::Numbering::Keep);
     EXPECT_TRUE(pageTexts(kept, 4).contains(QStringLiteral("Página 2 de 2")));
+    kept.append(kept);
+    EXPECT_EQ(kept.pageCount(), 8);
+    EXPECT_TRUE(pageTexts(kept, 8).contains(QStringLiteral("Página 6 de 6")));
 }
