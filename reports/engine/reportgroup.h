@@ -1,0 +1,22 @@
+#pragma once
+
+#include "reports/engine/band.h"
+
+#include <QString>
+#include <functional>
+
+namespace report {
+
+// Consecutive rows with the same key form a group: its header prints before the first row,
+// its footer after the last. Footers print once the source has moved on to the next row, so
+// they show values their hooks kept (running totals), not the current row's fields.
+struct ReportGroup
+{
+    std::function<QString()> key;
+    Band header;
+    Band footer;
+    bool newPageBefore = false; // the header starts a page (unless the page has no body yet)
+    bool newPageAfter = false;  // what follows the footer starts a page; never a blank last page
+};
+
+} // namespace report
