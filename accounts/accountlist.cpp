@@ -80,3 +80,12 @@ bool WildcardContains(const QString &text, const QString &pattern)
                                                 | QRegularExpression::DotMatchesEverythingOption);
     return re.match(text).hasMatch();
 }
+
+int CountAccounts(db::Transaction &tr, const AccountListFilter &filter)
+{
+    db::Statement s = tr.query(u"select count(*) from pbrcuentas('-1', ?, ?, ?, ?, ?)"_s,
+                               {QString::number(filter.posting), QString::number(filter.kind),
+                                QString::number(filter.section), PickerSearchArgument(filter.search),
+                                filter.locate.trimmed()});
+    return s.next() ? int(s.integer(0)) : 0;
+}

@@ -62,3 +62,6 @@ private:
 // Whether `text` contains `pattern` anywhere, with "*" standing for any run of characters and
 // "?" for one character; letter case is ignored.
 bool WildcardContains(const QString &text, const QString &pattern);
+
+// How many rows the list has, without reading them whole.
+int CountAccounts(db::Transaction &tr, const AccountListFilter &filter);

@@ -124,7 +124,7 @@ QString DocumentNumberWarning(const QString &type, const QString &number)
         return {};
     QString label = DocumentNumberLabel(t);
     label.chop(1);
-    return u"El número de "_s + label + u" " + digits + u" no es válido (su dígito verificador no coincide)."_s;
+    return u"El número de "_s + label + u' ' + digits + u" no es válido (su dígito verificador no coincide)."_s;
 }
 
 QString DocumentTypesHelp()

@@ -47,7 +47,7 @@ END^
 
 -- The browser's list, in code order. Rows come out as the cursor is read, so a client
 -- that fetches a screenful waits only for that screenful.
---   ej: year whose amounts the rows carry, 0 for none; posting: 1, 0 or -1 for any;
+--   ej: year whose amounts the rows carry, 0 for none, -1 for bare rows (to count them); posting: 1, 0 or -1 for any;
 --   kind: -1 all, 0 general, 1 providers, 2 customers; section: 0 all or the first group;
 --   search: the picker's text (name contains it, token equals it or the dotted code starts
 --   with it); locate: the same test, from the browser's "Ubicar texto:" box.
@@ -95,7 +95,9 @@ BEGIN
     niv = CHAR_LENGTH(TRIM(stored)) / 4;
     cuenta2 = LPAD('', 3 * (niv - 1)) || cuenta;
     fullpath = '';
+    subctas = 0;
     i = 4;
+    IF (idej < 0) THEN i = 99; -- counting only: no path, no sub-accounts, no amounts
     WHILE (i < CHAR_LENGTH(TRIM(stored))) DO
     BEGIN
       parentname = NULL;
@@ -104,7 +106,8 @@ BEGIN
       i = i + 4;
     END
     fullpath = LEFT(fullpath || COALESCE(cuenta, ''), 255);
-    SELECT COUNT(*) FROM cuentas WHERE cod STARTING WITH :stored AND cod <> :stored INTO :subctas;
+    IF (idej >= 0) THEN
+      SELECT COUNT(*) FROM cuentas WHERE cod STARTING WITH :stored AND cod <> :stored INTO :subctas;
     sclase = DECODE(clase, 0, 'GEN', 1, 'PROV', 2, 'CLI', 3, 'ALUM', '');
     inicio = 0; debe = 0; haber = 0;
     IF (idej > 0) THEN
