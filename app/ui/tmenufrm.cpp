@@ -886,3 +886,8 @@ void TMenuFrm::HelpAbout1Click()
     v->addWidget(buttons);
     about.exec();
 }
+
+TBrCtasFrm *TMenuFrm::accountBrowser() const
+{
+    return m_accountBrowser;
+}

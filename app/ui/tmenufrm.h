@@ -47,7 +47,7 @@ public:
     // Closes any open browser and opens the account browser: mode -1 accounts, 1 providers,
     // 2 customers.
     void OpenAccountBrowser(int mode);
-    TBrCtasFrm *accountBrowser() const { return m_accountBrowser; }
+    TBrCtasFrm *accountBrowser() const;
     QString ResultsFolder() const;
 
     // The side panel's width for a screen of this width (1 when the panel is closed).
