@@ -22,6 +22,8 @@ QString storedCode(const QString &code)
     QString text = code.trimmed();
     if (text.endsWith(u'.'))
         text.chop(1);
+    if (text.isEmpty())
+        return {};
     return IsDottedForm(text) ? DottedToCode(text) : text;
 }
 

@@ -13,6 +13,7 @@
 #include "db/statement.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,7 +199,7 @@ TEST_F(BrowserWindow, RefusedSaveKeepsTheEditorAndItsInput)
     EXPECT_NE(editor.result(), QDialog::Accepted);
     EXPECT_EQ(child<QLineEdit>(&editor, "EdCuenta")->text().size(), 70);
 
-    editor.setCode(u"7.1"_s); // no parent 7: CheckNewAccount refuses
+    editor.setCode(u"1.1.1.1"_s); // a code taken: CheckNewAccount refuses
     child<QLineEdit>(&editor, "EdCuenta")->setText(u"Nueva"_s);
     child<QPushButton>(&editor, "BtAceptar")->setEnabled(true);
     click(&editor, "BtAceptar");
@@ -291,6 +292,8 @@ TEST_F(BrowserWindow, PickerReturnsThePostingAccountChosen)
         [this](QWidget *modal) {
             auto *picker = qobject_cast<TBrCtasFrm *>(modal);
             ASSERT_TRUE(picker);
+            EXPECT_EQ(picker->model()->rowCount(), 0) << "only posting accounts are listed";
+            QTest::mouseClick(child<QCheckBox>(picker, "chImputables"), Qt::LeftButton);
             EXPECT_EQ(picker->model()->rowCount(), 1) << "only DISPONIBILIDADES matches";
             click(picker, "BtOk");
             EXPECT_EQ(m_prompter.notices(), QStringList{u"La cuenta DISPONIBILIDADES no es imputable."_s});

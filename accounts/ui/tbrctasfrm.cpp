@@ -80,7 +80,7 @@ int secondsOfDay()
 } // namespace
 
 TBrCtasFrm::TBrCtasFrm(AppState &state, Prompter &prompter, const Options &options, QWidget *parent)
-    : QDialog(parent), m_state(state), m_prompter(prompter), m_options(options)
+    : QDialog(parent), m_state(state), m_prompter(prompter), m_options(options), m_pickPosting(options.posting)
 {
     setObjectName(u"TBrCtasFrm"_s);
     setWindowTitle(u"CUENTAS"_s);
@@ -667,8 +667,9 @@ void TBrCtasFrm::reportError(const QString &message)
 void TBrCtasFrm::afterChange()
 {
     // The change was committed on another connection: our read-committed list reopens to see it.
+    const QString remembered = currentRow() ? currentRow()->cod : QString();
     commitBrowse();
-    LoadAccountList();
+    LoadAccountList(remembered);
 }
 
 void TBrCtasFrm::BtAgregarClick()
@@ -878,7 +879,7 @@ void TBrCtasFrm::BtOkClick()
     const AccountRow *row = currentRow();
     if (!row)
         return;
-    if (m_options.posting == 1 && row->imp == 0) {
+    if (m_pickPosting == 1 && row->imp == 0) {
         ShowNotice(m_prompter, u"La cuenta "_s + row->cuenta + u" no es imputable."_s);
         return;
     }

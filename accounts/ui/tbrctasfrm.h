@@ -110,6 +110,7 @@ private:
     AppState &m_state;
     Prompter &m_prompter;
     Options m_options;
+    int m_pickPosting; // the picker's own filter: unticking the box does not lift it
     bool m_shown = false;
     bool m_closed = false;
     bool m_oneEditor = false;
