@@ -5,6 +5,7 @@
 #include "accounts/accountlookups.h"
 #include "accounts/chartrules.h"
 #include "accounts/ui/accountlistmodel.h"
+#include "accounts/ui/storeoperation.h"
 #include "accounts/ui/tdlgabrevform.h"
 #include "accounts/ui/tdlgctasform.h"
 #include "accounts/ui/tdlgnewplanform.h"
@@ -459,11 +460,6 @@ void TBrCtasFrm::closeConnection()
     m_db1.close();
 }
 
-void TBrCtasFrm::commitBrowse()
-{
-    closeConnection();
-}
-
 void TBrCtasFrm::LoadAccountList(const QString &startCode)
 {
     if (!m_shown || m_closed)
@@ -668,7 +664,7 @@ void TBrCtasFrm::afterChange()
 {
     // The change was committed on another connection: our read-committed list reopens to see it.
     const QString remembered = currentRow() ? currentRow()->cod : QString();
-    commitBrowse();
+    closeConnection();
     LoadAccountList(remembered);
 }
 
@@ -775,18 +771,12 @@ void TBrCtasFrm::BtBorrarClick()
         }
         if (!ConfirmYesNo(m_prompter, u"Quiere borrar la cuenta ["_s + row.cod.trimmed() + u' ' + row.cuenta + u"]?"_s))
             return;
-        auto tr = m_state.company.operation();
-        const QString refusal = DeleteAccount(tr, row.cod);
-        if (!refusal.isEmpty()) {
-            ShowNotice(m_prompter, refusal);
-            return;
-        }
-        tr.commit();
     } catch (const db::Error &e) {
         reportError(e.message());
         return;
     }
-    afterChange();
+    if (StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) { return DeleteAccount(tr, row.cod); }))
+        afterChange();
 }
 
 void TBrCtasFrm::search(int from, bool byCode, const QString &text)

@@ -91,7 +91,6 @@ private:
     QWidget *buildDetails();
     void openConnection();
     void closeConnection();
-    void commitBrowse();
     void afterChange(); // commits, reopens and returns to the remembered row
     void search(int from, bool byCode, const QString &text);
     void markStale();

@@ -6,6 +6,7 @@
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/chartrules.h"
+#include "accounts/ui/storeoperation.h"
 #include "app/appstate.h"
 #include "app/cents.h"
 #include "app/prompter.h"
@@ -298,17 +299,6 @@ void TEdCta2Frm::BtAceptarClick()
     const QString warning = DocumentNumberWarning(form.tipodoc, form.doc);
     if (!warning.isEmpty() && !ConfirmYesNo(m_prompter, warning + u"\n¿Desea guardar la cuenta de todas formas?"_s))
         return;
-    try {
-        auto tr = m_state.company.operation();
-        const QString refusal = SaveParty(tr, form);
-        if (!refusal.isEmpty()) {
-            ShowNotice(m_prompter, refusal);
-            return;
-        }
-        tr.commit();
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-        return;
-    }
-    accept();
+    if (StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) { return SaveParty(tr, form); }))
+        accept();
 }

@@ -5,6 +5,7 @@
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/chartrules.h"
+#include "accounts/ui/storeoperation.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "db/dberror.h"
@@ -252,34 +253,12 @@ void TEdCtaFrm::BtAceptarClick()
     form.token = m_EdToken->text();
     form.ajus = m_EdAjuste->value();
     form.posting = m_rbImputable->isChecked();
-    try {
-        auto tr = m_state.company.operation();
-        const QString refusal = SaveAccount(tr, form);
-        if (!refusal.isEmpty()) {
-            ShowNotice(m_prompter, refusal);
-            return;
-        }
-        tr.commit();
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-        return;
-    }
-    accept();
+    if (StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) { return SaveAccount(tr, form); }))
+        accept();
 }
 
 void TEdCtaFrm::BtQuitarNivelClick()
 {
-    try {
-        auto tr = m_state.company.operation();
-        const QString refusal = RemoveLevel(tr, m_code);
-        if (!refusal.isEmpty()) {
-            ShowNotice(m_prompter, refusal);
-            return;
-        }
-        tr.commit();
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-        return;
-    }
-    accept();
+    if (StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) { return RemoveLevel(tr, m_code); }))
+        accept();
 }
