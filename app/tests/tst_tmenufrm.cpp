@@ -1,3 +1,5 @@
+#include "accounts/ui/accountlistmodel.h"
+#include "accounts/ui/tbrctasfrm.h"
 #include "app/appstate.h"
 #include "app/dailycopy.h"
 #include "app/inifile.h"
@@ -269,3 +271,28 @@ TEST(MainWindowLogIn, WithoutSupervisorPasswordStartsAsSupervisor)
 }
 
 } // namespace
+
+TEST_F(MainWindow, CommandsOpenOneAccountBrowserInTheCentralArea)
+{
+    start();
+    ASSERT_TRUE(m_window->command(QStringLiteral("AccAccounts1"))->isEnabled());
+    m_window->command(QStringLiteral("AccAccounts1"))->trigger();
+    QPointer<TBrCtasFrm> accounts = m_window->accountBrowser();
+    ASSERT_TRUE(accounts);
+    EXPECT_TRUE(accounts->isVisible());
+    EXPECT_EQ(accounts->parentWidget(), child<QWidget>("pBrowsers"));
+    EXPECT_EQ(accounts->findChild<QLabel *>(QStringLiteral("pTop"))->text(), QStringLiteral("TODAS LAS CUENTAS"));
+    EXPECT_GT(accounts->model()->rowCount(), 10);
+
+    ASSERT_TRUE(m_window->command(QStringLiteral("Customers1"))->isEnabled());
+    m_window->command(QStringLiteral("Customers1"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(accounts) << "opening one browser closes the other";
+    ASSERT_TRUE(m_window->accountBrowser());
+    EXPECT_EQ(m_window->accountBrowser()->findChild<QLabel *>(QStringLiteral("pTop"))->text(),
+              QStringLiteral("CUENTAS DE CLIENTES"));
+
+    m_window->ReopenBrowsers(); // reopens in accounts mode
+    EXPECT_EQ(m_window->accountBrowser()->findChild<QLabel *>(QStringLiteral("pTop"))->text(),
+              QStringLiteral("TODAS LAS CUENTAS"));
+}

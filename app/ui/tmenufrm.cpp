@@ -1,5 +1,6 @@
 #include "app/ui/tmenufrm.h"
 
+#include "accounts/ui/tbrctasfrm.h"
 #include "accounts/ui/tdlgnewplanform.h"
 #include "app/appstate.h"
 #include "app/companybackup.h"
@@ -87,7 +88,11 @@ TMenuFrm::TMenuFrm(AppState &state, Prompter &prompter, QWidget *parent)
     layout->addWidget(buildSidePanel());
     auto *right = new QVBoxLayout;
     right->addWidget(buildCompanyPanel());
-    right->addStretch();
+    m_browserArea = new QWidget(central);
+    m_browserArea->setObjectName(QStringLiteral("pBrowsers"));
+    auto *browsers = new QVBoxLayout(m_browserArea);
+    browsers->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(m_browserArea, 1);
     layout->addLayout(right, 1);
     setCentralWidget(central);
 
@@ -147,7 +152,7 @@ void TMenuFrm::buildMenus()
     addCommand(empresa, "FileExit1", QStringLiteral("&Salir"), &TMenuFrm::FileExit1Click, N);
 
     QMenu *conta = mb->addMenu(QStringLiteral("&Contabilidad"));
-    addCommand(conta, "AccAccounts1", QStringLiteral("&Cuentas..."), nullptr, N, {}, "btnCtas");
+    addCommand(conta, "AccAccounts1", QStringLiteral("&Cuentas..."), &TMenuFrm::AccAccounts1Click, N, {}, "btnCtas");
     addCommand(conta, "AccEntry1", QStringLiteral("&Asientos..."), nullptr, Y, {}, "btnAsientos");
     addCommand(conta, "AsientosTipo1", QStringLiteral("Asientos &Tipo..."), nullptr, N, {}, "btnTipo");
     addCommand(conta, "Generarasientodecierre1", QStringLiteral("Asientos de Cierre..."), nullptr, Y);
@@ -172,7 +177,7 @@ void TMenuFrm::buildMenus()
     addCommand(compras, "Configuration1", QStringLiteral("Conceptos de &Facturación..."), nullptr, Y,
                C::BillingConcepts, "btnConfig1");
     addCommand(compras, "TipComproC", QStringLiteral("Tipos de Comprobantes"), nullptr, Y, C::VoucherTypes);
-    addCommand(compras, "Providers1", QStringLiteral("&Proveedores..."), nullptr, Y, {}, "btnProv");
+    addCommand(compras, "Providers1", QStringLiteral("&Proveedores..."), &TMenuFrm::Providers1Click, Y, {}, "btnProv");
     addCommand(compras, "iposdeoperacin1", QStringLiteral("Tipos de operación..."), nullptr, Y, C::OperationTypes);
     addCommand(compras, "Purchases1", QStringLiteral("&Asientos de Compras..."), nullptr, Y, {}, "btnCompras");
     addCommand(compras, "LibroIVA1", QStringLiteral("&Libro IVA Compras..."), nullptr, Y);
@@ -185,7 +190,7 @@ void TMenuFrm::buildMenus()
     addCommand(ventas, "Configuration2", QStringLiteral("Conceptos de &Facturación..."), nullptr, Y,
                C::BillingConcepts, "btnConfig2");
     addCommand(ventas, "TipComproV", QStringLiteral("Tipos de Comprobantes"), nullptr, Y, C::VoucherTypes);
-    addCommand(ventas, "Customers1", QStringLiteral("&Clientes..."), nullptr, Y, {}, "btnCli");
+    addCommand(ventas, "Customers1", QStringLiteral("&Clientes..."), &TMenuFrm::Customers1Click, Y, {}, "btnCli");
     addCommand(ventas, "iposdeOperacin2", QStringLiteral("Tipos de Operación..."), nullptr, Y, C::OperationTypes);
     addCommand(ventas, "Sales1", QStringLiteral("&Asientos de Ventas..."), nullptr, Y, {}, "btnVentas");
     addCommand(ventas, "IVAVentas1", QStringLiteral("&Libro IVA Ventas..."), nullptr, Y);
@@ -501,7 +506,50 @@ void TMenuFrm::RefreshCompanyPanel()
 
 void TMenuFrm::ReopenBrowsers()
 {
-    // The account and entry browsers are not part of this window yet; nothing else is kept open.
+    // The entry browser, once it exists, is reopened here for all entries.
+    if (m_accountBrowser)
+        OpenAccountBrowser(-1);
+}
+
+int TMenuFrm::browserYearSelector() const
+{
+    if (m_ejList->count() == 0)
+        return -2;
+    for (int i = 0; i < m_ejList->count(); ++i) {
+        if (m_ejList->item(i)->checkState() == Qt::Checked)
+            return 0;
+    }
+    return selectedYearId();
+}
+
+void TMenuFrm::closeBrowsers()
+{
+    // The entry browser closes here too once it exists: the two browsers are exclusive.
+    if (m_accountBrowser) {
+        m_accountBrowser->close();
+        m_accountBrowser = nullptr;
+    }
+}
+
+void TMenuFrm::OpenAccountBrowser(int mode)
+{
+    closeBrowsers();
+    QCoreApplication::processEvents();
+    TBrCtasFrm::Options options;
+    options.selector = browserYearSelector();
+    options.kind = mode;
+    auto *browser = new TBrCtasFrm(m_state, m_prompter, options, m_browserArea);
+    browser->setWindowFlags(Qt::Widget);
+    browser->setWindowTitle(QString());
+    browser->setOnClosed([this, browser] {
+        if (m_accountBrowser == browser)
+            m_accountBrowser = nullptr;
+    });
+    browser->setToggleYearPanel([this] { setSidePanelWidth(m_sidePanel->width() > 4 ? 1 : 150); });
+    m_browserArea->layout()->addWidget(browser);
+    m_accountBrowser = browser;
+    browser->show();
+    browser->FormShow();
 }
 
 QString TMenuFrm::ResultsFolder() const
@@ -786,6 +834,7 @@ void TMenuFrm::showHiddenVoucherTypes()
 
 void TMenuFrm::closeEvent(QCloseEvent *event)
 {
+    closeBrowsers();
     MakeDailyCopy(m_state.company, WorkFolder(), QDate::currentDate());
     event->accept();
 }
@@ -884,4 +933,9 @@ void TMenuFrm::HelpAbout1Click()
     connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
     v->addWidget(buttons);
     about.exec();
+}
+
+TBrCtasFrm *TMenuFrm::accountBrowser() const
+{
+    return m_accountBrowser;
 }

@@ -3,6 +3,7 @@
 #include "app/permissions.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QMap>
 #include <functional>
 #include <optional>
@@ -23,6 +24,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class TBrCtasFrm;
 
 // The main window: the company panel, the fiscal-year side panel, the menus and the toolbar
 // from which every other window opens.
@@ -42,6 +44,10 @@ public:
     void RefreshCompanyPanel();
     // Reopens the window's own connection and whichever browser was open.
     void ReopenBrowsers();
+    // Closes any open browser and opens the account browser: mode -1 accounts, 1 providers,
+    // 2 customers.
+    void OpenAccountBrowser(int mode);
+    TBrCtasFrm *accountBrowser() const;
     QString ResultsFolder() const;
 
     // The side panel's width for a screen of this width (1 when the panel is closed).
@@ -78,6 +84,9 @@ private:
     void AplicarCorrectivo1Click();
     void HelpContent1Click();
     void HelpAbout1Click();
+    void AccAccounts1Click() { OpenAccountBrowser(-1); }
+    void Providers1Click() { OpenAccountBrowser(1); }
+    void Customers1Click() { OpenAccountBrowser(2); }
 
     // Fiscal-year panel
     void EjListClick();
@@ -108,6 +117,8 @@ private:
     void reportError(const QString &message);
     void writeSettings();
     QString askDriveLetter();
+    void closeBrowsers();
+    int browserYearSelector() const;
 
     AppState &m_state;
     Prompter &m_prompter;
@@ -138,4 +149,6 @@ private:
     QTimer *m_timer = nullptr;
     int m_rememberedIndex = -1;
     bool m_loadingList = false;
+    QWidget *m_browserArea = nullptr; // the central area where the browsers live
+    QPointer<TBrCtasFrm> m_accountBrowser;
 };

@@ -1,0 +1,318 @@
+#include "chartfixture.h"
+
+#include "accounts/accountcodes.h"
+#include "accounts/ui/accountlistmodel.h"
+#include "accounts/ui/chooseaccount.h"
+#include "accounts/ui/tbrctasfrm.h"
+#include "accounts/ui/tbuscarfrm.h"
+#include "accounts/ui/tedcta2frm.h"
+#include "accounts/ui/tedctafrm.h"
+#include "app/appstate.h"
+#include "app/permissions.h"
+#include "app/scriptedprompter.h"
+#include "db/statement.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename T>
+T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+void click(QWidget *w, const char *name)
+{
+    QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton);
+}
+
+// Answers the modal dialogs that open, in order: each step gets the active modal widget.
+class ModalScript
+{
+public:
+    using Step = std::function<void(QWidget *)>;
+    explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_last || m_steps.isEmpty())
+                return;
+            m_last = modal;
+            m_steps.takeFirst()(modal);
+        });
+        m_timer.start();
+    }
+    bool done() const { return m_steps.isEmpty(); }
+
+private:
+    QList<Step> m_steps;
+    QTimer m_timer;
+    QWidget *m_last = nullptr;
+};
+
+class BrowserWindow : public ChartFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChartFixture::SetUp();
+        m_state.company.setParams(m_params);
+        m_state.companyData.nivel = 0;
+    }
+
+    std::unique_ptr<TBrCtasFrm> open(int kind = -1, int level = 0)
+    {
+        m_state.CurrentUserLevel = level;
+        TBrCtasFrm::Options options;
+        options.kind = kind;
+        auto window = std::make_unique<TBrCtasFrm>(m_state, m_prompter, options);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        window->FormShow();
+        return window;
+    }
+    static void select(TBrCtasFrm &w, const QString &dotted)
+    {
+        const int row = w.model()->rowOfCode(dotted);
+        ASSERT_GE(row, 0) << dotted.toStdString();
+        w.findChild<QTableView *>(u"DBGrid1"_s)->setCurrentIndex(w.model()->index(row, 1));
+    }
+    static QString current(TBrCtasFrm &w) { return w.currentRow() ? w.currentRow()->cod : QString(); }
+
+    AppState m_state;
+    ScriptedPrompter m_prompter;
+};
+
+} // namespace
+
+TEST_F(BrowserWindow, ModesListTheirAccountsAndTitles)
+{
+    const struct { int kind; const char16_t *title; int rows; int section; } cases[] = {
+        {-1, u"TODAS LAS CUENTAS", 41, 1}, // cbSecIdx defaults to 1
+        {1, u"CUENTAS DE PROVEEDORES", 1, 2},
+        {2, u"CUENTAS DE CLIENTES", 2, 1},
+    };
+    for (const auto &c : cases) {
+        m_state.settings.sys.cbSecIdx = 0;
+        auto w = open(c.kind);
+        w->model()->fetchAll();
+        EXPECT_EQ(child<QLabel>(w.get(), "pTop")->text(), QString::fromUtf16(c.title));
+        if (c.kind > 0) {
+            EXPECT_EQ(w->model()->rowCount(), c.rows) << c.kind;
+            EXPECT_EQ(child<QComboBox>(w.get(), "cbSeccion")->currentIndex(), c.section);
+        } else {
+            EXPECT_EQ(w->model()->rowCount(), c.rows);
+        }
+        EXPECT_EQ(child<QLabel>(w.get(), "LCount")->text(), QString::number(w->model()->rowCount()) + u" cuentas"_s);
+        w->close();
+    }
+}
+
+TEST_F(BrowserWindow, SearchesByCodeAndNameWithWildcards)
+{
+    auto w = open();
+    QStringList answers{u"1.1.4.1?"_s, u"iva*perc"_s, u"ing*"_s};
+    w->setTextInput([&](const QString &) { return std::optional<QString>(answers.takeFirst()); });
+    click(w.get(), "BtPorCodigo");
+    EXPECT_EQ(current(*w), u"1.1.4.12");
+    click(w.get(), "BtPorNombre");
+    EXPECT_EQ(current(*w), u"1.1.4.14");
+    EXPECT_EQ(child<QLabel>(w.get(), "LPath")->text(),
+              u"ACTIVO -> ACTIVO CORRIENTE -> CREDITOS FISCALES -> IVA C.F. Percepciones");
+    click(w.get(), "BtSiguiente"); // again from the next row with the same text: none after it
+    EXPECT_EQ(current(*w), u"1.1.4.14");
+    click(w.get(), "BtPorNombre");
+    EXPECT_EQ(current(*w), u"1.1.4.15");
+    QTest::keyClick(w->findChild<QTableView *>(u"DBGrid1"_s), Qt::Key_F10);
+    EXPECT_EQ(current(*w), u"1.1.4.17");
+}
+
+TEST_F(BrowserWindow, AddingBesideCajaProposesTheNextPostingSibling)
+{
+    auto w = open();
+    select(*w, u"1.1.1.1"_s);
+    ModalScript script({[](QWidget *modal) {
+        auto *editor = qobject_cast<TEdCtaFrm *>(modal);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->windowTitle(), u"Agregar Cuenta");
+        EXPECT_EQ(child<QLineEdit>(editor, "EdCodigo")->text(), u"1.1.1.3");
+        EXPECT_TRUE(child<QRadioButton>(editor, "rbImputable")->isChecked());
+        EXPECT_EQ(child<QLabel>(editor, "LResult")->text(), u"Ok");
+        QTest::keyClicks(child<QLineEdit>(editor, "EdCuenta"), u"Caja chica"_s);
+        click(editor, "BtAceptar");
+    }});
+    click(w.get(), "BtAgregar");
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(current(*w), u"1.1.1.1") << "back on the remembered row";
+    db::Transaction tr = begin();
+    EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod = ? and cuenta = 'Caja chica' and imp = 1"_s,
+                    {DottedToCode(u"1.1.1.3"_s)}), 1);
+    EXPECT_GE(w->model()->rowOfCode(u"1.1.1.3"_s), 0) << "the list shows it";
+}
+
+TEST_F(BrowserWindow, ChangingTheCodeAlsoStoresTheName)
+{
+    auto w = open();
+    select(*w, u"1.1.1.2"_s);
+    ModalScript script({[](QWidget *modal) {
+        auto *editor = qobject_cast<TEdCtaFrm *>(modal);
+        ASSERT_TRUE(editor);
+        QTest::mouseClick(child<QLabel>(editor, "LCodigo"), Qt::LeftButton);
+        auto *code = child<QLineEdit>(editor, "EdCodigo");
+        EXPECT_EQ(code->text(), u"1.1.1.2");
+        code->setText(u"1.1.1.5"_s);
+        child<QLineEdit>(editor, "EdCuenta")->setText(u"Banco Nación"_s);
+        click(editor, "BtAceptar");
+    }});
+    click(w.get(), "BtModificar");
+    EXPECT_TRUE(script.done());
+    db::Transaction tr = begin();
+    EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod = ? and cuenta = 'Banco Nación'"_s,
+                    {DottedToCode(u"1.1.1.5"_s)}), 1);
+}
+
+TEST_F(BrowserWindow, RefusedSaveKeepsTheEditorAndItsInput)
+{
+    TEdCtaFrm editor(m_state, m_prompter, TEdCtaFrm::Mode::Add);
+    editor.show();
+    editor.setCode(u"1.1.1.3"_s);
+    child<QLineEdit>(&editor, "EdCuenta")->setText(QString(70, u'x')); // longer than the column
+    click(&editor, "BtAceptar");
+    EXPECT_EQ(m_prompter.errors().size(), 1);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(child<QLineEdit>(&editor, "EdCuenta")->text().size(), 70);
+
+    editor.setCode(u"1.1.1.1"_s); // a code taken: CheckNewAccount refuses
+    child<QLineEdit>(&editor, "EdCuenta")->setText(u"Nueva"_s);
+    child<QPushButton>(&editor, "BtAceptar")->setEnabled(true);
+    click(&editor, "BtAceptar");
+    EXPECT_EQ(m_prompter.notices().size(), 1);
+    EXPECT_TRUE(editor.isVisible());
+    db::Transaction tr = begin();
+    EXPECT_EQ(count(tr, u"select count(*) from cuentas"_s), 41);
+}
+
+TEST_F(BrowserWindow, PartyEditorWarnsAboutABadCheckDigitAndStoresTheChosenType)
+{
+    auto w = open(1);
+    m_prompter.answerNo().answerYes();
+    ModalScript script({[this](QWidget *modal) {
+        auto *editor = qobject_cast<TEdCta2Frm *>(modal);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->windowTitle(), u"Agregar Proveedor");
+        EXPECT_EQ(child<QLineEdit>(editor, "EdCodigo")->text(), u"2.1.8.2");
+        child<QLineEdit>(editor, "EdNombre")->setText(u"Pérez Juan"_s);
+        child<QComboBox>(editor, "cbTipoDoc")->setCurrentText(u"86"_s);
+        EXPECT_EQ(child<QLabel>(editor, "LDoc")->text(), u"CUIL:");
+        child<QLineEdit>(editor, "EdDoc")->setText(u"20-12345678-5"_s);
+        EXPECT_FALSE(child<QLabel>(editor, "ImgOk")->isVisible());
+        child<QLineEdit>(editor, "EdAlicuota")->setText(u"3,5"_s);
+        click(editor, "BtAceptar"); // answered "No": stays
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(m_prompter.questions().size(), 1);
+        click(editor, "BtAceptar"); // answered "Si": stored
+    }});
+    click(w.get(), "BtProveedor");
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(m_prompter.questions().size(), 2);
+    EXPECT_TRUE(m_prompter.questions()[0].contains(u"CUIL 20123456785"));
+    db::Transaction tr = begin();
+    db::Statement s = tr.query(u"select tipodoc, doc, clase, porib from cuentas where cod = ?"_s,
+                               {DottedToCode(u"2.1.8.2"_s)});
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.text(0), u"86");
+    EXPECT_EQ(s.text(1), u"20123456785");
+    EXPECT_EQ(s.integer(2), 1);
+    EXPECT_EQ(s.cents(3), 35000);
+}
+
+TEST_F(BrowserWindow, DeleteIsRefusedForSubAccountsAndConfirmedOtherwise)
+{
+    auto w = open();
+    select(*w, u"1.1.1"_s);
+    click(w.get(), "BtBorrar");
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"No se puede borrar esta cuenta por tener 2 subcuenta(s)."_s});
+    select(*w, u"1.1.1.2"_s);
+    m_prompter.answerYes();
+    click(w.get(), "BtBorrar");
+    EXPECT_EQ(m_prompter.questions(), QStringList{u"Quiere borrar la cuenta [1.1.1.2 Banco]?"_s});
+    db::Transaction tr = begin();
+    EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod = ?"_s, {DottedToCode(u"1.1.1.2"_s)}), 0);
+}
+
+TEST_F(BrowserWindow, LevelsAreRefusedTheirCommands)
+{
+    const struct { int level; const char *button; } cases[] = {
+        {4, "BtAgregar"}, {4, "BtProveedor"}, {4, "BtCliente"}, {3, "BtModificar"}, {2, "BtBorrar"},
+    };
+    for (const auto &c : cases) {
+        ScriptedPrompter prompter;
+        m_state.CurrentUserLevel = c.level;
+        TBrCtasFrm::Options options;
+        TBrCtasFrm w(m_state, prompter, options);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.show();
+        w.FormShow();
+        select(w, u"1.1.1.1"_s);
+        click(&w, c.button); // no dialog opens: a modal one would block the test
+        EXPECT_EQ(prompter.notices(), QStringList{UnauthorizedMessage()}) << c.button;
+        w.close();
+    }
+    db::Transaction tr = begin();
+    EXPECT_EQ(count(tr, u"select count(*) from cuentas"_s), 41);
+}
+
+TEST_F(BrowserWindow, PickerReturnsThePostingAccountChosen)
+{
+    ModalScript script({
+        [](QWidget *modal) {
+            auto *box = qobject_cast<TBuscarFrm *>(modal);
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->windowTitle(), u"Buscar Cuenta");
+            QTest::keyClicks(child<QLineEdit>(box, "Edit1"), u"disp"_s);
+            QTest::keyClick(box, Qt::Key_Return);
+        },
+        [this](QWidget *modal) {
+            auto *picker = qobject_cast<TBrCtasFrm *>(modal);
+            ASSERT_TRUE(picker);
+            EXPECT_EQ(picker->model()->rowCount(), 0) << "only posting accounts are listed";
+            QTest::mouseClick(child<QCheckBox>(picker, "chImputables"), Qt::LeftButton);
+            EXPECT_EQ(picker->model()->rowCount(), 1) << "only DISPONIBILIDADES matches";
+            click(picker, "BtOk");
+            EXPECT_EQ(m_prompter.notices(), QStringList{u"La cuenta DISPONIBILIDADES no es imputable."_s});
+            EXPECT_TRUE(picker->isVisible());
+            click(picker, "BtCancel");
+        },
+        [](QWidget *modal) { QTest::keyClicks(child<QLineEdit>(modal, "Edit1"), u"caja"_s); click(modal, "BtBuscar"); },
+        [](QWidget *modal) {
+            auto *picker = qobject_cast<TBrCtasFrm *>(modal);
+            ASSERT_TRUE(picker);
+            QTest::keyClick(picker->findChild<QTableView *>(u"DBGrid1"_s), Qt::Key_Return);
+        },
+        [](QWidget *modal) { click(modal, "BtCancel"); }, // the search box cancelled
+    });
+    EXPECT_FALSE(ChooseAccount(m_state, m_prompter, nullptr));
+    const std::optional<Account> chosen = ChooseAccount(m_state, m_prompter, nullptr);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(CodeToDotted(chosen->code), u"1.1.1.1");
+    EXPECT_EQ(chosen->name, u"Caja");
+    EXPECT_FALSE(ChooseAccount(m_state, m_prompter, nullptr, u"1.1.1.1"_s));
+    EXPECT_TRUE(script.done());
+}

@@ -1,0 +1,1007 @@
+#include "accounts/ui/tbrctasfrm.h"
+
+#include "accounts/accountcodes.h"
+#include "accounts/accountdetails.h"
+#include "accounts/accountlookups.h"
+#include "accounts/chartrules.h"
+#include "accounts/ui/accountlistmodel.h"
+#include "accounts/ui/storeoperation.h"
+#include "accounts/ui/tdlgabrevform.h"
+#include "accounts/ui/tdlgctasform.h"
+#include "accounts/ui/tdlgnewplanform.h"
+#include "accounts/ui/tedcta2frm.h"
+#include "accounts/ui/tedctafrm.h"
+#include "app/appstate.h"
+#include "app/cents.h"
+#include "app/prompter.h"
+#include "app/ui/wincolor.h"
+#include "db/dberror.h"
+#include "db/statement.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kLightBackground = ColorFromWin(16579320);
+
+QLabel *groupTitle(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QTableWidgetItem *cell(const QString &text, const QColor &color = {}, bool right = false, bool light = false)
+{
+    auto *item = new QTableWidgetItem(text);
+    if (color.isValid())
+        item->setForeground(color);
+    if (right)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (light)
+        item->setBackground(kLightBackground);
+    return item;
+}
+
+QColor signColor(qint64 amount)
+{
+    return amount < 0 ? QColor(Qt::red) : QColor(Qt::blue);
+}
+
+int secondsOfDay()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000;
+}
+
+} // namespace
+
+TBrCtasFrm::TBrCtasFrm(AppState &state, Prompter &prompter, const Options &options, QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(prompter), m_options(options), m_pickPosting(options.posting)
+{
+    setObjectName(u"TBrCtasFrm"_s);
+    setWindowTitle(u"CUENTAS"_s);
+    setAttribute(Qt::WA_DeleteOnClose, options.mode == Mode::Browse);
+    m_model = new AccountListModel(this);
+    m_textInput = [this](const QString &prompt) -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, u"CUENTAS"_s, prompt, QLineEdit::Normal, {}, &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    };
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    m_pBotones = buildButtonColumn();
+    outer->addWidget(m_pBotones);
+
+    auto *main = new QVBoxLayout;
+    outer->addLayout(main, 1);
+    auto *header = new QHBoxLayout;
+    m_pTop = new QLabel(u"TODAS LAS CUENTAS"_s, this);
+    m_pTop->setObjectName(u"pTop"_s);
+    QFont titleFont = m_pTop->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(titleFont.pointSize() + 2);
+    m_pTop->setFont(titleFont);
+    m_LEmpresa = new QLabel(this);
+    m_LEmpresa->setObjectName(u"LEmpresa"_s);
+    m_LCount = new QLabel(this);
+    m_LCount->setObjectName(u"LCount"_s);
+    header->addWidget(m_pTop);
+    header->addStretch(1);
+    header->addWidget(m_LEmpresa);
+    header->addSpacing(20);
+    header->addWidget(m_LCount);
+    main->addLayout(header);
+    main->addWidget(buildFilters());
+
+    m_LPath = new QLabel(this);
+    m_LPath->setObjectName(u"LPath"_s);
+    main->addWidget(m_LPath);
+
+    m_DBGrid1 = new QTableView(this);
+    m_DBGrid1->setObjectName(u"DBGrid1"_s);
+    m_DBGrid1->setModel(m_model);
+    m_DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_DBGrid1->verticalHeader()->hide();
+    m_DBGrid1->verticalHeader()->setDefaultSectionSize(18);
+    m_DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_DBGrid1->installEventFilter(this);
+    main->addWidget(m_DBGrid1, 3);
+    connect(m_DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &TBrCtasFrm::markStale);
+    connect(m_DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (const AccountRow *row = currentRow())
+            m_LPath->setText(row->fullpath);
+        markStale();
+    });
+    connect(m_DBGrid1, &QTableView::doubleClicked, this, [this] {
+        if (m_options.mode == Mode::Selection)
+            BtOkClick();
+    });
+    connect(m_DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu menu(this);
+        menu.addAction(u"Buscar por código"_s, this, &TBrCtasFrm::BtPorCodigoClick);
+        menu.addAction(u"Buscar por nombre"_s, this, &TBrCtasFrm::BtPorNombreClick);
+        menu.addAction(u"Buscar siguiente"_s, this, &TBrCtasFrm::BtSiguienteClick);
+        menu.addSeparator();
+        menu.addAction(u"Agregar cuenta genérica"_s, this, &TBrCtasFrm::BtAgregarClick);
+        menu.addAction(u"Agregar Cuenta de Proveedor"_s, this, &TBrCtasFrm::BtProveedorClick);
+        menu.addAction(u"Agregar Cuenta de Cliente"_s, this, &TBrCtasFrm::BtClienteClick);
+        menu.addAction(u"Modificar cuenta"_s, this, &TBrCtasFrm::BtModificarClick);
+        menu.addAction(u"Borrar cuenta"_s, this, &TBrCtasFrm::BtBorrarClick);
+        menu.exec(m_DBGrid1->viewport()->mapToGlobal(pos));
+    });
+
+    main->addWidget(buildDetails(), 2);
+
+    m_pOk = new QFrame(this);
+    m_pOk->setObjectName(u"pOk"_s);
+    auto *okLayout = new QHBoxLayout(m_pOk);
+    m_BtOk = new QPushButton(u"Ok"_s, m_pOk);
+    m_BtOk->setObjectName(u"BtOk"_s);
+    m_BtCancel = new QPushButton(u"Cancel"_s, m_pOk);
+    m_BtCancel->setObjectName(u"BtCancel"_s);
+    for (QPushButton *b : {m_BtOk, m_BtCancel})
+        b->setAutoDefault(false);
+    okLayout->addStretch(1);
+    okLayout->addWidget(m_BtOk);
+    okLayout->addWidget(m_BtCancel);
+    main->addWidget(m_pOk);
+    connect(m_BtOk, &QPushButton::clicked, this, &TBrCtasFrm::BtOkClick);
+    connect(m_BtCancel, &QPushButton::clicked, this, &TBrCtasFrm::BtCancelClick);
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &TBrCtasFrm::Timer1Timer);
+
+    if (m_options.mode == Mode::Browse) {
+        m_pOk->hide(); // the opener hides the Ok/Cancel panel in browse mode
+        m_holder = m_state.company.addConnectionHolder([this] { closeConnection(); },
+                                                       [this] { LoadAccountList(); });
+    } else {
+        m_PageControl1->hide();
+        const QRect screen = QApplication::primaryScreen()->availableGeometry();
+        resize(650 + 160, screen.height() * 2 / 3);
+    }
+}
+
+TBrCtasFrm::~TBrCtasFrm()
+{
+    if (m_holder)
+        m_state.company.removeConnectionHolder(m_holder);
+    m_model->close();
+    m_tr1.reset();
+}
+
+QWidget *TBrCtasFrm::buildButtonColumn()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(u"pBotones"_s);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto button = [&](const char *name, const QString &caption, void (TBrCtasFrm::*handler)()) {
+        auto *b = new QPushButton(caption, panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, handler);
+        layout->addWidget(b);
+        return b;
+    };
+    layout->addWidget(groupTitle(u"AGREGAR"_s, panel));
+    button("BtAgregar", u"C.Genérica <F2>"_s, &TBrCtasFrm::BtAgregarClick);
+    button("BtProveedor", u"Proveedor  <F3>"_s, &TBrCtasFrm::BtProveedorClick);
+    button("BtCliente", u"Cliente        <F4>"_s, &TBrCtasFrm::BtClienteClick);
+    layout->addWidget(groupTitle(u"EDITAR"_s, panel));
+    button("BtModificar", u"Modificar    <F5>"_s, &TBrCtasFrm::BtModificarClick);
+    button("BtBorrar", u"Borrar         <F6>"_s, &TBrCtasFrm::BtBorrarClick);
+    layout->addWidget(groupTitle(u"BUSCAR"_s, panel));
+    button("BtPorCodigo", u"Por Código  <F7>"_s, &TBrCtasFrm::BtPorCodigoClick);
+    button("BtPorNombre", u"Por Nombre <F8>"_s, &TBrCtasFrm::BtPorNombreClick);
+    button("BtSiguiente", u"Siguiente    <F10>"_s, &TBrCtasFrm::BtSiguienteClick);
+    layout->addWidget(groupTitle(u"VARIOS"_s, panel));
+    button("BtProcesos", u"&Procesos útiles"_s, &TBrCtasFrm::BtProcesosClick);
+    button("BtPlanBasico", u"Generar plan básico"_s, &TBrCtasFrm::BtPlanBasicoClick);
+    layout->addStretch(1);
+    panel->setFixedWidth(m_options.mode == Mode::Browse ? 140 : 160);
+    return panel;
+}
+
+QWidget *TBrCtasFrm::buildFilters()
+{
+    auto *panel = new QWidget(this);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_cbTipo = new QComboBox(panel);
+    m_cbTipo->setObjectName(u"cbTipo"_s);
+    m_cbTipo->addItems({u"Todas"_s, u"Genéricas"_s, u"Proveedores"_s, u"Clientes"_s});
+    m_cbSeccion = new QComboBox(panel);
+    m_cbSeccion->setObjectName(u"cbSeccion"_s);
+    m_cbSeccion->addItem(u"Todas"_s);
+    for (int i = 1; i <= 9; ++i)
+        m_cbSeccion->addItem(QString::number(i) + u". . ."_s);
+    m_EdUbicar = new QLineEdit(panel);
+    m_EdUbicar->setObjectName(u"EdUbicar"_s);
+    m_BtUbicar = new QPushButton(u"Ok"_s, panel);
+    m_BtUbicar->setObjectName(u"BtUbicar"_s);
+    m_BtUbicar->setAutoDefault(false);
+    m_chImputables = new QCheckBox(u"Ver solo cuentas imputables"_s, panel);
+    m_chImputables->setObjectName(u"chImputables"_s);
+    m_chImportes = new QCheckBox(u"Ver Importes"_s, panel);
+    m_chImportes->setObjectName(u"chImportes"_s);
+    layout->addWidget(new QLabel(u"Tipo:"_s, panel));
+    layout->addWidget(m_cbTipo);
+    layout->addWidget(new QLabel(u"Sección:"_s, panel));
+    layout->addWidget(m_cbSeccion);
+    layout->addWidget(new QLabel(u"Ubicar texto:"_s, panel));
+    layout->addWidget(m_EdUbicar, 1);
+    layout->addWidget(m_BtUbicar);
+    layout->addWidget(m_chImputables);
+    layout->addWidget(m_chImportes);
+
+    auto reload = [this] { LoadAccountList(); };
+    connect(m_cbTipo, &QComboBox::activated, this, reload);
+    connect(m_cbSeccion, &QComboBox::activated, this, reload);
+    connect(m_BtUbicar, &QPushButton::clicked, this, reload);
+    connect(m_EdUbicar, &QLineEdit::returnPressed, this, reload);
+    connect(m_chImputables, &QCheckBox::clicked, this, [this](bool on) {
+        m_options.posting = on ? 1 : -1;
+        LoadAccountList();
+    });
+    connect(m_chImportes, &QCheckBox::clicked, this, reload);
+    return panel;
+}
+
+QWidget *TBrCtasFrm::buildDetails()
+{
+    m_PageControl1 = new QTabWidget(this);
+    m_PageControl1->setObjectName(u"PageControl1"_s);
+
+    m_TabAsientos = new QWidget(m_PageControl1);
+    m_TabAsientos->setObjectName(u"TabAsientos"_s);
+    auto *ledger = new QVBoxLayout(m_TabAsientos);
+    m_GridMayor = new QTableWidget(0, 8, m_TabAsientos);
+    m_GridMayor->setObjectName(u"GridMayor"_s);
+    m_GridMayor->setHorizontalHeaderLabels({u"EJ."_s, u"FECHA"_s, u"NRO"_s, u"ASIENTO"_s, u"DETALLE"_s, u"DEBITO"_s,
+                                            u"CREDITO"_s, u"SALDO"_s});
+    m_GridMayor->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_GridMayor->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_GridMayor->verticalHeader()->hide();
+    const bool small = QApplication::primaryScreen()->geometry().width() <= 900;
+    m_GridMayor->setColumnWidth(3, small ? 175 : 245);
+    m_GridMayor->setColumnWidth(4, small ? 53 : 83);
+    ledger->addWidget(m_GridMayor, 1);
+    auto *ledgerFoot = new QHBoxLayout;
+    // Changing and deleting a ledger row's entry call the journal-entry editor and the entry
+    // deletion; both stay disabled until those are wired here.
+    m_BtModAsi = new QPushButton(u"&Modificar"_s, m_TabAsientos);
+    m_BtModAsi->setObjectName(u"BtModAsi"_s);
+    m_BtModAsi->setEnabled(false);
+    m_BtBorAsi = new QPushButton(u"&Borrar"_s, m_TabAsientos);
+    m_BtBorAsi->setObjectName(u"BtBorAsi"_s);
+    m_BtBorAsi->setEnabled(false);
+    m_LDeb = new QLabel(m_TabAsientos);
+    m_LDeb->setObjectName(u"LDeb"_s);
+    m_LHab = new QLabel(m_TabAsientos);
+    m_LHab->setObjectName(u"LHab"_s);
+    m_LSal = new QLabel(m_TabAsientos);
+    m_LSal->setObjectName(u"LSal"_s);
+    ledgerFoot->addWidget(m_BtModAsi);
+    ledgerFoot->addWidget(m_BtBorAsi);
+    ledgerFoot->addSpacing(small ? 283 - 200 : 383 - 200);
+    ledgerFoot->addStretch(1);
+    ledgerFoot->addWidget(m_LDeb);
+    ledgerFoot->addSpacing(20);
+    ledgerFoot->addWidget(m_LHab);
+    ledgerFoot->addSpacing(20);
+    ledgerFoot->addWidget(m_LSal);
+    ledger->addLayout(ledgerFoot);
+    m_PageControl1->addTab(m_TabAsientos, u"Asientos"_s);
+
+    m_TabSaldos = new QWidget(m_PageControl1);
+    m_TabSaldos->setObjectName(u"TabSaldos"_s);
+    auto *balances = new QVBoxLayout(m_TabSaldos);
+    m_GridSaldos = new QTableWidget(0, 6, m_TabSaldos);
+    m_GridSaldos->setObjectName(u"GridSaldos"_s);
+    m_GridSaldos->setHorizontalHeaderLabels({u"EJERCICIO"_s, u"INICIO"_s, u"DEBITOS"_s, u"CREDITOS"_s, u"SALDO"_s,
+                                             u"FINAL"_s});
+    m_GridSaldos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_GridSaldos->verticalHeader()->hide();
+    m_GridSaldos->setColumnWidth(0, 220);
+    balances->addWidget(m_GridSaldos, 1);
+    auto *balanceFoot = new QHBoxLayout;
+    m_LSal0 = new QLabel(m_TabSaldos);
+    m_LSal0->setObjectName(u"LSal0"_s);
+    m_LSal1 = new QLabel(m_TabSaldos);
+    m_LSal1->setObjectName(u"LSal1"_s);
+    m_LSal2 = new QLabel(m_TabSaldos);
+    m_LSal2->setObjectName(u"LSal2"_s);
+    balanceFoot->addStretch(1);
+    for (QLabel *l : {m_LSal0, m_LSal1, m_LSal2}) {
+        balanceFoot->addWidget(l);
+        balanceFoot->addSpacing(20);
+    }
+    balances->addLayout(balanceFoot);
+    m_PageControl1->addTab(m_TabSaldos, u"Saldos"_s);
+
+    m_TabDatos = new QWidget(m_PageControl1);
+    m_TabDatos->setObjectName(u"TabDatos"_s);
+    auto *data = new QGridLayout(m_TabDatos);
+    auto value = [&](const char *name, const QString &caption, QWidget *parent, QGridLayout *grid, int row, int col) {
+        grid->addWidget(new QLabel(caption, parent), row, col * 2);
+        auto *label = new QLabel(parent);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(label, row, col * 2 + 1);
+    };
+    value("DCodigo", u"Código"_s, m_TabDatos, data, 0, 0);
+    value("DNombre", u"Nombre"_s, m_TabDatos, data, 0, 1);
+    value("DAjuste", u"Indice Aj."_s, m_TabDatos, data, 0, 2);
+    m_pPartyData = new QWidget(m_TabDatos);
+    m_pPartyData->setObjectName(u"pPartyData"_s);
+    auto *party = new QGridLayout(m_pPartyData);
+    party->setContentsMargins(0, 0, 0, 0);
+    value("DDomicilio", u"Domicilio"_s, m_pPartyData, party, 0, 0);
+    value("DCodPostal", u"Cod.Postal"_s, m_pPartyData, party, 0, 1);
+    value("DCiudad", u"Ciudad"_s, m_pPartyData, party, 1, 0);
+    value("DProvincia", u"Provincia"_s, m_pPartyData, party, 1, 1);
+    value("DCuit", u"CUIT:"_s, m_pPartyData, party, 2, 0);
+    value("DIngBrutos", u"Ing.Brutos:"_s, m_pPartyData, party, 2, 1);
+    value("DGanancias", u"Ganancias:"_s, m_pPartyData, party, 3, 0);
+    value("DRespIva", u"Respons. IVA:"_s, m_pPartyData, party, 3, 1);
+    value("DTelefono", u"Teléf:"_s, m_pPartyData, party, 4, 0);
+    value("DContacto", u"Contacto:"_s, m_pPartyData, party, 4, 1);
+    value("DEmail", u"E-Mail:"_s, m_pPartyData, party, 5, 0);
+    value("DWeb", u"Página Web:"_s, m_pPartyData, party, 5, 1);
+    value("DAlicIB", u"Alic.IB"_s, m_pPartyData, party, 6, 0);
+    data->addWidget(m_pPartyData, 1, 0, 1, 6);
+    data->setRowStretch(2, 1);
+
+    connect(m_PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (m_shown)
+            RefreshAccountDetails();
+    });
+    return m_PageControl1;
+}
+
+void TBrCtasFrm::FormShow()
+{
+    const bool browse = m_options.mode == Mode::Browse;
+    m_cbSeccion->setCurrentIndex(browse ? std::clamp(m_state.settings.sys.cbSecIdx, 0, 9) : 0);
+    if (browse) {
+        m_chImportes->setChecked(true);
+        m_chImportes->hide();
+    } else {
+        for (int c : {AccountListModel::ColInicial, AccountListModel::ColDebito, AccountListModel::ColCredito,
+                      AccountListModel::ColSaldo})
+            m_DBGrid1->setColumnHidden(c, true);
+        m_chImportes->setChecked(false);
+    }
+    m_cbTipo->setCurrentIndex(std::clamp(m_options.kind + 1, 0, 3));
+    if (m_options.kind == 1)
+        m_cbSeccion->setCurrentIndex(2);
+    else if (m_options.kind == 2)
+        m_cbSeccion->setCurrentIndex(1);
+    m_chImputables->setChecked(m_options.posting == 1);
+    m_shown = true;
+    LoadAccountList(m_options.startCode);
+    if (m_model->rowCount() == 0 && m_options.search.isEmpty()) {
+        try {
+            if (OfferDefaultChart(m_state.company, false, this))
+                LoadAccountList(m_options.startCode);
+        } catch (const db::Error &e) {
+            reportError(e.message());
+        }
+    }
+    applyListFont();
+    m_timer->start();
+    Timer1Timer();
+}
+
+AccountListFilter TBrCtasFrm::filter() const
+{
+    AccountListFilter f;
+    const bool amounts = m_options.mode == Mode::Browse || m_chImportes->isChecked();
+    f.yearId = amounts ? m_state.CurrentFiscalYear.id : 0;
+    f.posting = m_options.posting;
+    f.kind = m_cbTipo->currentIndex() - 1;
+    f.section = m_cbSeccion->currentIndex();
+    f.search = m_options.search;
+    f.locate = m_EdUbicar->text().trimmed();
+    return f;
+}
+
+void TBrCtasFrm::openConnection()
+{
+    closeConnection();
+    m_db1 = m_state.company.connect();
+    m_tr1.emplace(m_db1.begin(db::TransactionKind::Browse));
+}
+
+void TBrCtasFrm::closeConnection()
+{
+    m_model->close();
+    m_GridMayor->setRowCount(0);
+    m_GridSaldos->setRowCount(0);
+    if (m_tr1 && m_tr1->isActive()) {
+        try {
+            m_tr1->commit();
+        } catch (const db::Error &) {
+            // A browse transaction holds no changes; a failed commit loses nothing.
+        }
+    }
+    m_tr1.reset();
+    m_db1.close();
+}
+
+void TBrCtasFrm::LoadAccountList(const QString &startCode)
+{
+    if (!m_shown || m_closed)
+        return;
+    QString remembered;
+    if (const AccountRow *row = currentRow(); row && !(m_model->rowCount() == 0 && !startCode.isEmpty()))
+        remembered = row->cod;
+
+    static const char16_t *const titles[] = {u"TODAS LAS CUENTAS", u"CUENTAS GENERICAS", u"CUENTAS DE PROVEEDORES",
+                                             u"CUENTAS DE CLIENTES"};
+    const int tipo = m_cbTipo->currentIndex();
+    m_pTop->setText(QString::fromUtf16(titles[std::clamp(tipo, 0, 3)]));
+    if (tipo == 2)
+        m_cbSeccion->setCurrentIndex(2);
+    else if (tipo == 3)
+        m_cbSeccion->setCurrentIndex(1);
+
+    try {
+        openConnection();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const AccountListFilter f = filter();
+        m_model->open(*m_tr1, f);
+        m_LCount->setText(QString::number(CountAccounts(*m_tr1, f)) + u" cuentas"_s);
+        QApplication::restoreOverrideCursor();
+    } catch (const db::Error &e) {
+        QApplication::restoreOverrideCursor();
+        reportError(e.message());
+        return;
+    }
+    if (m_model->rowCount() > 0)
+        selectRow(0);
+    if (!startCode.isEmpty() && m_model->rowCount() > 0) {
+        const int row = m_model->rowOfCode(CodeToDotted(startCode));
+        if (row >= 0)
+            selectRow(row);
+    }
+    if (!remembered.isEmpty()) {
+        const int row = m_model->rowOfCode(remembered);
+        if (row >= 0)
+            selectRow(row);
+    }
+    RefreshAccountDetails();
+    m_DBGrid1->setFocus();
+}
+
+void TBrCtasFrm::selectRow(int row)
+{
+    const QModelIndex index = m_model->index(row, AccountListModel::ColCod);
+    m_DBGrid1->setCurrentIndex(index);
+    m_DBGrid1->scrollTo(index);
+}
+
+const AccountRow *TBrCtasFrm::currentRow() const
+{
+    const QModelIndex index = m_DBGrid1->currentIndex();
+    if (!index.isValid() || index.row() >= m_model->rowCount())
+        return nullptr;
+    return &m_model->row(index.row());
+}
+
+void TBrCtasFrm::markStale()
+{
+    m_stale = true;
+    m_staleTime = secondsOfDay();
+}
+
+void TBrCtasFrm::Timer1Timer()
+{
+    m_LEmpresa->setText(m_state.companyData.nombre);
+    if (m_stale) {
+        m_stale = false;
+        RefreshAccountDetails();
+    }
+}
+
+void TBrCtasFrm::RefreshAccountDetails()
+{
+    const AccountRow *row = currentRow();
+    m_LPath->setText(row ? row->fullpath : QString());
+    if (m_options.mode != Mode::Browse || m_keyHeld || !m_tr1)
+        return;
+    const bool party = row && row->clase != 0;
+    const int dataTab = m_PageControl1->indexOf(m_TabDatos);
+    if (party && dataTab < 0)
+        m_PageControl1->addTab(m_TabDatos, u"Datos de la cuenta"_s);
+    else if (!party && dataTab >= 0)
+        m_PageControl1->removeTab(dataTab);
+    if (!row) {
+        m_GridMayor->setRowCount(0);
+        m_GridSaldos->setRowCount(0);
+        return;
+    }
+    const AccountRow current = *row;
+    try {
+        loadLedger(current);
+        loadBalances(current);
+        showAccountData(current);
+    } catch (const db::Error &e) {
+        reportError(e.message());
+    }
+}
+
+void TBrCtasFrm::loadLedger(const AccountRow &row)
+{
+    const QList<LedgerRow> lines = LoadLedger(*m_tr1, row.cod, m_options.selector);
+    const FiscalYear &year = m_state.CurrentFiscalYear;
+    m_GridMayor->setRowCount(int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const LedgerRow &l = lines.at(i);
+        QColor color = Qt::black;
+        if (l.clase < 0)
+            color = Qt::red;
+        else if (l.idasi != 0 && l.idasi == year.idrefun)
+            color = Qt::blue;
+        else if (l.idasi != 0 && l.idasi == year.idcierre)
+            color = Qt::darkGreen;
+        m_GridMayor->setItem(i, 0, cell(QString::number(l.idej), color));
+        m_GridMayor->setItem(i, 1, cell(l.fech.toString(u"dd/MM/yyyy"_s), color));
+        m_GridMayor->setItem(i, 2, cell(QString::number(l.nro), color));
+        m_GridMayor->setItem(i, 3, cell(l.descripasi, color));
+        m_GridMayor->setItem(i, 4, cell(l.detall, color));
+        m_GridMayor->setItem(i, 5, cell(Cents(l.debe).format(u",0.00;-0.00;  "), {}, true));
+        m_GridMayor->setItem(i, 6, cell(Cents(l.haber).format(u",0.00;-0.00;  "), {}, true));
+        m_GridMayor->setItem(i, 7, cell(Cents(l.saldo).format(u",0.00 D;,0.00 C;  "), signColor(l.saldo), true));
+    }
+    const bool any = !lines.isEmpty();
+    const qint64 deb = any ? row.debe : 0, hab = any ? row.haber : 0, sal = any ? row.saldo : 0;
+    m_LDeb->setText(Cents(deb).format(u",0.00;(,0.0); "));
+    m_LHab->setText(Cents(hab).format(u",0.00;(,0.0); "));
+    m_LSal->setText(Cents(sal).format(u",0.00 D;,0.00 C; "));
+    m_LSal->setStyleSheet(sal < 0 ? u"color: red"_s : u"color: blue"_s);
+}
+
+void TBrCtasFrm::loadBalances(const AccountRow &row)
+{
+    const QList<YearBalance> years = LoadYearBalances(*m_tr1, row.cod, m_options.selector);
+    m_GridSaldos->setRowCount(int(years.size()));
+    qint64 sal0 = 0, sal1 = 0, sal2 = 0;
+    const QString balanceMask = u",0.00 D;,0.00 C;  "_s;
+    for (int i = 0; i < years.size(); ++i) {
+        const YearBalance &y = years.at(i);
+        m_GridSaldos->setItem(i, 0, cell(y.fulldescrip, QColor(0, 0, 128), false, true));
+        m_GridSaldos->setItem(i, 1, cell(Cents(y.sal0).format(balanceMask), signColor(y.sal0), true));
+        m_GridSaldos->setItem(i, 2, cell(Cents(y.deb1).format(u",0.00;-0.00;  "), Qt::blue, true, true));
+        m_GridSaldos->setItem(i, 3, cell(Cents(y.hab1).format(u",0.00;-0.00;  "), Qt::red, true, true));
+        m_GridSaldos->setItem(i, 4, cell(Cents(y.sal1).format(balanceMask), signColor(y.sal1), true, true));
+        m_GridSaldos->setItem(i, 5, cell(Cents(y.sal2).format(balanceMask), signColor(y.sal2), true));
+        sal0 += y.sal0;
+        sal1 += y.sal1;
+        sal2 += y.sal2;
+    }
+    const std::pair<QLabel *, qint64> totals[] = {{m_LSal0, sal0}, {m_LSal1, sal1}, {m_LSal2, sal2}};
+    for (const auto &[label, amount] : totals) {
+        label->setText(Cents(amount).format(u",0.00 D;,0.00 C;0.00"));
+        label->setStyleSheet(amount < 0 ? u"color: red"_s : u"color: blue"_s);
+    }
+}
+
+void TBrCtasFrm::showAccountData(const AccountRow &row)
+{
+    auto set = [this](const char *name, const QString &text) {
+        if (auto *label = m_TabDatos->findChild<QLabel *>(QString::fromLatin1(name)))
+            label->setText(text);
+    };
+    set("DCodigo", row.cod);
+    set("DNombre", row.cuenta);
+    set("DAjuste", QString::number(row.aju));
+    const bool party = row.clase == 1 || row.clase == 2;
+    m_pPartyData->setVisible(party);
+    if (!party)
+        return;
+    const PartyData d = LoadPartyData(*m_tr1, row.id);
+    set("DDomicilio", d.dom);
+    set("DCodPostal", d.cp);
+    set("DCiudad", d.loc);
+    set("DProvincia", d.provincia);
+    set("DCuit", d.doc);
+    set("DIngBrutos", d.ib);
+    set("DGanancias", d.gan);
+    set("DRespIva", d.respiva);
+    set("DTelefono", d.tel);
+    set("DContacto", d.contacto);
+    set("DEmail", d.email);
+    set("DWeb", d.web);
+    set("DAlicIB", Cents(d.porib).format(u"0.00"));
+}
+
+bool TBrCtasFrm::authorized(Command command)
+{
+    if (Allowed(m_state.CurrentUserLevel, command))
+        return true;
+    ShowNotice(m_prompter, UnauthorizedMessage());
+    return false;
+}
+
+void TBrCtasFrm::reportError(const QString &message)
+{
+    m_prompter.showError(message);
+}
+
+void TBrCtasFrm::afterChange()
+{
+    // The change was committed on another connection: our read-committed list reopens to see it.
+    const QString remembered = currentRow() ? currentRow()->cod : QString();
+    closeConnection();
+    LoadAccountList(remembered);
+}
+
+void TBrCtasFrm::BtAgregarClick()
+{
+    if (!authorized(Command::AddAccount))
+        return;
+    TEdCtaFrm editor(m_state, m_prompter, TEdCtaFrm::Mode::Add, this);
+    editor.setWindowTitle(u"Agregar Cuenta"_s);
+    if (const AccountRow *row = currentRow()) {
+        QString next;
+        try {
+            auto tr = m_state.company.operation();
+            next = NextFreeCode(tr, row->cod);
+        } catch (const db::Error &e) {
+            reportError(e.message());
+            return;
+        }
+        editor.setCode(next);
+        editor.setPosting(row->imp != 0 || CodeLevel(row->cod) > 3);
+    }
+    if (editor.exec() == QDialog::Accepted)
+        afterChange();
+}
+
+void TBrCtasFrm::BtProveedorClick()
+{
+    addParty(1);
+}
+
+void TBrCtasFrm::BtClienteClick()
+{
+    addParty(2);
+}
+
+void TBrCtasFrm::addParty(int clase)
+{
+    if (m_oneEditor || !authorized(Command::AddAccount))
+        return;
+    TEdCta2Frm editor(m_state, m_prompter, TEdCta2Frm::Mode::Add, clase, this);
+    editor.setWindowTitle(clase == 1 ? u"Agregar Proveedor"_s : u"Agregar Cliente"_s);
+    try {
+        auto tr = m_state.company.operation();
+        editor.setCode(NextFreeCodeOfClass(tr, clase));
+    } catch (const db::Error &e) {
+        reportError(e.message());
+        return;
+    }
+    m_oneEditor = true;
+    const int result = editor.exec();
+    m_oneEditor = false;
+    if (result == QDialog::Accepted)
+        afterChange();
+}
+
+void TBrCtasFrm::BtModificarClick()
+{
+    if (m_oneEditor || !authorized(Command::ChangeAccount))
+        return;
+    const AccountRow *current = currentRow();
+    if (!current)
+        return;
+    const AccountRow row = *current;
+    int result = QDialog::Rejected;
+    if (row.clase == 0) {
+        TEdCtaFrm editor(m_state, m_prompter, TEdCtaFrm::Mode::Change, this);
+        editor.setWindowTitle(u"Modificar Cuenta"_s);
+        editor.setAccount(row);
+        result = editor.exec();
+    } else if (row.clase == 1 || row.clase == 2) {
+        TEdCta2Frm editor(m_state, m_prompter, TEdCta2Frm::Mode::Change, row.clase, this);
+        editor.setWindowTitle(row.clase == 1 ? u"Modificar Proveedor"_s : u"Modificar Cliente"_s);
+        try {
+            editor.setAccount(row, LoadPartyData(*m_tr1, row.id));
+        } catch (const db::Error &e) {
+            reportError(e.message());
+            return;
+        }
+        m_oneEditor = true;
+        result = editor.exec();
+        m_oneEditor = false;
+    }
+    if (result == QDialog::Accepted)
+        afterChange();
+}
+
+void TBrCtasFrm::BtBorrarClick()
+{
+    if (!authorized(Command::DeleteAccount))
+        return;
+    const AccountRow *current = currentRow();
+    if (!current)
+        return;
+    const AccountRow row = *current;
+    if (row.subctas >= 1) {
+        ShowNotice(m_prompter, u"No se puede borrar esta cuenta por tener "_s + QString::number(row.subctas)
+                                   + u" subcuenta(s)."_s);
+        return;
+    }
+    try {
+        if (AccountHasMovements(*m_tr1, row.cod, m_options.selector)) {
+            ShowNotice(m_prompter, u"No se puede borrar esta cuenta por tener movimientos."_s);
+            return;
+        }
+        if (!ConfirmYesNo(m_prompter, u"Quiere borrar la cuenta ["_s + row.cod.trimmed() + u' ' + row.cuenta + u"]?"_s))
+            return;
+    } catch (const db::Error &e) {
+        reportError(e.message());
+        return;
+    }
+    if (StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) { return DeleteAccount(tr, row.cod); }))
+        afterChange();
+}
+
+void TBrCtasFrm::search(int from, bool byCode, const QString &text)
+{
+    m_lastSearch = text;
+    m_lastSearchByCode = byCode;
+    int row = -1;
+    try {
+        row = m_model->find(from, byCode ? AccountListModel::Field::Code : AccountListModel::Field::Name, text);
+    } catch (const db::Error &e) {
+        reportError(e.message());
+        return;
+    }
+    if (row >= 0)
+        selectRow(row);
+    RefreshAccountDetails();
+}
+
+void TBrCtasFrm::BtPorCodigoClick()
+{
+    const std::optional<QString> text = m_textInput(u"Introduzca el código a localizar"_s);
+    if (text && !text->isEmpty())
+        search(0, true, *text);
+}
+
+void TBrCtasFrm::BtPorNombreClick()
+{
+    const std::optional<QString> text = m_textInput(u"Introduzca el nombre de la cuenta a localizar"_s);
+    if (text && !text->isEmpty())
+        search(0, false, *text);
+}
+
+void TBrCtasFrm::BtSiguienteClick()
+{
+    if (m_lastSearch.isEmpty()) {
+        const std::optional<QString> text = m_textInput(u"Buscar siguiente"_s);
+        if (!text || text->isEmpty())
+            return;
+        m_lastSearch = *text;
+    }
+    const QModelIndex index = m_DBGrid1->currentIndex();
+    search(index.isValid() ? index.row() + 1 : 0, m_lastSearchByCode, m_lastSearch);
+}
+
+void TBrCtasFrm::BtProcesosClick()
+{
+    TDlgAbrevForm dialog(this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.generateTokens())
+        return;
+    try {
+        auto tr = m_state.company.operation();
+        GenerateTokens(tr, dialog.overwrite(), dialog.classLetters(), dialog.start());
+        tr.commit();
+    } catch (const db::Error &e) {
+        reportError(e.message());
+        return;
+    }
+    afterChange();
+    ShowNotice(m_prompter, u"Proceso(s) terminado(s)"_s);
+}
+
+void TBrCtasFrm::BtPlanBasicoClick()
+{
+    if (m_model->rowCount() > 1) {
+        ShowNotice(m_prompter, u"esta opción solo está disponible al iniciar una nueva empresa y antes de crear cuentas "
+                               u"manualmente. Si lo desea puede borrar las cuentas creadas e intentarlo nuevamente"_s);
+        return;
+    }
+    try {
+        OfferDefaultChart(m_state.company, true, this);
+    } catch (const db::Error &e) {
+        reportError(e.message());
+    }
+    m_cbTipo->setCurrentIndex(0);
+    m_cbSeccion->setCurrentIndex(0);
+    afterChange();
+}
+
+void TBrCtasFrm::RangoAjusteClick()
+{
+    if (!authorized(Command::SetAdjustmentIndex))
+        return;
+    TDlgCtasForm dialog(m_state, m_prompter, this);
+    if (dialog.exec() == QDialog::Accepted)
+        afterChange();
+}
+
+void TBrCtasFrm::BtOkClick()
+{
+    const AccountRow *row = currentRow();
+    if (!row)
+        return;
+    if (m_pickPosting == 1 && row->imp == 0) {
+        ShowNotice(m_prompter, u"La cuenta "_s + row->cuenta + u" no es imputable."_s);
+        return;
+    }
+    accept();
+}
+
+void TBrCtasFrm::BtCancelClick()
+{
+    reject();
+}
+
+void TBrCtasFrm::keyPressEvent(QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_F2: BtAgregarClick(); return;
+    case Qt::Key_F3: BtProveedorClick(); return;
+    case Qt::Key_F4: BtClienteClick(); return;
+    case Qt::Key_F5: BtModificarClick(); return;
+    case Qt::Key_F6: BtBorrarClick(); return;
+    case Qt::Key_F7: BtPorCodigoClick(); return;
+    case Qt::Key_F8: BtPorNombreClick(); return;
+    case Qt::Key_F10: BtSiguienteClick(); return;
+    case Qt::Key_F11:
+        if (m_toggleYearPanel)
+            m_toggleYearPanel();
+        return;
+    case Qt::Key_R:
+        if (ctrl) {
+            RangoAjusteClick();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_options.mode == Mode::Selection) {
+            BtOkClick();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (m_options.mode == Mode::Browse)
+            return; // the browser closes with the main window or another browser, not on Escape
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TBrCtasFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_DBGrid1) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F11)
+                || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                    && m_options.mode == Mode::Selection)
+                || (key->key() == Qt::Key_R && (key->modifiers() & Qt::ControlModifier))) {
+                keyPressEvent(key);
+                return true;
+            }
+            m_keyHeld = true;
+        } else if (event->type() == QEvent::KeyRelease) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->isAutoRepeat()) {
+                m_keyHeld = false;
+                if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+                    markStale();
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TBrCtasFrm::applyListFont()
+{
+    const tSysConfig &sys = m_state.settings.sys;
+    QFont font(sys.FontCuentas);
+    if (sys.FontSizeCuentas > 0)
+        font.setPointSize(sys.FontSizeCuentas);
+    m_model->setListFont(font, ColorFromWin(sys.FontColorCuentas));
+}
+
+void TBrCtasFrm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const int u = m_DBGrid1->viewport()->width() * 8 / 93;
+    if (u <= 0)
+        return;
+    m_DBGrid1->setColumnWidth(AccountListModel::ColToken, u / 2);
+    m_DBGrid1->setColumnWidth(AccountListModel::ColCod, u * 8 / 10);
+    m_DBGrid1->setColumnWidth(AccountListModel::ColCuenta,
+                              m_options.mode == Mode::Selection ? 250 : u * 275 / 100 + 5);
+    m_DBGrid1->setColumnWidth(AccountListModel::ColInicial, u + 5);
+    m_DBGrid1->setColumnWidth(AccountListModel::ColDebito, u);
+    m_DBGrid1->setColumnWidth(AccountListModel::ColCredito, u);
+    m_DBGrid1->setColumnWidth(AccountListModel::ColSaldo, u + 5);
+    m_DBGrid1->setColumnWidth(AccountListModel::ColFinal, u + 5);
+}
+
+void TBrCtasFrm::finishBrowse()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_timer->stop();
+    if (m_options.mode != Mode::Browse) {
+        closeConnection();
+        return;
+    }
+    try {
+        if (m_state.companyData.nctasmode != 0) {
+            auto tr = m_state.company.operation();
+            tr.exec(u"update empresa set nctasmode = 0"_s);
+            tr.commit();
+            m_state.companyData.nctasmode = 0;
+        }
+    } catch (const db::Error &e) {
+        reportError(e.message());
+    }
+    closeConnection();
+    m_state.settings.sys.cbSecIdx = m_cbSeccion->currentIndex();
+    QString error;
+    if (!WriteSettings(SettingsPath(), m_state.settings, &error))
+        reportError(error);
+    if (m_onClosed)
+        m_onClosed();
+}
+
+void TBrCtasFrm::closeEvent(QCloseEvent *event)
+{
+    finishBrowse();
+    QDialog::closeEvent(event);
+}
