@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     AppState state;
     WidgetPrompter prompter;
     TMenuFrm window(state, prompter);
-    window.show();
+    window.showMaximized();
     if (!window.FormShow())
         return 0;
     return app.exec();

@@ -529,6 +529,7 @@ void TMenuFrm::closeBrowsers()
         m_accountBrowser->close();
         m_accountBrowser = nullptr;
     }
+    updateCompanyPanel();
 }
 
 void TMenuFrm::OpenAccountBrowser(int mode)
@@ -544,12 +545,21 @@ void TMenuFrm::OpenAccountBrowser(int mode)
     browser->setOnClosed([this, browser] {
         if (m_accountBrowser == browser)
             m_accountBrowser = nullptr;
+        updateCompanyPanel();
     });
     browser->setToggleYearPanel([this] { setSidePanelWidth(m_sidePanel->width() > 4 ? 1 : 150); });
     m_browserArea->layout()->addWidget(browser);
     m_accountBrowser = browser;
+    updateCompanyPanel();
     browser->show();
     browser->FormShow();
+}
+
+void TMenuFrm::updateCompanyPanel()
+{
+    // A browser takes the whole central area; the company panel is the background behind it.
+    const bool browserOpen = m_accountBrowser != nullptr;
+    m_companyPanel->setVisible(height() >= 460 && !browserOpen);
 }
 
 QString TMenuFrm::ResultsFolder() const
@@ -811,7 +821,7 @@ void TMenuFrm::keyPressEvent(QKeyEvent *event)
 void TMenuFrm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    m_companyPanel->setVisible(height() >= 460);
+    updateCompanyPanel();
 }
 
 bool TMenuFrm::eventFilter(QObject *watched, QEvent *event)

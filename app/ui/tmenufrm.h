@@ -118,6 +118,7 @@ private:
     void writeSettings();
     QString askDriveLetter();
     void closeBrowsers();
+    void updateCompanyPanel();
     int browserYearSelector() const;
 
     AppState &m_state;
