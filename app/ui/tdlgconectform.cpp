@@ -4,6 +4,7 @@
 #include "app/companylist.h"
 #include "app/companypaths.h"
 #include "app/prompter.h"
+#include "app/ui/widgethelpers.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -52,25 +53,17 @@ TDlgConectForm::TDlgConectForm(AppState &state, Prompter &prompter, AskDriveLett
     importLayout->addStretch();
     m_PageControl1->addTab(import, QStringLiteral("Importar de NUBO2"));
 
-    m_BtAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    m_BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    m_BtAceptar = buttons.ok;
     m_BtAceptar->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancel->setObjectName(QStringLiteral("BtCancelar"));
-    cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_BtAceptar);
-    buttons->addWidget(cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_PageControl1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(browse, &QToolButton::clicked, this, &TDlgConectForm::SpeedButton1Click);
     connect(m_cmLocal, &QComboBox::activated, this, &TDlgConectForm::cmLocalSelect);
     connect(m_BtAceptar, &QPushButton::clicked, this, &TDlgConectForm::BtAceptarClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_PageControl1, &QTabWidget::currentChanged, this,
             [this](int page) { m_BtAceptar->setEnabled(page == 0); });
     FormShow();

@@ -6,6 +6,7 @@
 #include "app/prompter.h"
 #include "app/ui/companyfields.h"
 #include "db/dberror.h"
+#include "app/ui/widgethelpers.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -37,26 +38,16 @@ TEdEmpreFrm::TEdEmpreFrm(AppState &state, Prompter &prompter, QWidget *parent)
     form->addRow(QStringLiteral("Observaciones:"), m_fields->EdObs);
     form->addRow(QStringLiteral("Actividades Económicas"), m_fields->activitiesRow());
 
-    auto *ok = new QPushButton(QStringLiteral("Aceptar"), this);
-    ok->setObjectName(QStringLiteral("BtAceptar"));
-    ok->setAutoDefault(false);
-    auto *cancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancel->setObjectName(QStringLiteral("BtCancelar"));
-    cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     setMinimumWidth(520);
 
     m_fields->fill(state.companyData);
     m_EdSucursal->setValue(state.companyData.sucursal);
-    connect(ok, &QPushButton::clicked, this, &TEdEmpreFrm::BtAceptarClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &TEdEmpreFrm::BtAceptarClick);
 }
 
 void TEdEmpreFrm::BtAceptarClick()

@@ -1,6 +1,7 @@
 #include "app/ui/tedpassform.h"
 
 #include "app/prompter.h"
+#include "app/ui/widgethelpers.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -52,24 +53,15 @@ TEdPassForm::TEdPassForm(Mode mode, UserTable &users, const QString &usersPath, 
     m_EdPass2->setVisible(!logIn);
 
     // Enter is handled by the boxes themselves, never by a default button.
-    m_BtAceptar = new QPushButton(u"Aceptar"_s, this);
-    m_BtAceptar->setObjectName(u"BtAceptar"_s);
-    m_BtAceptar->setAutoDefault(false);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    m_BtAceptar = buttons.ok;
     m_BtAceptar->setEnabled(false);
-    auto *cancelar = new QPushButton(u"Cancelar"_s, this);
-    cancelar->setObjectName(u"BtCancelar"_s);
-    cancelar->setAutoDefault(false);
     connect(m_BtAceptar, &QPushButton::clicked, this, [this] { BtAceptarClick(); });
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_BtAceptar);
-    buttons->addWidget(cancelar);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     setMinimumWidth(360);
 
     connect(m_EdPass1, &QLineEdit::returnPressed, this, [this] { EdPass1Return(); });

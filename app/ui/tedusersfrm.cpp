@@ -1,6 +1,7 @@
 #include "app/ui/tedusersfrm.h"
 
 #include "app/prompter.h"
+#include "app/ui/widgethelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,16 +62,8 @@ TEdUsersFrm::TEdUsersFrm(UserTable &users, const QString &usersPath, Prompter &p
     levels->setReadOnly(true);
     levels->setMinimumWidth(300);
 
-    auto *aceptar = new QPushButton(u"Aceptar"_s, this);
-    aceptar->setObjectName(u"BtAceptar"_s);
-    auto *cancelar = new QPushButton(u"Cancelar"_s, this);
-    cancelar->setObjectName(u"BtCancelar"_s);
-    connect(aceptar, &QPushButton::clicked, this, [this] { BtAceptarClick(); });
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(aceptar);
-    buttons->addWidget(cancelar);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { BtAceptarClick(); });
 
     auto *body = new QHBoxLayout;
     body->addLayout(grid, 1);
@@ -78,7 +71,7 @@ TEdUsersFrm::TEdUsersFrm(UserTable &users, const QString &usersPath, Prompter &p
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addLayout(body);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(680, 420);
 }
 

@@ -91,8 +91,8 @@ TNewBookFrm::TNewBookFrm(AppState &state, Prompter &prompter, QWidget *parent)
     yearForm->addRow(QStringLiteral("Fecha final"), m_EdFech2);
     m_pEjercicio->hide();
 
-    m_BtAceptar = button(this, "BtAceptar", QStringLiteral("Aceptar"));
-    QPushButton *cancel = button(this, "BtCancelar", QStringLiteral("Cancelar"));
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    m_BtAceptar = buttons.ok;
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Nombre"), m_fields->EdNom);
@@ -117,17 +117,12 @@ TNewBookFrm::TNewBookFrm(AppState &state, Prompter &prompter, QWidget *parent)
     pathRow->addWidget(m_BtRuta);
     form->addRow(QStringLiteral("Ruta de acceso del archivo"), pathRow);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_BtAceptar);
-    buttons->addWidget(cancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_ChEjercicio);
     layout->addWidget(m_pEjercicio);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(m_fields->EdNom, &QLineEdit::editingFinished, this, &TNewBookFrm::EdNomExit);
     connect(m_fields->EdNom, &QLineEdit::textChanged, this, &TNewBookFrm::refresh);
@@ -141,7 +136,6 @@ TNewBookFrm::TNewBookFrm(AppState &state, Prompter &prompter, QWidget *parent)
     connect(m_BtLogo, &QPushButton::clicked, this, &TNewBookFrm::BtLogoClick);
     connect(m_BtRuta, &QPushButton::clicked, this, &TNewBookFrm::BtRutaClick);
     connect(m_BtAceptar, &QPushButton::clicked, this, &TNewBookFrm::BtAceptarClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     refresh();
 }
 

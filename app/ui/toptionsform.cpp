@@ -3,6 +3,7 @@
 #include "app/prompter.h"
 #include "app/ui/tfontselectform.h"
 #include "app/ui/wincolor.h"
+#include "app/ui/widgethelpers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -101,22 +102,14 @@ TOptionsForm::TOptionsForm(Settings &settings, const QString &settingsPath, Prom
     resultsLayout->addWidget(m_rbLocal);
     resultsLayout->addWidget(m_rbRemoto);
 
-    auto *aceptar = new QPushButton(u"Aceptar"_s, this);
-    aceptar->setObjectName(u"BtAceptar"_s);
-    auto *cancelar = new QPushButton(u"Cancelar"_s, this);
-    cancelar->setObjectName(u"BtCancelar"_s);
-    connect(aceptar, &QPushButton::clicked, this, [this] { BtAceptarClick(); });
-    connect(cancelar, &QPushButton::clicked, this, &TOptionsForm::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(aceptar);
-    buttons->addWidget(cancelar);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { BtAceptarClick(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fonts);
     layout->addWidget(renumber);
     layout->addWidget(results);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(560, layout->sizeHint().height());
 }
 

@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QPushButton>
+#include <QHBoxLayout>
+#include <QDialog>
 #include <QDateEdit>
 #include <QLocale>
 #include <QMenu>
@@ -46,4 +49,21 @@ void FillComboFromWords(const QString &text, QComboBox *box)
 {
     box->clear();
     box->addItems(SplitText(u' ', text));
+}
+
+OkCancelRow MakeOkCancelRow(QDialog *dialog)
+{
+    OkCancelRow r;
+    r.ok = new QPushButton(QStringLiteral("Aceptar"), dialog);
+    r.ok->setObjectName(QStringLiteral("BtAceptar"));
+    r.ok->setAutoDefault(false);
+    r.cancel = new QPushButton(QStringLiteral("Cancelar"), dialog);
+    r.cancel->setObjectName(QStringLiteral("BtCancelar"));
+    r.cancel->setAutoDefault(false);
+    QObject::connect(r.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    r.row = new QHBoxLayout;
+    r.row->addStretch();
+    r.row->addWidget(r.ok);
+    r.row->addWidget(r.cancel);
+    return r;
 }

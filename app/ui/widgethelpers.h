@@ -4,6 +4,9 @@
 
 class QComboBox;
 class QDateEdit;
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
 
 // Sets a date field to "dd/MM/yyyy" when the date language is "spa", else "MM/dd/yyyy",
 // with a popup calendar whose month captions are the program's abbreviations ("SET").
@@ -11,3 +14,13 @@ void SetupDatePicker(QDateEdit *picker, const QString &dateLanguage);
 
 // Replaces the box's items by the blank-separated words of the text.
 void FillComboFromWords(const QString &text, QComboBox *box);
+
+// A dialog's "Aceptar" (BtAceptar) and "Cancelar" (BtCancelar) buttons, right-aligned in `row`.
+// "Cancelar" rejects the dialog. Neither takes Enter: it belongs to the dialog's fields.
+struct OkCancelRow
+{
+    QPushButton *ok;
+    QPushButton *cancel;
+    QHBoxLayout *row;
+};
+OkCancelRow MakeOkCancelRow(QDialog *dialog);
