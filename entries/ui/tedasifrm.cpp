@@ -3,6 +3,8 @@
 #include "app/prompter.h"
 #include "db/company.h"
 #include "db/dberror.h"
+#include "entries/ui/accountsearchdialog.h"
+#include "entries/ui/entrytotalsbar.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -70,13 +72,13 @@ TEdAsiFrm::TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode 
     v->addLayout(tools);
 
     m_grid = new EntryGrid(company, EntryGrid::Variant::Editor);
+    m_grid->setAccountChooser(AccountSearchDialog::chooser(company, this));
     v->addWidget(m_grid, 1);
     connect(btnIns, &QToolButton::clicked, m_grid, &EntryGrid::insertLine);
     connect(btnDel, &QToolButton::clicked, m_grid, &EntryGrid::deleteLine);
     connect(btnUp, &QToolButton::clicked, m_grid, [this] { m_grid->moveRow(-1); });
     connect(btnDown, &QToolButton::clicked, m_grid, [this] { m_grid->moveRow(1); });
     connect(btnSwap, &QToolButton::clicked, m_grid, &EntryGrid::swapAmounts);
-    connect(m_grid, &EntryGrid::totalsChanged, this, &TEdAsiFrm::showTotals);
 
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     const struct { const char *caption; std::function<void()> run; } items[] = {
@@ -90,20 +92,9 @@ TEdAsiFrm::TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode 
         m_grid->addAction(a);
     }
 
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(u"Sumas....."_s));
-    m_ldebe = new QLabel;
-    m_ldebe->setObjectName(u"LDebe"_s);
-    m_lhaber = new QLabel;
-    m_lhaber->setObjectName(u"LHaber"_s);
-    m_lfalta = new QLabel;
-    m_lfalta->setObjectName(u"LFalta"_s);
-    totals->addWidget(m_ldebe);
-    totals->addWidget(m_lhaber);
-    totals->addWidget(new QLabel(u"Diferencia....."_s));
-    totals->addWidget(m_lfalta);
-    totals->addStretch();
-    v->addLayout(totals);
+    auto *totals = new EntryTotalsBar;
+    v->addWidget(totals);
+    connect(m_grid, &EntryGrid::totalsChanged, totals, &EntryTotalsBar::showTotals);
 
     auto *bottom = new QHBoxLayout;
     m_chApertura = new QCheckBox(u"Guardar como Asiento de Apertura"_s);
@@ -187,14 +178,6 @@ bool TEdAsiFrm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TEdAsiFrm::showTotals(const EntryTotals &totals)
-{
-    m_ldebe->setText(totals.debit.toDecimalText());
-    m_lhaber->setText(totals.credit.toDecimalText());
-    m_lfalta->setText(totals.difference().toDecimalText());
-    m_lfalta->setStyleSheet(totals.credit < totals.debit ? u"color: red"_s : u"color: blue"_s);
 }
 
 JournalEntry TEdAsiFrm::readEntry() const

@@ -42,7 +42,6 @@ protected:
 
 private:
     JournalEntry readEntry() const;
-    void showTotals(const EntryTotals &totals);
 
     db::Company &m_company;
     Prompter &m_prompter;
@@ -55,9 +54,6 @@ private:
     QLineEdit *m_edit2;
     QLabel *m_lnas;
     EntryGrid *m_grid;
-    QLabel *m_ldebe;
-    QLabel *m_lhaber;
-    QLabel *m_lfalta;
     QCheckBox *m_chApertura;
     QPushButton *m_btnAceptar;
     QPushButton *m_btnCancelar;
