@@ -15,6 +15,8 @@
 #include "db/corrective.h"
 #include "db/company.h"
 #include "db/dberror.h"
+#include "entries/ui/tbrasifrm.h"
+#include "entries/ui/tfdlgborrar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,6 +85,7 @@ TMenuFrm::TMenuFrm(AppState &state, Prompter &prompter, QWidget *parent)
     layout->addWidget(buildSidePanel());
     auto *right = new QVBoxLayout;
     right->addWidget(buildCompanyPanel());
+    m_browserArea = right;
     right->addStretch();
     layout->addLayout(right, 1);
     setCentralWidget(central);
@@ -144,7 +147,7 @@ void TMenuFrm::buildMenus()
 
     QMenu *conta = mb->addMenu(QStringLiteral("&Contabilidad"));
     addCommand(conta, "AccAccounts1", QStringLiteral("&Cuentas..."), nullptr, N, {}, "btnCtas");
-    addCommand(conta, "AccEntry1", QStringLiteral("&Asientos..."), nullptr, Y, {}, "btnAsientos");
+    addCommand(conta, "AccEntry1", QStringLiteral("&Asientos..."), &TMenuFrm::AccEntry1Click, Y, {}, "btnAsientos");
     addCommand(conta, "AsientosTipo1", QStringLiteral("Asientos &Tipo..."), nullptr, N, {}, "btnTipo");
     addCommand(conta, "Generarasientodecierre1", QStringLiteral("Asientos de Cierre..."), nullptr, Y);
     addCommand(conta, "Moverdatos1", QStringLiteral("Mover datos entre ejercicios..."), nullptr, N,
@@ -208,7 +211,7 @@ void TMenuFrm::buildMenus()
     addCommand(util, "Usuarios1", QStringLiteral("&Usuarios..."), &TMenuFrm::Usuarios1Click, N, C::EditUsers);
     addCommand(util, "FilePass1", QStringLiteral("C&ontraseñas..."), &TMenuFrm::FilePass1Click, N,
                C::ChangePasswords);
-    addCommand(util, "BorrarAsientos1", QStringLiteral("Borrar Asientos..."), nullptr, N, C::DeleteEntryRange);
+    addCommand(util, "BorrarAsientos1", QStringLiteral("Borrar Asientos..."), &TMenuFrm::BorrarAsientos1Click, Y, C::DeleteEntryRange);
     addCommand(util, "Preferencias1", QStringLiteral("Preferencias..."), &TMenuFrm::Preferencias1Click, N, {},
                "btnOpt");
     addCommand(util, "AplicarCorrectivo1", QStringLiteral("Aplicar Correctivo"), &TMenuFrm::AplicarCorrectivo1Click,
@@ -484,7 +487,46 @@ void TMenuFrm::RefreshCompanyPanel()
 
 void TMenuFrm::ReopenBrowsers()
 {
-    // The account and entry browsers are not part of this window yet; nothing else is kept open.
+    // The entry browser follows the current year: it is opened again on it.
+    if (m_entryBrowser)
+        OpenEntryBrowser(m_entryBrowserKind);
+}
+
+void TMenuFrm::OpenEntryBrowser(int kind)
+{
+    if (m_entryBrowser) {
+        m_entryBrowser->close();
+        delete m_entryBrowser;
+    }
+    if (!m_state.hasFiscalYear())
+        return;
+    m_entryBrowserKind = kind;
+    const int type = kind == 1 ? 2 : kind == 2 ? 3 : 0;
+    m_entryBrowser = new TBrAsiFrm(m_state, m_prompter, type);
+    // The browser takes the room below the company panel, which it hides while open.
+    m_browserArea->insertWidget(m_browserArea->count() - 1, m_entryBrowser, 1);
+    m_companyPanel->setVisible(false);
+    connect(m_entryBrowser, &QObject::destroyed, this, [this] { m_companyPanel->setVisible(height() >= 460); });
+    m_entryBrowser->setAttribute(Qt::WA_DeleteOnClose);
+    m_entryBrowser->show();
+    m_entryBrowser->FormShow();
+}
+
+TBrAsiFrm *TMenuFrm::entryBrowser() const
+{
+    return m_entryBrowser;
+}
+
+void TMenuFrm::AccEntry1Click()
+{
+    OpenEntryBrowser(-1);
+}
+
+void TMenuFrm::BorrarAsientos1Click()
+{
+    TFDlgBorrar dialog(m_state, m_prompter, this);
+    dialog.exec();
+    ReopenBrowsers();
 }
 
 QString TMenuFrm::ResultsFolder() const
@@ -746,7 +788,7 @@ void TMenuFrm::keyPressEvent(QKeyEvent *event)
 void TMenuFrm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    m_companyPanel->setVisible(height() >= 460);
+    m_companyPanel->setVisible(height() >= 460 && !m_entryBrowser);
 }
 
 bool TMenuFrm::eventFilter(QObject *watched, QEvent *event)

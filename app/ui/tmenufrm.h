@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -23,6 +24,8 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class QVBoxLayout;
+class TBrAsiFrm;
 
 // The main window: the company panel, the fiscal-year side panel, the menus and the toolbar
 // from which every other window opens.
@@ -43,6 +46,10 @@ public:
     // Reopens the window's own connection and whichever browser was open.
     void ReopenBrowsers();
     QString ResultsFolder() const;
+    // Opens the entry browser in the central area on the current year; `kind` -1 lists all
+    // entries, 1 purchases, 2 sales.
+    void OpenEntryBrowser(int kind);
+    TBrAsiFrm *entryBrowser() const;
 
     // The side panel's width for a screen of this width (1 when the panel is closed).
     static int SidePanelWidth(bool open, int screenWidth);
@@ -73,6 +80,8 @@ private:
     void AplicarCorrectivo1Click();
     void HelpContent1Click();
     void HelpAbout1Click();
+    void AccEntry1Click();
+    void BorrarAsientos1Click();
 
     // Fiscal-year panel
     void EjListClick();
@@ -131,4 +140,7 @@ private:
     QTimer *m_timer = nullptr;
     int m_rememberedIndex = -1;
     bool m_loadingList = false;
+    QVBoxLayout *m_browserArea = nullptr;
+    QPointer<TBrAsiFrm> m_entryBrowser;
+    int m_entryBrowserKind = -1;
 };

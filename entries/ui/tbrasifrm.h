@@ -5,6 +5,7 @@
 #include "db/transaction.h"
 #include "entries/entrylist.h"
 #include "entries/ui/entrygrid.h"
+#include "entries/ui/tedasifrm.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -23,7 +24,6 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class QTimer;
-class TEdAsiFrm;
 
 // The entry browser: the current year's entries with the filter panel, the lines of the
 // selected entry, and the commands that add, change, duplicate, delete, mark, search and
