@@ -2,6 +2,10 @@
 
 #include "accounts/accountcodes.h"
 #include "app/helpers.h"
+#include "app/permissions.h"
+#include "app/prompter.h"
+#include "db/company.h"
+#include "db/dberror.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "entries/entrytotals.h"
@@ -244,6 +248,35 @@ int DeleteEntryRange(db::Transaction &tr, int yearId, std::optional<QDate> from,
             "(select a.id from asientos a where a.idej = ? and a.fecha >= ? and a.fecha <= ?)"_s,
             {yearId, first, last});
     return int(tr.exec(u"delete from asientos where idej = ? and fecha >= ? and fecha <= ?"_s, {yearId, first, last}));
+}
+
+bool DeleteEntryAsked(db::Company &company, Prompter &prompter, int userLevel, int entryId, int num,
+                      const QString &descrip)
+{
+    if (!Allowed(userLevel, Command::DeleteEntry)) {
+        prompter.showNotice(UnauthorizedMessage());
+        return false;
+    }
+    try {
+        {
+            db::Transaction tr = company.operation();
+            if (auto refusal = DeletionRefusal(tr, entryId)) {
+                prompter.showNotice(*refusal);
+                return false;
+            }
+        }
+        if (!ConfirmYesNo(prompter, u"Quiere borrar el asiento ["_s + QString::number(num) + u"] "_s + descrip))
+            return false;
+        db::Transaction tr = company.operation();
+        DeleteEntry(tr, entryId);
+        tr.commit();
+        return true;
+    } catch (const EntryRefused &e) {
+        prompter.showNotice(e.message());
+    } catch (const db::Error &e) {
+        prompter.showError(e.message());
+    }
+    return false;
 }
 
 void SetEntryMark(db::Transaction &tr, int entryId, int mark)

@@ -9,7 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
-namespace db { class Transaction; }
+class Prompter;
+namespace db { class Company; class Transaction; }
 
 // Journal entries: the amount parser of the editors, the checks a saved entry passes and
 // the storing, numbering, changing and deleting of entries with their lines.
@@ -111,6 +112,12 @@ void DeleteEntry(db::Transaction &tr, int entryId);
 // Deletes the year's entries dated from..to (all without bounds); throws EntryRefused on a
 // closed year. Gives the number of entries deleted.
 int DeleteEntryRange(db::Transaction &tr, int yearId, std::optional<QDate> from, std::optional<QDate> to);
+
+// The delete command of the browser and of the ledger view: permission, the entry's own year,
+// "Quiere borrar el asiento [num] descrip", then the deletion in a transaction of its own.
+// True when deleted; refusals and errors are shown through the prompter.
+bool DeleteEntryAsked(db::Company &company, Prompter &prompter, int userLevel, int entryId, int num,
+                      const QString &descrip);
 
 void SetEntryMark(db::Transaction &tr, int entryId, int mark);
 

@@ -28,7 +28,9 @@ BigCompany GenerateBigCompany(const QString &templatePath, const QString &path, 
 
     BigCompany out;
     out.path = path;
-    db::Transaction tr = db::OpenCompanyConnection({path});
+    db::ConnectionParams params;
+    params.database = path;
+    db::Transaction tr = db::OpenCompanyConnection(params);
     out.yearId = AddFiscalYear(tr, u"Ejercicio %1"_s.arg(spec.year), QDate(spec.year, 1, 1), QDate(spec.year, 12, 31));
 
     // Chart: 1 ACTIVO .. 4 RESULTADOS, 10 groups below 1.1, the posting accounts spread over them.

@@ -25,6 +25,7 @@ public:
 
     const EntryRow &row(int index) const { return m_rows[index]; }
     int loadedRows() const { return int(m_rows.size()); }
+    bool atEnd() const { return !m_cursor; }
     // The row of the entry, reading on until it is found; -1 when it is not listed.
     int rowOfEntry(int entryId);
     // The first row from `start` on whose text in the column contains `needle`, reading on as needed.

@@ -337,8 +337,13 @@ void TBrAsiFrm::reload(int keepEntryId)
         return;
     }
     QApplication::restoreOverrideCursor();
-    // The count reads the whole list: after the first rows are on screen.
+    // The count reads the whole list: after the first rows are on screen, and only when
+    // the list was not read to its end already.
     m_count->clear();
+    if (m_model->atEnd()) {
+        m_count->setText(QString::number(m_model->rowCount()) + u" asientos  "_s);
+        return;
+    }
     QTimer::singleShot(0, this, [this, f] {
         try {
             if (m_tr)
@@ -475,31 +480,15 @@ void TBrAsiFrm::BtModificarClick()
 void TBrAsiFrm::BtBorrarClick()
 {
     const std::optional<EntryRow> r = currentRow();
-    if (!r || !authorized(Command::DeleteEntry))
+    if (!r)
         return;
-    try {
-        {
-            db::Transaction tr = m_state.company.operation();
-            if (auto refusal = DeletionRefusal(tr, r->id)) {
-                m_prompter.showNotice(*refusal);
-                return;
-            }
-        }
-        if (!ConfirmYesNo(m_prompter, u"Quiere borrar el asiento ["_s + QString::number(r->num) + u"] "_s + r->descrip))
-            return;
-        const int row = m_list->currentIndex().row();
-        db::Transaction tr = m_state.company.operation();
-        DeleteEntry(tr, r->id);
-        tr.commit();
-        reload();
-        if (m_model->rowCount() > 0) {
-            m_list->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), EntryListModel::ColDescrip));
-            loadLines();
-        }
-    } catch (const EntryRefused &e) {
-        m_prompter.showNotice(e.message());
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
+    const int row = m_list->currentIndex().row();
+    if (!DeleteEntryAsked(m_state.company, m_prompter, m_state.CurrentUserLevel, r->id, r->num, r->descrip))
+        return;
+    reload();
+    if (m_model->rowCount() > 0) {
+        m_list->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), EntryListModel::ColDescrip));
+        loadLines();
     }
 }
 

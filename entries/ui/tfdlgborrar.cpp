@@ -45,6 +45,9 @@ TFDlgBorrar::TFDlgBorrar(AppState &state, Prompter &prompter, QWidget *parent)
     buttons->addWidget(cancel);
     form->addRow(buttons);
     connect(ok, &QPushButton::clicked, this, &TFDlgBorrar::BtAceptarClick);
+    for (QWidget *w : {static_cast<QWidget *>(m_desde), static_cast<QWidget *>(m_hasta),
+                       static_cast<QWidget *>(m_sinLimite), static_cast<QWidget *>(ok), static_cast<QWidget *>(cancel)})
+        w->installEventFilter(this);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -78,15 +81,15 @@ bool TFDlgBorrar::BtAceptarClick()
     return done;
 }
 
-void TFDlgBorrar::keyPressEvent(QKeyEvent *event)
+bool TFDlgBorrar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->key() == Qt::Key_Down) {
-        focusNextChild();
-        return;
+    // Up and Down move between the controls, also out of the date fields.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            key == Qt::Key_Down ? focusNextChild() : focusPreviousChild();
+            return true;
+        }
     }
-    if (event->key() == Qt::Key_Up) {
-        focusPreviousChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return QDialog::eventFilter(watched, event);
 }

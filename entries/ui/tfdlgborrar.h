@@ -19,7 +19,7 @@ public:
     bool BtAceptarClick();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     AppState &m_state;
