@@ -7,6 +7,7 @@
 #include "testsupport/testsupport.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 // A fresh company with the calendar year 2024 and a few posting accounts:
@@ -34,4 +35,13 @@ protected:
 inline EntryLine line(int row, const char *code, qint64 debit, qint64 credit, const char *detalle = "")
 {
     return {row, QString::fromLatin1(code), QString::fromUtf8(detalle), Cents(debit), Cents(credit)};
+}
+
+// A control of a window by its name; fails the test when there is none.
+template<typename T>
+T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
 }

@@ -43,14 +43,6 @@ protected:
         return w;
     }
 
-    template<typename T>
-    static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-
     // The NºAS and DESCRIPCION of the listed rows.
     static QStringList listed(TBrAsiFrm *w)
     {

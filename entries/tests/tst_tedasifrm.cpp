@@ -33,14 +33,6 @@ protected:
         return w;
     }
 
-    template<typename T>
-    static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-
     // Types a whole line as an accountant does: account, Enter, comment, Enter, amount, Enter.
     static void typeLine(QWidget *grid, const char *account, const char *comment, const char *debit, const char *credit)
     {

@@ -5,7 +5,11 @@
 #include "db/company.h"
 #include "db/dberror.h"
 
+#include <QDateEdit>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -384,4 +388,26 @@ void EntryGrid::placeButton()
     const QRect r = visualRect(model()->index(row, column));
     m_btn->setGeometry(r.right() - r.height() + 1, r.top(), r.height(), r.height());
     m_btn->show();
+}
+
+QGridLayout *BuildEntryHeader(QDateEdit *&fecha1, QLineEdit *&edit2, QLabel *&lnas)
+{
+    auto *top = new QGridLayout;
+    fecha1 = new QDateEdit(QDate::currentDate());
+    fecha1->setObjectName(u"Fecha1"_s);
+    fecha1->setDisplayFormat(u"dd/MM/yyyy"_s);
+    fecha1->setCalendarPopup(true);
+    edit2 = new QLineEdit;
+    edit2->setObjectName(u"Edit2"_s);
+    edit2->setMaxLength(60);
+    lnas = new QLabel;
+    lnas->setObjectName(u"LNas"_s);
+    top->addWidget(new QLabel(u"Fecha"_s), 0, 0);
+    top->addWidget(fecha1, 1, 0);
+    top->addWidget(new QLabel(u"Descripción del asiento"_s), 0, 1);
+    top->addWidget(edit2, 1, 1);
+    top->addWidget(new QLabel(u"Asiento Nº"_s), 0, 2);
+    top->addWidget(lnas, 1, 2);
+    top->setColumnStretch(1, 1);
+    return top;
 }

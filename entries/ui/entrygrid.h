@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
 class QToolButton;
 namespace db { class Company; }
 
@@ -68,3 +72,6 @@ private:
     QToolButton *m_btn = nullptr;
     bool m_fresh = true; // the next typed character replaces the cell
 };
+
+// The header of both entry editors: date "Fecha1", description "Edit2", number "LNas".
+QGridLayout *BuildEntryHeader(QDateEdit *&fecha1, QLineEdit *&edit2, QLabel *&lnas);

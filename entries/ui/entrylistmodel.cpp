@@ -86,34 +86,27 @@ void EntryListModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
-int EntryListModel::rowOfEntry(int entryId)
+int EntryListModel::firstRow(int start, const std::function<bool(const EntryRow &)> &matches)
 {
-    for (int i = 0;; ++i) {
+    for (int i = std::max(0, start);; ++i) {
         if (i >= m_rows.size()) {
-            if (!canFetchMore({}))
-                return -1;
             fetchMore({});
             if (i >= m_rows.size())
                 return -1;
         }
-        if (m_rows[i].id == entryId)
+        if (matches(m_rows[i]))
             return i;
     }
 }
 
+int EntryListModel::rowOfEntry(int entryId)
+{
+    return firstRow(0, [entryId](const EntryRow &r) { return r.id == entryId; });
+}
+
 int EntryListModel::find(int column, const QString &needle, int start)
 {
-    for (int i = std::max(0, start);; ++i) {
-        if (i >= m_rows.size()) {
-            if (!canFetchMore({}))
-                return -1;
-            fetchMore({});
-            if (i >= m_rows.size())
-                return -1;
-        }
-        if (text(m_rows[i], column).contains(needle, Qt::CaseInsensitive))
-            return i;
-    }
+    return firstRow(start, [&](const EntryRow &r) { return text(r, column).contains(needle, Qt::CaseInsensitive); });
 }
 
 QString EntryListModel::text(const EntryRow &r, int column) const

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace db { class Statement; class Transaction; }
@@ -39,6 +40,7 @@ public:
     void fetchMore(const QModelIndex &parent) override;
 
 private:
+    int firstRow(int start, const std::function<bool(const EntryRow &)> &matches);
     QString text(const EntryRow &r, int column) const;
 
     std::unique_ptr<db::Statement> m_cursor;

@@ -41,24 +41,7 @@ TEdAsiFrm::TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode 
     setAttribute(Qt::WA_DeleteOnClose);
     auto *v = new QVBoxLayout(this);
 
-    auto *top = new QGridLayout;
-    m_fecha1 = new QDateEdit(QDate::currentDate());
-    m_fecha1->setObjectName(u"Fecha1"_s);
-    m_fecha1->setDisplayFormat(u"dd/MM/yyyy"_s);
-    m_fecha1->setCalendarPopup(true);
-    m_edit2 = new QLineEdit;
-    m_edit2->setObjectName(u"Edit2"_s);
-    m_edit2->setMaxLength(60);
-    m_lnas = new QLabel;
-    m_lnas->setObjectName(u"LNas"_s);
-    top->addWidget(new QLabel(u"Fecha"_s), 0, 0);
-    top->addWidget(m_fecha1, 1, 0);
-    top->addWidget(new QLabel(u"Descripción del asiento"_s), 0, 1);
-    top->addWidget(m_edit2, 1, 1);
-    top->addWidget(new QLabel(u"Asiento Nº"_s), 0, 2);
-    top->addWidget(m_lnas, 1, 2);
-    top->setColumnStretch(1, 1);
-    v->addLayout(top);
+    v->addLayout(BuildEntryHeader(m_fecha1, m_edit2, m_lnas));
 
     auto *tools = new QHBoxLayout;
     auto *btnIns = toolButton("BtnIns", u"+"_s, u"Insertar Linea"_s);
