@@ -102,7 +102,11 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     for (QPushButton *b : {btPorFecha, btPorDescrip, btPorNumero, btSiguiente})
         side->addWidget(b);
     side->addStretch();
-    outer->addLayout(side);
+    auto *sidePanel = new QWidget;
+    sidePanel->setObjectName(u"pSide"_s);
+    sidePanel->setFixedWidth(150);
+    sidePanel->setLayout(side);
+    outer->addWidget(sidePanel);
 
     connect(btGenerico, &QPushButton::clicked, this, &TBrAsiFrm::BtGenericoClick);
     connect(btDuplicar, &QPushButton::clicked, this, &TBrAsiFrm::BtDuplicarClick);
@@ -183,7 +187,6 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     m_list->verticalHeader()->setVisible(false);
     m_list->verticalHeader()->setDefaultSectionSize(20);
     m_list->horizontalHeader()->setStretchLastSection(false);
-    m_list->horizontalHeader()->setSectionResizeMode(EntryListModel::ColDescrip, QHeaderView::Stretch);
     const tSysConfig &sys = state.settings.sys;
     QFont font(sys.FontAsientos, std::max(sys.FontSizeAsientos, 7) + 2);
     m_list->setFont(font);
@@ -198,6 +201,8 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lines->verticalHeader()->setVisible(false);
     m_lines->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_lines->verticalHeader()->setDefaultSectionSize(20);
+    m_lines->setWordWrap(false);
     main->addWidget(m_lines, 1);
     outer->addLayout(main, 1);
 
@@ -323,6 +328,12 @@ void TBrAsiFrm::reload(int keepEntryId)
             idcierre = year.idcierre;
         }
         m_model->open(*m_tr, BuildEntryListQuery(f), idrefun, idcierre);
+        // A model reset forgets the header's sizes.
+        const int widths[] = {30, 80, 60, 0, 30, 95, 120};
+        for (int c = 0; c < EntryListModel::ColumnCount; ++c)
+            if (widths[c])
+                m_list->setColumnWidth(c, widths[c]);
+        m_list->horizontalHeader()->setSectionResizeMode(EntryListModel::ColDescrip, QHeaderView::Stretch);
         int row = keepEntryId > 0 ? m_model->rowOfEntry(keepEntryId) : -1;
         if (row < 0 && keepEntryId > 0)
             row = std::min(keepRow, m_model->rowCount() - 1);
@@ -437,6 +448,8 @@ void TBrAsiFrm::openEditor(int mode, int entryId)
     connect(editor, &TEdAsiFrm::entrySaved, this, [this](int id) { reload(id); });
     m_editor = editor;
     editor->show();
+    editor->raise();
+    editor->activateWindow();
 }
 
 void TBrAsiFrm::BtGenericoClick()

@@ -142,6 +142,7 @@ void TEdAsiFrm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_grid->RecalcTotals();
+    m_fecha1->setFocus();
 }
 
 bool TEdAsiFrm::eventFilter(QObject *watched, QEvent *event)
