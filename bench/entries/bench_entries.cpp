@@ -48,11 +48,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     try {
         QString path = qEnvironmentVariable("NUBO_BENCH_COMPANY");
-        BigCompanySpec spec;
+        BigCompanySize size;
         if (path.isEmpty()) {
             path = work.filePath(u"big.nb3"_s);
-            const BigCompany big = GenerateBigCompany(QDir(app.applicationDirPath()).filePath(u"nubo0.fdb"_s), path, spec);
-            std::printf("generate: %d accounts, %d entries, %lld lines: %.1f s\n", spec.accounts, spec.entries,
+            const BigCompany big = GenerateBigCompany(QDir(app.applicationDirPath()).filePath(u"nubo0.fdb"_s), path, size);
+            std::printf("generate: %d accounts, %d entries, %lld lines: %.1f s\n", size.accounts, size.entries,
                         big.lines, big.seconds);
         }
         AppState state;

@@ -5,7 +5,7 @@
 // Builds a large company for the benchmarks through the program's own code: the template,
 // a fiscal year, a chart of posting accounts, balanced generic entries, and the renumbering
 // that leaves npas, checksum and imp consistent.
-struct BigCompanySpec
+struct BigCompanySize
 {
     int accounts = 20000;      // posting accounts, under 10 level-3 groups
     int entries = 200000;      // in one calendar year
@@ -22,4 +22,4 @@ struct BigCompany
 };
 
 // Copies `templatePath` to `path` and fills it. Throws db::Error on failure.
-BigCompany GenerateBigCompany(const QString &templatePath, const QString &path, const BigCompanySpec &spec = {});
+BigCompany GenerateBigCompany(const QString &templatePath, const QString &path, const BigCompanySize &size = {});

@@ -14,16 +14,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: generate_bigcompany OUTPUT.nb3 [ENTRIES] [ACCOUNTS]\n");
         return 2;
     }
-    BigCompanySpec spec;
+    BigCompanySize size;
     if (args.size() > 2)
-        spec.entries = args[2].toInt();
+        size.entries = args[2].toInt();
     if (args.size() > 3)
-        spec.accounts = args[3].toInt();
+        size.accounts = args[3].toInt();
     try {
         const BigCompany company = GenerateBigCompany(QDir(app.applicationDirPath()).filePath(u"nubo0.fdb"_qs),
-                                                      QDir::current().absoluteFilePath(args[1]), spec);
-        std::printf("%s: %d accounts, %d entries, %lld lines in %.1f s\n", qPrintable(company.path), spec.accounts,
-                    spec.entries, company.lines, company.seconds);
+                                                      QDir::current().absoluteFilePath(args[1]), size);
+        std::printf("%s: %d accounts, %d entries, %lld lines in %.1f s\n", qPrintable(company.path), size.accounts,
+                    size.entries, company.lines, company.seconds);
     } catch (const db::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
