@@ -1,5 +1,6 @@
 #include "app/ui/tmenufrm.h"
 
+#include "accounts/ui/chooseaccount.h"
 #include "accounts/ui/tbrctasfrm.h"
 #include "accounts/ui/tdlgnewplanform.h"
 #include "app/appstate.h"
@@ -20,6 +21,8 @@
 #include "db/corrective.h"
 #include "db/company.h"
 #include "db/dberror.h"
+#include "entries/ui/tbrasifrm.h"
+#include "entries/ui/tfdlgborrar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,7 +156,7 @@ void TMenuFrm::buildMenus()
 
     QMenu *conta = mb->addMenu(QStringLiteral("&Contabilidad"));
     addCommand(conta, "AccAccounts1", QStringLiteral("&Cuentas..."), &TMenuFrm::AccAccounts1Click, N, {}, "btnCtas");
-    addCommand(conta, "AccEntry1", QStringLiteral("&Asientos..."), nullptr, Y, {}, "btnAsientos");
+    addCommand(conta, "AccEntry1", QStringLiteral("&Asientos..."), &TMenuFrm::AccEntry1Click, Y, {}, "btnAsientos");
     addCommand(conta, "AsientosTipo1", QStringLiteral("Asientos &Tipo..."), nullptr, N, {}, "btnTipo");
     addCommand(conta, "Generarasientodecierre1", QStringLiteral("Asientos de Cierre..."), nullptr, Y);
     addCommand(conta, "Moverdatos1", QStringLiteral("Mover datos entre ejercicios..."), nullptr, N,
@@ -218,7 +221,7 @@ void TMenuFrm::buildMenus()
     addCommand(util, "Usuarios1", QStringLiteral("&Usuarios..."), &TMenuFrm::Usuarios1Click, N, C::EditUsers);
     addCommand(util, "FilePass1", QStringLiteral("C&ontraseñas..."), &TMenuFrm::FilePass1Click, N,
                C::ChangePasswords);
-    addCommand(util, "BorrarAsientos1", QStringLiteral("Borrar Asientos..."), nullptr, N, C::DeleteEntryRange);
+    addCommand(util, "BorrarAsientos1", QStringLiteral("Borrar Asientos..."), &TMenuFrm::BorrarAsientos1Click, Y, C::DeleteEntryRange);
     addCommand(util, "Preferencias1", QStringLiteral("Preferencias..."), &TMenuFrm::Preferencias1Click, N, {},
                "btnOpt");
     addCommand(util, "AplicarCorrectivo1", QStringLiteral("Aplicar Correctivo"), &TMenuFrm::AplicarCorrectivo1Click,
@@ -506,9 +509,11 @@ void TMenuFrm::RefreshCompanyPanel()
 
 void TMenuFrm::ReopenBrowsers()
 {
-    // The entry browser, once it exists, is reopened here for all entries.
+    // Each browser is opened again on the current company and year.
     if (m_accountBrowser)
         OpenAccountBrowser(-1);
+    else if (m_entryBrowser)
+        OpenEntryBrowser(-1);
 }
 
 int TMenuFrm::browserYearSelector() const
@@ -524,10 +529,14 @@ int TMenuFrm::browserYearSelector() const
 
 void TMenuFrm::closeBrowsers()
 {
-    // The entry browser closes here too once it exists: the two browsers are exclusive.
+    // The two browsers are exclusive.
     if (m_accountBrowser) {
         m_accountBrowser->close();
         m_accountBrowser = nullptr;
+    }
+    if (m_entryBrowser) {
+        m_entryBrowser->close();
+        delete m_entryBrowser;
     }
     updateCompanyPanel();
 }
@@ -555,11 +564,47 @@ void TMenuFrm::OpenAccountBrowser(int mode)
     browser->FormShow();
 }
 
+void TMenuFrm::OpenEntryBrowser(int kind)
+{
+    closeBrowsers();
+    if (!m_state.hasFiscalYear())
+        return;
+    QCoreApplication::processEvents();
+    const int type = kind == 1 ? 2 : kind == 2 ? 3 : 0;
+    auto *browser = new TBrAsiFrm(m_state, m_prompter, type, m_browserArea);
+    browser->setWindowFlags(Qt::Widget);
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    browser->setAccountChooser([this](const QString &search) { return ChooseAccount(m_state, m_prompter, this, search); });
+    connect(browser, &QObject::destroyed, this, [this] { updateCompanyPanel(); });
+    m_browserArea->layout()->addWidget(browser);
+    m_entryBrowser = browser;
+    updateCompanyPanel();
+    browser->show();
+    browser->FormShow();
+}
+
 void TMenuFrm::updateCompanyPanel()
 {
     // A browser takes the whole central area; the company panel is the background behind it.
-    const bool browserOpen = m_accountBrowser != nullptr;
+    const bool browserOpen = m_accountBrowser || m_entryBrowser;
     m_companyPanel->setVisible(height() >= 460 && !browserOpen);
+}
+
+TBrAsiFrm *TMenuFrm::entryBrowser() const
+{
+    return m_entryBrowser;
+}
+
+void TMenuFrm::AccEntry1Click()
+{
+    OpenEntryBrowser(-1);
+}
+
+void TMenuFrm::BorrarAsientos1Click()
+{
+    TFDlgBorrar dialog(m_state, m_prompter, this);
+    dialog.exec();
+    ReopenBrowsers();
 }
 
 QString TMenuFrm::ResultsFolder() const

@@ -3,8 +3,8 @@
 #include "app/permissions.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QMap>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -25,6 +25,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TBrCtasFrm;
+class TBrAsiFrm;
 
 // The main window: the company panel, the fiscal-year side panel, the menus and the toolbar
 // from which every other window opens.
@@ -49,6 +50,10 @@ public:
     void OpenAccountBrowser(int mode);
     TBrCtasFrm *accountBrowser() const;
     QString ResultsFolder() const;
+    // Opens the entry browser in the central area on the current year; `kind` -1 lists all
+    // entries, 1 purchases, 2 sales.
+    void OpenEntryBrowser(int kind);
+    TBrAsiFrm *entryBrowser() const;
 
     // The side panel's width for a screen of this width (1 when the panel is closed).
     static int SidePanelWidth(bool open, int screenWidth);
@@ -87,6 +92,8 @@ private:
     void AccAccounts1Click() { OpenAccountBrowser(-1); }
     void Providers1Click() { OpenAccountBrowser(1); }
     void Customers1Click() { OpenAccountBrowser(2); }
+    void AccEntry1Click();
+    void BorrarAsientos1Click();
 
     // Fiscal-year panel
     void EjListClick();
@@ -152,4 +159,5 @@ private:
     bool m_loadingList = false;
     QWidget *m_browserArea = nullptr; // the central area where the browsers live
     QPointer<TBrCtasFrm> m_accountBrowser;
+    QPointer<TBrAsiFrm> m_entryBrowser;
 };

@@ -8,22 +8,6 @@
 
 SET TERM ^ ;
 
--- "000100010012" -> "1.1.12"
-CREATE FUNCTION f_coddotted(cod VARCHAR(20)) RETURNS VARCHAR(30) DETERMINISTIC AS
-DECLARE i INTEGER = 1;
-DECLARE r VARCHAR(30) = '';
-DECLARE c VARCHAR(20);
-BEGIN
-  c = TRIM(cod);
-  WHILE (i <= CHAR_LENGTH(c)) DO
-  BEGIN
-    IF (r <> '') THEN r = r || '.';
-    r = r || CAST(CAST(SUBSTRING(c FROM i FOR 4) AS INTEGER) AS VARCHAR(5));
-    i = i + 4;
-  END
-  RETURN r;
-END^
-
 -- The lines of an account's subtree in a year: opening balance, debits and credits.
 -- A posting account has no sub-accounts, so its own code is an exact index lookup.
 CREATE PROCEDURE pamounts (idej INTEGER, cod VARCHAR(20), posting INTEGER)

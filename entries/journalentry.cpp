@@ -1,0 +1,309 @@
+#include "entries/journalentry.h"
+
+#include "accounts/accountcodes.h"
+#include "app/helpers.h"
+#include "app/permissions.h"
+#include "app/prompter.h"
+#include "db/company.h"
+#include "db/dberror.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "entries/entrytotals.h"
+
+using namespace Qt::StringLiterals;
+
+Cents ParseAmount(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return Cents(0);
+    qsizetype start = t.size();
+    while (start > 0 && t[start - 1].isDigit())
+        --start;
+    const QString fraction = t.mid(start);
+    bool ok = true;
+    // 17 digits of units still fit in cents.
+    auto digitsValue = [&ok](const QString &digits) -> qint64 {
+        if (digits.size() > 16) {
+            ok = false;
+            return 0;
+        }
+        return digits.toLongLong();
+    };
+    if (start == 0) {
+        const qint64 units = digitsValue(t);
+        return ok ? Cents(units * 100) : Cents(0);
+    }
+    QString integerPart;
+    for (qsizetype i = 0; i < start - 1; ++i)
+        if (t[i].isDigit())
+            integerPart += t[i];
+    if (integerPart.isEmpty()) {
+        const qint64 units = digitsValue(fraction);
+        return ok ? Cents(units * 100) : Cents(0);
+    }
+    if (fraction.isEmpty())
+        return Cents(0);
+    const qint64 units = digitsValue(integerPart);
+    if (!ok)
+        return Cents(0);
+    return Cents(units * 100 + (fraction + u'0').left(2).toInt());
+}
+
+QString AmountCellText(Cents amount)
+{
+    if (amount.isZero())
+        return {};
+    return amount.toDecimalText().rightJustified(13, u' ');
+}
+
+EntryTotals RecalcTotals(const QList<EntryLine> &lines)
+{
+    EntryTotals totals;
+    for (const EntryLine &line : lines) {
+        totals.debit += line.debit;
+        totals.credit += line.credit;
+    }
+    return totals;
+}
+
+bool IsBalanced(const QList<EntryLine> &lines)
+{
+    // Amounts are whole cents, so "less than half a cent" means equal.
+    return RecalcTotals(lines).difference().isZero();
+}
+
+std::optional<QString> DateRefusal(const FiscalYear &year, const QDate &date)
+{
+    if (date >= year.fech1 && date <= year.fech2)
+        return std::nullopt;
+    const QString f = QStringLiteral("dd/MM/yyyy");
+    return u"La fecha del asiento debe corresponder al ejercicio ("_s + year.fech1.toString(f) + u" - "_s
+           + year.fech2.toString(f) + u')';
+}
+
+std::optional<QString> SaveRefusal(const FiscalYear &year, const JournalEntry &entry, bool checkDate)
+{
+    if (checkDate)
+        if (auto refusal = DateRefusal(year, entry.fecha))
+            return refusal;
+    if (year.isClosed())
+        return ClosedYearChangeMessage;
+    if (!IsBalanced(entry.lines))
+        return UnbalancedMessage;
+    return std::nullopt;
+}
+
+int NextEntryNumber(db::Transaction &tr, int yearId)
+{
+    db::Statement s = tr.query(u"select max(num) from asientos where idej = ?"_s, {yearId});
+    return (s.next() ? int(s.integer(0)) : 0) + 1;
+}
+
+bool HasOpeningEntry(db::Transaction &tr, int yearId)
+{
+    db::Statement s = tr.query(u"select count(id) from asientos where idej = ? and clas = -1"_s, {yearId});
+    return s.next() && s.integer(0) > 0;
+}
+
+ClassChoice ChooseEntryClass(db::Transaction &tr, int yearId, bool openingChecked, int classAtStart)
+{
+    if (!openingChecked)
+        return {GenericEntry, std::nullopt};
+    if (classAtStart == OpeningEntry)
+        return {OpeningEntry, std::nullopt};
+    if (HasOpeningEntry(tr, yearId))
+        return {classAtStart, u"El asiento no se guardará como de Apertura dado que este ya existe."_s};
+    return {OpeningEntry, std::nullopt};
+}
+
+namespace {
+
+void requireOpenYear(db::Transaction &tr, int yearId, const QString &message)
+{
+    const FiscalYear year = LoadFiscalYear(tr, yearId);
+    if (year.id == 0 || year.isClosed())
+        throw EntryRefused(message);
+}
+
+void insertLines(db::Transaction &tr, const JournalEntry &entry)
+{
+    db::Statement insert = tr.prepare(
+        u"insert into pases (cod, idasi, idej, nro, clas, nconcep, fecha, detalle, dh, imp) "
+        "values (?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"_s);
+    for (const EntryLine &line : entry.lines)
+        insert.execute({DottedToCode(line.code), entry.id, entry.yearId, line.row, entry.clas, entry.fecha,
+                        SqlText(line.detalle.trimmed(), 30), line.isDebit() ? u"D"_s : u"C"_s,
+                        line.amount().value()});
+    UpdateEntryTotals(tr, entry.id);
+}
+
+int yearOfEntry(db::Transaction &tr, int entryId)
+{
+    db::Statement s = tr.query(u"select idej from asientos where id = ?"_s, {entryId});
+    return s.next() ? int(s.integer(0)) : 0;
+}
+
+} // namespace
+
+int AddEntry(db::Transaction &tr, JournalEntry &entry)
+{
+    requireOpenYear(tr, entry.yearId, ClosedYearChangeMessage);
+    if (!IsBalanced(entry.lines))
+        throw EntryRefused(UnbalancedMessage);
+    entry.num = NextEntryNumber(tr, entry.yearId);
+    entry.id = int(db::LastInsertedId(
+        tr, u"insert into asientos (num, clas, idej, descrip, fecha, idtip) values (?, ?, ?, ?, ?, ?)"_s,
+        {entry.num, entry.clas, entry.yearId, SqlText(entry.descrip, 60), entry.fecha, entry.idtip}));
+    insertLines(tr, entry);
+    return entry.id;
+}
+
+void ChangeEntry(db::Transaction &tr, const JournalEntry &entry, bool keepClass)
+{
+    if (auto refusal = ChangeRefusal(tr, entry.id))
+        throw EntryRefused(*refusal);
+    if (!IsBalanced(entry.lines))
+        throw EntryRefused(UnbalancedMessage);
+    JournalEntry stored = entry;
+    stored.yearId = yearOfEntry(tr, entry.id);
+    if (keepClass) {
+        db::Statement s = tr.query(u"select clas from asientos where id = ?"_s, {entry.id});
+        stored.clas = s.next() ? int(s.integer(0)) : GenericEntry;
+        tr.exec(u"update asientos set descrip = ?, fecha = ? where id = ?"_s,
+                {SqlText(entry.descrip, 60), entry.fecha, entry.id});
+    } else {
+        tr.exec(u"update asientos set descrip = ?, clas = ?, fecha = ? where id = ?"_s,
+                {SqlText(entry.descrip, 60), entry.clas, entry.fecha, entry.id});
+    }
+    tr.exec(u"delete from pases where idasi = ?"_s, {entry.id});
+    insertLines(tr, stored);
+}
+
+JournalEntry LoadEntry(db::Transaction &tr, int entryId)
+{
+    JournalEntry entry;
+    db::Statement a = tr.query(u"select id, idej, num, coalesce(clas, 0), coalesce(idtip, 0), fecha, descrip "
+                               "from asientos where id = ?"_s,
+                               {entryId});
+    if (!a.next())
+        return entry;
+    entry.id = int(a.integer(0));
+    entry.yearId = int(a.integer(1));
+    entry.num = int(a.integer(2));
+    entry.clas = int(a.integer(3));
+    entry.idtip = int(a.integer(4));
+    entry.fecha = a.date(5);
+    entry.descrip = a.text(6);
+    db::Statement p = tr.query(u"select nro, cod, detalle, dh, imp from pases where idasi = ? order by nro, id"_s,
+                               {entryId});
+    while (p.next()) {
+        EntryLine line;
+        line.row = int(p.integer(0));
+        line.code = CodeToDotted(p.text(1));
+        line.detalle = p.text(2);
+        (p.text(3).trimmed() == u"D" ? line.debit : line.credit) = Cents(p.integer(4));
+        entry.lines << line;
+    }
+    return entry;
+}
+
+std::optional<QString> ChangeRefusal(db::Transaction &tr, int entryId)
+{
+    const FiscalYear year = LoadFiscalYear(tr, yearOfEntry(tr, entryId));
+    if (year.id == 0)
+        return u"El asiento ya no existe."_s;
+    if (entryId == year.idrefun || entryId == year.idcierre)
+        return ClosingEntryMessage;
+    if (year.isClosed())
+        return ClosedYearChangeMessage;
+    return std::nullopt;
+}
+
+std::optional<QString> DeletionRefusal(db::Transaction &tr, int entryId)
+{
+    const FiscalYear year = LoadFiscalYear(tr, yearOfEntry(tr, entryId));
+    if (year.id == 0)
+        return u"El asiento ya no existe."_s;
+    // A year's result-closing and closing entries make it closed, so this refuses them too.
+    if (year.isClosed())
+        return ClosedYearDeleteMessage;
+    return std::nullopt;
+}
+
+void DeleteEntry(db::Transaction &tr, int entryId)
+{
+    if (auto refusal = DeletionRefusal(tr, entryId))
+        throw EntryRefused(*refusal);
+    tr.exec(u"delete from pases where idasi = ?"_s, {entryId});
+    tr.exec(u"delete from asientos where id = ?"_s, {entryId});
+}
+
+int DeleteEntryRange(db::Transaction &tr, int yearId, std::optional<QDate> from, std::optional<QDate> to)
+{
+    requireOpenYear(tr, yearId, ClosedYearDeleteMessage);
+    const QDate first = from.value_or(QDate(1800, 1, 1));
+    const QDate last = to.value_or(QDate(3000, 12, 31));
+    tr.exec(u"delete from pases p where p.idasi in "
+            "(select a.id from asientos a where a.idej = ? and a.fecha >= ? and a.fecha <= ?)"_s,
+            {yearId, first, last});
+    return int(tr.exec(u"delete from asientos where idej = ? and fecha >= ? and fecha <= ?"_s, {yearId, first, last}));
+}
+
+bool DeleteEntryAsked(db::Company &company, Prompter &prompter, int userLevel, int entryId, int num,
+                      const QString &descrip)
+{
+    if (!Allowed(userLevel, Command::DeleteEntry)) {
+        prompter.showNotice(UnauthorizedMessage());
+        return false;
+    }
+    try {
+        {
+            db::Transaction tr = company.operation();
+            if (auto refusal = DeletionRefusal(tr, entryId)) {
+                prompter.showNotice(*refusal);
+                return false;
+            }
+        }
+        if (!ConfirmYesNo(prompter, u"Quiere borrar el asiento ["_s + QString::number(num) + u"] "_s + descrip))
+            return false;
+        db::Transaction tr = company.operation();
+        DeleteEntry(tr, entryId);
+        tr.commit();
+        return true;
+    } catch (const EntryRefused &e) {
+        prompter.showNotice(e.message());
+    } catch (const db::Error &e) {
+        prompter.showError(e.message());
+    }
+    return false;
+}
+
+void SetEntryMark(db::Transaction &tr, int entryId, int mark)
+{
+    tr.exec(u"update asientos set marca = ? where id = ?"_s, {mark, entryId});
+}
+
+int RenumberEntries(db::Transaction &tr, int yearId, int first, int flag)
+{
+    db::Statement s = tr.query(u"select result from preenum(?, ?, ?)"_s, {yearId, first, flag});
+    return s.next() ? int(s.integer(0)) : 0;
+}
+
+bool RenumberOnOpening(db::Transaction &tr, const FiscalYear &year, bool enabled, int first)
+{
+    if (!enabled || year.id == 0)
+        return false;
+    // The stored state decides: a year closed since it was selected stays as it is.
+    if (LoadFiscalYear(tr, year.id).isClosed())
+        return false;
+    RenumberEntries(tr, year.id, first, 1);
+    return true;
+}
+
+QString RenumberedMessage(int first, int count)
+{
+    return u"Los asientos han sido reenumerados desde el número "_s + QString::number(first)
+           + u" hasta el número "_s + QString::number(first + count - 1) + u"\r\n"_s + u"En total se procesaron "_s
+           + QString::number(count) + u" asientos."_s;
+}

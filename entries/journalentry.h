@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/cents.h"
+#include "entries/fiscalyear.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+class Prompter;
+namespace db { class Company; class Transaction; }
+
+// Journal entries: the amount parser of the editors, the checks a saved entry passes and
+// the storing, numbering, changing and deleting of entries with their lines.
+
+enum EntryClass { OpeningEntry = -1, GenericEntry = 0, PurchaseEntry = 1, SaleEntry = 2 };
+
+// The editors' amount rule: the trailing digits after the last non-digit are the decimals,
+// cut (not rounded) to two; every other non-digit is ignored. "12.5" 12.50, "12." 0,
+// "1.234,56" 1234.56, "1.234.567" 1234.56, ",5" 5.00. Empty or too large gives 0.
+Cents ParseAmount(const QString &text);
+// The cell text of an amount: "0.00" with a point, padded to 13; zero gives "".
+QString AmountCellText(Cents amount);
+
+struct EntryLine
+{
+    int row = 0;      // nro: the line's row in the editor
+    QString code;     // either written form
+    QString detalle;
+    Cents debit;
+    Cents credit;
+
+    // A line whose debit is not larger than its credit is stored as a credit.
+    bool isDebit() const { return debit > credit; }
+    Cents amount() const { return isDebit() ? debit : credit; }
+};
+
+struct EntryTotals
+{
+    Cents debit;
+    Cents credit;
+    Cents difference() const { return (debit - credit).abs(); }
+};
+
+EntryTotals RecalcTotals(const QList<EntryLine> &lines);
+bool IsBalanced(const QList<EntryLine> &lines);
+
+struct JournalEntry
+{
+    int id = 0;
+    int yearId = 0;
+    int num = 0;
+    int clas = GenericEntry;
+    int idtip = 0;
+    QDate fecha;
+    QString descrip;
+    QList<EntryLine> lines;
+};
+
+inline const QString ClosedYearChangeMessage = QStringLiteral("Ejercicio cerrado. No se pueden agregar ni modificar asientos.");
+inline const QString ClosedYearDeleteMessage = QStringLiteral("Ejercicio cerrado. No se pueden borrar asientos.");
+inline const QString ClosingEntryMessage = QStringLiteral("Los asientos de refundición y de cierre no se pueden modificar");
+inline const QString UnbalancedMessage = QStringLiteral("Los importes no cierran, el asiento no se guardará.");
+
+// "La fecha del asiento debe corresponder al ejercicio (dd/mm/yyyy - dd/mm/yyyy)" when the
+// date lies outside the year.
+std::optional<QString> DateRefusal(const FiscalYear &year, const QDate &date);
+// Why the editor may not store these lines in this year: date (when checked), closed year, balance.
+std::optional<QString> SaveRefusal(const FiscalYear &year, const JournalEntry &entry, bool checkDate);
+
+// The highest number of the year plus 1 (1 for the first entry).
+int NextEntryNumber(db::Transaction &tr, int yearId);
+bool HasOpeningEntry(db::Transaction &tr, int yearId);
+
+// The class an edited entry is stored with: -1 when "Guardar como Asiento de Apertura" is
+// checked and the year may take it, the class at start when it already has one (with the
+// notice to show), 0 when unchecked.
+struct ClassChoice
+{
+    int clas = GenericEntry;
+    std::optional<QString> notice;
+};
+ClassChoice ChooseEntryClass(db::Transaction &tr, int yearId, bool openingChecked, int classAtStart);
+
+// Stores a new entry numbered after the year's highest; gives its id. The year's state is
+// checked again inside the transaction: a refusal throws EntryRefused and stores nothing.
+int AddEntry(db::Transaction &tr, JournalEntry &entry);
+// Replaces an entry's description, date, class (unless keepClass) and lines.
+void ChangeEntry(db::Transaction &tr, const JournalEntry &entry, bool keepClass = false);
+
+class EntryRefused : public std::runtime_error
+{
+public:
+    explicit EntryRefused(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The entry with its lines in their stored order; id 0 when there is none.
+JournalEntry LoadEntry(db::Transaction &tr, int entryId);
+
+// Why an entry may not be changed: its own year's result-closing or closing entry, or its
+// own year is closed. Empty when it may.
+std::optional<QString> ChangeRefusal(db::Transaction &tr, int entryId);
+std::optional<QString> DeletionRefusal(db::Transaction &tr, int entryId);
+// Deletes an entry and its lines; throws EntryRefused when its own year is closed.
+void DeleteEntry(db::Transaction &tr, int entryId);
+// Deletes the year's entries dated from..to (all without bounds); throws EntryRefused on a
+// closed year. Gives the number of entries deleted.
+int DeleteEntryRange(db::Transaction &tr, int yearId, std::optional<QDate> from, std::optional<QDate> to);
+
+// The delete command of the browser and of the ledger view: permission, the entry's own year,
+// "Quiere borrar el asiento [num] descrip", then the deletion in a transaction of its own.
+// True when deleted; refusals and errors are shown through the prompter.
+bool DeleteEntryAsked(db::Company &company, Prompter &prompter, int userLevel, int entryId, int num,
+                      const QString &descrip);
+
+void SetEntryMark(db::Transaction &tr, int entryId, int mark);
+
+// Renumbers the year's entries from `first` (opening entry first, result-closing and closing
+// last) and recomputes their npas, checksum and imp. Gives how many were processed.
+int RenumberEntries(db::Transaction &tr, int yearId, int first, int flag = 1);
+// The silent renumbering when the browser opens; never on a closed year. Gives whether it ran.
+bool RenumberOnOpening(db::Transaction &tr, const FiscalYear &year, bool enabled, int first);
+QString RenumberedMessage(int first, int count);

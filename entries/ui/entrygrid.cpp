@@ -1,0 +1,413 @@
+#include "entries/ui/entrygrid.h"
+
+#include "accounts/accountcodes.h"
+#include "accounts/accountlookups.h"
+#include "db/company.h"
+#include "db/dberror.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString NotFound = u"Cuenta Imputable no hallada!!"_s;
+
+} // namespace
+
+EntryGrid::EntryGrid(db::Company &company, Variant variant, QWidget *parent)
+    : QTableWidget(1, 6, parent), m_company(company), m_variant(variant)
+{
+    setObjectName(u"Grid1"_s);
+    setHorizontalHeaderLabels({u"Nº"_s, u"CODIGO"_s, u"CUENTA"_s, u"COMENTARIO"_s, u"       DEBITO"_s,
+                               u"      CREDITO"_s});
+    verticalHeader()->setVisible(false);
+    setColumnWidth(ColNro, 30);
+    setColumnWidth(ColCode, 110);
+    setColumnWidth(ColName, 220);
+    setColumnWidth(ColComment, 200);
+    setColumnWidth(ColDebit, 115);
+    setColumnWidth(ColCredit, 115);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked);
+    setTabKeyNavigation(variant == Variant::Editor);
+    m_btn = new QToolButton(viewport());
+    m_btn->setObjectName(u"Btn"_s);
+    m_btn->setText(u"..."_s);
+    m_btn->setFocusPolicy(Qt::NoFocus);
+    connect(m_btn, &QToolButton::clicked, this, [this] {
+        if (currentColumn() == ColCode)
+            chooseAccount();
+    });
+    connect(this, &QTableWidget::currentCellChanged, this, [this] {
+        m_fresh = true;
+        placeButton();
+    });
+    clearLines();
+}
+
+QString EntryGrid::cell(int row, int column) const
+{
+    const QTableWidgetItem *it = item(row, column);
+    return it ? it->text() : QString();
+}
+
+void EntryGrid::setCell(int row, int column, const QString &text)
+{
+    QTableWidgetItem *it = item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        if (column == ColNro || column == ColName)
+            it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        if (column == ColDebit || column == ColCredit)
+            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setItem(row, column, it);
+    }
+    it->setText(text);
+}
+
+void EntryGrid::goTo(int row, int column)
+{
+    setCurrentCell(row, column);
+    m_fresh = true;
+}
+
+void EntryGrid::clearLines()
+{
+    clearContents();
+    setRowCount(1);
+    setCell(0, ColNro, u"1"_s);
+    goTo(0, ColCode);
+    RecalcTotals();
+}
+
+void EntryGrid::setLines(const QList<EntryLine> &lines)
+{
+    clearContents();
+    setRowCount(std::max<qsizetype>(1, lines.size()));
+    setCell(0, ColNro, u"1"_s);
+    db::Transaction tr = m_company.operation();
+    for (int row = 0; row < lines.size(); ++row) {
+        const EntryLine &l = lines[row];
+        setCell(row, ColNro, QString::number(row + 1));
+        setCell(row, ColCode, CodeToDotted(l.code));
+        setCell(row, ColName, AccountName(tr, l.code));
+        setCell(row, ColComment, l.detalle);
+        setCell(row, l.isDebit() ? ColDebit : ColCredit, AmountCellText(l.amount()));
+    }
+    goTo(0, ColCode);
+    RecalcTotals();
+}
+
+QList<EntryLine> EntryGrid::lines() const
+{
+    QList<EntryLine> out;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString code = cell(row, ColCode).trimmed();
+        if (code.isEmpty() || cell(row, ColName).isEmpty())
+            continue;
+        out << EntryLine{row + 1, DottedToCode(code), cell(row, ColComment).trimmed(),
+                         ParseAmount(cell(row, ColDebit)), ParseAmount(cell(row, ColCredit))};
+    }
+    return out;
+}
+
+EntryTotals EntryGrid::RecalcTotals()
+{
+    EntryTotals totals;
+    for (int row = 0; row < rowCount(); ++row) {
+        const Cents debit = ParseAmount(cell(row, ColDebit));
+        const Cents credit = ParseAmount(cell(row, ColCredit));
+        if (item(row, ColDebit) || !debit.isZero())
+            setCell(row, ColDebit, AmountCellText(debit));
+        if (item(row, ColCredit) || !credit.isZero())
+            setCell(row, ColCredit, AmountCellText(credit));
+        totals.debit += debit;
+        totals.credit += credit;
+    }
+    Q_EMIT totalsChanged(totals);
+    return totals;
+}
+
+void EntryGrid::nextLine()
+{
+    const int row = currentRow();
+    if (row == rowCount() - 1) {
+        insertRow(rowCount());
+        setCell(rowCount() - 1, ColNro, QString::number(rowCount()));
+    }
+    goTo(row + 1, ColCode);
+    RecalcTotals();
+}
+
+void EntryGrid::swapAmounts()
+{
+    const int row = currentRow();
+    const QString debit = cell(row, ColDebit);
+    setCell(row, ColDebit, cell(row, ColCredit));
+    setCell(row, ColCredit, debit);
+    RecalcTotals();
+}
+
+void EntryGrid::moveRow(int delta)
+{
+    const int row = currentRow();
+    const int other = row + delta;
+    if (row < 0 || other < 0 || other >= rowCount())
+        return;
+    for (int column = ColCode; column <= ColCredit; ++column) {
+        const QString text = cell(row, column);
+        setCell(row, column, cell(other, column));
+        setCell(other, column, text);
+    }
+    goTo(other, currentColumn());
+}
+
+void EntryGrid::chooseAccount()
+{
+    if (!m_chooser)
+        return;
+    const int row = currentRow();
+    const std::optional<Account> account = m_chooser(cell(row, ColCode).trimmed());
+    if (!account)
+        return;
+    setCell(row, ColCode, CodeToDotted(account->code));
+    setCell(row, ColName, account->name);
+    goTo(row, ColComment);
+}
+
+void EntryGrid::lookUpAccount(bool asCode)
+{
+    const int row = currentRow();
+    const QString text = cell(row, ColCode).trimmed().toUpper();
+    QString code, name;
+    try {
+        db::Transaction tr = m_company.operation();
+        if (asCode) {
+            name = AccountName(tr, text, 1);
+            code = name.isEmpty() ? QString() : cell(row, ColCode).trimmed();
+        } else {
+            const CodeAndName found = AccountByToken(tr, text);
+            code = found.code;
+            name = found.name;
+        }
+    } catch (const db::Error &) {
+        name.clear();
+    }
+    if (!name.isEmpty()) {
+        setCell(row, ColCode, code);
+        setCell(row, ColName, name);
+        goTo(row, ColComment);
+        return;
+    }
+    setCell(row, ColCode, QString());
+    // The ledger editor leaves the name as it was and says nothing.
+    if (m_variant == Variant::Editor)
+        setCell(row, ColName, NotFound);
+    m_fresh = true;
+}
+
+void EntryGrid::insertLine()
+{
+    const int row = std::max(0, currentRow());
+    insertRow(row);
+    goTo(row, ColCode);
+}
+
+void EntryGrid::deleteLine()
+{
+    if (rowCount() < 2)
+        return;
+    int row = currentRow();
+    if (row == rowCount() - 1)
+        --row;
+    removeRow(row);
+    goTo(std::min(row, rowCount() - 1), currentColumn() < 0 ? ColCode : currentColumn());
+    RecalcTotals();
+}
+
+bool EntryGrid::accepts(int column, QChar c) const
+{
+    const int row = currentRow();
+    const bool ledger = m_variant == Variant::Ledger;
+    switch (column) {
+    case ColCode:
+        return ledger ? (c > u' ' && c <= u'~') : (c >= u' ' && c <= u'~');
+    case ColComment:
+        return ledger ? (c > u' ' && c <= u'~') : c.isPrint();
+    case ColDebit:
+    case ColCredit: {
+        const int other = column == ColDebit ? ColCredit : ColDebit;
+        if (!cell(row, other).trimmed().isEmpty())
+            return false;
+        // "+" would open the calculator, which this editor does not have.
+        return c.isDigit() || c == u'.';
+    }
+    default:
+        return false;
+    }
+}
+
+void EntryGrid::typeChar(QChar c)
+{
+    const int row = currentRow(), column = currentColumn();
+    if (!accepts(column, c))
+        return;
+    setCell(row, column, (m_fresh ? QString() : cell(row, column).trimmed()) + c);
+    m_fresh = false;
+}
+
+void EntryGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (state() == QAbstractItemView::EditingState) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    const int row = currentRow(), column = currentColumn();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    const bool ledger = m_variant == Variant::Ledger;
+    if (row < 0) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    if (!ledger && column == ColCode && mods == Qt::ShiftModifier && key != Qt::Key_Shift) {
+        chooseAccount();
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        switch (column) {
+        case ColCode:
+            lookUpAccount(ledger ? bool(mods & Qt::ControlModifier) : cell(row, ColCode).contains(u'.'));
+            break;
+        case ColName:
+            goTo(row, ColComment);
+            break;
+        case ColComment:
+            setCell(row, ColComment, cell(row, ColComment).trimmed());
+            goTo(row, cell(row, ColCredit).trimmed().isEmpty() ? ColDebit : ColCredit);
+            break;
+        case ColDebit:
+            if (!cell(row, ColDebit).trimmed().isEmpty())
+                nextLine();
+            else
+                goTo(row, ColCredit);
+            break;
+        case ColCredit:
+            if (!cell(row, ColCredit).trimmed().isEmpty())
+                nextLine();
+            else
+                goTo(row, ColDebit);
+            break;
+        default:
+            break;
+        }
+        return;
+    case Qt::Key_Right:
+        if (column == ColCredit || (ledger && column == ColName)) {
+            nextLine();
+            return;
+        }
+        break;
+    case Qt::Key_Insert:
+        insertLine();
+        return;
+    case Qt::Key_Delete:
+        deleteLine();
+        return;
+    case Qt::Key_Backspace:
+        if (column != ColNro && column != ColName) {
+            QString text = m_fresh ? QString() : cell(row, column).trimmed();
+            text.chop(1);
+            setCell(row, column, text);
+            m_fresh = false;
+        }
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (ledger)
+            return;
+        break;
+    case Qt::Key_Escape:
+        if (ledger) {
+            Q_EMIT leaveToDate();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && text[0].isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        typeChar(text[0]);
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void EntryGrid::clearRowsWithoutCode()
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (cell(row, ColCode).trimmed().isEmpty())
+            for (int column = ColName; column <= ColCredit; ++column)
+                if (item(row, column))
+                    setCell(row, column, QString());
+}
+
+void EntryGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_btn->hide();
+    QTableWidget::mousePressEvent(event);
+    clearRowsWithoutCode();
+    placeButton();
+    RecalcTotals();
+}
+
+void EntryGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    placeButton();
+}
+
+void EntryGrid::placeButton()
+{
+    const int row = currentRow(), column = currentColumn();
+    // The calculator of the amount cells is not part of this program yet; only the picker.
+    if (row < 0 || column != ColCode) {
+        m_btn->hide();
+        return;
+    }
+    const QRect r = visualRect(model()->index(row, column));
+    m_btn->setGeometry(r.right() - r.height() + 1, r.top(), r.height(), r.height());
+    m_btn->show();
+}
+
+QGridLayout *BuildEntryHeader(QDateEdit *&fecha1, QLineEdit *&edit2, QLabel *&lnas)
+{
+    auto *top = new QGridLayout;
+    fecha1 = new QDateEdit(QDate::currentDate());
+    fecha1->setObjectName(u"Fecha1"_s);
+    fecha1->setDisplayFormat(u"dd/MM/yyyy"_s);
+    fecha1->setCalendarPopup(true);
+    edit2 = new QLineEdit;
+    edit2->setObjectName(u"Edit2"_s);
+    edit2->setMaxLength(60);
+    lnas = new QLabel;
+    lnas->setObjectName(u"LNas"_s);
+    top->addWidget(new QLabel(u"Fecha"_s), 0, 0);
+    top->addWidget(fecha1, 1, 0);
+    top->addWidget(new QLabel(u"Descripción del asiento"_s), 0, 1);
+    top->addWidget(edit2, 1, 1);
+    top->addWidget(new QLabel(u"Asiento Nº"_s), 0, 2);
+    top->addWidget(lnas, 1, 2);
+    top->setColumnStretch(1, 1);
+    return top;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "accounts/account.h"
+#include "app/cents.h"
+#include "entries/journalentry.h"
+
+#include <QTableWidget>
+#include <functional>
+#include <optional>
+
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+namespace db { class Company; }
+
+// Gives the account chosen for a search text, or nothing when cancelled.
+using AccountChooser = std::function<std::optional<Account>(const QString &search)>;
+
+// The lines grid of the entry editors ("Grid1"): code, account name, comment, debit, credit,
+// driven from the keyboard. Enter in the code looks the account up and moves on; Enter in an
+// amount goes to the next line once the amount is typed.
+class EntryGrid : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    // Editor: the editor of the browser. Ledger: the modal editor of the ledger view, with
+    // its stricter typing and its own lookup keys.
+    enum class Variant { Editor, Ledger };
+    enum Column { ColNro = 0, ColCode, ColName, ColComment, ColDebit, ColCredit };
+
+    EntryGrid(db::Company &company, Variant variant, QWidget *parent = nullptr);
+
+    void setAccountChooser(AccountChooser chooser) { m_chooser = std::move(chooser); }
+
+    void clearLines(); // one empty line numbered 1
+    void setLines(const QList<EntryLine> &lines);
+    // The rows with a code and an account name, numbered by their row.
+    QList<EntryLine> lines() const;
+    EntryTotals RecalcTotals(); // rewrites the amount cells
+    void nextLine();
+    void swapAmounts();
+    void moveRow(int delta);
+    void chooseAccount();
+    void lookUpAccount(bool asCode);
+    void insertLine();
+    void deleteLine();
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
+    void goTo(int row, int column);
+
+Q_SIGNALS:
+    void totalsChanged(const EntryTotals &totals);
+    void leaveToDate(); // Esc in the ledger variant
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool accepts(int column, QChar c) const;
+    void typeChar(QChar c);
+    void placeButton();
+    void clearRowsWithoutCode();
+
+    db::Company &m_company;
+    Variant m_variant;
+    AccountChooser m_chooser;
+    QToolButton *m_btn = nullptr;
+    bool m_fresh = true; // the next typed character replaces the cell
+};
+
+// The header of both entry editors: date "Fecha1", description "Edit2", number "LNas".
+QGridLayout *BuildEntryHeader(QDateEdit *&fecha1, QLineEdit *&edit2, QLabel *&lnas);

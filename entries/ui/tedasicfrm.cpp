@@ -1,0 +1,128 @@
+#include "entries/ui/tedasicfrm.h"
+
+#include "app/permissions.h"
+#include "app/prompter.h"
+#include "db/company.h"
+#include "db/dberror.h"
+#include "db/statement.h"
+#include "entries/ui/accountsearchdialog.h"
+#include "entries/ui/entrytotalsbar.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TEdAsiCFrm::TEdAsiCFrm(db::Company &company, Prompter &prompter, int entryId, QWidget *parent)
+    : QDialog(parent), m_company(company), m_prompter(prompter)
+{
+    setObjectName(u"EdAsiCFrm"_s);
+    setWindowTitle(u"Modificar Asiento"_s);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(BuildEntryHeader(m_fecha1, m_edit2, m_lnas));
+    m_grid = new EntryGrid(company, EntryGrid::Variant::Ledger);
+    m_grid->setAccountChooser(AccountSearchDialog::chooser(company, this));
+    v->addWidget(m_grid, 1);
+    auto *totals = new EntryTotalsBar;
+    v->addWidget(totals);
+    connect(m_grid, &EntryGrid::totalsChanged, totals, &EntryTotalsBar::showTotals);
+    connect(m_grid, &EntryGrid::leaveToDate, m_fecha1, [this] { m_fecha1->setFocus(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(u"Guardar"_s);
+    ok->setObjectName(u"BtnAceptar"_s);
+    auto *cancel = new QPushButton(u"Cancelar"_s);
+    cancel->setObjectName(u"BtnCancelar"_s);
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    v->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &TEdAsiCFrm::BtnAceptarClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_fecha1->installEventFilter(this);
+    m_edit2->installEventFilter(this);
+
+    db::Transaction tr = m_company.operation();
+    m_entry = LoadEntry(tr, entryId);
+    m_fecha1->setDate(m_entry.fecha);
+    m_edit2->setText(m_entry.descrip);
+    m_lnas->setText(QString::number(m_entry.num));
+    m_grid->setLines(m_entry.lines);
+    resize(820, 460);
+}
+
+bool TEdAsiCFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_fecha1)
+                m_edit2->setFocus();
+            else
+                m_grid->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TEdAsiCFrm::BtnAceptarClick()
+{
+    JournalEntry entry = m_entry;
+    entry.fecha = m_fecha1->date();
+    entry.descrip = m_edit2->text();
+    entry.lines = m_grid->lines();
+    try {
+        db::Transaction tr = m_company.operation();
+        // The entry's own year decides, not the one selected in the main window.
+        if (auto refusal = SaveRefusal(LoadFiscalYear(tr, m_entry.yearId), entry, false)) {
+            m_prompter.showNotice(*refusal);
+            return false;
+        }
+        ChangeEntry(tr, entry, true);
+        tr.commit();
+    } catch (const EntryRefused &e) {
+        m_prompter.showNotice(e.message());
+        return false;
+    } catch (const db::Error &e) {
+        m_prompter.showError(e.message() + u" El asiento no se guardará."_s);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+bool TEdAsiCFrm::ChangeFromLedger(db::Company &company, Prompter &prompter, int userLevel, int entryId,
+                                  QWidget *parent, AccountChooser chooser)
+{
+    if (!Allowed(userLevel, Command::ChangeEntry)) {
+        prompter.showNotice(UnauthorizedMessage());
+        return false;
+    }
+    try {
+        db::Transaction tr = company.operation();
+        const JournalEntry entry = LoadEntry(tr, entryId);
+        if (entry.clas != GenericEntry) {
+            prompter.showNotice(u"Desde aquí solo es posible modificar asientos genéricos."_s);
+            return false;
+        }
+        if (auto refusal = ChangeRefusal(tr, entryId); refusal && *refusal == ClosingEntryMessage) {
+            prompter.showNotice(*refusal);
+            return false;
+        }
+    } catch (const db::Error &e) {
+        prompter.showError(e.message());
+        return false;
+    }
+    TEdAsiCFrm form(company, prompter, entryId, parent);
+    if (chooser)
+        form.setAccountChooser(std::move(chooser));
+    return form.exec() == QDialog::Accepted;
+}
