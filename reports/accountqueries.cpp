@@ -1,0 +1,34 @@
+#include "reports/accountqueries.h"
+
+#include "app/datemask.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+
+using namespace Qt::StringLiterals;
+
+db::Statement QueryPlan(db::Transaction &tr, const PlanQuery &q)
+{
+    return tr.query(u"select * from pPlan(?, ?, ?, ?, ?)"_s,
+                    {int(q.gen), int(q.prov), int(q.cli), q.range.start, q.range.end});
+}
+
+db::Statement QueryBalance(db::Transaction &tr, const BalanceQuery &q)
+{
+    QString levels;
+    for (bool on : q.levels)
+        levels += on ? u'1' : u'0';
+    return tr.query(u"select * from pbalance(?, ?, ?, ?, ?, ?, ?)"_s,
+                    {q.fiscalYear, q.mode, q.range.start, q.range.end, q.period.start, q.period.end, levels});
+}
+
+db::Statement QuerySumas(db::Transaction &tr, const SumasQuery &q)
+{
+    return tr.query(u"select * from pSumySal2(?, ?, ?, ?, ?, ?, ?)"_s,
+                    {q.fiscalYear, q.range.start, q.range.end, q.period.start, q.period.end, q.level0, q.level1});
+}
+
+QString PeriodLine(const ReportPeriod &period)
+{
+    return u"Periodo : "_s + FormatDateMask(period.start, u"mm/yyyy") + u" - "_s
+           + FormatDateMask(period.end, u"mm/yyyy");
+}
