@@ -1,5 +1,6 @@
 #include "reports/accountqueries.h"
 
+#include "accounts/accountcodes.h"
 #include "app/datemask.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -31,4 +32,31 @@ QString PeriodLine(const ReportPeriod &period)
 {
     return u"Periodo : "_s + FormatDateMask(period.start, u"mm/yyyy") + u" - "_s
            + FormatDateMask(period.end, u"mm/yyyy");
+}
+
+AccountRange FullAccountRange(db::Transaction &tr)
+{
+    AccountRange range;
+    db::Statement low = tr.query(u"select min(cod) from cuentas"_s);
+    if (low.next())
+        range.start = low.text(0);
+    db::Statement high = tr.query(u"select max(cod) from cuentas"_s);
+    if (high.next())
+        range.end = high.text(0);
+    return range;
+}
+
+QString SearchAccountCode(db::Transaction &tr, const QString &text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return {};
+    if (IsDottedCodeText(wanted)) {
+        db::Statement s = tr.query(u"select cod from cuentas where cod = ?"_s, {DottedToCode(wanted)});
+        if (s.next())
+            return s.text(0);
+    }
+    db::Statement s = tr.query(u"select first 1 cod from cuentas where upper(cuenta) containing upper(?) order by cod"_s,
+                               {wanted});
+    return s.next() ? s.text(0) : QString();
 }

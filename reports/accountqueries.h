@@ -48,3 +48,9 @@ db::Statement QuerySumas(db::Transaction &tr, const SumasQuery &q);
 
 // "01/2024 - 12/2024": the period line of the balance and the trial balance.
 QString PeriodLine(const ReportPeriod &period);
+
+// The lowest and the highest code of the chart ("Rango completo").
+AccountRange FullAccountRange(db::Transaction &tr);
+// The account a search text names: a dotted code of an account, else the first account (by
+// code) whose name contains the text, whatever its case. Empty when none.
+QString SearchAccountCode(db::Transaction &tr, const QString &text);

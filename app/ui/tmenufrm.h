@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct AppState;
@@ -23,6 +24,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class ReportCommands;
 
 // The main window: the company panel, the fiscal-year side panel, the menus and the toolbar
 // from which every other window opens.
@@ -78,6 +80,9 @@ private:
     void AplicarCorrectivo1Click();
     void HelpContent1Click();
     void HelpAbout1Click();
+    void ReportAccounts1Click();
+    void ReportBalance1Click();
+    void ReportDigest1Click();
 
     // Fiscal-year panel
     void EjListClick();
@@ -111,6 +116,7 @@ private:
 
     AppState &m_state;
     Prompter &m_prompter;
+    std::unique_ptr<ReportCommands> m_reports;
     LogInDialog m_logInDialog;
     ChartOffer m_chartOffer;
 
