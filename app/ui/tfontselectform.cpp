@@ -52,7 +52,7 @@ void selectText(QListWidget *list, const QString &text)
 
 TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QWidget *parent,
                                  const QList<int> &sizes)
-    : QDialog(parent), m_color(current.color), m_background1(current.background1),
+    : QDialog(parent), m_initialFamily(current.family), m_color(current.color), m_background1(current.background1),
       m_background2(current.background2), m_reportStyles(current.style >= 0)
 {
     setObjectName(u"TFontSelectForm"_s);
@@ -137,6 +137,9 @@ TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QW
     resize(520, 380);
 
     selectText(m_LbFonts, current.family);
+    // A report keeps its font name when none is chosen, even one not installed here.
+    if (m_reportStyles && m_LbFonts->findItems(current.family, Qt::MatchFixedString).isEmpty())
+        m_LbFonts->setCurrentItem(nullptr);
     LbFontsChange();
     selectText(m_LbSizes, QString::number(current.size));
     setColor(current.color);
@@ -232,7 +235,7 @@ void TFontSelectForm::updateSample()
         font.setBold(flags.bold);
         font.setItalic(flags.italic);
         font.setUnderline(flags.underline);
-        m_LMuestra->setText(c.family + u' ' + QString::number(c.size));
+        m_LMuestra->setText((c.family.isEmpty() ? m_initialFamily : c.family) + u' ' + QString::number(c.size));
     } else if (const QListWidgetItem *style = m_LbStyles->currentItem()) {
         font.setStyleName(style->text());
     }
