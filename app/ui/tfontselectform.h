@@ -24,7 +24,7 @@ public:
         // Report elements: a style number 0..7 ("Normal" ... "Negrita Inclinada Subrayada") instead
         // of the family's own styles, and their backgrounds (an invalid colour: none to choose).
         int style = -1;
-        QColor background1, background2;
+        QColor background1{}, background2{};
     };
 
     // `sizes`: the sizes offered; empty for 4 to 14.
