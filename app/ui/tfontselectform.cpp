@@ -1,5 +1,7 @@
 #include "app/ui/tfontselectform.h"
 
+#include "reports/treportconf.h"
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +32,16 @@ QListWidget *makeList(QWidget *parent, const char *name)
     return list;
 }
 
+const char16_t *const ReportStyles[] = {u"Normal", u"Negrita", u"Inclinada", u"subrayada", u"Inclinada subrayada",
+                                        u"Negrita inclinada", u"Negrita subrayada", u"Negrita Inclinada Subrayada"};
+
+void showSwatch(QPushButton *button, const QColor &color)
+{
+    QPixmap swatch(24, 14);
+    swatch.fill(color);
+    button->setIcon(QIcon(swatch));
+}
+
 void selectText(QListWidget *list, const QString &text)
 {
     const auto found = list->findItems(text, Qt::MatchFixedString);
@@ -37,8 +50,10 @@ void selectText(QListWidget *list, const QString &text)
 
 } // namespace
 
-TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QWidget *parent)
-    : QDialog(parent), m_color(current.color)
+TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QWidget *parent,
+                                 const QList<int> &sizes)
+    : QDialog(parent), m_initialFamily(current.family), m_color(current.color), m_background1(current.background1),
+      m_background2(current.background2), m_reportStyles(current.style >= 0)
 {
     setObjectName(u"TFontSelectForm"_s);
     setWindowTitle(title);
@@ -47,9 +62,19 @@ TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QW
     m_LbFonts = makeList(this, "LbFonts");
     m_LbFonts->addItems(QFontDatabase::families());
     m_LbSizes = makeList(this, "LbSizes");
-    for (int size = 4; size <= 14; ++size)
-        m_LbSizes->addItem(QString::number(size));
+    if (sizes.isEmpty()) {
+        for (int size = 4; size <= 14; ++size)
+            m_LbSizes->addItem(QString::number(size));
+    } else {
+        for (int size : sizes)
+            m_LbSizes->addItem(QString::number(size));
+    }
     m_LbStyles = makeList(this, "LbStyles");
+    if (m_reportStyles) {
+        for (const char16_t *style : ReportStyles)
+            m_LbStyles->addItem(QString::fromUtf16(style));
+        m_LbStyles->setCurrentRow(std::clamp(current.style, 0, 7));
+    }
 
     m_CbColor = new QComboBox(this);
     m_CbColor->setObjectName(u"CbColor"_s);
@@ -93,11 +118,28 @@ TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QW
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(colorRow);
+    if (m_background1.isValid()) {
+        m_BtFondo1 = backgroundButton("BtFondo1", m_background1);
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QLabel(u"Color de fondo 1 . . . . . . . . ."_s, this));
+        row->addWidget(m_BtFondo1, 1);
+        layout->addLayout(row);
+    }
+    if (m_background2.isValid()) {
+        m_BtFondo2 = backgroundButton("BtFondo2", m_background2);
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QLabel(u"Color de fondo 2 . . . . . . . ."_s, this));
+        row->addWidget(m_BtFondo2, 1);
+        layout->addLayout(row);
+    }
     layout->addWidget(m_LMuestra);
     layout->addWidget(buttons);
     resize(520, 380);
 
     selectText(m_LbFonts, current.family);
+    // A report keeps its font name when none is chosen, even one not installed here.
+    if (m_reportStyles && m_LbFonts->findItems(current.family, Qt::MatchFixedString).isEmpty())
+        m_LbFonts->setCurrentItem(nullptr);
     LbFontsChange();
     selectText(m_LbSizes, QString::number(current.size));
     setColor(current.color);
@@ -114,11 +156,36 @@ TFontSelectForm::Choice TFontSelectForm::choice() const
 {
     const QListWidgetItem *family = m_LbFonts->currentItem();
     const QListWidgetItem *size = m_LbSizes->currentItem();
-    return Choice{family ? family->text() : QString(), size ? size->text().toInt() : 7, m_color};
+    Choice c{family ? family->text() : QString(), size ? size->text().toInt() : 7, m_color};
+    if (m_reportStyles)
+        c.style = std::max(0, m_LbStyles->currentRow());
+    c.background1 = m_background1;
+    c.background2 = m_background2;
+    return c;
+}
+
+QPushButton *TFontSelectForm::backgroundButton(const char *name, QColor &color)
+{
+    auto *button = new QPushButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    showSwatch(button, color);
+    connect(button, &QPushButton::clicked, this, [this, button, &color] {
+        const QColor chosen = QColorDialog::getColor(color, this, windowTitle());
+        if (!chosen.isValid())
+            return;
+        color = chosen;
+        showSwatch(button, color);
+        updateSample();
+    });
+    return button;
 }
 
 void TFontSelectForm::LbFontsChange()
 {
+    if (m_reportStyles) {
+        updateSample();
+        return;
+    }
     const QString style = m_LbStyles->currentItem() ? m_LbStyles->currentItem()->text() : QString();
     m_LbStyles->clear();
     if (const QListWidgetItem *family = m_LbFonts->currentItem())
@@ -163,10 +230,21 @@ void TFontSelectForm::updateSample()
 {
     const Choice c = choice();
     QFont font(c.family, c.size);
-    if (const QListWidgetItem *style = m_LbStyles->currentItem())
+    if (m_reportStyles) {
+        const FontStyleFlags flags = FontStyleOf(c.style);
+        font.setBold(flags.bold);
+        font.setItalic(flags.italic);
+        font.setUnderline(flags.underline);
+        m_LMuestra->setText((c.family.isEmpty() ? m_initialFamily : c.family) + u' ' + QString::number(c.size));
+    } else if (const QListWidgetItem *style = m_LbStyles->currentItem()) {
         font.setStyleName(style->text());
+    }
     m_LMuestra->setFont(font);
     QPalette palette = m_LMuestra->palette();
     palette.setColor(QPalette::WindowText, m_color);
+    if (m_background1.isValid()) {
+        palette.setColor(QPalette::Window, m_background1);
+        m_LMuestra->setAutoFillBackground(true);
+    }
     m_LMuestra->setPalette(palette);
 }

@@ -23,6 +23,7 @@
 #include "db/dberror.h"
 #include "entries/ui/tbrasifrm.h"
 #include "entries/ui/tfdlgborrar.h"
+#include "reports/ui/reportcommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +73,8 @@ int screenWidth(const QWidget *w)
 } // namespace
 
 TMenuFrm::TMenuFrm(AppState &state, Prompter &prompter, QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_prompter(prompter)
+    : QMainWindow(parent), m_state(state), m_prompter(prompter),
+      m_reports(std::make_unique<ReportCommands>(state, prompter, this))
 {
     setObjectName(QStringLiteral("MenuFrm"));
     m_state.ProgramDir = ProgramDir();
@@ -109,6 +111,21 @@ TMenuFrm::TMenuFrm(AppState &state, Prompter &prompter, QWidget *parent)
 }
 
 TMenuFrm::~TMenuFrm() = default;
+
+void TMenuFrm::ReportAccounts1Click()
+{
+    m_reports->ReportAccounts();
+}
+
+void TMenuFrm::ReportBalance1Click()
+{
+    m_reports->ReportBalance();
+}
+
+void TMenuFrm::ReportDigest1Click()
+{
+    m_reports->ReportDigest();
+}
 
 void TMenuFrm::addCommand(QMenu *menu, const char *name, const QString &caption, void (TMenuFrm::*handler)(),
                           bool needsYear, std::optional<Command> permission, const char *button)
@@ -167,12 +184,12 @@ void TMenuFrm::buildMenus()
     addCommand(packages, "Import1", QStringLiteral("I&mportar..."), nullptr, Y, C::ImportEntryPackage, "btnImport");
     QMenu *reports = conta->addMenu(QStringLiteral("Informes"));
     m_yearMenus << reports;
-    addCommand(reports, "ReportAccounts1", QStringLiteral("&Plan de Cuentas..."), nullptr, Y);
-    addCommand(reports, "ReportBalance1", QStringLiteral("&Balance..."), nullptr, Y);
+    addCommand(reports, "ReportAccounts1", QStringLiteral("&Plan de Cuentas..."), &TMenuFrm::ReportAccounts1Click, Y);
+    addCommand(reports, "ReportBalance1", QStringLiteral("&Balance..."), &TMenuFrm::ReportBalance1Click, Y);
     addCommand(reports, "InfoDiario1", QStringLiteral("&Diario..."), nullptr, Y);
     addCommand(reports, "ReportGlobal1", QStringLiteral("Diario Resumido..."), nullptr, Y);
     addCommand(reports, "ReportLedger1", QStringLiteral("&Mayor..."), nullptr, Y);
-    addCommand(reports, "ReportDigest1", QStringLiteral("Sumas y Saldos..."), nullptr, Y);
+    addCommand(reports, "ReportDigest1", QStringLiteral("Sumas y Saldos..."), &TMenuFrm::ReportDigest1Click, Y);
     addCommand(reports, "AnlisisdeCuenta1", QStringLiteral("Análisis de Cuenta..."), nullptr, Y);
 
     QMenu *compras = mb->addMenu(QStringLiteral("C&ompras"));

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct AppState;
@@ -26,6 +27,7 @@ class QToolButton;
 class QWidget;
 class TBrCtasFrm;
 class TBrAsiFrm;
+class ReportCommands;
 
 // The main window: the company panel, the fiscal-year side panel, the menus and the toolbar
 // from which every other window opens.
@@ -94,6 +96,9 @@ private:
     void Customers1Click() { OpenAccountBrowser(2); }
     void AccEntry1Click();
     void BorrarAsientos1Click();
+    void ReportAccounts1Click();
+    void ReportBalance1Click();
+    void ReportDigest1Click();
 
     // Fiscal-year panel
     void EjListClick();
@@ -130,6 +135,7 @@ private:
 
     AppState &m_state;
     Prompter &m_prompter;
+    std::unique_ptr<ReportCommands> m_reports;
     LogInDialog m_logInDialog;
     ChartOffer m_chartOffer;
 

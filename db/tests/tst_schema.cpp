@@ -144,7 +144,9 @@ TEST_F(SchemaTest, EveryTableAndColumnHasItsType)
         "  else 'TYPE' || f.rdb$field_type end"
         " from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source"
         " join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name"
-        " where coalesce(r.rdb$system_flag, 0) = 0 and r.rdb$view_blr is null;"));
+        // Global temporary tables (types 4 and 5) are the report procedures' working tables.
+        " where coalesce(r.rdb$system_flag, 0) = 0 and r.rdb$view_blr is null"
+        " and coalesce(r.rdb$relation_type, 0) not in (4, 5);"));
 
     std::map<QString, QString> actual; // TABLE.COLUMN -> type
     std::set<QString> tables;

@@ -1,10 +1,9 @@
 #include "app/cents.h"
 #include "app/datemask.h"
+#include "reports/tests/accountfixture.h"
 #include "reports/tests/reporttestdata.h"
 #include "testsupport/testsupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace reporttest;
@@ -50,24 +49,11 @@ PageDocument smallLedger()
     return doc;
 }
 
-QString golden(const QString &name)
-{
-    return QDir(QStringLiteral(REPORTS_GOLDEN_DIR)).filePath(name);
-}
-
 } // namespace
 
 TEST(PageDocument, DumpMatchesGolden)
 {
-    const QString actual = smallLedger().dump();
-    QFile file(golden(QStringLiteral("small_ledger.txt")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        QFile out(file.fileName() + QStringLiteral(".actual"));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(actual.toUtf8());
-        FAIL() << "missing golden file " << file.fileName().toStdString() << " (this run's dump is beside it as .actual)";
-    }
-    EXPECT_EQ(actual, QString::fromUtf8(file.readAll()));
+    ExpectGolden(QStringLiteral("small_ledger.txt"), smallLedger().dump());
 }
 
 TEST(PageDocument, AppendKeepsLooksAndNumbersPagesOn)

@@ -1,0 +1,207 @@
+-- Procedures of the chart, balance and trial-balance reports.
+
+SET TERM ^ ;
+
+-- Period sums of one report run: one row per posting account (base = 1), and one per
+-- upper-level account with the sums of its posting accounts (base = 0). Month and year are
+-- 0 when the sums cover the whole period. Rows live until the transaction ends.
+CREATE GLOBAL TEMPORARY TABLE tmp_sumas (
+  cod   VARCHAR(20) NOT NULL,
+  an    INTEGER NOT NULL,
+  mes   INTEGER NOT NULL,
+  base  SMALLINT NOT NULL,
+  d     BIGINT NOT NULL,
+  h     BIGINT NOT NULL
+) ON COMMIT DELETE ROWS^
+
+CREATE INDEX ix_tmp_sumas_cod ON tmp_sumas (cod)^
+
+-- Whether a code lies in a report's account range; the end bound takes its sub-accounts.
+CREATE FUNCTION f_enrango(cod VARCHAR(20), desde VARCHAR(20), hasta VARCHAR(20)) RETURNS BOOLEAN DETERMINISTIC AS
+BEGIN
+  RETURN cod >= desde AND (cod <= hasta OR cod STARTING WITH hasta);
+END^
+
+-- Adds to tmp_sumas, for each upper level, the sums of the posting rows below it.
+CREATE PROCEDURE psumarniveles
+AS
+DECLARE k INTEGER = 1;
+BEGIN
+  WHILE (k < 5) DO
+  BEGIN
+    INSERT INTO tmp_sumas (cod, an, mes, base, d, h)
+      SELECT SUBSTRING(cod FROM 1 FOR 4 * :k), an, mes, 0, SUM(d), SUM(h)
+      FROM tmp_sumas
+      WHERE base = 1 AND CHAR_LENGTH(cod) > 4 * :k
+      GROUP BY 1, 2, 3;
+    k = k + 1;
+  END
+END^
+
+-- The chart of accounts of the range, of the included classes.
+CREATE PROCEDURE pplan (
+  gen   INTEGER,
+  prov  INTEGER,
+  cli   INTEGER,
+  desde VARCHAR(20),
+  hasta VARCHAR(20))
+RETURNS (
+  cod     VARCHAR(20),
+  cod2    VARCHAR(30),
+  nro     INTEGER,
+  cuenta  VARCHAR(60),
+  cuenta2 VARCHAR(80),
+  niv     INTEGER,
+  abrev   VARCHAR(5),
+  debe    NUMERIC(18,2),
+  haber   NUMERIC(18,2),
+  saldo   NUMERIC(18,2))
+AS
+BEGIN
+  FOR SELECT TRIM(c.cod), c.nro, c.cuenta, c.token
+      FROM cuentas c
+      WHERE f_enrango(c.cod, :desde, :hasta)
+        AND ((COALESCE(c.clase, 0) = 0 AND :gen = 1) OR (c.clase = 1 AND :prov = 1) OR (c.clase = 2 AND :cli = 1))
+      ORDER BY c.cod
+      INTO :cod, :nro, :cuenta, :abrev
+  DO BEGIN
+    cod2 = f_coddotted(cod);
+    niv = CHAR_LENGTH(cod) / 4;
+    cuenta2 = LEFT(RPAD('', 2 * (niv - 1)) || COALESCE(cuenta, ''), 80);
+    debe = 0;
+    haber = 0;
+    saldo = 0;
+    SUSPEND;
+  END
+END^
+
+-- Debit and credit totals of the period for every account of the range: an upper-level
+-- account carries the totals of its posting accounts. niveles: "1"/"0" for levels 1..5.
+-- modo 1: only accounts with movements in the period.
+CREATE PROCEDURE pbalance (
+  idej    INTEGER,
+  modo    INTEGER,
+  desde   VARCHAR(20),
+  hasta   VARCHAR(20),
+  fdesde  DATE,
+  fhasta  DATE,
+  niveles VARCHAR(5))
+RETURNS (
+  cod     VARCHAR(20),
+  cod2    VARCHAR(30),
+  nro     INTEGER,
+  cuenta  VARCHAR(60),
+  cuenta2 VARCHAR(80),
+  niv     INTEGER,
+  abrev   VARCHAR(5),
+  debe    NUMERIC(18,2),
+  haber   NUMERIC(18,2),
+  saldo   NUMERIC(18,2))
+AS
+DECLARE d BIGINT;
+DECLARE h BIGINT;
+BEGIN
+  DELETE FROM tmp_sumas;
+  -- cod || '' keeps the optimizer from walking the index in code order: a scan of the
+  -- year's lines and a sort is several times faster.
+  INSERT INTO tmp_sumas (cod, an, mes, base, d, h)
+    SELECT cod || '', 0, 0, 1, SUM(IIF(dh = 'D', imp, 0)), SUM(IIF(dh = 'D', 0, imp))
+    FROM pases
+    WHERE idej = :idej AND fecha BETWEEN :fdesde AND :fhasta
+    GROUP BY 1;
+  EXECUTE PROCEDURE psumarniveles;
+
+  FOR SELECT TRIM(c.cod), c.nro, c.cuenta, c.token,
+             (SELECT SUM(t.d) FROM tmp_sumas t WHERE t.cod = c.cod),
+             (SELECT SUM(t.h) FROM tmp_sumas t WHERE t.cod = c.cod)
+      FROM cuentas c
+      WHERE f_enrango(c.cod, :desde, :hasta)
+      ORDER BY c.cod
+      INTO :cod, :nro, :cuenta, :abrev, :d, :h
+  DO BEGIN
+    niv = CHAR_LENGTH(cod) / 4;
+    IF (niv BETWEEN 1 AND 5 AND SUBSTRING(COALESCE(niveles, '11111') FROM niv FOR 1) = '1'
+        AND (modo <> 1 OR d IS NOT NULL)) THEN
+    BEGIN
+      d = COALESCE(d, 0);
+      h = COALESCE(h, 0);
+      cod2 = f_coddotted(cod);
+      cuenta2 = LEFT(RPAD('', 2 * (niv - 1)) || COALESCE(cuenta, ''), 80);
+      debe = d * 0.01;
+      haber = h * 0.01;
+      saldo = (d - h) * 0.01;
+      SUSPEND;
+    END
+  END
+END^
+
+-- Sums and balances by month: for each account of levels nivel0..nivel1 in the range with
+-- movements in the period, one row per month with movements, the month's and the
+-- accumulated debit, credit and balance. Ordered by code, then year and month.
+CREATE PROCEDURE psumysal2 (
+  idej    INTEGER,
+  desde   VARCHAR(20),
+  hasta   VARCHAR(20),
+  fdesde  DATE,
+  fhasta  DATE,
+  nivel0  INTEGER,
+  nivel1  INTEGER)
+RETURNS (
+  cod   VARCHAR(20),
+  cod2  VARCHAR(30),
+  cuen  VARCHAR(60),
+  mes   INTEGER,
+  an    INTEGER,
+  deb1  NUMERIC(18,2),
+  hab1  NUMERIC(18,2),
+  sal1  NUMERIC(18,2),
+  deb2  NUMERIC(18,2),
+  hab2  NUMERIC(18,2),
+  sal2  NUMERIC(18,2))
+AS
+DECLARE d BIGINT;
+DECLARE h BIGINT;
+DECLARE ad BIGINT = 0;
+DECLARE ah BIGINT = 0;
+DECLARE anterior VARCHAR(20) = '';
+BEGIN
+  DELETE FROM tmp_sumas;
+  INSERT INTO tmp_sumas (cod, an, mes, base, d, h)
+    SELECT cod || '', EXTRACT(YEAR FROM fecha), EXTRACT(MONTH FROM fecha), 1,
+           SUM(IIF(dh = 'D', imp, 0)), SUM(IIF(dh = 'D', 0, imp))
+    FROM pases
+    WHERE idej = :idej AND fecha BETWEEN :fdesde AND :fhasta
+    GROUP BY 1, 2, 3;
+  EXECUTE PROCEDURE psumarniveles;
+
+  FOR SELECT t.cod, t.an, t.mes, SUM(t.d), SUM(t.h)
+      FROM tmp_sumas t
+      WHERE CHAR_LENGTH(t.cod) BETWEEN 4 * :nivel0 AND 4 * :nivel1
+        AND f_enrango(t.cod, :desde, :hasta)
+      GROUP BY t.cod, t.an, t.mes
+      ORDER BY t.cod, t.an, t.mes
+      INTO :cod, :an, :mes, :d, :h
+  DO BEGIN
+    IF (cod <> anterior) THEN
+    BEGIN
+      anterior = cod;
+      ad = 0;
+      ah = 0;
+      cod2 = f_coddotted(cod);
+      cuen = NULL;
+      SELECT cuenta FROM cuentas WHERE cod = :cod INTO :cuen;
+    END
+    ad = ad + d;
+    ah = ah + h;
+    deb1 = d * 0.01;
+    hab1 = h * 0.01;
+    sal1 = (d - h) * 0.01;
+    deb2 = ad * 0.01;
+    hab2 = ah * 0.01;
+    sal2 = (ad - ah) * 0.01;
+    SUSPEND;
+  END
+END^
+
+SET TERM ; ^
+COMMIT;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/companydata.h"
+#include "reports/engine/bandreport.h"
+#include "reports/treportconf.h"
+
+namespace db { class Transaction; }
+namespace report { class PageDocument; }
+
+// A report of the program: its bands in the standard frame, filled from one procedure call.
+// It keeps copies of the settings and the company data it was made with.
+class ReportForm
+{
+public:
+    ReportForm(const tReportConf &conf, const CompanyData &company) : m_conf(conf), m_company(company) {}
+    virtual ~ReportForm() = default;
+    ReportForm(const ReportForm &) = delete;
+    ReportForm &operator=(const ReportForm &) = delete;
+
+    report::BandReport report;
+
+    // Runs the procedure and lays the pages out into the document.
+    virtual report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
+                                                const report::BandReport::Control &control = {}) = 0;
+    // The message shown instead of a preview when the report has no pages; empty when an
+    // empty report still prints its frame.
+    virtual QString emptyMessage() const { return {}; }
+    const tReportConf &conf() const { return m_conf; }
+
+protected:
+    tReportConf m_conf;
+    CompanyData m_company;
+};

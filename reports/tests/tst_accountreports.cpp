@@ -1,0 +1,305 @@
+#include "app/inifile.h"
+#include "db/statement.h"
+#include "reports/accountqueries.h"
+#include "reports/engine/pagedocument.h"
+#include "reports/engine/pageoutput.h"
+#include "reports/engine/pagesettings.h"
+#include "reports/reportframe.h"
+#include "reports/reportsettings.h"
+#include "reports/tfinfsumas.h"
+#include "reports/tinfbalform.h"
+#include "reports/tinfctasform.h"
+#include "reports/tests/accountfixture.h"
+#include "reports/tests/reporttestdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+QString allTexts(const report::PageDocument &doc)
+{
+    QStringList texts;
+    for (int page = 1; page <= doc.pageCount(); ++page)
+        texts << reporttest::pageTexts(doc, page);
+    return texts.join(u'\n');
+}
+
+const ReportPeriod Year2024{QDate(2024, 1, 1), QDate(2024, 12, 31)};
+const AccountRange AllAccounts{u"0001"_s, u"000300010001"_s};
+
+} // namespace
+
+TEST(ReportConf, MissingFileGivesDefaultsAndEveryKeyRoundTrips)
+{
+    testsupport::TempWorkFolder folder;
+    ReportSettings settings;
+    EXPECT_EQ(settings.path(), QDir(folder.path()).filePath(u"nubo3/report.ini"_s));
+    settings.LoadReportSettings(u"Balance"_s);
+    EXPECT_EQ(settings.conf, tReportConf{});
+    const report::PageLayout page = report::PageLayoutFor(PageSettingsOf(settings.conf));
+    EXPECT_EQ(page.size, QSize(2100, 2970));
+    EXPECT_EQ(page.margins, QMargins(200, 150, 100, 150));
+    EXPECT_TRUE(settings.conf.Numerar);
+    EXPECT_EQ(settings.conf.Pagina, 1);
+    EXPECT_FALSE(settings.conf.IncLogo || settings.conf.IncFecha);
+
+    tReportConf &c = settings.conf;
+    c.ancho = 100.5;
+    c.margenIzq = 12;
+    c.Pagina = 5;
+    c.IncFecha = true;
+    c.fontName[5] = u"DejaVu Sans"_s;
+    c.fontColor[2] = 0x123456;
+    c.ColorFondoCuerpo2 = 0xABCDEF;
+    c.fontSize[4] = 6;
+    c.fontStyle[0] = 7;
+    c.TipoPapel = 21;
+    c.Titulo = u"Balance año 2024"_s;
+    c.Nivel0 = 2;
+    c.CodResCta = u"00010001"_s;
+    ASSERT_TRUE(settings.SaveReportSettings(u"Balance"_s));
+    const tReportConf saved = c;
+
+    ReportSettings again;
+    again.LoadReportSettings(u"balance"_s);
+    EXPECT_EQ(again.conf, saved);
+    again.LoadReportSettings(u"Diario"_s);
+    EXPECT_EQ(again.conf, tReportConf{});
+
+    IniFile ini;
+    ASSERT_TRUE(ini.load(settings.path()));
+    const QStringList keys = ini.keys(u"Balance"_s);
+    EXPECT_EQ(keys.size(), 55);
+    for (const char *key : {"MargenSup", "PathLogo", "FontTotal", "colorFondocuerpo1", "ClrFontEmpre",
+                            "FontStyleTitulo", "nivel0", "nivel1", "Interlin", "Puntos", "Textpie"})
+        EXPECT_TRUE(keys.contains(QString::fromLatin1(key))) << key;
+    EXPECT_EQ(ini.integer(u"Balance"_s, u"ClrFontEmpre"_s, 0), 0x123456);
+}
+
+TEST(ReportConf, KeysAreFoundWhateverTheirCaseAndSizesAreClamped)
+{
+    IniFile ini;
+    ini.parse("[SumasySaldos]\r\nmargensup=12,5\r\nNIVEL0=3\r\nfonttotal=Tahoma\r\nFontSizeTitulo=30\r\n"
+              "FontSizeCuerpo=3\r\nFontSizeEmpre=10\r\nColorFondoCuerpo1=255\r\n");
+    tReportConf c = ReadReportConf(ini, u"sumasysaldos"_s);
+    EXPECT_EQ(c.margenSup, 12.5);
+    EXPECT_EQ(c.Nivel0, 3);
+    EXPECT_EQ(c.fontName[5], u"Tahoma");
+    EXPECT_EQ(c.ColorFondoCuerpo1, 255);
+    ClampFontSizes(c);
+    EXPECT_EQ(c.size(ReportFont::Titulo), 12);
+    EXPECT_EQ(c.size(ReportFont::Cuerpo), 6);
+    EXPECT_EQ(c.size(ReportFont::Empre), 10);
+    EXPECT_EQ(c.size(ReportFont::Pagina), 8);
+}
+
+TEST_F(AccountFixture, PlanFiltersByClassAndRange)
+{
+    const struct { bool gen, prov, cli; AccountRange range; const char *codes; } cases[] = {
+        {true, true, true, AllAccounts, "1 1.1 1.2 1.3 2 2.1 3 3.1 3.1.1"},
+        {true, false, false, AllAccounts, "1 1.1 1.2 2 3 3.1 3.1.1"},
+        {false, true, false, AllAccounts, "2.1"},
+        {false, false, true, AllAccounts, "1.3"},
+        {true, true, true, {u"00010002"_s, u"0002"_s}, "1.2 1.3 2 2.1"}, // the end takes its sub-accounts
+        {true, true, true, {u"0003"_s, u"0001"_s}, ""},
+    };
+    auto tr = begin();
+    for (const auto &c : cases) {
+        QStringList codes;
+        for (const QString &row : rows(QueryPlan(tr, {c.gen, c.prov, c.cli, c.range})))
+            codes << row.section(u'|', 1, 1);
+        EXPECT_EQ(codes.join(u' '), QString::fromLatin1(c.codes)) << c.gen << c.prov << c.cli;
+    }
+    const QStringList all = rows(QueryPlan(tr, {true, true, true, AllAccounts}));
+    EXPECT_EQ(all.value(1), u"00010001|1.1|0|Caja|  Caja|2|CAJ|0.00|0.00|0.00");
+    EXPECT_EQ(all.value(8).section(u'|', 4, 5), u"    Ventas Contado|3");
+}
+
+TEST_F(AccountFixture, BalanceTotalsEachLevelOverThePeriod)
+{
+    auto tr = begin();
+    BalanceQuery q{m_year, 0, AllAccounts, Year2024};
+    const QStringList expected = {
+        u"0001|1|0|ACTIVO|ACTIVO|1||1891.50|500.00|1391.50"_s,
+        u"00010001|1.1|0|Caja|  Caja|2|CAJ|1291.50|500.00|791.50"_s,
+        u"00010002|1.2|0|Banco|  Banco|2|BCO|500.00|0.00|500.00"_s,
+        u"00010003|1.3|0|Cliente Uno|  Cliente Uno|2||100.00|0.00|100.00"_s,
+        u"0002|2|0|PASIVO|PASIVO|1||0.00|50.00|-50.00"_s,
+        u"00020001|2.1|0|Proveedor Uno|  Proveedor Uno|2||0.00|50.00|-50.00"_s,
+        u"0003|3|0|RESULTADOS|RESULTADOS|1||0.00|1341.50|-1341.50"_s,
+        u"00030001|3.1|0|Ventas|  Ventas|2||0.00|1341.50|-1341.50"_s,
+        u"000300010001|3.1.1|0|Ventas Contado|    Ventas Contado|3|VTA|0.00|1341.50|-1341.50"_s,
+    };
+    EXPECT_EQ(rows(QueryBalance(tr, q)), expected);
+
+    // Only March, only level 2, only accounts with movements.
+    q.period = {QDate(2024, 3, 1), QDate(2024, 3, 31)};
+    q.levels = {false, true, false, false, false};
+    q.mode = 1;
+    QStringList march;
+    for (const QString &row : rows(QueryBalance(tr, q)))
+        march << row.section(u'|', 1, 1) + u' ' + row.section(u'|', 7, 9);
+    EXPECT_EQ(march, (QStringList{u"1.1 50.00|500.00|-450.00"_s, u"1.2 500.00|0.00|500.00"_s,
+                                  u"2.1 0.00|50.00|-50.00"_s}));
+}
+
+TEST_F(AccountFixture, SumasYSaldosGivesMonthAndAccumulatedSums)
+{
+    auto tr = begin();
+    const QStringList got = rows(QuerySumas(tr, {m_year, AllAccounts, Year2024, 2, 2}));
+    const QStringList expected = {
+        u"00010001|1.1|Caja|1|2024|1234.50|0.00|1234.50|1234.50|0.00|1234.50"_s,
+        u"00010001|1.1|Caja|3|2024|50.00|500.00|-450.00|1284.50|500.00|784.50"_s,
+        u"00010001|1.1|Caja|4|2024|7.00|0.00|7.00|1291.50|500.00|791.50"_s,
+        u"00010002|1.2|Banco|3|2024|500.00|0.00|500.00|500.00|0.00|500.00"_s,
+        u"00010003|1.3|Cliente Uno|1|2024|100.00|0.00|100.00|100.00|0.00|100.00"_s,
+        u"00020001|2.1|Proveedor Uno|3|2024|0.00|50.00|-50.00|0.00|50.00|-50.00"_s,
+        u"00030001|3.1|Ventas|1|2024|0.00|1334.50|-1334.50|0.00|1334.50|-1334.50"_s,
+        u"00030001|3.1|Ventas|4|2024|0.00|7.00|-7.00|0.00|1341.50|-1341.50"_s,
+    };
+    EXPECT_EQ(got, expected);
+    // Level 1 only, the first two months: the year's totals of each top account.
+    const QStringList top = rows(QuerySumas(tr, {m_year, AllAccounts, {QDate(2024, 1, 1), QDate(2024, 2, 29)}, 1, 1}));
+    EXPECT_EQ(top, (QStringList{u"0001|1|ACTIVO|1|2024|1334.50|0.00|1334.50|1334.50|0.00|1334.50"_s,
+                                u"0003|3|RESULTADOS|1|2024|0.00|1334.50|-1334.50|0.00|1334.50|-1334.50"_s}));
+    EXPECT_TRUE(rows(QuerySumas(tr, {m_year, AllAccounts, {QDate(2024, 6, 1), QDate(2024, 6, 30)}, 1, 5})).isEmpty());
+}
+
+namespace {
+
+// Small pages so that the golden dumps show page breaks.
+tReportConf smallPages()
+{
+    tReportConf c;
+    c.TipoPapel = 21;
+    c.ancho = 180;
+    c.largo = 120;
+    c.Titulo = u"Título"_s;
+    c.subtitulo = u"Subtítulo"_s;
+    c.Textpie = u"Leyenda"_s;
+    c.fontName.fill(u"DejaVu Sans"_s);
+    return c;
+}
+
+report::PageDocument generate(ReportForm &form, db::Transaction &tr)
+{
+    report::PageDocument doc;
+    EXPECT_EQ(form.generate(tr, doc), report::BandReport::Result::Finished);
+    return doc;
+}
+
+} // namespace
+
+TEST_F(AccountFixture, ReportPagesMatchTheirGoldenDumps)
+{
+    auto tr = begin();
+    TInfCtasForm plan(smallPages(), m_state.companyData, {true, true, true, AllAccounts});
+    ExpectGolden(u"plan_de_cuentas.txt"_s, generate(plan, tr).dump());
+    TInfBalForm balance(smallPages(), m_state.companyData, {m_year, 0, AllAccounts, Year2024});
+    ExpectGolden(u"balance.txt"_s, generate(balance, tr).dump());
+    TFInfSumas sumas(smallPages(), m_state.companyData, {m_year, AllAccounts, Year2024, 1, 5});
+    ExpectGolden(u"sumas_y_saldos.txt"_s, generate(sumas, tr).dump());
+}
+
+TEST_F(AccountFixture, BalanceShowsLevelsSumsAndCount)
+{
+    auto tr = begin();
+    BalanceQuery q{m_year, 0, AllAccounts, Year2024};
+    q.levels = {true, false, true, false, false};
+    TInfBalForm form(tReportConf{}, m_state.companyData, q);
+    const report::PageDocument doc = generate(form, tr);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList texts = reporttest::pageTexts(doc, 1);
+    for (const QString &t : {u"Periodo : 01/2024 - 12/2024"_s, u"1.391,50 D"_s, u"1.341,50 C"_s, u"Página 1"_s,
+                             u"Suma Nivel 1.............."_s, u"Suma Nivel 2.............."_s,
+                             u"NUBO - 4 registros procesados"_s, u"Calle 1 - 1000 - Buenos Aires"_s, u"Domic:"_s})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+    // Level 1: 1391.50 D + 50 C + 1341.50 C = 0; level 2 is not printed and sums to 0.
+    EXPECT_EQ(texts.count(u"0,00"_s), 4) << texts.join(u" | ").toStdString();
+    EXPECT_FALSE(texts.contains(u"791,50 D"_s));
+    // RESULTADOS, Ventas Contado and the sum of level 3.
+    EXPECT_EQ(texts.count(u"1.341,50 C"_s), 3);
+}
+
+TEST_F(AccountFixture, FrameHonoursPageNumbersDateAndDottedLines)
+{
+    auto tr = begin();
+    tReportConf c;
+    c.Pagina = 5;
+    c.IncFecha = true;
+    c.Puntos = true;
+    TInfCtasForm form(c, m_state.companyData, {true, true, true, AllAccounts});
+    report::PageDocument doc = generate(form, tr);
+    const QStringList texts = reporttest::pageTexts(doc, 1);
+    EXPECT_TRUE(texts.contains(u"Página 5"_s));
+    const QString footer = texts.filter(u"registros procesados"_s).value(0);
+    EXPECT_TRUE(footer.startsWith(u"NUBO - 9 registros procesados - "_s)) << footer.toStdString();
+    EXPECT_TRUE(footer.contains(u"  "_s));
+    int lines = 0;
+    for (const report::PageItem &item : doc.page(0).items)
+        lines += item.kind == report::ItemKind::Line;
+    EXPECT_EQ(lines, 9);
+
+    // Body lines alternate from the first background.
+    QStringList fills;
+    for (const report::PageItem &item : doc.page(0).items)
+        if (item.kind == report::ItemKind::Box && item.h == form.report.detail.height)
+            fills << doc.style(item.style).fill.name();
+    ASSERT_GE(fills.size(), 3);
+    EXPECT_EQ(fills.mid(0, 3), (QStringList{u"#ffffff"_s, u"#ecf2ff"_s, u"#ffffff"_s}));
+
+    c.Numerar = false;
+    TInfCtasForm unnumbered(c, m_state.companyData, {true, true, true, AllAccounts});
+    EXPECT_TRUE(allTexts(generate(unnumbered, tr)).indexOf(u"Página"_s) < 0);
+}
+
+TEST_F(AccountFixture, EmptyTrialBalanceHasNoPagesButTheOthersKeepTheirFrame)
+{
+    auto tr = begin();
+    const ReportPeriod june{QDate(2024, 6, 1), QDate(2024, 6, 30)};
+    TFInfSumas sumas(tReportConf{}, m_state.companyData, {m_year, AllAccounts, june, 1, 5});
+    EXPECT_TRUE(generate(sumas, tr).isEmpty());
+    EXPECT_FALSE(sumas.emptyMessage().isEmpty());
+    TInfBalForm balance(tReportConf{}, m_state.companyData, {m_year, 1, AllAccounts, june});
+    const report::PageDocument doc = generate(balance, tr);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_TRUE(reporttest::pageTexts(doc, 1).contains(u"Suma Nivel 5.............."_s));
+    EXPECT_TRUE(reporttest::pageTexts(doc, 1).contains(u"NUBO - 0 registros procesados"_s));
+}
+
+TEST_F(AccountFixture, PdfOfEachReportShowsFrameCountAndFigures)
+{
+    auto tr = begin();
+    tReportConf c;
+    c.Titulo = u"Informe de prueba"_s;
+    c.fontName.fill(u"DejaVu Sans"_s);
+    TInfCtasForm plan(c, m_state.companyData, {true, true, true, AllAccounts});
+    TInfBalForm balance(c, m_state.companyData, {m_year, 0, AllAccounts, Year2024});
+    TFInfSumas sumas(c, m_state.companyData, {m_year, AllAccounts, Year2024, 1, 5});
+    const struct { ReportForm *form; const char *name; QStringList texts; } cases[] = {
+        {&plan, "plan.pdf", {u"NUBO - 9 registros procesados"_s, u"Ventas Contado"_s, u"Ingr.Brut:"_s}},
+        {&balance, "balance.pdf", {u"NUBO - 9 registros procesados"_s, u"1.391,50 D"_s, u"Suma Nivel 3"_s}},
+        {&sumas, "sumas.pdf", {u"NUBO - Registros procesados : 9 cuenta(s) y 16 movimientos"_s, u"1.334,50"_s,
+                               u"Calle 1 1000 Buenos Aires"_s}},
+    };
+    for (const auto &k : cases) {
+        const QString file = m_work.file(QString::fromLatin1(k.name));
+        ASSERT_EQ(report::WritePdf(generate(*k.form, tr), file), QString());
+        const QString text = pdfText(file);
+        for (const QString &t : k.texts + QStringList{u"Informe de prueba"_s, u"Página 1"_s, u"Ejemplo S.A."_s,
+                                                      u"30-12345678-9"_s})
+            EXPECT_TRUE(text.contains(t)) << k.name << ": " << t.toStdString();
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "reports/accountqueries.h"
+#include "reports/reportform.h"
+
+// "Balance": each account's balance of the period under the column of its level, and the
+// sum of every level (credit minus debit).
+class TInfBalForm : public ReportForm
+{
+public:
+    TInfBalForm(const tReportConf &conf, const CompanyData &company, BalanceQuery query)
+        : ReportForm(conf, company), m_query(std::move(query)) {}
+
+    report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
+                                        const report::BandReport::Control &control = {}) override;
+
+private:
+    BalanceQuery m_query;
+};

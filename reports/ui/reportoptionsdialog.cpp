@@ -1,0 +1,149 @@
+#include "reports/ui/reportoptionsdialog.h"
+
+#include "app/appstate.h"
+#include "app/companydata.h"
+#include "app/settings.h"
+#include "reports/reportsettings.h"
+#include "reports/ui/accountrangebox.h"
+#include "reports/ui/reportperiodbox.h"
+#include "reports/ui/tfrmpapel2.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+ReportOptionsDialog::ReportOptionsDialog(const ReportDialogContext &context, const QString &defaultTitle,
+                                         QWidget *parent)
+    : QDialog(parent), m_context(context)
+{
+    setModal(true);
+    m_EdTitulo = new QLineEdit(this);
+    m_EdTitulo->setObjectName(u"EdTitulo"_s);
+    m_EdSubtitulo = new QLineEdit(this);
+    m_EdSubtitulo->setObjectName(u"EdSubtitulo"_s);
+    m_EdLeyenda = new QLineEdit(this);
+    m_EdLeyenda->setObjectName(u"EdLeyenda"_s);
+    QString title, subtitle, legend;
+    m_context.report.LoadReportTexts(m_context.report.key, title, subtitle, legend);
+    m_EdTitulo->setText(title.isEmpty() ? defaultTitle : title);
+    m_EdSubtitulo->setText(subtitle);
+    m_EdLeyenda->setText(legend);
+    auto *texts = new QFormLayout;
+    texts->addRow(u"Título"_s, m_EdTitulo);
+    texts->addRow(u"Subtítulo"_s, m_EdSubtitulo);
+    texts->addRow(u"Leyenda al pie"_s, m_EdLeyenda);
+
+    auto *buttons = new QHBoxLayout;
+    const struct { const char *name; const char16_t *text; ReportOutput output; } outputs[] = {
+        {"BtVistaPrevia", u"Vista previa", ReportOutput::Preview},
+        {"BtImprimir", u"Imprimir", ReportOutput::Print},
+        {"BtExcel", u"Excel", ReportOutput::Excel},
+        {"BtPDF", u"PDF", ReportOutput::Pdf},
+    };
+    for (const auto &o : outputs) {
+        QPushButton *b = button(this, o.name, QString::fromUtf16(o.text));
+        const ReportOutput output = o.output;
+        connect(b, &QPushButton::clicked, this, [this, output] { close(output); });
+        // The worksheet export is not there yet.
+        b->setEnabled(output != ReportOutput::Excel);
+        buttons->addWidget(b);
+    }
+    QPushButton *cancelar = button(this, "BtCancelar", u"Cancelar"_s);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancelar);
+    QPushButton *configurar = button(this, "BtConfigurar", u"Configurar impresion"_s);
+    configurar->setToolTip(u"Guardar <F12>"_s);
+    connect(configurar, &QPushButton::clicked, this, &ReportOptionsDialog::BtConfigurarClick);
+    auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    connect(f12, &QShortcut::activated, this, &ReportOptionsDialog::BtConfigurarClick);
+    buttons->addWidget(configurar);
+
+    m_body = new QVBoxLayout;
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(texts);
+    layout->addLayout(m_body);
+    layout->addLayout(buttons);
+    qApp->installEventFilter(this);
+}
+
+AccountRangeBox *ReportOptionsDialog::addAccountRange(const QString &fullRangeCaption)
+{
+    auto *box = new AccountRangeBox(m_context.state.company, fullRangeCaption, this);
+    box->setRange({m_context.state.companyData.desdecuenta, m_context.state.companyData.hastacuenta});
+    m_body->addWidget(box);
+    return box;
+}
+
+ReportPeriodBox *ReportOptionsDialog::addPeriod()
+{
+    auto *box = new ReportPeriodBox([this] { return postingSpan(); }, this);
+    m_body->addWidget(box);
+    return box;
+}
+
+ReportPeriod ReportOptionsDialog::postingSpan() const
+{
+    auto tr = m_context.state.company.operation();
+    bool anyActive = false;
+    for (const FiscalYearItem &item : LoadFiscalYearList(tr))
+        anyActive = anyActive || item.checked;
+    const auto [from, to] = EntryDateRange(tr, anyActive, m_context.state.CurrentFiscalYear);
+    return {from, to};
+}
+
+void ReportOptionsDialog::saveTexts()
+{
+    m_context.report.SaveReportTexts(m_context.report.key, m_EdTitulo->text(), m_EdSubtitulo->text(),
+                                     m_EdLeyenda->text());
+}
+
+void ReportOptionsDialog::BtConfigurarClick()
+{
+    TFrmPapel2 papel(m_context.report, m_context.state.settings, SettingsPath(), m_context.prompter, this);
+    papel.exec();
+}
+
+void ReportOptionsDialog::close(ReportOutput output)
+{
+    m_output = output;
+    storeOptions();
+    accept();
+}
+
+void ReportOptionsDialog::done(int result)
+{
+    qApp->removeEventFilter(this);
+    closing();
+    QDialog::done(result);
+}
+
+bool ReportOptionsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isAncestorOf(static_cast<QWidget *>(watched))) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            focusNextPrevChild(key == Qt::Key_Down);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,99 @@
+#include "reports/ui/runreport.h"
+
+#include "app/prompter.h"
+#include "app/workfolder.h"
+#include "db/company.h"
+#include "db/dberror.h"
+#include "db/transaction.h"
+#include "reports/engine/pagedocument.h"
+#include "reports/engine/pageoutput.h"
+#include "reports/reportform.h"
+#include "reports/ui/tfrmpreview.h"
+#include "reports/ui/tgaugeform.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Lays the report out behind the wait window; false when cancelled.
+bool generateWaiting(ReportForm &form, db::Transaction &tr, report::PageDocument &document, QWidget *parent)
+{
+    TGaugeForm gauge(u"Espere por favor..."_s, u"Generando informe..."_s, parent);
+    gauge.show();
+    return form.generate(tr, document, gauge.reportControl()) == report::BandReport::Result::Finished;
+}
+
+bool preview(ReportForm &form, db::Transaction &tr, const QString &printerName, Prompter &prompter, QWidget *parent)
+{
+    auto document = std::make_shared<report::PageDocument>();
+    QPointer<TfrmPreview> window = new TfrmPreview(document, prompter, parent);
+    window->setPrinterName(printerName);
+    window->show();
+    report::BandReport::Control control;
+    control.progress = [&window, &document](const report::BandReport::Progress &) {
+        if (!window)
+            return false;
+        // The last page is still being filled.
+        window->pagesAvailable(std::max(0, document->pageCount() - 1), false);
+        QCoreApplication::processEvents();
+        return !window.isNull();
+    };
+    const bool finished = form.generate(tr, *document, control) == report::BandReport::Result::Finished;
+    if (!window)
+        return false;
+    if (document->isEmpty() && !form.emptyMessage().isEmpty()) {
+        window->close();
+        prompter.showNotice(form.emptyMessage());
+        return false;
+    }
+    window->pagesAvailable(document->pageCount(), true);
+    return finished;
+}
+
+} // namespace
+
+bool RunReport(ReportForm &form, ReportOutput output, const db::Company &company, Prompter &prompter, QWidget *parent)
+{
+    try {
+        auto tr = company.operation();
+        if (output == ReportOutput::Preview)
+            return preview(form, tr, form.report.printerName, prompter, parent);
+        if (output == ReportOutput::Excel)
+            return false; // the worksheet export is not there yet; its button is disabled
+
+        QString pdfFile;
+        if (output == ReportOutput::Pdf) {
+            pdfFile = prompter.saveFileName(u"Exportar a PDF"_s, WorkFolder(), u"Archivos PDF (*.pdf)"_s);
+            if (pdfFile.isEmpty())
+                return false;
+            if (!pdfFile.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+                pdfFile += u".pdf"_s;
+        }
+        report::PageDocument document;
+        if (!generateWaiting(form, tr, document, parent))
+            return false;
+        if (document.isEmpty() && !form.emptyMessage().isEmpty()) {
+            prompter.showNotice(form.emptyMessage());
+            return false;
+        }
+        QString error;
+        if (output == ReportOutput::Pdf) {
+            error = report::WritePdf(document, pdfFile, form.conf().Titulo);
+        } else {
+            report::PrintOptions options;
+            options.printerName = form.report.printerName;
+            error = report::PrintDocument(document, options, form.conf().Titulo);
+        }
+        if (!error.isEmpty()) {
+            prompter.showError(error);
+            return false;
+        }
+        return true;
+    } catch (const db::Error &e) {
+        prompter.showError(e.message());
+        return false;
+    }
+}
