@@ -284,7 +284,7 @@ QWidget *TMenuFrm::buildCompanyPanel()
     }
     m_user = namedLabel("LUsr");
     grid->addWidget(m_user, row, 0, 1, 3);
-    auto *edit = new QPushButton(QStringLiteral("Modificar datos..."));
+    auto *edit = new QPushButton(QStringLiteral("Modificar"));
     edit->setObjectName(QStringLiteral("btEdEmpre"));
     connect(edit, &QPushButton::clicked, this, &TMenuFrm::btEdEmpreClick);
     grid->addWidget(edit, row, 3, Qt::AlignRight);

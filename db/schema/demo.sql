@@ -10,6 +10,7 @@ UPDATE empresa SET
   cuit = '30-71234567-1',
   ingbrut = '901-123456-7',
   ganancias = '30-71234567-1',
+  actividades = '464999 ',
   sucursal = 1;
 
 INSERT INTO ejerc (fech1, fech2, descrip, activ, suc, ultfac, idrefun, idcierre)
