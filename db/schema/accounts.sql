@@ -93,6 +93,8 @@ AS
 DECLARE nimp INTEGER;
 DECLARE nkind INTEGER;
 DECLARE secprefix VARCHAR(4);
+DECLARE lowcod VARCHAR(20);
+DECLARE highcod VARCHAR(5);
 BEGIN
   nimp = CAST(COALESCE(NULLIF(TRIM(posting), ''), '-1') AS INTEGER);
   nkind = CAST(COALESCE(NULLIF(TRIM(kind), ''), '-1') AS INTEGER);
@@ -101,13 +103,16 @@ BEGIN
     secprefix = LPAD(TRIM(section), 4, '0');
   search = TRIM(COALESCE(search, ''));
   locate = TRIM(COALESCE(locate, ''));
-  fromcod = COALESCE(fromcod, '');
+  -- One index range [lowcod, highcod) for the start and the section (codes are digits): with a
+  -- second condition on the code the optimizer walks the index from the top.
+  lowcod = IIF(COALESCE(fromcod, '') > secprefix, fromcod, secprefix);
+  highcod = secprefix || '~';
   FOR SELECT c.cod, c.cuenta, c.moneda, c.ajus, c.clase, c.token, c.id, c.imp
         FROM cuentas c
-        WHERE c.cod >= :fromcod
+        WHERE c.cod >= :lowcod AND c.cod < :highcod
           AND (:nimp < 0 OR c.imp = :nimp)
           AND (:nkind < 0 OR c.clase = :nkind)
-          AND c.cod STARTING WITH :secprefix
+          AND LEFT(c.cod, 4) STARTING WITH :secprefix
           AND (:search = '' OR c.cuenta COLLATE UNICODE_CI_AI CONTAINING :search
                OR UPPER(c.token) = UPPER(:search) OR f_coddotted(c.cod) STARTING WITH :search)
           AND (:locate = '' OR c.cuenta COLLATE UNICODE_CI_AI CONTAINING :locate
