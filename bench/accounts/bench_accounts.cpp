@@ -109,7 +109,10 @@ int main(int argc, char **argv)
     }
     if (!reuse && !saved.isEmpty() && !QFile::copy(path, saved))
         qFatal("cannot keep the company at %s", qPrintable(saved));
-    std::printf("company built: 20,020 accounts, 1,000,000 lines in %.0f ms\n", ms(t));
+    if (reuse)
+        std::printf("company reused from %s\n", qPrintable(saved));
+    else
+        std::printf("company built: 20,020 accounts, 1,000,000 lines in %.0f ms\n", ms(t));
 
     struct Figure
     {
