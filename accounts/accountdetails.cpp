@@ -52,6 +52,32 @@ QList<YearBalance> LoadYearBalances(db::Transaction &tr, const QString &code, in
     return rows;
 }
 
+QList<YearBalance> LoadYearBalances(db::Transaction &tr, const QString &code, int selector, const KeptAmounts &kept)
+{
+    db::Statement s = tr.query(u"select ej, descrip, fulldescrip, fech1, fech2 from pejercicios(?)"_s, {selector});
+    QList<YearBalance> rows;
+    while (s.next()) {
+        YearBalance b;
+        b.ej = int(s.integer(0));
+        const std::optional<AccountAmounts> a = kept(b.ej);
+        if (!a) {
+            rows.append(LoadYearBalances(tr, code, b.ej));
+            continue;
+        }
+        b.descrip = s.text(1);
+        b.fulldescrip = s.text(2);
+        b.fech1 = s.date(3);
+        b.fech2 = s.date(4);
+        b.deb1 = a->debe;
+        b.hab1 = a->haber;
+        b.sal0 = a->inicio;
+        b.sal1 = a->debe - a->haber;
+        b.sal2 = a->inicio + b.sal1;
+        rows.append(b);
+    }
+    return rows;
+}
+
 bool AccountHasMovements(db::Transaction &tr, const QString &code, int selector)
 {
     db::Statement s = tr.query(u"select sum(sal0) from psaldos(?, ?)"_s, {storedCode(code), selector});

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "accounts/yearamounts.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace db { class Transaction; }
 
@@ -35,6 +39,10 @@ struct YearBalance
 QList<LedgerRow> LoadLedger(db::Transaction &tr, const QString &code, int selector);
 // pSaldos3: one row per fiscal year of the selector.
 QList<YearBalance> LoadYearBalances(db::Transaction &tr, const QString &code, int selector);
+// The same, taking the amounts of the years `kept` has (an account's sums kept by the browser)
+// instead of summing the year's lines again; the other years come from pSaldos3.
+using KeptAmounts = std::function<std::optional<AccountAmounts>(int year)>;
+QList<YearBalance> LoadYearBalances(db::Transaction &tr, const QString &code, int selector, const KeptAmounts &kept);
 // psaldos: whether the account or its sub-accounts have journal lines in the selector's years.
 bool AccountHasMovements(db::Transaction &tr, const QString &code, int selector);
 

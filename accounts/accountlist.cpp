@@ -2,7 +2,6 @@
 
 #include "db/transaction.h"
 
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -14,11 +13,21 @@ QString PickerSearchArgument(const QString &search)
     return text.left(40);
 }
 
-AccountListCursor::AccountListCursor(db::Transaction &tr, const AccountListFilter &filter)
-    : m_statement(tr.query(u"select * from pbrcuentas(?, ?, ?, ?, ?, ?)"_s,
-                           {QString::number(filter.yearId), QString::number(filter.posting),
-                            QString::number(filter.kind), QString::number(filter.section),
-                            PickerSearchArgument(filter.search), filter.locate.trimmed()}))
+namespace {
+
+// The filter arguments of pbrfiltro, which pbrcuentas passes on.
+db::Params filterArguments(const AccountListFilter &filter)
+{
+    return {QString::number(filter.posting), QString::number(filter.kind), QString::number(filter.section),
+            PickerSearchArgument(filter.search), filter.locate.trimmed()};
+}
+
+} // namespace
+
+AccountListCursor::AccountListCursor(db::Transaction &tr, const AccountListFilter &filter, const QString &fromCode)
+    : m_statement(tr.query(u"select * from pbrcuentas(?, ?, ?, ?, ?, ?, ?)"_s,
+                           db::Params{QString::number(filter.yearId)} + filterArguments(filter)
+                               + db::Params{fromCode}))
 {
 }
 
@@ -65,7 +74,7 @@ QList<AccountRow> AccountListCursor::fetch(int count)
     return rows;
 }
 
-bool WildcardContains(const QString &text, const QString &pattern)
+WildcardMatcher::WildcardMatcher(const QString &pattern)
 {
     QString expression;
     for (const QChar ch : pattern) {
@@ -76,16 +85,32 @@ bool WildcardContains(const QString &text, const QString &pattern)
         else
             expression += QRegularExpression::escape(QString(ch));
     }
-    const QRegularExpression re(expression, QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::DotMatchesEverythingOption);
-    return re.match(text).hasMatch();
+    m_re = QRegularExpression(expression, QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    m_re.optimize();
+}
+
+bool WildcardMatcher::matches(const QString &text) const
+{
+    return m_re.match(text).hasMatch();
+}
+
+bool WildcardContains(const QString &text, const QString &pattern)
+{
+    return WildcardMatcher(pattern).matches(text);
 }
 
 int CountAccounts(db::Transaction &tr, const AccountListFilter &filter)
 {
-    db::Statement s = tr.query(u"select count(*) from pbrcuentas('-1', ?, ?, ?, ?, ?)"_s,
-                               {QString::number(filter.posting), QString::number(filter.kind),
-                                QString::number(filter.section), PickerSearchArgument(filter.search),
-                                filter.locate.trimmed()});
+    db::Statement s = tr.query(u"select count(*) from pbrfiltro(?, ?, ?, ?, ?)"_s, filterArguments(filter));
     return s.next() ? int(s.integer(0)) : 0;
+}
+
+QList<AccountKey> LoadAccountKeys(db::Transaction &tr, const AccountListFilter &filter)
+{
+    db::Statement s = tr.query(u"select cod, cuenta from pbrfiltro(?, ?, ?, ?, ?)"_s, filterArguments(filter));
+    QList<AccountKey> keys;
+    while (s.next())
+        keys.append({s.text(0).trimmed(), s.text(1)});
+    return keys;
 }

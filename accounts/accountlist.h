@@ -3,6 +3,7 @@
 #include "db/statement.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <optional>
 
@@ -48,7 +49,8 @@ QString PickerSearchArgument(const QString &search);
 class AccountListCursor
 {
 public:
-    AccountListCursor(db::Transaction &tr, const AccountListFilter &filter);
+    // `fromCode` (stored form) starts the list at that code instead of the top.
+    AccountListCursor(db::Transaction &tr, const AccountListFilter &filter, const QString &fromCode = {});
 
     // Up to `count` further rows; fewer only at the end.
     QList<AccountRow> fetch(int count);
@@ -65,3 +67,23 @@ bool WildcardContains(const QString &text, const QString &pattern);
 
 // How many rows the list has, without reading them whole.
 int CountAccounts(db::Transaction &tr, const AccountListFilter &filter);
+
+// The stored code and the name of every row of the list, in list order: no paths, counts or
+// amounts, so a big chart's whole list reads in a few tens of milliseconds.
+struct AccountKey
+{
+    QString code;
+    QString name;
+};
+QList<AccountKey> LoadAccountKeys(db::Transaction &tr, const AccountListFilter &filter);
+
+// The "*"/"?" pattern of the searches, compiled once for many rows.
+class WildcardMatcher
+{
+public:
+    explicit WildcardMatcher(const QString &pattern);
+    bool matches(const QString &text) const;
+
+private:
+    QRegularExpression m_re;
+};

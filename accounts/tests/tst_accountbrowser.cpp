@@ -4,6 +4,8 @@
 #include "accounts/accountdetails.h"
 #include "accounts/accountlist.h"
 #include "accounts/accountsave.h"
+#include "accounts/ui/accountlistmodel.h"
+#include "accounts/yearamounts.h"
 #include "db/statement.h"
 
 #include <QDate>
@@ -243,4 +245,116 @@ TEST(WildcardContains, StarAndQuestionMark)
     EXPECT_FALSE(WildcardContains(u"1.1.4.3"_s, u"1.1.4.1?"_s));
     EXPECT_TRUE(WildcardContains(u"Caja (chica)"_s, u"(chica)"_s));
     EXPECT_EQ(PickerSearchArgument(u"*caja"_s), u"CAJA");
+}
+
+TEST_F(BrowserData, YearSumsRolledUpInMemoryEqualTheProcedures)
+{
+    db::Transaction tr = begin();
+    // A line on a summary code too: pamounts counts it for the subtree, not for a posting account.
+    const qint64 extra = entry(tr, 0, 4, QDate(2026, 4, 1));
+    line(tr, extra, u"1.1"_s, u"D"_s, 700, 0);
+    line(tr, extra, u"2.1.1.1"_s, u"C"_s, 700, 0);
+    const YearAmounts amounts = YearAmounts::load(tr, int(m_year));
+    AccountListCursor cursor(tr, {int(m_year)});
+    const QList<AccountRow> rows = cursor.fetch(1000);
+    ASSERT_EQ(rows.size(), 41);
+    for (const AccountRow &r : rows) {
+        const AccountAmounts a = amounts.of(DottedToCode(r.cod), r.imp != 0);
+        EXPECT_EQ((std::array{a.inicio, a.debe, a.haber}), (std::array{r.inicio, r.debe, r.haber})) << r.cod.toStdString();
+    }
+    EXPECT_EQ(amounts.of(DottedToCode(u"1"_s), false), (AccountAmounts{1000, 1200, 500}));
+    EXPECT_EQ(YearAmounts::load(tr, int(m_year) + 1).of(DottedToCode(u"1"_s), false), AccountAmounts{});
+}
+
+TEST_F(BrowserData, JournalVersionMovesOnlyWhenLinesAreCommitted)
+{
+    auto version = [&] {
+        db::Transaction tr = begin();
+        return JournalVersion(tr);
+    };
+    const qint64 before = version();
+    {
+        db::Transaction tr = begin();
+        line(tr, entry(tr, 0, 9, QDate(2026, 5, 1)), u"1.1.1.1"_s, u"D"_s, 100, 0);
+        // rolled back
+    }
+    {
+        db::Transaction tr = begin();
+        tr.exec(u"update cuentas set token = 'CJ' where cod = ?"_s, {DottedToCode(u"1.1.1.1"_s)});
+        tr.commit();
+    }
+    EXPECT_EQ(version(), before) << "no committed line";
+    db::Transaction tr = begin();
+    tr.exec(u"delete from pases where imp = 300"_s);
+    tr.commit();
+    EXPECT_GT(version(), before);
+}
+
+TEST_F(BrowserData, ModelKeepsTheSumsUntilAnEntryIsAdded)
+{
+    const db::Connection connection = db::Connection::open(m_params);
+    db::Transaction browse = connection.begin(db::TransactionKind::Browse);
+    AccountListModel model;
+    model.setBackgroundConnection(m_params);
+    model.open(browse, {int(m_year)});
+    EXPECT_TRUE(model.amountsPending());
+    model.waitForAmounts();
+    ASSERT_FALSE(model.amountsPending());
+    const int caja = model.rowOfCode(u"1.1.1.1"_s);
+    ASSERT_GE(caja, 0);
+    EXPECT_EQ(model.row(caja).final, 1300);
+    EXPECT_EQ(model.row(model.rowOfCode(u"1"_s)).final, 1000);
+
+    // Reopened with no change, the kept sums serve at once.
+    model.close();
+    model.open(browse, {int(m_year)});
+    EXPECT_FALSE(model.amountsPending());
+    {
+        db::Transaction tr = begin();
+        const qint64 added = entry(tr, 0, 4, QDate(2026, 4, 1));
+        line(tr, added, u"1.1.1.1"_s, u"D"_s, 50, 0);
+        tr.commit();
+    }
+    model.refreshAmounts();
+    model.waitForAmounts();
+    EXPECT_EQ(model.row(caja).final, 1350);
+    EXPECT_EQ(model.row(model.rowOfCode(u"1"_s)).final, 1050);
+    model.close();
+    browse.commit();
+}
+
+TEST_F(BrowserData, SearchesAndPagesPositionOnTheRightRows)
+{
+    db::Transaction tr = begin();
+    AccountListCursor all(tr, {});
+    const QList<AccountRow> rows = all.fetch(1000);
+    AccountListModel model;
+    model.open(tr, {});
+    ASSERT_EQ(model.rowCount(), rows.size());
+    const struct { AccountListModel::Field field; const char16_t *pattern; int from; } cases[] = {
+        {AccountListModel::Field::Name, u"caja", 0},
+        {AccountListModel::Field::Name, u"iva*perc", 0},
+        {AccountListModel::Field::Code, u"2.1.?.1", 0},
+        {AccountListModel::Field::Code, u"1.*", 5},
+        {AccountListModel::Field::Name, u"no such account", 0},
+    };
+    for (const auto &c : cases) {
+        const QString pattern = QString::fromUtf16(c.pattern);
+        int expected = -1;
+        for (int i = c.from; i < rows.size() && expected < 0; ++i)
+            if (WildcardContains(c.field == AccountListModel::Field::Code ? rows.at(i).cod : rows.at(i).cuenta, pattern))
+                expected = i;
+        EXPECT_EQ(model.find(c.from, c.field, pattern), expected) << pattern.toStdString();
+    }
+    EXPECT_EQ(model.row(model.find(0, AccountListModel::Field::Name, u"caja"_s)).cod, u"1.1.1.1");
+    // Searching on from a match finds the next one, not the same.
+    const int first = model.find(0, AccountListModel::Field::Code, u"1.1.*"_s);
+    EXPECT_EQ(model.find(first + 1, AccountListModel::Field::Code, u"1.1.*"_s), first + 1);
+    // A page read from the middle carries the same rows as the whole list.
+    const int last = int(rows.size()) - 1;
+    EXPECT_EQ(model.row(last).fullpath, rows.at(last).fullpath);
+    EXPECT_EQ(model.row(last).subctas, rows.at(last).subctas);
+    EXPECT_EQ(model.rowOfCode(rows.at(last).cod), last);
+    EXPECT_EQ(model.rowOfCode(u"9.9.9"_s), -1);
+    model.close();
 }

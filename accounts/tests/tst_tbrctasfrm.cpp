@@ -111,7 +111,6 @@ TEST_F(BrowserWindow, ModesListTheirAccountsAndTitles)
     for (const auto &c : cases) {
         m_state.settings.sys.cbSecIdx = 0;
         auto w = open(c.kind);
-        w->model()->fetchAll();
         EXPECT_EQ(child<QLabel>(w.get(), "pTop")->text(), QString::fromUtf16(c.title));
         if (c.kind > 0) {
             EXPECT_EQ(w->model()->rowCount(), c.rows) << c.kind;

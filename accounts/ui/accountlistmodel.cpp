@@ -3,8 +3,11 @@
 #include "accounts/accountcodes.h"
 #include "app/cents.h"
 #include "app/ui/wincolor.h"
+#include "db/dberror.h"
+#include "db/transaction.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStyle>
 
 using namespace Qt::StringLiterals;
@@ -16,28 +19,185 @@ const QColor kLightBackground = ColorFromWin(16579320);
 } // namespace
 
 AccountListModel::AccountListModel(QObject *parent) : QAbstractTableModel(parent) {}
-AccountListModel::~AccountListModel() = default;
+
+AccountListModel::~AccountListModel()
+{
+    joinWorker();
+}
 
 void AccountListModel::open(db::Transaction &tr, const AccountListFilter &filter)
 {
     beginResetModel();
-    m_rows.clear();
-    m_cursor = std::make_unique<AccountListCursor>(tr, filter);
-    m_rows = m_cursor->fetch(kBatch);
+    m_pages.clear();
+    m_tr = &tr;
+    m_filter = filter;
+    m_amounts.reset();
+    try {
+        m_keys = LoadAccountKeys(tr, filter);
+        if (!m_keys.isEmpty())
+            loadPage(0);
+    } catch (...) {
+        m_keys.clear();
+        m_pages.clear();
+        m_tr = nullptr;
+        endResetModel();
+        throw;
+    }
     endResetModel();
+    refreshAmounts();
 }
 
 void AccountListModel::close()
 {
+    joinWorker();
     beginResetModel();
-    m_rows.clear();
-    m_cursor.reset();
+    m_keys.clear();
+    m_pages.clear();
+    m_tr = nullptr;
+    m_amounts.reset();
     endResetModel();
+}
+
+bool AccountListModel::amountsPending() const
+{
+    return m_filter.yearId > 0 && !m_amounts;
+}
+
+void AccountListModel::refreshAmounts()
+{
+    if (!m_tr || m_filter.yearId <= 0 || m_working)
+        return;
+    const int year = m_filter.yearId;
+    const qint64 version = JournalVersion(*m_tr);
+    const auto kept = m_years.constFind(year);
+    if (kept != m_years.cend() && kept->version == version) {
+        if (m_amounts != kept->amounts)
+            deliverAmounts(year, version, kept->amounts, {});
+        return;
+    }
+    if (!m_background) {
+        deliverAmounts(year, version, std::make_shared<const YearAmounts>(YearAmounts::load(*m_tr, year)), {});
+        return;
+    }
+    startAmounts(year, version);
+}
+
+void AccountListModel::startAmounts(int year, qint64 version)
+{
+    joinWorker();
+    m_working = true;
+    // A connection and transaction of its own, begun after the version was read: lines committed
+    // later bump the version, so they cannot be missed unnoticed.
+    m_worker = std::thread([this, params = *m_background, year, version] {
+        std::shared_ptr<const YearAmounts> amounts;
+        QString error;
+        try {
+            const db::Connection connection = db::Connection::open(params);
+            db::Transaction tr = connection.begin(db::TransactionKind::Browse);
+            amounts = std::make_shared<const YearAmounts>(YearAmounts::load(tr, year));
+            tr.commit();
+        } catch (const db::Error &e) {
+            error = e.message();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, year, version, amounts, error] { deliverAmounts(year, version, amounts, error); },
+            Qt::QueuedConnection);
+    });
+}
+
+void AccountListModel::deliverAmounts(int year, qint64 version, std::shared_ptr<const YearAmounts> amounts,
+                                      const QString &error)
+{
+    m_working = false;
+    if (!amounts) {
+        Q_EMIT amountsFailed(error);
+        return;
+    }
+    KeptYear &kept = m_years[year];
+    if (kept.amounts && kept.version > version)
+        return; // an older computation finished late
+    kept = {version, amounts};
+    if (!m_tr || year != m_filter.yearId)
+        return;
+    m_amounts = std::move(amounts);
+    for (QList<AccountRow> &page : m_pages)
+        for (AccountRow &r : page)
+            applyAmounts(r);
+    if (!m_keys.isEmpty())
+        Q_EMIT dataChanged(index(0, ColInicial), index(int(m_keys.size()) - 1, ColFinal));
+    Q_EMIT amountsArrived();
+}
+
+std::optional<AccountAmounts> AccountListModel::keptAmounts(int year, const AccountRow &r) const
+{
+    if (!m_amounts || year != m_filter.yearId)
+        return std::nullopt;
+    return m_amounts->of(DottedToCode(r.cod), r.imp != 0);
+}
+
+void AccountListModel::waitForAmounts()
+{
+    joinWorker();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void AccountListModel::forgetAmounts()
+{
+    joinWorker();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    m_years.clear();
+}
+
+void AccountListModel::joinWorker()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void AccountListModel::loadPage(int page) const
+{
+    const int first = page * kBatch;
+    const int count = std::min(kBatch, int(m_keys.size()) - first);
+    AccountListFilter bare = m_filter;
+    bare.yearId = 0; // the amounts come from the year's sums
+    AccountListCursor cursor(*m_tr, bare, m_keys.at(first).code);
+    const QList<AccountRow> fetched = cursor.fetch(count);
+    // Keyed on the codes read at opening: an account another user added or removed since then
+    // shifts no row; a vanished one keeps its code and name.
+    QList<AccountRow> rows;
+    rows.reserve(count);
+    qsizetype j = 0;
+    for (int i = first; i < first + count; ++i) {
+        const AccountKey &key = m_keys.at(i);
+        const QString dotted = CodeToDotted(key.code);
+        while (j < fetched.size() && DottedToCode(fetched.at(j).cod) < key.code)
+            ++j;
+        AccountRow r;
+        if (j < fetched.size() && fetched.at(j).cod == dotted) {
+            r = fetched.at(j++);
+        } else {
+            r.cod = dotted;
+            r.cuenta = r.cuenta2 = r.fullpath = key.name;
+        }
+        applyAmounts(r);
+        rows.append(std::move(r));
+    }
+    m_pages.insert(page, std::move(rows));
+}
+
+void AccountListModel::applyAmounts(AccountRow &r) const
+{
+    const AccountAmounts a = m_amounts ? m_amounts->of(DottedToCode(r.cod), r.imp != 0) : AccountAmounts{};
+    r.inicio = a.inicio;
+    r.debe = a.debe;
+    r.haber = a.haber;
+    r.saldo = a.debe - a.haber;
+    r.final = a.inicio + r.saldo;
 }
 
 int AccountListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_keys.size());
 }
 
 int AccountListModel::columnCount(const QModelIndex &parent) const
@@ -45,78 +205,67 @@ int AccountListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-bool AccountListModel::canFetchMore(const QModelIndex &parent) const
+const AccountRow &AccountListModel::row(int i) const
 {
-    return !parent.isValid() && m_cursor && !m_cursor->atEnd();
+    if (i < 0 || i >= m_keys.size())
+        return m_empty;
+    const int page = i / kBatch;
+    auto it = m_pages.constFind(page);
+    if (it == m_pages.cend()) {
+        loadPage(page);
+        it = m_pages.constFind(page);
+    }
+    return it->at(i % kBatch);
 }
 
-void AccountListModel::fetchMore(const QModelIndex &parent)
-{
-    if (!canFetchMore(parent))
-        return;
-    const QList<AccountRow> more = m_cursor->fetch(kBatch);
-    if (more.isEmpty())
-        return;
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + more.size() - 1));
-    m_rows.append(more);
-    endInsertRows();
-}
-
-void AccountListModel::fetchAll()
-{
-    while (canFetchMore())
-        fetchMore();
-}
-
-int AccountListModel::rowOfCode(const QString &dotted)
+int AccountListModel::rowOfCode(const QString &dotted) const
 {
     const QString wanted = DottedToCode(dotted);
-    for (int i = 0;; ++i) {
-        if (i == m_rows.size()) {
-            if (!canFetchMore())
-                return -1;
-            fetchMore();
-            if (i == m_rows.size())
-                return -1;
-        }
-        const QString code = DottedToCode(m_rows.at(i).cod);
-        if (code == wanted)
+    for (int i = 0; i < m_keys.size(); ++i)
+        if (m_keys.at(i).code == wanted)
             return i;
-        if (code > wanted)
-            return -1;
-    }
+    return -1;
 }
 
-int AccountListModel::find(int from, Field field, const QString &pattern)
+int AccountListModel::find(int from, Field field, const QString &pattern) const
 {
-    for (int i = std::max(from, 0);; ++i) {
-        if (i >= m_rows.size()) {
-            if (!canFetchMore())
-                return -1;
-            fetchMore();
-            if (i >= m_rows.size())
-                return -1;
-        }
-        const AccountRow &r = m_rows.at(i);
-        if (WildcardContains(field == Field::Code ? r.cod : r.cuenta, pattern))
+    const WildcardMatcher matcher(pattern);
+    for (int i = std::max(from, 0); i < m_keys.size(); ++i) {
+        const AccountKey &key = m_keys.at(i);
+        if (matcher.matches(field == Field::Code ? CodeToDotted(key.code) : key.name))
             return i;
     }
+    return -1;
 }
 
 void AccountListModel::setListFont(const QFont &font, const QColor &color)
 {
     m_font = font;
     m_color = color;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+    if (!m_keys.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_keys.size()) - 1, ColumnCount - 1));
 }
 
 QVariant AccountListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_keys.size())
         return {};
-    const AccountRow &r = m_rows.at(index.row());
     const int c = index.column();
+    if (c >= ColInicial && amountsPending()) {
+        if (role == Qt::DisplayRole)
+            return u"…"_s;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::ForegroundRole)
+            return QColor(Qt::gray);
+    }
+    const AccountRow *found = nullptr;
+    try {
+        found = &row(index.row());
+    } catch (const db::Error &) {
+        return {}; // the list's connection is gone; the browser reports it when it reopens
+    }
+    const AccountRow &r = *found;
     auto amount = [&]() -> qint64 {
         switch (c) {
         case ColInicial: return r.inicio;

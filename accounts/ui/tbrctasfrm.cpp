@@ -87,6 +87,9 @@ TBrCtasFrm::TBrCtasFrm(AppState &state, Prompter &prompter, const Options &optio
     setWindowTitle(u"CUENTAS"_s);
     setAttribute(Qt::WA_DeleteOnClose, options.mode == Mode::Browse);
     m_model = new AccountListModel(this);
+    m_model->setBackgroundConnection(m_state.company.params());
+    connect(m_model, &AccountListModel::amountsArrived, this, &TBrCtasFrm::markStale);
+    connect(m_model, &AccountListModel::amountsFailed, this, &TBrCtasFrm::reportError);
     m_textInput = [this](const QString &prompt) -> std::optional<QString> {
         bool ok = false;
         const QString text = QInputDialog::getText(this, u"CUENTAS"_s, prompt, QLineEdit::Normal, {}, &ok);
@@ -182,7 +185,11 @@ TBrCtasFrm::TBrCtasFrm(AppState &state, Prompter &prompter, const Options &optio
 
     if (m_options.mode == Mode::Browse) {
         m_pOk->hide(); // the opener hides the Ok/Cancel panel in browse mode
-        m_holder = m_state.company.addConnectionHolder([this] { closeConnection(); },
+        m_holder = m_state.company.addConnectionHolder(
+            [this] {
+                closeConnection();
+                m_model->forgetAmounts(); // a restored copy may carry the same journal version
+            },
                                                        [this] { LoadAccountList(); });
     } else {
         m_PageControl1->hide();
@@ -482,7 +489,7 @@ void TBrCtasFrm::LoadAccountList(const QString &startCode)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const AccountListFilter f = filter();
         m_model->open(*m_tr1, f);
-        m_LCount->setText(QString::number(CountAccounts(*m_tr1, f)) + u" cuentas"_s);
+        m_LCount->setText(QString::number(m_model->rowCount()) + u" cuentas"_s);
         QApplication::restoreOverrideCursor();
     } catch (const db::Error &e) {
         QApplication::restoreOverrideCursor();
@@ -529,6 +536,11 @@ void TBrCtasFrm::markStale()
 void TBrCtasFrm::Timer1Timer()
 {
     m_LEmpresa->setText(m_state.companyData.nombre);
+    try {
+        m_model->refreshAmounts(); // entries changed elsewhere: the amounts follow
+    } catch (const db::Error &e) {
+        reportError(e.message());
+    }
     if (m_stale) {
         m_stale = false;
         RefreshAccountDetails();
@@ -553,6 +565,11 @@ void TBrCtasFrm::RefreshAccountDetails()
         return;
     }
     const AccountRow current = *row;
+    if (current.imp == 0 && m_model->amountsPending()) {
+        // A summary account's balances wait for the year's sums rather than add its subtree up again.
+        m_stale = true;
+        return;
+    }
     try {
         loadLedger(current);
         loadBalances(current);
@@ -595,7 +612,9 @@ void TBrCtasFrm::loadLedger(const AccountRow &row)
 
 void TBrCtasFrm::loadBalances(const AccountRow &row)
 {
-    const QList<YearBalance> years = LoadYearBalances(*m_tr1, row.cod, m_options.selector);
+    const QList<YearBalance> years = LoadYearBalances(*m_tr1, row.cod, m_options.selector, [&](int year) {
+        return m_model->keptAmounts(year, row);
+    });
     m_GridSaldos->setRowCount(int(years.size()));
     qint64 sal0 = 0, sal1 = 0, sal2 = 0;
     const QString balanceMask = u",0.00 D;,0.00 C;  "_s;

@@ -1,5 +1,6 @@
 #include "accounts/accountdetails.h"
 #include "accounts/accountlist.h"
+#include "accounts/yearamounts.h"
 #include "accounts/ui/accountlistmodel.h"
 #include "accounts/ui/tbrctasfrm.h"
 #include "app/appstate.h"
@@ -88,73 +89,97 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"big.nb3"_s);
-    const QString templ = QCoreApplication::applicationDirPath() + u"/nubo0.fdb"_s;
+    // An optional argument keeps the built company there and reuses it on later runs.
+    const QString saved = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool reuse = !saved.isEmpty() && QFile::exists(saved);
+    const QString templ = reuse ? saved : QCoreApplication::applicationDirPath() + u"/nubo0.fdb"_s;
     if (!QFile::copy(templ, path))
-        qFatal("no template at %s", qPrintable(templ));
+        qFatal("no database at %s", qPrintable(templ));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     const db::ConnectionParams params{path};
 
     QElapsedTimer t;
     t.start();
-    {
+    if (!reuse) {
         db::Transaction tr = db::OpenCompanyConnection(params);
         tr.exec(u"insert into ejerc (id, fech1, fech2, descrip, activ) values (1, '2026-01-01', '2026-12-31', 'EJ', '+')"_s);
         tr.exec(QString::fromUtf16(kAccounts));
         tr.exec(QString::fromUtf16(kLines));
         tr.commit();
     }
-    std::printf("company built: 20,020 accounts, 1,000,000 lines in %.0f ms\n", ms(t));
+    if (!reuse && !saved.isEmpty() && !QFile::copy(path, saved))
+        qFatal("cannot keep the company at %s", qPrintable(saved));
+    if (reuse)
+        std::printf("company reused from %s\n", qPrintable(saved));
+    else
+        std::printf("company built: 20,020 accounts, 1,000,000 lines in %.0f ms\n", ms(t));
+
+    struct Figure
+    {
+        QString what;
+        double ms;
+    };
+    QList<Figure> table;
+    auto report = [&](const QString &what, double value) {
+        table.append({what, value});
+        std::printf("%s: %.0f ms\n", qPrintable(what), value);
+    };
 
     const db::Connection connection = db::Connection::open(params);
     db::Transaction tr = connection.begin(db::TransactionKind::Browse);
     AccountListFilter filter;
     filter.yearId = 1;
-    AccountListModel model;
-
+    {
+        // The browser's way: rows at once, the year's sums from one pass on a thread of their own.
+        AccountListModel model;
+        model.setBackgroundConnection(params);
+        t.restart();
+        model.open(tr, filter);
+        for (int i = 0; i < AccountListModel::kBatch; ++i)
+            model.row(i);
+        report(u"first %1 rows (codes, names, paths)"_s.arg(AccountListModel::kBatch), ms(t));
+        model.waitForAmounts();
+        report(u"the year's amounts filled in, in the background (%1 rows)"_s.arg(model.rowCount()), ms(t));
+        model.close();
+        t.restart();
+        model.open(tr, filter);
+        report(u"reopened with the year's amounts kept (pending: %1)"_s.arg(model.amountsPending()), ms(t));
+        const int last = model.rowCount() - 1;
+        for (int i = std::max(0, last - 40); i <= last; ++i)
+            model.row(i);
+        report(u"scrolling to the end (%1 rows)"_s.arg(model.rowCount()), ms(t));
+        const int byName = model.find(0, AccountListModel::Field::Name, u"cuenta 4.4.25.4?"_s);
+        model.row(byName);
+        report(u"search from the top by name (found at row %1)"_s.arg(byName), ms(t));
+        const int byCode = model.find(0, AccountListModel::Field::Code, u"3.2.*.49"_s);
+        model.row(byCode);
+        report(u"search by code (row %1)"_s.arg(byCode), ms(t));
+        const AccountRow level1 = model.row(0);
+        LoadYearBalances(tr, level1.cod, 1, [&](int year) { return model.keptAmounts(year, level1); });
+        report(u"level-1 account's yearly balances (kept sums)"_s, ms(t));
+        model.close();
+    }
+    {
+        // Without the background thread: what a first paint would cost if it waited for the sums.
+        AccountListModel model;
+        t.restart();
+        model.open(tr, filter);
+        report(u"rows with the year's amounts, computed in the foreground"_s, ms(t));
+    }
     t.restart();
-    model.open(tr, filter);
-    const double open = ms(t);
-    const int count = CountAccounts(tr, filter);
-    const double counting = ms(t);
-    model.fetchAll();
-    const double scroll = ms(t);
-    std::printf("browser model, year amounts: first %d rows %.0f ms; row count (%d) %.0f ms; "
-                "scrolling to the end (%d rows) %.0f ms\n",
-                AccountListModel::kBatch, open, count, counting, int(model.rowCount()), scroll);
-
-    filter.yearId = 0;
-    t.restart();
-    model.open(tr, filter);
-    const double openPlain = ms(t);
-    model.fetchAll();
-    std::printf("picker model, no amounts: first rows %.0f ms; to the end %.0f ms\n", openPlain, ms(t));
-
-    filter.yearId = 1;
-    model.open(tr, filter);
-    t.restart();
-    const int byName = model.find(0, AccountListModel::Field::Name, u"cuenta 4.4.25.4?"_s);
-    const double nameSearch = ms(t);
-    model.open(tr, filter);
-    t.restart();
-    const int byCode = model.find(0, AccountListModel::Field::Code, u"3.2.*.49"_s);
-    const double codeSearch = ms(t);
-    std::printf("search from the top: by name to row %d %.0f ms; by code to row %d %.0f ms\n", byName, nameSearch,
-                byCode, codeSearch);
-
+    LoadYearBalances(tr, u"1"_s, 1);
+    report(u"level-1 account's yearly balances (procedure)"_s, ms(t));
     filter.locate = u"cuenta 4.4.25.1"_s;
-    t.restart();
-    model.open(tr, filter);
-    model.fetchAll();
-    std::printf("\"Ubicar texto:\" filter (%d rows) %.0f ms\n", int(model.rowCount()), ms(t));
-
+    {
+        AccountListModel model;
+        model.setBackgroundConnection(params);
+        t.restart();
+        model.open(tr, filter);
+        report(u"\"Ubicar texto:\" filter (%1 rows)"_s.arg(model.rowCount()), ms(t));
+    }
     t.restart();
     const int ledger = int(LoadLedger(tr, u"1.1.1.1"_s, 1).size());
-    const double ledgerMs = ms(t);
-    LoadYearBalances(tr, u"1.1.1.1"_s, 1);
-    const double postingBalances = ms(t);
-    LoadYearBalances(tr, u"1"_s, 1);
-    std::printf("detail panes: ledger of a posting account (%d lines) %.0f ms; its balances %.0f ms; "
-                "balances of a level-1 account %.0f ms\n",
-                ledger, ledgerMs, postingBalances, ms(t));
+    report(u"ledger of a posting account (%1 lines)"_s.arg(ledger), ms(t));
     tr.commit();
 
     AppState state;
@@ -170,11 +195,18 @@ int main(int argc, char **argv)
     window.show();
     window.FormShow();
     QCoreApplication::processEvents();
-    std::printf("browser window shown with its list and detail panes: %.0f ms\n", ms(t));
+    report(u"browser window shown"_s, ms(t));
     auto *view = window.findChild<QTableView *>(u"DBGrid1"_s);
     view->scrollToBottom();
     QCoreApplication::processEvents();
-    std::printf("window scrolled to the bottom once (%d rows loaded) %.0f ms\n", int(window.model()->rowCount()), ms(t));
+    report(u"window scrolled to the bottom"_s, ms(t));
+    window.model()->waitForAmounts();
+    QCoreApplication::processEvents();
+    report(u"window's amounts arrived"_s, ms(t));
+
+    std::printf("\n| What | Time |\n");
+    for (const Figure &f : table)
+        std::printf("| %s | %.0f ms |\n", qPrintable(f.what), f.ms);
     window.close();
     return 0;
 }

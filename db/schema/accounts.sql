@@ -8,6 +8,13 @@
 
 SET TERM ^ ;
 
+-- What each journal line adds to its account's opening balance, debits and credits: the one
+-- place of this rule for the per-account sums below and the browser's sums per code.
+CREATE VIEW vpasesimportes (id, idej, cod, inicio, debe, haber) AS
+  SELECT id, idej, cod, IIF(nconcep = -1, IIF(dh = 'D', imp, -imp), 0),
+         IIF(nconcep <> -1 AND dh = 'D', imp, 0), IIF(nconcep <> -1 AND dh <> 'D', imp, 0)
+    FROM pases^
+
 -- The lines of an account's subtree in a year: opening balance, debits and credits.
 -- A posting account has no sub-accounts, so its own code is an exact index lookup.
 CREATE PROCEDURE pamounts (idej INTEGER, cod VARCHAR(20), posting INTEGER)
@@ -15,44 +22,64 @@ RETURNS (inicio BIGINT, debe BIGINT, haber BIGINT)
 AS
 BEGIN
   IF (posting <> 0) THEN
-    SELECT COALESCE(SUM(IIF(p.nconcep = -1, IIF(p.dh = 'D', p.imp, -p.imp), 0)), 0),
-           COALESCE(SUM(IIF(p.nconcep <> -1 AND p.dh = 'D', p.imp, 0)), 0),
-           COALESCE(SUM(IIF(p.nconcep <> -1 AND p.dh <> 'D', p.imp, 0)), 0)
-      FROM pases p WHERE p.idej = :idej AND p.cod = :cod
+    SELECT COALESCE(SUM(v.inicio), 0), COALESCE(SUM(v.debe), 0), COALESCE(SUM(v.haber), 0)
+      FROM vpasesimportes v WHERE v.idej = :idej AND v.cod = :cod
       INTO :inicio, :debe, :haber;
   ELSE
-    SELECT COALESCE(SUM(IIF(p.nconcep = -1, IIF(p.dh = 'D', p.imp, -p.imp), 0)), 0),
-           COALESCE(SUM(IIF(p.nconcep <> -1 AND p.dh = 'D', p.imp, 0)), 0),
-           COALESCE(SUM(IIF(p.nconcep <> -1 AND p.dh <> 'D', p.imp, 0)), 0)
-      FROM pases p WHERE p.idej = :idej AND p.cod STARTING WITH :cod
+    SELECT COALESCE(SUM(v.inicio), 0), COALESCE(SUM(v.debe), 0), COALESCE(SUM(v.haber), 0)
+      FROM vpasesimportes v WHERE v.idej = :idej AND v.cod STARTING WITH :cod
       INTO :inicio, :debe, :haber;
   SUSPEND;
 END^
 
--- The browser's list, in code order. Rows come out as the cursor is read, so a client
--- that fetches a screenful waits only for that screenful.
---   ej: year whose amounts the rows carry, 0 for none, -1 for bare rows (to count them); posting: 1, 0 or -1 for any;
---   kind: -1 all, 0 general, 1 providers, 2 customers; section: 0 all or the first group;
---   search: the picker's text (name contains it, token equals it or the dotted code starts
---   with it); locate: the same test, from the browser's "Ubicar texto:" box.
-CREATE PROCEDURE pbrcuentas (
-  ej VARCHAR(20), posting VARCHAR(20), kind VARCHAR(20), section VARCHAR(20),
-  search VARCHAR(60), locate VARCHAR(60))
-RETURNS (
-  nro INTEGER, cod VARCHAR(30), cuenta VARCHAR(60), cuenta2 VARCHAR(80), moneda VARCHAR(20),
-  fullpath VARCHAR(255), niv INTEGER, aju INTEGER, subctas INTEGER, clase INTEGER,
-  sclase VARCHAR(4), token VARCHAR(5), id INTEGER,
-  imp BIGINT, inicio BIGINT, debe BIGINT, haber BIGINT, saldo BIGINT, final BIGINT)
+-- The year's sums of every code that has lines, in one pass. Grouping on the code as bytes
+-- keeps the optimizer from walking the (year, code, date) index in code order, which reads
+-- the lines four times slower than the year's pages in their stored order plus a sort.
+CREATE PROCEDURE pamountsbycode (idej INTEGER)
+RETURNS (cod VARCHAR(20), inicio BIGINT, debe BIGINT, haber BIGINT)
 AS
-DECLARE idej INTEGER;
+BEGIN
+  FOR SELECT CAST(v.cod AS VARCHAR(20) CHARACTER SET OCTETS), SUM(v.inicio), SUM(v.debe), SUM(v.haber)
+        FROM vpasesimportes v WHERE v.idej = :idej
+        GROUP BY 1
+        INTO :cod, :inicio, :debe, :haber
+  DO
+    SUSPEND;
+END^
+
+-- Bumped once by every committed transaction that changed journal lines: a reader that kept
+-- sums computed after reading value N knows they are stale when the value is no longer N.
+-- (Bumped at commit, not at each line, so an open transaction's lines cannot be missed.)
+CREATE SEQUENCE gpasesversion^
+
+CREATE TRIGGER pases_changed FOR pases ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'PASES_CHANGED', '1');
+END^
+
+CREATE TRIGGER pases_version_commit ACTIVE ON TRANSACTION COMMIT POSITION 0 AS
+DECLARE v BIGINT;
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'PASES_CHANGED') = '1') THEN
+    v = NEXT VALUE FOR gpasesversion;
+END^
+
+-- The accounts the browser lists, in code order from `fromcod` on (stored form, '' for the
+-- first); the one definition of the list's filters for pbrcuentas and for the browser's
+-- lookups of codes, names and the row count.
+CREATE PROCEDURE pbrfiltro (
+  posting VARCHAR(20), kind VARCHAR(20), section VARCHAR(20), search VARCHAR(60), locate VARCHAR(60),
+  fromcod VARCHAR(20) = '')
+RETURNS (
+  cod VARCHAR(20), cuenta VARCHAR(60), moneda VARCHAR(20), ajus INTEGER, clase INTEGER,
+  token VARCHAR(5), id INTEGER, imp INTEGER)
+AS
 DECLARE nimp INTEGER;
 DECLARE nkind INTEGER;
 DECLARE secprefix VARCHAR(4);
-DECLARE stored VARCHAR(20);
-DECLARE i INTEGER;
-DECLARE parentname VARCHAR(60);
+DECLARE lowcod VARCHAR(20);
+DECLARE highcod VARCHAR(5);
 BEGIN
-  idej = CAST(COALESCE(NULLIF(TRIM(ej), ''), '0') AS INTEGER);
   nimp = CAST(COALESCE(NULLIF(TRIM(posting), ''), '-1') AS INTEGER);
   nkind = CAST(COALESCE(NULLIF(TRIM(kind), ''), '-1') AS INTEGER);
   secprefix = '';
@@ -60,17 +87,51 @@ BEGIN
     secprefix = LPAD(TRIM(section), 4, '0');
   search = TRIM(COALESCE(search, ''));
   locate = TRIM(COALESCE(locate, ''));
-  nro = 0;
+  -- One index range [lowcod, highcod) for the start and the section (codes are digits): with a
+  -- second condition on the code the optimizer walks the index from the top.
+  lowcod = IIF(COALESCE(fromcod, '') > secprefix, fromcod, secprefix);
+  highcod = secprefix || '~';
   FOR SELECT c.cod, c.cuenta, c.moneda, c.ajus, c.clase, c.token, c.id, c.imp
         FROM cuentas c
-        WHERE (:nimp < 0 OR c.imp = :nimp)
+        WHERE c.cod >= :lowcod AND c.cod < :highcod
+          AND (:nimp < 0 OR c.imp = :nimp)
           AND (:nkind < 0 OR c.clase = :nkind)
-          AND c.cod STARTING WITH :secprefix
+          AND LEFT(c.cod, 4) STARTING WITH :secprefix
           AND (:search = '' OR c.cuenta COLLATE UNICODE_CI_AI CONTAINING :search
                OR UPPER(c.token) = UPPER(:search) OR f_coddotted(c.cod) STARTING WITH :search)
           AND (:locate = '' OR c.cuenta COLLATE UNICODE_CI_AI CONTAINING :locate
                OR UPPER(c.token) = UPPER(:locate) OR f_coddotted(c.cod) STARTING WITH :locate)
         ORDER BY c.cod
+        INTO :cod, :cuenta, :moneda, :ajus, :clase, :token, :id, :imp
+  DO
+    SUSPEND;
+END^
+
+-- The browser's list, in code order. Rows come out as the cursor is read, so a client
+-- that fetches a screenful waits only for that screenful.
+--   ej: year whose amounts the rows carry, 0 for none, -1 for bare rows (to count them); posting: 1, 0 or -1 for any;
+--   kind: -1 all, 0 general, 1 providers, 2 customers; section: 0 all or the first group;
+--   search: the picker's text (name contains it, token equals it or the dotted code starts
+--   with it); locate: the same test, from the browser's "Ubicar texto:" box;
+--   fromcod: the stored code the list starts at ('' for the top); nro counts from there.
+CREATE PROCEDURE pbrcuentas (
+  ej VARCHAR(20), posting VARCHAR(20), kind VARCHAR(20), section VARCHAR(20),
+  search VARCHAR(60), locate VARCHAR(60), fromcod VARCHAR(20) = '')
+RETURNS (
+  nro INTEGER, cod VARCHAR(30), cuenta VARCHAR(60), cuenta2 VARCHAR(80), moneda VARCHAR(20),
+  fullpath VARCHAR(255), niv INTEGER, aju INTEGER, subctas INTEGER, clase INTEGER,
+  sclase VARCHAR(4), token VARCHAR(5), id INTEGER,
+  imp BIGINT, inicio BIGINT, debe BIGINT, haber BIGINT, saldo BIGINT, final BIGINT)
+AS
+DECLARE idej INTEGER;
+DECLARE stored VARCHAR(20);
+DECLARE i INTEGER;
+DECLARE parentname VARCHAR(60);
+BEGIN
+  idej = CAST(COALESCE(NULLIF(TRIM(ej), ''), '0') AS INTEGER);
+  nro = 0;
+  FOR SELECT cod, cuenta, moneda, ajus, clase, token, id, imp
+        FROM pbrfiltro(:posting, :kind, :section, :search, :locate, :fromcod)
         INTO :stored, :cuenta, :moneda, :aju, :clase, :token, :id, :imp
   DO
   BEGIN
@@ -145,6 +206,23 @@ BEGIN
   END
 END^
 
+-- The fiscal years of a selector, in year order, with the caption the balances show.
+CREATE PROCEDURE pejercicios (sel INTEGER)
+RETURNS (ej INTEGER, descrip VARCHAR(40), fech1 DATE, fech2 DATE, suc INTEGER, ultfac INTEGER,
+         fulldescrip VARCHAR(60))
+AS
+BEGIN
+  FOR SELECT id, descrip, fech1, fech2, suc, ultfac FROM ejerc
+        WHERE (:sel > 0 AND id = :sel) OR (:sel = 0 AND activ = '+') OR :sel < 0
+        ORDER BY id
+        INTO :ej, :descrip, :fech1, :fech2, :suc, :ultfac
+  DO
+  BEGIN
+    fulldescrip = LEFT(ej || '. ' || COALESCE(descrip, ''), 60);
+    SUSPEND;
+  END
+END^
+
 -- The balances of an account (with its sub-accounts) in each fiscal year, in year order.
 CREATE PROCEDURE psaldos3 (code VARCHAR(20), sel INTEGER)
 RETURNS (
@@ -159,13 +237,10 @@ DECLARE haber BIGINT;
 BEGIN
   posting = 0;
   SELECT imp FROM cuentas WHERE cod = :code INTO :posting;
-  FOR SELECT id, descrip, fech1, fech2, suc, ultfac FROM ejerc
-        WHERE (:sel > 0 AND id = :sel) OR (:sel = 0 AND activ = '+') OR :sel < 0
-        ORDER BY id
-        INTO :ej, :descrip, :fech1, :fech2, :suc, :ultfac
+  FOR SELECT ej, descrip, fech1, fech2, suc, ultfac, fulldescrip FROM pejercicios(:sel)
+        INTO :ej, :descrip, :fech1, :fech2, :suc, :ultfac, :fulldescrip
   DO
   BEGIN
-    fulldescrip = LEFT(ej || '. ' || COALESCE(descrip, ''), 60);
     SELECT inicio, debe, haber FROM pamounts(:ej, :code, COALESCE(:posting, 0))
       INTO :inicio, :debe, :haber;
     deb1 = debe / 100.00;
@@ -189,9 +264,7 @@ DECLARE haber BIGINT;
 BEGIN
   posting = 0;
   SELECT imp FROM cuentas WHERE cod = :code INTO :posting;
-  FOR SELECT id FROM ejerc
-        WHERE (:sel > 0 AND id = :sel) OR (:sel = 0 AND activ = '+') OR :sel < 0
-        INTO :ej
+  FOR SELECT ej FROM pejercicios(:sel) INTO :ej
   DO
   BEGIN
     SELECT inicio, debe, haber FROM pamounts(:ej, :code, COALESCE(:posting, 0))
