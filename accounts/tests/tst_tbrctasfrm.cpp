@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -314,4 +315,31 @@ TEST_F(BrowserWindow, PickerReturnsThePostingAccountChosen)
     EXPECT_EQ(chosen->name, u"Caja");
     EXPECT_FALSE(ChooseAccount(m_state, m_prompter, nullptr, u"1.1.1.1"_s));
     EXPECT_TRUE(script.done());
+}
+
+TEST_F(BrowserWindow, LedgerRowsEntryIsDeletedFromTheLedgerView)
+{
+    qint64 entry = 0;
+    {
+        db::Transaction tr = begin();
+        tr.exec(u"insert into ejerc (id, descrip, fech1, fech2, activ) values (1, '2026', '2026-01-01', '2026-12-31', '+')"_s);
+        entry = addEntry(tr, {}, {u"1.1.1.1"_s, u"1.1.1.2"_s});
+        tr.commit();
+    }
+    auto w = open(-1, 2);
+    select(*w, u"1.1.1.1"_s);
+    w->RefreshAccountDetails();
+    auto *ledger = child<QTableWidget>(w.get(), "GridMayor");
+    ASSERT_EQ(ledger->rowCount(), 1);
+    ledger->setCurrentCell(0, 3);
+    click(w.get(), "BtBorAsi");
+    EXPECT_EQ(m_prompter.notices(), QStringList{UnauthorizedMessage()}); // deleting needs a level below 2
+
+    m_state.CurrentUserLevel = 1;
+    m_prompter.answerYes();
+    click(w.get(), "BtBorAsi");
+    EXPECT_EQ(m_prompter.questions(), QStringList{u"Quiere borrar el asiento [1] Prueba"_s});
+    db::Transaction tr = begin();
+    EXPECT_EQ(count(tr, u"select count(*) from asientos where id = ?"_s, {entry}), 0);
+    EXPECT_EQ(count(tr, u"select count(*) from pases where idasi = ?"_s, {entry}), 0);
 }

@@ -5,6 +5,7 @@
 #include "accounts/accountlookups.h"
 #include "accounts/chartrules.h"
 #include "accounts/ui/accountlistmodel.h"
+#include "accounts/ui/chooseaccount.h"
 #include "accounts/ui/storeoperation.h"
 #include "accounts/ui/tdlgabrevform.h"
 #include "accounts/ui/tdlgctasform.h"
@@ -17,6 +18,8 @@
 #include "app/ui/wincolor.h"
 #include "db/dberror.h"
 #include "db/statement.h"
+#include "entries/journalentry.h"
+#include "entries/ui/tedasicfrm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -305,14 +308,12 @@ QWidget *TBrCtasFrm::buildDetails()
     m_GridMayor->setColumnWidth(4, small ? 53 : 83);
     ledger->addWidget(m_GridMayor, 1);
     auto *ledgerFoot = new QHBoxLayout;
-    // Changing and deleting a ledger row's entry call the journal-entry editor and the entry
-    // deletion; both stay disabled until those are wired here.
     m_BtModAsi = new QPushButton(u"&Modificar"_s, m_TabAsientos);
     m_BtModAsi->setObjectName(u"BtModAsi"_s);
-    m_BtModAsi->setEnabled(false);
     m_BtBorAsi = new QPushButton(u"&Borrar"_s, m_TabAsientos);
     m_BtBorAsi->setObjectName(u"BtBorAsi"_s);
-    m_BtBorAsi->setEnabled(false);
+    connect(m_BtModAsi, &QPushButton::clicked, this, &TBrCtasFrm::BtModAsiClick);
+    connect(m_BtBorAsi, &QPushButton::clicked, this, &TBrCtasFrm::BtBorAsiClick);
     m_LDeb = new QLabel(m_TabAsientos);
     m_LDeb->setObjectName(u"LDeb"_s);
     m_LHab = new QLabel(m_TabAsientos);
@@ -594,6 +595,7 @@ void TBrCtasFrm::loadLedger(const AccountRow &row)
         else if (l.idasi != 0 && l.idasi == year.idcierre)
             color = Qt::darkGreen;
         m_GridMayor->setItem(i, 0, cell(QString::number(l.idej), color));
+        m_GridMayor->item(i, 0)->setData(Qt::UserRole, l.idasi);
         m_GridMayor->setItem(i, 1, cell(l.fech.toString(u"dd/MM/yyyy"_s), color));
         m_GridMayor->setItem(i, 2, cell(QString::number(l.nro), color));
         m_GridMayor->setItem(i, 3, cell(l.descripasi, color));
@@ -604,8 +606,8 @@ void TBrCtasFrm::loadLedger(const AccountRow &row)
     }
     const bool any = !lines.isEmpty();
     const qint64 deb = any ? row.debe : 0, hab = any ? row.haber : 0, sal = any ? row.saldo : 0;
-    m_LDeb->setText(Cents(deb).format(u",0.00;(,0.0); "));
-    m_LHab->setText(Cents(hab).format(u",0.00;(,0.0); "));
+    m_LDeb->setText(Cents(deb).format(u",0.00;(,0.00); "));
+    m_LHab->setText(Cents(hab).format(u",0.00;(,0.00); "));
     m_LSal->setText(Cents(sal).format(u",0.00 D;,0.00 C; "));
     m_LSal->setStyleSheet(sal < 0 ? u"color: red"_s : u"color: blue"_s);
 }
@@ -685,6 +687,35 @@ void TBrCtasFrm::afterChange()
     const QString remembered = currentRow() ? currentRow()->cod : QString();
     closeConnection();
     LoadAccountList(remembered);
+}
+
+qint64 TBrCtasFrm::ledgerEntryId() const
+{
+    const QTableWidgetItem *item = m_GridMayor->item(m_GridMayor->currentRow(), 0);
+    return item ? item->data(Qt::UserRole).toLongLong() : 0;
+}
+
+void TBrCtasFrm::BtModAsiClick()
+{
+    const qint64 id = ledgerEntryId();
+    if (id == 0)
+        return;
+    const AccountChooser chooser = [this](const QString &search) {
+        return ChooseAccount(m_state, m_prompter, this, search);
+    };
+    if (TEdAsiCFrm::ChangeFromLedger(m_state.company, m_prompter, m_state.CurrentUserLevel, int(id), this, chooser))
+        afterChange();
+}
+
+void TBrCtasFrm::BtBorAsiClick()
+{
+    const qint64 id = ledgerEntryId();
+    if (id == 0)
+        return;
+    const int row = m_GridMayor->currentRow();
+    if (DeleteEntryAsked(m_state.company, m_prompter, m_state.CurrentUserLevel, int(id),
+                         m_GridMayor->item(row, 2)->text().toInt(), m_GridMayor->item(row, 3)->text()))
+        afterChange();
 }
 
 void TBrCtasFrm::BtAgregarClick()

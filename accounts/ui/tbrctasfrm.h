@@ -70,6 +70,10 @@ public:
     void BtClienteClick();    // add a customer
     void BtModificarClick();
     void BtBorrarClick();
+    // The ledger view's entry: change it in the entry editor, or delete it.
+    void BtModAsiClick();
+    void BtBorAsiClick();
+    qint64 ledgerEntryId() const;
     void BtPorCodigoClick();
     void BtPorNombreClick();
     void BtSiguienteClick();
