@@ -137,6 +137,7 @@ TBrCtasFrm::TBrCtasFrm(AppState &state, Prompter &prompter, const Options &optio
     m_DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_DBGrid1->verticalHeader()->hide();
     m_DBGrid1->verticalHeader()->setDefaultSectionSize(18);
+    m_DBGrid1->viewport()->installEventFilter(this);
     m_DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     m_DBGrid1->installEventFilter(this);
     main->addWidget(m_DBGrid1, 3);
@@ -358,8 +359,10 @@ QWidget *TBrCtasFrm::buildDetails()
     balances->addLayout(balanceFoot);
     m_PageControl1->addTab(m_TabSaldos, u"Saldos"_s);
 
+    // Shown as a tab only for providers and customers; hidden while it is no tab.
     m_TabDatos = new QWidget(m_PageControl1);
     m_TabDatos->setObjectName(u"TabDatos"_s);
+    m_TabDatos->hide();
     auto *data = new QGridLayout(m_TabDatos);
     auto value = [&](const char *name, const QString &caption, QWidget *parent, QGridLayout *grid, int row, int col) {
         grid->addWidget(new QLabel(caption, parent), row, col * 2);
@@ -558,8 +561,10 @@ void TBrCtasFrm::RefreshAccountDetails()
     const int dataTab = m_PageControl1->indexOf(m_TabDatos);
     if (party && dataTab < 0)
         m_PageControl1->addTab(m_TabDatos, u"Datos de la cuenta"_s);
-    else if (!party && dataTab >= 0)
+    else if (!party && dataTab >= 0) {
         m_PageControl1->removeTab(dataTab);
+        m_TabDatos->hide();
+    }
     if (!row) {
         m_GridMayor->setRowCount(0);
         m_GridSaldos->setRowCount(0);
@@ -972,6 +977,9 @@ void TBrCtasFrm::keyPressEvent(QKeyEvent *event)
 
 bool TBrCtasFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    // The columns share the grid's own width, known only once the layout gave it one.
+    if (watched == m_DBGrid1->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     if (watched == m_DBGrid1) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -1004,21 +1012,23 @@ void TBrCtasFrm::applyListFont()
     m_model->setListFont(font, ColorFromWin(sys.FontColorCuentas));
 }
 
-void TBrCtasFrm::resizeEvent(QResizeEvent *event)
+void TBrCtasFrm::fitColumns()
 {
-    QDialog::resizeEvent(event);
-    const int u = m_DBGrid1->viewport()->width() * 8 / 93;
+    const int width = m_DBGrid1->viewport()->width();
+    const int u = width * 8 / 93;
     if (u <= 0)
         return;
+    // Amounts are never cut: they get what a large balance needs, and the name the rest.
+    const QFontMetrics metrics(m_DBGrid1->font());
+    const int money = std::max(u, metrics.horizontalAdvance(u"99.999.999,99 D"_s) + 8);
+    const int code = std::max(u * 8 / 10, metrics.horizontalAdvance(u"9.99.99.999.9999"_s) + 8);
     m_DBGrid1->setColumnWidth(AccountListModel::ColToken, u / 2);
-    m_DBGrid1->setColumnWidth(AccountListModel::ColCod, u * 8 / 10);
-    m_DBGrid1->setColumnWidth(AccountListModel::ColCuenta,
-                              m_options.mode == Mode::Selection ? 250 : u * 275 / 100 + 5);
-    m_DBGrid1->setColumnWidth(AccountListModel::ColInicial, u + 5);
-    m_DBGrid1->setColumnWidth(AccountListModel::ColDebito, u);
-    m_DBGrid1->setColumnWidth(AccountListModel::ColCredito, u);
-    m_DBGrid1->setColumnWidth(AccountListModel::ColSaldo, u + 5);
-    m_DBGrid1->setColumnWidth(AccountListModel::ColFinal, u + 5);
+    m_DBGrid1->setColumnWidth(AccountListModel::ColCod, code);
+    for (int c : {AccountListModel::ColInicial, AccountListModel::ColDebito, AccountListModel::ColCredito,
+                  AccountListModel::ColSaldo, AccountListModel::ColFinal})
+        m_DBGrid1->setColumnWidth(c, money);
+    const int amounts = m_DBGrid1->isColumnHidden(AccountListModel::ColInicial) ? 0 : 5 * money;
+    m_DBGrid1->setColumnWidth(AccountListModel::ColCuenta, std::max(200, width - u / 2 - code - amounts - 2));
 }
 
 void TBrCtasFrm::finishBrowse()

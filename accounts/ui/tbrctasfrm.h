@@ -74,6 +74,7 @@ public:
     void BtModAsiClick();
     void BtBorAsiClick();
     qint64 ledgerEntryId() const;
+    void fitColumns();
     void BtPorCodigoClick();
     void BtPorNombreClick();
     void BtSiguienteClick();
@@ -87,7 +88,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildButtonColumn();
