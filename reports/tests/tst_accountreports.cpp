@@ -6,6 +6,7 @@
 #include "reports/engine/pagesettings.h"
 #include "reports/reportframe.h"
 #include "reports/reportsettings.h"
+#include "reports/sumasstream.h"
 #include "reports/tfinfsumas.h"
 #include "reports/tinfbalform.h"
 #include "reports/tinfctasform.h"
@@ -175,6 +176,35 @@ TEST_F(AccountFixture, SumasYSaldosGivesMonthAndAccumulatedSums)
     EXPECT_EQ(top, (QStringList{u"0001|1|ACTIVO|1|2024|1334.50|0.00|1334.50|1334.50|0.00|1334.50"_s,
                                 u"0003|3|RESULTADOS|1|2024|0.00|1334.50|-1334.50|0.00|1334.50|-1334.50"_s}));
     EXPECT_TRUE(rows(QuerySumas(tr, {m_year, AllAccounts, {QDate(2024, 6, 1), QDate(2024, 6, 30)}, 1, 5})).isEmpty());
+}
+
+TEST_F(AccountFixture, SumasStreamGivesTheRowsOfTheProcedure)
+{
+    auto tr = begin();
+    // A line on an upper account too: it counts for itself and for the levels above.
+    tr.exec(u"insert into pases (idasi, idej, cod, dh, imp, fecha) values (99, ?, '00030001', 'D', 250, '2024-02-01')"_s,
+            {m_year});
+    const struct { AccountRange range; ReportPeriod period; int level0, level1; } cases[] = {
+        {AllAccounts, Year2024, 1, 5},
+        {AllAccounts, Year2024, 2, 2},
+        {AllAccounts, Year2024, 1, 1},
+        {AllAccounts, Year2024, 3, 5},
+        {{u"00010002"_s, u"0003"_s}, Year2024, 1, 5},
+        {{u"0002"_s, u"00030001"_s}, {QDate(2024, 1, 1), QDate(2024, 3, 31)}, 1, 3},
+        {AllAccounts, {QDate(2024, 6, 1), QDate(2024, 6, 30)}, 1, 5},
+    };
+    for (const auto &c : cases) {
+        const SumasQuery q{m_year, c.range, c.period, c.level0, c.level1};
+        QStringList streamed;
+        for (SumasStream s(tr, q); s.next();) {
+            const SumasStream::Row &r = s.row();
+            auto money = [](qint64 cents) { return QString::number(double(cents) / 100, 'f', 2); };
+            streamed << QStringList{r.cod, r.cod2, r.cuen, QString::number(r.mes), QString::number(r.an),
+                                    money(r.deb1), money(r.hab1), money(r.deb1 - r.hab1),
+                                    money(r.deb2), money(r.hab2), money(r.deb2 - r.hab2)}.join(u'|');
+        }
+        EXPECT_EQ(streamed, rows(QuerySumas(tr, q))) << q.range.start.toStdString() << ' ' << q.level0 << '-' << q.level1;
+    }
 }
 
 namespace {
