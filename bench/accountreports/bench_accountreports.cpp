@@ -94,6 +94,8 @@ qint64 parseAmount(QString text)
 
 int main(int argc, char **argv)
 {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // pages are laid out with fonts, never shown
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     QString file = app.arguments().value(1);

@@ -40,8 +40,9 @@ END^
 
 -- Debit and credit sums of the period per account with lines and month, in code order: the
 -- one scan behind "Sumas y Saldos" (the report rolls the upper levels up while it reads).
--- cod || '' keeps the optimizer from walking the index in code order: a scan of the year's
--- lines and a sort is several times faster.
+-- Casting the code keeps the optimizer from walking the index in code order (a scan of the
+-- year's lines and a sort is several times faster), and its bytes make a sort key a quarter
+-- of the UTF8 one.
 CREATE PROCEDURE psumasmes (
   idej   INTEGER,
   fdesde DATE,
@@ -54,7 +55,7 @@ RETURNS (
   h   BIGINT)
 AS
 BEGIN
-  FOR SELECT cod || '', EXTRACT(YEAR FROM fecha), EXTRACT(MONTH FROM fecha),
+  FOR SELECT CAST(cod AS VARCHAR(20) CHARACTER SET OCTETS), EXTRACT(YEAR FROM fecha), EXTRACT(MONTH FROM fecha),
              SUM(IIF(dh = 'D', imp, 0)), SUM(IIF(dh = 'D', 0, imp))
       FROM pases
       WHERE idej = :idej AND fecha BETWEEN :fdesde AND :fhasta
