@@ -22,7 +22,7 @@
 #include <cstdio>
 
 // Usage: bench_accountreports [COMPANY.nb3]. Without a company, builds the big company (20,000
-// accounts, 200,000 entries, 1,000,000 lines in one year) beside a temporary folder. Times
+// accounts, 200,000 entries, 1,000,000 lines in one year) in a temporary folder. Times
 // "Sumas y Saldos" for the whole year (its rows, pSumySal2 and the page document, with how soon
 // the first page is complete) and the balance, then `hledger bal` on the same entries exported
 // as an hledger journal, checks that both give every posting account the same balance, and
