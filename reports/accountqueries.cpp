@@ -1,6 +1,5 @@
 #include "reports/accountqueries.h"
 
-#include "accounts/accountcodes.h"
 #include "app/datemask.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -44,19 +43,4 @@ AccountRange FullAccountRange(db::Transaction &tr)
     if (high.next())
         range.end = high.text(0);
     return range;
-}
-
-QString SearchAccountCode(db::Transaction &tr, const QString &text)
-{
-    const QString wanted = text.trimmed();
-    if (wanted.isEmpty())
-        return {};
-    if (IsDottedCodeText(wanted)) {
-        db::Statement s = tr.query(u"select cod from cuentas where cod = ?"_s, {DottedToCode(wanted)});
-        if (s.next())
-            return s.text(0);
-    }
-    db::Statement s = tr.query(u"select first 1 cod from cuentas where upper(cuenta) containing upper(?) order by cod"_s,
-                               {wanted});
-    return s.next() ? s.text(0) : QString();
 }

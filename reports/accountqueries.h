@@ -51,6 +51,3 @@ QString PeriodLine(const ReportPeriod &period);
 
 // The lowest and the highest code of the chart ("Rango completo").
 AccountRange FullAccountRange(db::Transaction &tr);
-// The account a search text names: a dotted code of an account, else the first account (by
-// code) whose name contains the text, whatever its case. Empty when none.
-QString SearchAccountCode(db::Transaction &tr, const QString &text);

@@ -1,9 +1,9 @@
 #include "reports/tfinfsumas.h"
 
 #include "app/cents.h"
-#include "db/statement.h"
-#include "reports/engine/statementsource.h"
+#include "reports/engine/functionsource.h"
 #include "reports/reportframe.h"
+#include "reports/sumasstream.h"
 
 using namespace Qt::StringLiterals;
 using report::Band;
@@ -16,11 +16,8 @@ QString TFInfSumas::emptyMessage() const
 report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::PageDocument &document,
                                                 const report::BandReport::Control &control)
 {
-    db::Statement rows = QuerySumas(tr, m_query);
-    const int cod = rows.column(u"COD"_s), cod2 = rows.column(u"COD2"_s), cuen = rows.column(u"CUEN"_s),
-              mes = rows.column(u"MES"_s), an = rows.column(u"AN"_s);
-    const int amounts[6] = {rows.column(u"DEB1"_s), rows.column(u"HAB1"_s), rows.column(u"SAL1"_s),
-                            rows.column(u"DEB2"_s), rows.column(u"HAB2"_s), rows.column(u"SAL2"_s)};
+    SumasStream rows(tr, m_query);
+    const SumasStream::Row &row = rows.row();
 
     ApplyPageSettings(report, m_conf);
     report.printIfEmpty = false;
@@ -46,14 +43,14 @@ report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::Pag
     for (int i = 0; i < 6; ++i)
         header.addText(column(i, encaLine), titles[i], enca, Qt::AlignRight | Qt::AlignVCenter);
 
-    report::ReportGroup &account = report.addGroup([&rows, cod] { return rows.text(cod); });
+    report::ReportGroup &account = report.addGroup([&row] { return row.cod; });
     const int totalLine = frame.lineHeight(ReportFont::Total);
     account.header.height = totalLine;
     const report::ItemStyle total = frame.style(ReportFont::Total);
     account.header.addField(QRect(10, 0, monthWidth + columnWidth - 10, totalLine),
-                            [&rows, cod2] { return rows.text(cod2); }, total);
+                            [&row] { return row.cod2; }, total);
     account.header.addField(QRect(monthWidth + columnWidth, 0, w - monthWidth - columnWidth, totalLine),
-                            [&rows, cuen] { return rows.text(cuen); }, total);
+                            [&row] { return row.cuen; }, total);
     account.header.afterPrint = [&frame, &accounts] {
         ++accounts;
         frame.restartBody(true);
@@ -63,21 +60,26 @@ report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::Pag
     const report::ItemStyle body = frame.style(ReportFont::Cuerpo);
     report.detail.height = line;
     report.detail.addField(QRect(10, 0, monthWidth - 10, line),
-                           [&rows, mes, an] { return QString::number(rows.integer(mes)) + u'-' + QString::number(rows.integer(an)); },
+                           [&row] { return QString::number(row.mes) + u'-' + QString::number(row.an); },
                            body);
+    const auto amount = [&row](int i) {
+        switch (i) {
+        case 0: return row.deb1;
+        case 1: return row.hab1;
+        case 2: return row.deb1 - row.hab1;
+        case 3: return row.deb2;
+        case 4: return row.hab2;
+        default: return row.deb2 - row.hab2;
+        }
+    };
     for (int i = 0; i < 6; ++i) {
-        const bool isBalance = i == 2 || i == 5;
-        const int c = amounts[i];
-        report.detail.addField(column(i, line),
-                               [&rows, c, isBalance] {
-                                   return Cents(rows.cents(c)).format(isBalance ? u",0.00 D;,0.00 C;  "
-                                                                                : u",0.00;(,0.00);  ");
-                               },
-                               body, Qt::AlignRight | Qt::AlignVCenter);
+        const QString mask = i == 2 || i == 5 ? u",0.00 D;,0.00 C;  "_s : u",0.00;(,0.00);  "_s;
+        report.detail.addField(column(i, line), [amount, i, mask] { return Cents(amount(i)).format(mask); }, body,
+                               Qt::AlignRight | Qt::AlignVCenter);
     }
     report.detail.beforePrint = [&movements] { ++movements; return true; };
     frame.decorateBody(report.detail);
 
-    report::StatementSource source(rows);
+    report::FunctionSource source([&rows] { return rows.next(); });
     return report.generate(source, document, control);
 }

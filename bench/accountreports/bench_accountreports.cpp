@@ -1,7 +1,11 @@
+#include "accounts/accountcodes.h"
+#include "bench/generator/bigcompany.h"
 #include "db/connection.h"
+#include "db/dberror.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "reports/engine/pagedocument.h"
+#include "reports/sumasstream.h"
 #include "reports/tfinfsumas.h"
 #include "reports/tinfbalform.h"
 
@@ -10,146 +14,205 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 
-// Usage: bench_accountreports [lines]. Builds a company from nubo0.fdb beside the program with
-// 20,210 accounts (10 × 20 × 100, the last level posting) and one year of journal lines, then
-// times the trial balance ("Sumas y Saldos") and the balance: the procedure alone, and the
-// procedure with the page document; and how soon the first page is complete.
+// Usage: bench_accountreports [COMPANY.nb3]. Without a company, builds the big company (20,000
+// accounts, 200,000 entries, 1,000,000 lines in one year) in a temporary folder. Times
+// "Sumas y Saldos" for the whole year (its rows, pSumySal2 and the page document, with how soon
+// the first page is complete) and the balance, then `hledger bal` on the same entries exported
+// as an hledger journal, checks that both give every posting account the same balance, and
+// prints the ratio.
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void fill(db::Transaction &tr, int lines)
-{
-    tr.exec(u"insert into ejerc (fech1, fech2, descrip) values ('2024-01-01', '2024-12-31', 'Grande')"_s);
-    tr.exec(uR"(execute block as
-declare i integer = 1; declare j integer; declare k integer;
-begin
-  while (i <= 10) do begin
-    insert into cuentas (cod, cuenta, imp) values (lpad(:i, 4, '0'), 'Grupo ' || :i, 0);
-    j = 1;
-    while (j <= 20) do begin
-      insert into cuentas (cod, cuenta, imp) values (lpad(:i, 4, '0') || lpad(:j, 4, '0'), 'Rubro ' || :i || '.' || :j, 0);
-      k = 1;
-      while (k <= 100) do begin
-        insert into cuentas (cod, cuenta, imp) values (lpad(:i, 4, '0') || lpad(:j, 4, '0') || lpad(:k, 4, '0'),
-          'Cuenta ' || :i || '.' || :j || '.' || :k, 1);
-        k = k + 1;
-      end
-      j = j + 1;
-    end
-    i = i + 1;
-  end
-end)"_s);
-    // Entries of two lines: a debit and a credit on accounts spread over the chart.
-    tr.exec(uR"(execute block (n integer = ?) as
-declare e integer = 0; declare a integer; declare b integer; declare d date; declare amount bigint; declare ej integer;
-begin
-  select max(id) from ejerc into :ej;
-  while (e < n / 2) do begin
-    a = mod(e * 7919, 20000); b = mod(e * 104729 + 13, 20000);
-    d = dateadd(mod(e, 366) day to date '2024-01-01');
-    amount = mod(e * 31, 100000) + 1;
-    insert into pases (idasi, idej, cod, dh, imp, fecha) values (:e, :ej,
-      lpad(mod(:a, 10) + 1, 4, '0') || lpad(mod(:a / 10, 20) + 1, 4, '0') || lpad(:a / 200 + 1, 4, '0'), 'D', :amount, :d);
-    insert into pases (idasi, idej, cod, dh, imp, fecha) values (:e, :ej,
-      lpad(mod(:b, 10) + 1, 4, '0') || lpad(mod(:b / 10, 20) + 1, 4, '0') || lpad(:b / 200 + 1, 4, '0'), 'C', :amount, :d);
-    e = e + 1;
-  end
-end)"_s, {lines});
-}
 
 double seconds(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+// "-1234.05" from -123405 cents, exactly.
+QByteArray amountText(qint64 cents)
+{
+    const qint64 a = cents < 0 ? -cents : cents;
+    return (cents < 0 ? "-" : "") + QByteArray::number(a / 100) + '.' + QByteArray::number(a % 100).rightJustified(2, '0');
+}
+
+// hledger's account for a stored code: its dotted groups as the account tree.
+QByteArray hledgerAccount(const QString &code)
+{
+    return CodeToDotted(code).replace(u'.', u':').toUtf8();
+}
+
+// The year's entries as an hledger journal: debits positive, credits negative.
+void exportJournal(db::Transaction &tr, int idej, const QString &file)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the journal");
+    db::Statement s = tr.query(u"select a.id, a.fecha, a.descrip, p.cod, p.dh, p.imp from asientos a "
+                               "join pases p on p.idasi = a.id where a.idej = ? order by a.id, p.nro"_s,
+                               {idej});
+    qint64 entry = -1;
+    QByteArray buffer;
+    while (s.next()) {
+        if (s.integer(0) != entry) {
+            entry = s.integer(0);
+            buffer += '\n' + s.date(1).toString(u"yyyy-MM-dd"_s).toUtf8() + ' ' + s.text(2).toUtf8() + '\n';
+        }
+        const qint64 amount = s.integer(5);
+        buffer += "    " + hledgerAccount(s.text(3)) + "  " + amountText(s.text(4) == u"D"_s ? amount : -amount) + '\n';
+        if (buffer.size() > (1 << 20)) {
+            out.write(buffer);
+            buffer.clear();
+        }
+    }
+    out.write(buffer);
+    if (!out.commit())
+        throw std::runtime_error("cannot write the journal");
+}
+
+// Cents of an hledger amount such as "-1234.5", "0" or "12".
+qint64 parseAmount(QString text)
+{
+    text.remove(u'"').remove(u',');
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        text.remove(0, 1);
+    const QString units = text.section(u'.', 0, 0), decimals = text.section(u'.', 1, 1).leftJustified(2, u'0');
+    const qint64 cents = units.toLongLong() * 100 + decimals.left(2).toLongLong();
+    return negative ? -cents : cents;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // pages are laid out with fonts, never shown
     QGuiApplication app(argc, argv);
-    const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     QTemporaryDir dir;
-    const QString file = dir.filePath(u"grande.nb3"_s);
-    if (!QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(u"nubo0.fdb"_s), file)) {
-        std::fprintf(stderr, "nubo0.fdb not found beside the program\n");
+    QString file = app.arguments().value(1);
+    QElapsedTimer timer;
+    try {
+        if (file.isEmpty()) {
+            file = dir.filePath(u"grande.nb3"_s);
+            const BigCompany big =
+                GenerateBigCompany(QDir(QCoreApplication::applicationDirPath()).filePath(u"nubo0.fdb"_s), file);
+            std::printf("big company: %lld lines in %.1f s\n", big.lines, big.seconds);
+        }
+        db::Transaction tr = db::OpenCompanyConnection(db::ConnectionParams{file});
+        db::Statement year = tr.query(u"select max(idej), count(*), sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)),"
+                                      " min(cod), max(cod) from pases"_s);
+        year.next();
+        const int idej = int(year.integer(0));
+        std::printf("%lld journal lines, debits %s, credits %s\n", year.integer(1), amountText(year.integer(2)).constData(),
+                    amountText(year.integer(3)).constData());
+        const AccountRange range = FullAccountRange(tr);
+        db::Statement bounds = tr.query(u"select fech1, fech2 from ejerc where id = ?"_s, {idej});
+        bounds.next();
+        const ReportPeriod period{bounds.date(0), bounds.date(1)};
+        const SumasQuery sumas{idej, range, period, 1, 5};
+
+        // The rows the report reads, and the balance of each account at the end of the year.
+        timer.start();
+        double firstRow = -1;
+        qint64 rows = 0;
+        QHash<QString, qint64> balances;
+        for (SumasStream s(tr, sumas); s.next(); ++rows) {
+            if (firstRow < 0)
+                firstRow = seconds(timer);
+            balances[s.row().cod] = s.row().deb2 - s.row().hab2;
+        }
+        const double streamTime = seconds(timer);
+        std::printf("Sumas y Saldos rows (one grouped scan, levels rolled up while reading): %lld rows in %.2f s, "
+                    "first row after %.2f s\n", rows, streamTime, firstRow);
+
+        timer.restart();
+        rows = 0;
+        for (db::Statement s = QuerySumas(tr, sumas); s.next();)
+            ++rows;
+        std::printf("pSumySal2 procedure: %lld rows in %.2f s\n", rows, seconds(timer));
+
+        tReportConf conf;
+        CompanyData company;
+        company.nombre = u"Grande S.A."_s;
+        timer.restart();
+        double firstPage = -1;
+        report::BandReport::Control control;
+        control.intervalMs = 20;
+        report::PageDocument doc;
+        control.progress = [&](const report::BandReport::Progress &) {
+            if (firstPage < 0 && doc.pageCount() >= 2)
+                firstPage = seconds(timer);
+            return true;
+        };
+        TFInfSumas form(conf, company, sumas);
+        form.generate(tr, doc, control);
+        const double documentTime = seconds(timer);
+        std::printf("Sumas y Saldos page document: %d pages in %.2f s, first page complete after %.2f s\n",
+                    doc.pageCount(), documentTime, firstPage);
+
+        timer.restart();
+        rows = 0;
+        for (db::Statement s = QueryBalance(tr, {idej, 0, range, period}); s.next();)
+            ++rows;
+        std::printf("pbalance: %lld rows in %.2f s\n", rows, seconds(timer));
+        timer.restart();
+        report::PageDocument balance;
+        TInfBalForm balanceForm(conf, company, {idej, 0, range, period});
+        balanceForm.generate(tr, balance);
+        std::printf("Balance page document: %d pages in %.2f s\n", balance.pageCount(), seconds(timer));
+
+        const QString hledger = QStandardPaths::findExecutable(u"hledger"_s);
+        if (hledger.isEmpty()) {
+            std::printf("hledger comparison: not run (hledger is not installed; scripts/bench.sh installs it)\n");
+            return 0;
+        }
+        const QString journal = dir.filePath(u"grande.journal"_s);
+        timer.restart();
+        exportJournal(tr, idej, journal);
+        std::printf("journal exported in %.2f s\n", seconds(timer));
+        QProcess p;
+        timer.restart();
+        p.start(hledger, {u"-f"_s, journal, u"bal"_s, u"--flat"_s, u"-O"_s, u"csv"_s});
+        p.waitForFinished(-1);
+        const double hledgerTime = seconds(timer);
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            std::fprintf(stderr, "hledger failed: %s\n", p.readAllStandardError().constData());
+            return 1;
+        }
+        int compared = 0, disagree = 0;
+        const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+        for (const QByteArray &line : lines) {
+            const QString text = QString::fromUtf8(line).trimmed();
+            const QString account = text.section(u',', 0, 0).remove(u'"');
+            if (account.isEmpty() || account == u"account"_s || account == u"total"_s)
+                continue;
+            const QString code = DottedToCode(QString(account).replace(u':', u'.'));
+            ++compared;
+            if (balances.value(code) != parseAmount(text.section(u',', 1)))
+                ++disagree;
+        }
+        db::Statement posting = tr.query(u"select count(distinct cod) from pases where idej = ?"_s, {idej});
+        posting.next();
+        const bool agree = disagree == 0 && compared == posting.integer(0);
+        std::printf("hledger bal: %.2f s; %d posting accounts compared (%lld with lines), %d disagree: %s\n",
+                    hledgerTime, compared, posting.integer(0), disagree, agree ? "agree" : "DISAGREE");
+        std::printf("ratio hledger / Sumas y Saldos: rows %.1fx, page document %.1fx (target: at least 10x)\n",
+                    hledgerTime / streamTime, hledgerTime / documentTime);
+        return agree ? 0 : 1;
+    } catch (const db::Error &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    const db::ConnectionParams params{file};
-    QElapsedTimer timer;
-    timer.start();
-    {
-        db::Transaction tr = db::OpenCompanyConnection(params);
-        fill(tr, lines);
-        tr.commit();
-    }
-    std::printf("company: %d lines filled in %.2f s\n", lines, seconds(timer));
-
-    db::Transaction tr = db::OpenCompanyConnection(params);
-    db::Statement year = tr.query(u"select max(id), (select sum(imp) from pases where dh = 'D'),"
-                                  " (select sum(imp) from pases where dh = 'C') from ejerc"_s);
-    year.next();
-    const int idej = int(year.integer(0));
-    const qint64 debits = year.integer(1), credits = year.integer(2);
-    const AccountRange range{u"0001"_s, u"0010"_s};
-    const ReportPeriod period{QDate(2024, 1, 1), QDate(2024, 12, 31)};
-    const SumasQuery sumas{idej, range, period, 1, 5};
-
-    timer.restart();
-    qint64 rows = 0, topDebits = 0, topCredits = 0;
-    QString lastTop;
-    qint64 lastDebit = 0, lastCredit = 0;
-    for (db::Statement s = QuerySumas(tr, sumas); s.next(); ++rows) {
-        if (s.text(0).size() == 4) {
-            if (s.text(0) != lastTop) {
-                topDebits += lastDebit;
-                topCredits += lastCredit;
-                lastTop = s.text(0);
-            }
-            lastDebit = s.cents(8);
-            lastCredit = s.cents(9);
-        }
-    }
-    topDebits += lastDebit;
-    topCredits += lastCredit;
-    std::printf("pSumySal2, whole year: %lld rows in %.2f s\n", rows, seconds(timer));
-    std::printf("  debits %lld = credits %lld = level-1 accumulated debits %lld / credits %lld: %s\n", debits, credits,
-                topDebits, topCredits,
-                debits == credits && debits == topDebits && credits == topCredits ? "agree" : "DISAGREE");
-
-    tReportConf conf;
-    CompanyData company;
-    company.nombre = u"Grande S.A."_s;
-    timer.restart();
-    double firstPage = -1;
-    report::BandReport::Control control;
-    control.intervalMs = 20;
-    report::PageDocument doc;
-    control.progress = [&](const report::BandReport::Progress &) {
-        if (firstPage < 0 && doc.pageCount() >= 2)
-            firstPage = seconds(timer);
-        return true;
-    };
-    TFInfSumas form(conf, company, sumas);
-    form.generate(tr, doc, control);
-    std::printf("Sumas y Saldos page document: %d pages in %.2f s, first page complete after %.2f s\n",
-                doc.pageCount(), seconds(timer), firstPage);
-
-    timer.restart();
-    rows = 0;
-    for (db::Statement s = QueryBalance(tr, {idej, 0, range, period}); s.next();)
-        ++rows;
-    std::printf("pbalance, whole year: %lld rows in %.2f s\n", rows, seconds(timer));
-    timer.restart();
-    report::PageDocument balance;
-    TInfBalForm balanceForm(conf, company, {idej, 0, range, period});
-    balanceForm.generate(tr, balance);
-    std::printf("Balance page document: %d pages in %.2f s\n", balance.pageCount(), seconds(timer));
-    std::printf("hledger comparison: not run (hledger is not installed on this machine)\n");
-    return 0;
 }

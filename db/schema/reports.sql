@@ -38,6 +38,33 @@ BEGIN
   END
 END^
 
+-- Debit and credit sums of the period per account with lines and month, in code order: the
+-- one scan behind "Sumas y Saldos" (the report rolls the upper levels up while it reads).
+-- Casting the code keeps the optimizer from walking the index in code order (a scan of the
+-- year's lines and a sort is several times faster), and its bytes make a sort key a quarter
+-- of the UTF8 one.
+CREATE PROCEDURE psumasmes (
+  idej   INTEGER,
+  fdesde DATE,
+  fhasta DATE)
+RETURNS (
+  cod VARCHAR(20),
+  an  INTEGER,
+  mes INTEGER,
+  d   BIGINT,
+  h   BIGINT)
+AS
+BEGIN
+  FOR SELECT CAST(cod AS VARCHAR(20) CHARACTER SET OCTETS), EXTRACT(YEAR FROM fecha), EXTRACT(MONTH FROM fecha),
+             SUM(IIF(dh = 'D', imp, 0)), SUM(IIF(dh = 'D', 0, imp))
+      FROM pases
+      WHERE idej = :idej AND fecha BETWEEN :fdesde AND :fhasta
+      GROUP BY 1, 2, 3
+      ORDER BY 1, 2, 3
+      INTO :cod, :an, :mes, :d, :h
+  DO SUSPEND;
+END^
+
 -- The chart of accounts of the range, of the included classes.
 CREATE PROCEDURE pplan (
   gen   INTEGER,
@@ -167,11 +194,7 @@ DECLARE anterior VARCHAR(20) = '';
 BEGIN
   DELETE FROM tmp_sumas;
   INSERT INTO tmp_sumas (cod, an, mes, base, d, h)
-    SELECT cod || '', EXTRACT(YEAR FROM fecha), EXTRACT(MONTH FROM fecha), 1,
-           SUM(IIF(dh = 'D', imp, 0)), SUM(IIF(dh = 'D', 0, imp))
-    FROM pases
-    WHERE idej = :idej AND fecha BETWEEN :fdesde AND :fhasta
-    GROUP BY 1, 2, 3;
+    SELECT cod, an, mes, 1, d, h FROM psumasmes(:idej, :fdesde, :fhasta);
   EXECUTE PROCEDURE psumarniveles;
 
   FOR SELECT t.cod, t.an, t.mes, SUM(t.d), SUM(t.h)

@@ -1,11 +1,16 @@
+#include "app/cents.h"
+#include "app/companydata.h"
 #include "app/inifile.h"
+#include "db/connection.h"
 #include "db/statement.h"
 #include "reports/accountqueries.h"
 #include "reports/engine/pagedocument.h"
 #include "reports/engine/pageoutput.h"
 #include "reports/engine/pagesettings.h"
+#include "reports/engine/printoptions.h"
 #include "reports/reportframe.h"
 #include "reports/reportsettings.h"
+#include "reports/sumasstream.h"
 #include "reports/tfinfsumas.h"
 #include "reports/tinfbalform.h"
 #include "reports/tinfctasform.h"
@@ -177,6 +182,35 @@ TEST_F(AccountFixture, SumasYSaldosGivesMonthAndAccumulatedSums)
     EXPECT_TRUE(rows(QuerySumas(tr, {m_year, AllAccounts, {QDate(2024, 6, 1), QDate(2024, 6, 30)}, 1, 5})).isEmpty());
 }
 
+TEST_F(AccountFixture, SumasStreamGivesTheRowsOfTheProcedure)
+{
+    auto tr = begin();
+    // A line on an upper account too: it counts for itself and for the levels above.
+    tr.exec(u"insert into pases (idasi, idej, cod, dh, imp, fecha) values (99, ?, '00030001', 'D', 250, '2024-02-01')"_s,
+            {m_year});
+    const struct { AccountRange range; ReportPeriod period; int level0, level1; } cases[] = {
+        {AllAccounts, Year2024, 1, 5},
+        {AllAccounts, Year2024, 2, 2},
+        {AllAccounts, Year2024, 1, 1},
+        {AllAccounts, Year2024, 3, 5},
+        {{u"00010002"_s, u"0003"_s}, Year2024, 1, 5},
+        {{u"0002"_s, u"00030001"_s}, {QDate(2024, 1, 1), QDate(2024, 3, 31)}, 1, 3},
+        {AllAccounts, {QDate(2024, 6, 1), QDate(2024, 6, 30)}, 1, 5},
+    };
+    for (const auto &c : cases) {
+        const SumasQuery q{m_year, c.range, c.period, c.level0, c.level1};
+        QStringList streamed;
+        for (SumasStream s(tr, q); s.next();) {
+            const SumasStream::Row &r = s.row();
+            auto money = [](qint64 cents) { return QString::number(double(cents) / 100, 'f', 2); };
+            streamed << QStringList{r.cod, r.cod2, r.cuen, QString::number(r.mes), QString::number(r.an),
+                                    money(r.deb1), money(r.hab1), money(r.deb1 - r.hab1),
+                                    money(r.deb2), money(r.hab2), money(r.deb2 - r.hab2)}.join(u'|');
+        }
+        EXPECT_EQ(streamed, rows(QuerySumas(tr, q))) << q.range.start.toStdString() << ' ' << q.level0 << '-' << q.level1;
+    }
+}
+
 namespace {
 
 // Small pages so that the golden dumps show page breaks.
@@ -301,5 +335,74 @@ TEST_F(AccountFixture, PdfOfEachReportShowsFrameCountAndFigures)
         for (const QString &t : k.texts + QStringList{u"Informe de prueba"_s, u"Página 1"_s, u"Ejemplo S.A."_s,
                                                       u"30-12345678-9"_s})
             EXPECT_TRUE(text.contains(t)) << k.name << ": " << t.toStdString();
+    }
+}
+
+// The demo company's chart, balance and trial balance, each laid out (as the preview does),
+// printed on a PDF printer and written to PDF; the figures are checked against its journal.
+TEST(DemoCompany, EachReportIsPrintedAndWrittenWithTheJournalFigures)
+{
+    testsupport::TempWorkFolder work;
+    const db::ConnectionParams params{testsupport::copyTemplate(work.path(), "demo0.fdb")};
+    db::Transaction tr = db::OpenCompanyConnection(params);
+    const CompanyData company = LoadCompanyData(tr);
+    ASSERT_FALSE(company.nombre.isEmpty());
+    db::Statement totals = tr.query(u"select max(idej), sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)), "
+                                    "(select count(*) from cuentas) from pases"_s);
+    ASSERT_TRUE(totals.next());
+    const int year = int(totals.integer(0));
+    ASSERT_GT(totals.integer(1), 0);
+    EXPECT_EQ(totals.integer(1), totals.integer(2));
+    const qint64 accounts = totals.integer(3);
+    db::Statement bounds = tr.query(u"select fech1, fech2 from ejerc where id = ?"_s, {year});
+    ASSERT_TRUE(bounds.next());
+    const ReportPeriod period{bounds.date(0), bounds.date(1)};
+    const AccountRange range = FullAccountRange(tr);
+    const SumasQuery sumasQuery{year, range, period, 1, 5};
+    db::Statement counted = tr.query(u"select count(distinct cod), count(*) from pSumySal2(?, ?, ?, ?, ?, 1, 5)"_s,
+                                     {year, range.start, range.end, period.start, period.end});
+    ASSERT_TRUE(counted.next());
+
+    // Each account with lines: its debits, credits and balance, from its lines alone.
+    QStringList balanceFigures, sumasFigures;
+    db::Statement perAccount = tr.query(u"select cod, sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)) "
+                                        "from pases where idej = ? group by cod"_s, {year});
+    while (perAccount.next()) {
+        const qint64 d = perAccount.integer(1), h = perAccount.integer(2);
+        if (d != h)
+            balanceFigures << Cents(d - h).format(u",0.00 D;,0.00 C;");
+        sumasFigures << Cents(d).format(u",0.00") << Cents(h).format(u",0.00");
+    }
+    ASSERT_FALSE(balanceFigures.isEmpty());
+
+    tReportConf c;
+    c.Titulo = u"Informe de la demostración"_s;
+    c.fontName.fill(u"DejaVu Sans"_s);
+    TInfCtasForm plan(c, company, {true, true, true, range});
+    TInfBalForm balance(c, company, {year, 0, range, period});
+    TFInfSumas sumas(c, company, sumasQuery);
+    const QString countOfAccounts = u"NUBO - "_s + QString::number(accounts) + u" registros procesados"_s;
+    const struct { ReportForm *form; const char *name; QStringList texts; } cases[] = {
+        {&plan, "plan", {countOfAccounts}},
+        // The level-1 balances add up to nothing: debits equal credits.
+        {&balance, "balance", QStringList{countOfAccounts, u"Suma Nivel 1"_s} + balanceFigures},
+        {&sumas, "sumas", QStringList{u"NUBO - Registros procesados : "_s + QString::number(counted.integer(0))
+                                      + u" cuenta(s) y "_s + QString::number(counted.integer(1)) + u" movimientos"_s}
+                              + balanceFigures + sumasFigures},
+    };
+    for (const auto &k : cases) {
+        const report::PageDocument doc = generate(*k.form, tr);
+        ASSERT_GT(doc.pageCount(), 0) << k.name;
+        const QString written = work.file(QString::fromLatin1(k.name) + u".pdf"_s);
+        ASSERT_EQ(report::WritePdf(doc, written, c.Titulo), QString());
+        report::PrintOptions options;
+        options.outputFileName = work.file(QString::fromLatin1(k.name) + u"-impreso.pdf"_s);
+        ASSERT_EQ(report::PrintDocument(doc, options, c.Titulo), QString());
+        for (const QString &pdf : {written, options.outputFileName}) {
+            const QString text = pdfText(pdf);
+            for (const QString &t : k.texts + QStringList{c.Titulo, company.nombre, u"Página 1"_s})
+                EXPECT_TRUE(text.contains(t)) << k.name << " " << pdf.toStdString() << ": " << t.toStdString();
+            EXPECT_TRUE(text.contains(u"Página "_s + QString::number(doc.pageCount()))) << k.name;
+        }
     }
 }

@@ -162,7 +162,11 @@ TEST_F(ReportWindows, PlanDialogStoresClassesOnOutputAndTextsAlways)
     EXPECT_EQ(child<QLineEdit>(dialog, u"EdSubtitulo"_s)->text(), u"primero");
     EXPECT_TRUE(child<QCheckBox>(dialog, u"CbClientes"_s)->isChecked());
     child<QCheckBox>(dialog, u"CbClientes"_s)->setChecked(false);
-    dialog.findChild<AccountRangeBox *>()->setAccountPicker([] { return std::optional<QString>(u"00010003"_s); });
+    dialog.findChild<AccountRangeBox *>()->setAccountChooser([](const QString &) {
+        Account chosen;
+        chosen.code = u"00010003"_s;
+        return std::optional<Account>(chosen);
+    });
     click(dialog, u"BtFin"_s);
     EXPECT_TRUE(child<QPushButton>(dialog, u"BtFin"_s)->text().startsWith(u"1.3        Cliente Uno"_s));
     QTest::mouseClick(child<QToolButton>(dialog, u"SbCopiarFin"_s), Qt::LeftButton);
@@ -173,6 +177,42 @@ TEST_F(ReportWindows, PlanDialogStoresClassesOnOutputAndTextsAlways)
     EXPECT_FALSE(q.cli);
     EXPECT_EQ(q.range.start, u"00010003");
     EXPECT_EQ(q.range.end, u"00010003");
+}
+
+TEST_F(ReportWindows, RangeButtonsChooseFromTheBoundAndACancelKeepsIt)
+{
+    m_report.LoadReportSettings(u"PlandeCuentas"_s);
+    TFDlgInfPlan dialog(context());
+    auto *range = dialog.findChild<AccountRangeBox *>();
+    const AccountRange before = range->range();
+    ASSERT_FALSE(before.start.isEmpty());
+    ASSERT_FALSE(before.end.isEmpty());
+    const QString startText = child<QPushButton>(dialog, u"BtInicio"_s)->text();
+    QStringList asked;
+    std::optional<Account> answer;
+    range->setAccountChooser([&](const QString &startCode) {
+        asked << startCode;
+        return answer;
+    });
+
+    click(dialog, u"BtInicio"_s);
+    click(dialog, u"BtFin"_s);
+    EXPECT_EQ(asked, (QStringList{before.start, before.end}));
+    EXPECT_EQ(range->range().start, before.start);
+    EXPECT_EQ(range->range().end, before.end);
+    EXPECT_EQ(child<QPushButton>(dialog, u"BtInicio"_s)->text(), startText);
+
+    answer = Account{};
+    answer->code = u"00020001"_s;
+    click(dialog, u"BtInicio"_s);
+    EXPECT_EQ(range->range().start, u"00020001");
+    EXPECT_TRUE(child<QPushButton>(dialog, u"BtInicio"_s)->text().startsWith(u"2.1"_s));
+    answer.reset();
+    click(dialog, u"BtInicio"_s);
+    EXPECT_EQ(range->range().start, u"00020001");
+    click(dialog, u"BtVistaPrevia"_s);
+    EXPECT_EQ(dialog.query().range.start, u"00020001");
+    EXPECT_EQ(dialog.query().range.end, before.end);
 }
 
 TEST_F(ReportWindows, BalanceDialogStoresOnlyOnOutput)

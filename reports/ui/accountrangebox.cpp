@@ -1,23 +1,26 @@
 #include "reports/ui/accountrangebox.h"
 
 #include "accounts/accountlookups.h"
+#include "accounts/ui/chooseaccount.h"
+#include "app/appstate.h"
 #include "db/company.h"
 #include "db/transaction.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
-AccountRangeBox::AccountRangeBox(const db::Company &company, const QString &fullRangeCaption, QWidget *parent)
-    : QGroupBox(u"Rango de cuentas"_s, parent), m_company(company)
+AccountRangeBox::AccountRangeBox(AppState &state, Prompter &prompter, const QString &fullRangeCaption, QWidget *parent)
+    : QGroupBox(u"Rango de cuentas"_s, parent), m_state(state)
 {
     setObjectName(u"GbRango"_s);
-    m_picker = [this] { return searchAccount(); };
+    m_chooser = [this, &prompter](const QString &startCode) {
+        return ChooseAccount(m_state, prompter, this, startCode, -1, -1);
+    };
     m_BtInicio = new QPushButton(this);
     m_BtInicio->setObjectName(u"BtInicio"_s);
     m_BtFin = new QPushButton(this);
@@ -61,7 +64,7 @@ AccountRangeBox::AccountRangeBox(const db::Company &company, const QString &full
     connect(m_CbRangoCompleto, &QCheckBox::toggled, this, [this](bool on) {
         if (!on || m_settingFull)
             return;
-        auto tr = m_company.operation();
+        auto tr = m_state.company.operation();
         m_range = FullAccountRange(tr);
         showRange();
     });
@@ -95,28 +98,20 @@ void AccountRangeBox::BtFinClick()
     pick(m_range.end);
 }
 
+// A cancelled choice keeps the bound it had.
 void AccountRangeBox::pick(QString &bound)
 {
-    bound = m_picker().value_or(QString());
+    const std::optional<Account> chosen = m_chooser(bound);
+    if (!chosen)
+        return;
+    bound = chosen->code;
     setFullRange(false);
     showRange();
 }
 
-std::optional<QString> AccountRangeBox::searchAccount()
-{
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, u"Buscar Cuenta"_s, u"Código o parte del nombre:"_s,
-                                               QLineEdit::Normal, {}, &ok);
-    if (!ok)
-        return std::nullopt;
-    auto tr = m_company.operation();
-    const QString code = SearchAccountCode(tr, text);
-    return code.isEmpty() ? std::nullopt : std::optional<QString>(code);
-}
-
 void AccountRangeBox::showRange()
 {
-    auto tr = m_company.operation();
+    auto tr = m_state.company.operation();
     m_BtInicio->setText(m_range.start.isEmpty() ? QString() : CodeWithName(tr, m_range.start));
     m_BtFin->setText(m_range.end.isEmpty() ? QString() : CodeWithName(tr, m_range.end));
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "accounts/account.h"
 #include "reports/accountqueries.h"
 
 #include <QGroupBox>
 #include <functional>
 #include <optional>
 
-namespace db { class Company; }
+struct AppState;
+class Prompter;
 class QCheckBox;
 class QPushButton;
 class QToolButton;
@@ -18,16 +20,17 @@ class AccountRangeBox : public QGroupBox
     Q_OBJECT
 
 public:
-    // Asks for an account; the stored code, or nothing when cancelled.
-    using AccountPicker = std::function<std::optional<QString>()>;
+    // Asks for an account, starting at the current bound; nothing when cancelled.
+    using AccountChooser = std::function<std::optional<Account>(const QString &startCode)>;
 
-    AccountRangeBox(const db::Company &company, const QString &fullRangeCaption, QWidget *parent = nullptr);
+    // The buttons choose with the account picker (any level, any class) unless told otherwise.
+    AccountRangeBox(AppState &state, Prompter &prompter, const QString &fullRangeCaption, QWidget *parent = nullptr);
 
     void setRange(const AccountRange &range);
     const AccountRange &range() const { return m_range; }
     void setFullRange(bool checked);
     bool isFullRange() const;
-    void setAccountPicker(AccountPicker picker) { m_picker = std::move(picker); }
+    void setAccountChooser(AccountChooser chooser) { m_chooser = std::move(chooser); }
 
     void BtInicioClick();
     void BtFinClick();
@@ -35,11 +38,10 @@ public:
 private:
     void pick(QString &bound);
     void showRange();
-    std::optional<QString> searchAccount();
 
-    const db::Company &m_company;
+    AppState &m_state;
     AccountRange m_range;
-    AccountPicker m_picker;
+    AccountChooser m_chooser;
     QPushButton *m_BtInicio, *m_BtFin;
     QToolButton *m_SbCopiarInicio, *m_SbCopiarFin;
     QCheckBox *m_CbRangoCompleto;

@@ -87,7 +87,7 @@ ReportOptionsDialog::ReportOptionsDialog(const ReportDialogContext &context, con
 
 AccountRangeBox *ReportOptionsDialog::addAccountRange(const QString &fullRangeCaption)
 {
-    auto *box = new AccountRangeBox(m_context.state.company, fullRangeCaption, this);
+    auto *box = new AccountRangeBox(m_context.state, m_context.prompter, fullRangeCaption, this);
     box->setRange({m_context.state.companyData.desdecuenta, m_context.state.companyData.hastacuenta});
     m_body->addWidget(box);
     return box;

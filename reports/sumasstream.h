@@ -1,0 +1,56 @@
+#pragma once
+
+#include "reports/accountqueries.h"
+
+#include <QHash>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace db { class Statement; class Transaction; }
+
+// The rows of pSumySal2 without its temporary tables: one grouped scan of the period's lines
+// (psumasmes) read in code order, the upper levels rolled up while reading. An upper account
+// is held back only until its last sub-account has been read, so the first rows come as soon
+// as the scan is sorted and memory stays bounded by one top account's months.
+class SumasStream
+{
+public:
+    struct Row
+    {
+        QString cod, cod2, cuen;
+        int an = 0, mes = 0;
+        qint64 deb1 = 0, hab1 = 0; // the month's, in cents
+        qint64 deb2 = 0, hab2 = 0; // accumulated from the start of the period
+    };
+
+    SumasStream(db::Transaction &tr, const SumasQuery &query);
+    ~SumasStream();
+
+    bool next();
+    const Row &row() const { return m_row; }
+
+private:
+    struct Account
+    {
+        QString cod;
+        std::map<int, std::pair<qint64, qint64>> months; // year * 12 + month - 1 -> debit, credit
+        bool closed = false;
+    };
+
+    bool read();
+    void closeOpenNotPrefixOf(const QString &cod);
+    bool shown(const QString &cod) const;
+
+    SumasQuery m_query;
+    std::unique_ptr<db::Statement> m_lines;
+    QHash<QString, QString> m_names;
+    std::deque<Account> m_queue;      // in report order; the front is emitted once closed
+    std::vector<Account *> m_open;    // the shown accounts whose sub-accounts are still coming
+    QString m_current;
+    bool m_ended = false;
+    std::map<int, std::pair<qint64, qint64>>::const_iterator m_month;
+    bool m_emitting = false;
+    Row m_row;
+};
