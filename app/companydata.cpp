@@ -82,3 +82,8 @@ void ClampAccountRange(CompanyData &data, const AccountBounds &bounds)
     clamp(data.desdecuenta);
     clamp(data.hastacuenta);
 }
+
+void StoreAccountBrowserMode(db::Transaction &tr, int mode)
+{
+    tr.exec(QStringLiteral("update empresa set nctasmode = ?"), {mode});
+}

@@ -36,3 +36,6 @@ struct AccountBounds
 AccountBounds LoadAccountBounds(db::Transaction &tr);
 // Keeps the default account range inside the chart (codes compare as text).
 void ClampAccountRange(CompanyData &data, const AccountBounds &bounds);
+
+// Remembers the account browser's display mode in the company row.
+void StoreAccountBrowserMode(db::Transaction &tr, int mode);

@@ -61,3 +61,12 @@ EntryRow ReadEntryRow(const db::Statement &s)
     r.import = s.integer(12);
     return r;
 }
+
+QList<EntryLineView> LoadEntryLines(db::Transaction &tr, int entryId)
+{
+    QList<EntryLineView> lines;
+    db::Statement s = tr.query(u"select cod2, cuent, detalle, debe, haber from pselpases(?)"_s, {entryId});
+    while (s.next())
+        lines.append({s.text(0), s.text(1), s.text(2), s.integer(3), s.integer(4)});
+    return lines;
+}

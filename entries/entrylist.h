@@ -3,6 +3,7 @@
 #include "db/value.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -52,3 +53,12 @@ struct EntryRow
 };
 
 EntryRow ReadEntryRow(const db::Statement &s);
+
+// One line of an entry as the browser's lines grid shows it (amounts in cents).
+struct EntryLineView
+{
+    QString cod2, cuent, detalle;
+    qint64 debe = 0;
+    qint64 haber = 0;
+};
+QList<EntryLineView> LoadEntryLines(db::Transaction &tr, int entryId);

@@ -14,6 +14,7 @@
 #include "accounts/ui/tedctafrm.h"
 #include "app/appstate.h"
 #include "app/cents.h"
+#include "app/companydata.h"
 #include "app/prompter.h"
 #include "app/ui/wincolor.h"
 #include "db/dberror.h"
@@ -1044,7 +1045,7 @@ void TBrCtasFrm::finishBrowse()
     try {
         if (m_state.companyData.nctasmode != 0) {
             auto tr = m_state.company.operation();
-            tr.exec(u"update empresa set nctasmode = 0"_s);
+            StoreAccountBrowserMode(tr, 0);
             tr.commit();
             m_state.companyData.nctasmode = 0;
         }

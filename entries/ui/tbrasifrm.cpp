@@ -371,13 +371,12 @@ void TBrAsiFrm::loadLines()
     if (!r || !m_tr)
         return;
     try {
-        db::Statement s = m_tr->query(u"select cod2, cuent, detalle, dh, debe, haber from pselpases(?)"_s, {r->id});
-        while (s.next()) {
+        for (const EntryLineView &line : LoadEntryLines(*m_tr, r->id)) {
             const int row = m_lines->rowCount();
             m_lines->insertRow(row);
-            const bool debit = s.integer(4) > s.integer(5);
-            const Cents amount(debit ? s.integer(4) : s.integer(5));
-            const QString texts[] = {s.text(0), s.text(1), s.text(2),
+            const bool debit = line.debe > line.haber;
+            const Cents amount(debit ? line.debe : line.haber);
+            const QString texts[] = {line.cod2, line.cuent, line.detalle,
                                      debit ? amount.format(u",0.00;-0.00;,0.00") : QString(),
                                      debit ? QString() : amount.format(u",0.00;-0.00;,0.00")};
             for (int c = 0; c < 5; ++c) {
