@@ -79,6 +79,9 @@ void ClampAccountRange(CompanyData &data, const AccountBounds &bounds)
         if (code > bounds.lastCode)
             code = bounds.lastCode;
     };
+    // A range never chosen covers the whole chart, not just its first account.
+    if (data.hastacuenta.isEmpty())
+        data.hastacuenta = bounds.lastCode;
     clamp(data.desdecuenta);
     clamp(data.hastacuenta);
 }

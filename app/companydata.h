@@ -34,7 +34,8 @@ struct AccountBounds
     QString firstCode, firstName, lastCode, lastName;
 };
 AccountBounds LoadAccountBounds(db::Transaction &tr);
-// Keeps the default account range inside the chart (codes compare as text).
+// Keeps the default account range inside the chart (codes compare as text); a range not yet
+// chosen (empty end) becomes the whole chart.
 void ClampAccountRange(CompanyData &data, const AccountBounds &bounds);
 
 // Remembers the account browser's display mode in the company row.

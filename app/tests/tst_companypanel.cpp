@@ -107,6 +107,11 @@ TEST(CompanyData, AccountRangeIsClampedIntoTheChart)
     ClampAccountRange(data, {QStringLiteral("0001"), {}, QStringLiteral("0005000100010001"), {}});
     EXPECT_EQ(data.desdecuenta, QStringLiteral("0001"));
     EXPECT_EQ(data.hastacuenta, QStringLiteral("0005000100010001"));
+
+    CompanyData fresh; // no range chosen yet
+    ClampAccountRange(fresh, {QStringLiteral("0001"), {}, QStringLiteral("0005000100010001"), {}});
+    EXPECT_EQ(fresh.desdecuenta, QStringLiteral("0001"));
+    EXPECT_EQ(fresh.hastacuenta, QStringLiteral("0005000100010001"));
 }
 
 } // namespace
