@@ -233,7 +233,8 @@ END^
 -- entry. ACUDEBE, ACUHABER, ACUSALDO (on every row of the account) sum its lines of the year
 -- dated from cero up to the day before fdesde; SALDO is the running balance from there.
 -- mensual = 1 adds after each month of an account a row with NRO 0, DESCRIPASI "TOTALES
--- mm/yyyy", the month's DEBE and HABER and SALDO = DEBE - HABER.
+-- mm/yyyy" (also in DETALL, which the report prints), the month's DEBE and HABER and
+-- SALDO = DEBE - HABER.
 CREATE PROCEDURE pmayorf (idej INTEGER, desde VARCHAR(20), hasta VARCHAR(20), cero DATE, fdesde DATE, fhasta DATE,
                           mensual INTEGER)
 RETURNS (cod VARCHAR(20), cod2 VARCHAR(30), cuenta VARCHAR(60), fech DATE, fechv DATE, nro INTEGER,
@@ -287,7 +288,7 @@ BEGIN
         fechv = NULL;
         nro = 0;
         descripasi = 'TOTALES ' || f_mesanio(mesant);
-        detall = NULL;
+        detall = descripasi;
         debe = md * 0.01;
         haber = mh * 0.01;
         saldo = (md - mh) * 0.01;
@@ -315,7 +316,7 @@ BEGIN
       fechv = NULL;
       nro = 0;
       descripasi = 'TOTALES ' || f_mesanio(mesant);
-      detall = NULL;
+      detall = descripasi;
       debe = md * 0.01;
       haber = mh * 0.01;
       saldo = (md - mh) * 0.01;

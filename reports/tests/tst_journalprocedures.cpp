@@ -78,12 +78,12 @@ TEST_F(JournalFixture, JournalRowsCarryEntryAndLineColumns)
                               "from PDIARIO(?, ?, ?, 1)"_s,
                               {m_year, FebToNov.start, FebToNov.end})),
               (QStringList{
-                  u"2024-02-01|3|Compra a Proveedor Uno|00040002|4.2|Gastos|Línea 1|02/2024|1|0|20000|0"_s,
-                  u"2024-02-01|3|Compra a Proveedor Uno|00020001|2.1|Proveedor Uno|Línea 2|02/2024|1|0|0|20000"_s,
-                  u"2024-02-01|3|Venta a Cliente Uno|00010003|1.3|Cliente Uno|Línea 1|02/2024|2|0|30000|0"_s,
-                  u"2024-02-01|3|Venta a Cliente Uno|00040001|4.1|Ventas|Línea 2|02/2024|2|0|0|30000"_s,
-                  u"2024-11-30|4|Depósito|00010002|1.2|Banco|Línea 1|11/2024|0|0|5000|0"_s,
-                  u"2024-11-30|4|Depósito|00010001|1.1|Caja|Línea 2|11/2024|0|0|0|5000"_s,
+                  u"01/02/2024|3|Compra a Proveedor Uno|00040002|4.2|Gastos|Línea 1|02/2024|1|0|20000|0"_s,
+                  u"01/02/2024|3|Compra a Proveedor Uno|00020001|2.1|Proveedor Uno|Línea 2|02/2024|1|0|0|20000"_s,
+                  u"01/02/2024|3|Venta a Cliente Uno|00010003|1.3|Cliente Uno|Línea 1|02/2024|2|0|30000|0"_s,
+                  u"01/02/2024|3|Venta a Cliente Uno|00040001|4.1|Ventas|Línea 2|02/2024|2|0|0|30000"_s,
+                  u"30/11/2024|4|Depósito|00010002|1.2|Banco|Línea 1|11/2024|0|0|5000|0"_s,
+                  u"30/11/2024|4|Depósito|00010001|1.1|Caja|Línea 2|11/2024|0|0|0|5000"_s,
               }));
 }
 
@@ -172,12 +172,12 @@ TEST_F(JournalFixture, SummaryByMonthKeepsThePeriodEdges)
     EXPECT_EQ(rows(tr.query(u"select me, an, fecha, nro, descrip, cod2, debe, haber from pAsResum3(?, ?, ?, ?, 1, 1, 1, 1, '')"_s,
                             {m_year, FebToNov.start, FebToNov.end, FebToNov.start})),
               (QStringList{
-                  u"2|2024|2024-02-29|1|Compras del mes 02/2024|4.2|200.00|0.00"_s,
-                  u"2|2024|2024-02-29|1|Compras del mes 02/2024|2.1|0.00|200.00"_s,
-                  u"2|2024|2024-02-29|2|Ventas del mes 02/2024|1.3|300.00|0.00"_s,
-                  u"2|2024|2024-02-29|2|Ventas del mes 02/2024|4.1|0.00|300.00"_s,
-                  u"11|2024|2024-11-30|3|Depósito|1.2|50.00|0.00"_s,
-                  u"11|2024|2024-11-30|3|Depósito|1.1|0.00|50.00"_s,
+                  u"2|2024|29/02/2024|1|Compras del mes 02/2024|4.2|200.00|0.00"_s,
+                  u"2|2024|29/02/2024|1|Compras del mes 02/2024|2.1|0.00|200.00"_s,
+                  u"2|2024|29/02/2024|2|Ventas del mes 02/2024|1.3|300.00|0.00"_s,
+                  u"2|2024|29/02/2024|2|Ventas del mes 02/2024|4.1|0.00|300.00"_s,
+                  u"11|2024|30/11/2024|3|Depósito|1.2|50.00|0.00"_s,
+                  u"11|2024|30/11/2024|3|Depósito|1.1|0.00|50.00"_s,
               }));
 }
 
@@ -193,10 +193,10 @@ TEST_F(JournalFixture, LedgerBringsForwardRunsTheBalanceAndTotalsEachMonth)
                             "from pMayorF(?, ?, ?, ?, ?, ?, ?)"_s,
                             {m_year, q.range.start, q.range.end, QDate(1899, 12, 30), q.period.start, q.period.end, 1})),
               (QStringList{
-                  u"1.1|2024-11-30|4|Depósito|1100.00|0.00|1100.00|0.00|50.00|1050.00"_s,
-                  u"1.1|2024-11-30|0|TOTALES 11/2024|1100.00|0.00|1100.00|0.00|50.00|-50.00"_s,
-                  u"1.1|2024-12-01|5|Venta de diciembre|1100.00|0.00|1100.00|123.45|0.00|1173.45"_s,
-                  u"1.1|2024-12-31|0|TOTALES 12/2024|1100.00|0.00|1100.00|123.45|0.00|123.45"_s,
+                  u"1.1|30/11/2024|4|Depósito|1100.00|0.00|1100.00|0.00|50.00|1050.00"_s,
+                  u"1.1|30/11/2024|0|TOTALES 11/2024|1100.00|0.00|1100.00|0.00|50.00|-50.00"_s,
+                  u"1.1|01/12/2024|5|Venta de diciembre|1100.00|0.00|1100.00|123.45|0.00|1173.45"_s,
+                  u"1.1|31/12/2024|0|TOTALES 12/2024|1100.00|0.00|1100.00|123.45|0.00|123.45"_s,
               }));
 
     // Without month totals: every account of the range with lines in the period, in code order.
