@@ -7,7 +7,8 @@ using namespace Qt::StringLiterals;
 
 bool HasJournalColumns(JournalQuery::Form form)
 {
-    return form == JournalQuery::Form::Journal || form == JournalQuery::Form::WholePeriod;
+    return form == JournalQuery::Form::Journal || form == JournalQuery::Form::WholePeriod
+           || form == JournalQuery::Form::Entry;
 }
 
 db::Statement QueryJournal(db::Transaction &tr, const JournalQuery &q)
@@ -19,6 +20,8 @@ db::Statement QueryJournal(db::Transaction &tr, const JournalQuery &q)
     case JournalQuery::Form::WholePeriod:
         return tr.query(u"select * from pAsResumen2(?, ?, ?, ?, ?, '')"_s,
                         {q.fiscalYear, p.start, p.end, q.first, int(q.opening)});
+    case JournalQuery::Form::Entry:
+        return tr.query(u"select * from PASIENTO(?, ?)"_s, {q.fiscalYear, q.entry});
     case JournalQuery::Form::ByMonth:
     case JournalQuery::Form::ByMonthPurchasesSales:
         break;

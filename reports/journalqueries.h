@@ -10,16 +10,18 @@ namespace db { class Statement; class Transaction; }
 // What the journal and the summarised journal are asked for.
 struct JournalQuery
 {
-    // "Asientos a generar" of the summarised journal; the journal itself is Journal.
-    enum class Form { Journal, WholePeriod, ByMonth, ByMonthPurchasesSales };
+    // "Asientos a generar" of the summarised journal; the journal itself is Journal, and one
+    // entry printed from the entry browser is Entry.
+    enum class Form { Journal, WholePeriod, ByMonth, ByMonthPurchasesSales, Entry };
 
     Form form = Form::Journal;
     int fiscalYear = 0;
     ReportPeriod period;
     int first = 1; // "Número del primer asiento"
     bool opening = true, resultClosing = true, closing = true;
+    int entry = 0; // the entry's id, for Entry
 };
-// PDIARIO or pAsResumen2: the journal's columns, amounts in cents, entry by entry (IDAS).
+// PDIARIO, pAsResumen2 or PASIENTO: the journal's columns, amounts in cents, entry by entry (IDAS).
 // pAsResum2 or pAsResum3: the summarised journal's columns, decimal amounts, grouped by NRO.
 db::Statement QueryJournal(db::Transaction &tr, const JournalQuery &q);
 // Whether the form's rows come in the journal's columns (else in those of pAsResum2).
