@@ -80,7 +80,9 @@ int main(int argc, char **argv)
                         big.lines, big.seconds);
         }
         std::printf("start: VmHWM %lld MB\n", peakKb() / 1024);
-        db::Transaction tr = db::OpenCompanyConnection(db::ConnectionParams{file});
+        db::ConnectionParams params;
+        params.database = file;
+        db::Transaction tr = db::OpenCompanyConnection(params);
         db::Statement year = tr.query(u"select max(id), min(fech1), max(fech2) from ejerc"_s);
         year.next();
         const int idej = int(year.integer(0));

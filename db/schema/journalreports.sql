@@ -275,14 +275,21 @@ BEGIN
     md = 0;
     mh = 0;
     mesant = NULL;
-    FOR SELECT p.fecha, p.fechav, a.num, a.descrip, p.detalle, p.dh, p.imp
-        FROM pases p LEFT JOIN asientos a ON a.id = p.idasi
-        WHERE p.idej = :idej AND p.cod = :cod AND p.fecha BETWEEN :fdesde AND :fhasta
-        ORDER BY p.fecha, a.num, p.idasi, p.nro, p.id
+    -- A last row without a date closes the account's last month.
+    FOR SELECT t.fecha, t.fechav, t.num, t.descrip, t.detalle, t.dh, t.imp
+        FROM (SELECT 0 AS k, p.fecha, p.fechav, a.num, a.descrip, p.detalle, p.dh, p.imp, p.idasi, p.nro, p.id
+              FROM pases p LEFT JOIN asientos a ON a.id = p.idasi
+              WHERE p.idej = :idej AND p.cod = :cod AND p.fecha BETWEEN :fdesde AND :fhasta
+              UNION ALL
+              SELECT 1, CAST(NULL AS DATE), CAST(NULL AS DATE), CAST(NULL AS INTEGER), CAST(NULL AS VARCHAR(60)),
+                     CAST(NULL AS VARCHAR(30)), CAST(NULL AS VARCHAR(1)), CAST(NULL AS BIGINT), CAST(NULL AS INTEGER),
+                     CAST(NULL AS INTEGER), CAST(NULL AS INTEGER)
+              FROM rdb$database) t
+        ORDER BY t.k, t.fecha, t.num, t.idasi, t.nro, t.id
         INTO :f, :fv, :n, :dsc, :det, :dh, :imp
     DO BEGIN
-      mesfila = DATEADD(1 - EXTRACT(DAY FROM f) DAY TO f);
-      IF (mensual = 1 AND mesant IS NOT NULL AND mesfila <> mesant) THEN
+      mesfila = IIF(f IS NULL, NULL, DATEADD(1 - EXTRACT(DAY FROM f) DAY TO f));
+      IF (mensual = 1 AND mesant IS NOT NULL AND (f IS NULL OR mesfila <> mesant)) THEN
       BEGIN
         fech = DATEADD(-1 DAY TO DATEADD(1 MONTH TO mesant));
         fechv = NULL;
@@ -296,31 +303,22 @@ BEGIN
         md = 0;
         mh = 0;
       END
-      mesant = mesfila;
-      fech = f;
-      fechv = fv;
-      nro = n;
-      descripasi = dsc;
-      detall = det;
-      debe = IIF(dh = 'D', imp, 0) * 0.01;
-      haber = IIF(dh = 'D', 0, imp) * 0.01;
-      s = s + IIF(dh = 'D', imp, -imp);
-      md = md + IIF(dh = 'D', imp, 0);
-      mh = mh + IIF(dh = 'D', 0, imp);
-      saldo = s * 0.01;
-      SUSPEND;
-    END
-    IF (mensual = 1 AND mesant IS NOT NULL) THEN
-    BEGIN
-      fech = DATEADD(-1 DAY TO DATEADD(1 MONTH TO mesant));
-      fechv = NULL;
-      nro = 0;
-      descripasi = 'TOTALES ' || f_mesanio(mesant);
-      detall = descripasi;
-      debe = md * 0.01;
-      haber = mh * 0.01;
-      saldo = (md - mh) * 0.01;
-      SUSPEND;
+      IF (f IS NOT NULL) THEN
+      BEGIN
+        mesant = mesfila;
+        fech = f;
+        fechv = fv;
+        nro = n;
+        descripasi = dsc;
+        detall = det;
+        debe = IIF(dh = 'D', imp, 0) * 0.01;
+        haber = IIF(dh = 'D', 0, imp) * 0.01;
+        s = s + IIF(dh = 'D', imp, -imp);
+        md = md + IIF(dh = 'D', imp, 0);
+        mh = mh + IIF(dh = 'D', 0, imp);
+        saldo = s * 0.01;
+        SUSPEND;
+      END
     END
   END
 END^
