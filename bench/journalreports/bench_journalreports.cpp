@@ -3,8 +3,7 @@
 #include "db/dberror.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "reports/engine/pagedocument.h"
-#include "reports/engine/pageoutput.h"
+#include "reports/reportpdf.h"
 #include "reports/tinfdiarioform.h"
 #include "reports/tinfomayform.h"
 
@@ -19,8 +18,8 @@
 
 // Usage: bench_journalreports [entries] [accounts] [company file]. Builds the big company
 // (200,000 entries of 5 lines over 20,000 accounts by default) unless the file exists, then
-// writes the whole year's journal and ledger to PDF: the procedure alone, the page document
-// and the PDF, each with its time, and the peak resident memory (VmHWM) after each step.
+// writes the whole year's journal and ledger to PDF: the procedure alone, then the report
+// written to PDF as the program does, each with its time and the peak resident memory (VmHWM).
 
 using namespace Qt::StringLiterals;
 
@@ -42,19 +41,14 @@ double seconds(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+// As the program writes a PDF: laid out and written page by page.
 void run(const char *name, ReportForm &form, db::Transaction &tr, const QString &pdf)
 {
     QElapsedTimer timer;
     timer.start();
-    report::PageDocument doc;
-    form.generate(tr, doc);
-    const double layout = seconds(timer);
-    const qint64 afterLayout = peakKb();
-    timer.restart();
-    const QString error = report::WritePdf(doc, pdf);
-    std::printf("%s: %d pages laid out in %.2f s (VmHWM %lld MB), PDF %.1f MB in %.2f s (VmHWM %lld MB)%s%s\n", name,
-                doc.pageCount(), layout, afterLayout / 1024, double(QFileInfo(pdf).size()) / 1e6, seconds(timer),
-                peakKb() / 1024, error.isEmpty() ? "" : " error: ", qPrintable(error));
+    const QString error = WriteReportPdf(form, tr, pdf, {});
+    std::printf("%s: PDF %.1f MB in %.2f s, VmHWM %lld MB%s%s\n", name, double(QFileInfo(pdf).size()) / 1e6,
+                seconds(timer), peakKb() / 1024, error.isEmpty() ? "" : " error: ", qPrintable(error));
     std::fflush(stdout);
 }
 
