@@ -127,6 +127,26 @@ void TMenuFrm::ReportDigest1Click()
     m_reports->ReportDigest();
 }
 
+void TMenuFrm::InfoDiario1Click()
+{
+    m_reports->ReportJournal();
+}
+
+void TMenuFrm::ReportGlobal1Click()
+{
+    m_reports->ReportSummary();
+}
+
+void TMenuFrm::ReportLedger1Click()
+{
+    m_reports->ReportLedger();
+}
+
+void TMenuFrm::AnlisisdeCuenta1Click()
+{
+    m_reports->ReportAnalysis();
+}
+
 void TMenuFrm::addCommand(QMenu *menu, const char *name, const QString &caption, void (TMenuFrm::*handler)(),
                           bool needsYear, std::optional<Command> permission, const char *button)
 {
@@ -186,11 +206,11 @@ void TMenuFrm::buildMenus()
     m_yearMenus << reports;
     addCommand(reports, "ReportAccounts1", QStringLiteral("&Plan de Cuentas..."), &TMenuFrm::ReportAccounts1Click, Y);
     addCommand(reports, "ReportBalance1", QStringLiteral("&Balance..."), &TMenuFrm::ReportBalance1Click, Y);
-    addCommand(reports, "InfoDiario1", QStringLiteral("&Diario..."), nullptr, Y);
-    addCommand(reports, "ReportGlobal1", QStringLiteral("Diario Resumido..."), nullptr, Y);
-    addCommand(reports, "ReportLedger1", QStringLiteral("&Mayor..."), nullptr, Y);
+    addCommand(reports, "InfoDiario1", QStringLiteral("&Diario..."), &TMenuFrm::InfoDiario1Click, Y);
+    addCommand(reports, "ReportGlobal1", QStringLiteral("Diario Resumido..."), &TMenuFrm::ReportGlobal1Click, Y);
+    addCommand(reports, "ReportLedger1", QStringLiteral("&Mayor..."), &TMenuFrm::ReportLedger1Click, Y);
     addCommand(reports, "ReportDigest1", QStringLiteral("Sumas y Saldos..."), &TMenuFrm::ReportDigest1Click, Y);
-    addCommand(reports, "AnlisisdeCuenta1", QStringLiteral("Análisis de Cuenta..."), nullptr, Y);
+    addCommand(reports, "AnlisisdeCuenta1", QStringLiteral("Análisis de Cuenta..."), &TMenuFrm::AnlisisdeCuenta1Click, Y);
 
     QMenu *compras = mb->addMenu(QStringLiteral("C&ompras"));
     m_yearMenus << compras;

@@ -99,6 +99,10 @@ private:
     void ReportAccounts1Click();
     void ReportBalance1Click();
     void ReportDigest1Click();
+    void InfoDiario1Click();
+    void ReportGlobal1Click();
+    void ReportLedger1Click();
+    void AnlisisdeCuenta1Click();
 
     // Fiscal-year panel
     void EjListClick();

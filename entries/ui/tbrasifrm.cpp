@@ -13,6 +13,7 @@
 #include "entries/ui/entrylistmodel.h"
 #include "entries/ui/tdlgreenumform.h"
 #include "entries/ui/tedasifrm.h"
+#include "reports/ui/reportcommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,9 +81,10 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     auto *btBorrar = button("BtBorrar", u"Borrar      <F6>"_s);
     auto *btReenumerar = button("BtReenumerar", u"&Reenumerar"_s);
     auto *btInforme = button("BtInforme", u"Informe"_s);
-    // Vouchers, templates and the journal report arrive with their own windows.
-    for (QPushButton *b : {btCompra, btVenta, btGenTipo, btInforme})
+    // Vouchers and templates arrive with their own windows.
+    for (QPushButton *b : {btCompra, btVenta, btGenTipo})
         b->setEnabled(false);
+    connect(btInforme, &QPushButton::clicked, this, &TBrAsiFrm::BtInformeClick);
     for (QPushButton *b : {btGenerico, btCompra, btVenta, btGenTipo, btDuplicar, btModificar, btBorrar, btReenumerar,
                            btInforme})
         side->addWidget(b);
@@ -502,6 +504,12 @@ void TBrAsiFrm::BtBorrarClick()
         m_list->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), EntryListModel::ColDescrip));
         loadLines();
     }
+}
+
+void TBrAsiFrm::BtInformeClick()
+{
+    if (const int id = currentEntryId())
+        ReportCommands(m_state, m_prompter, this).PrintEntry(id);
 }
 
 void TBrAsiFrm::BtReenumerarClick()

@@ -61,6 +61,7 @@ public:
     void BtModificarClick();
     void BtBorrarClick();
     void BtReenumerarClick();
+    void BtInformeClick(); // the journal report of the current entry
     void BtMarcaClick(int mark);
     void BtOkClick();
     void search(int column, const QString &prompt);

@@ -45,6 +45,13 @@ void PageDocument::compactPage(int index)
     page.text.squeeze();
 }
 
+void PageDocument::discardPage(int index)
+{
+    Page &page = m_pages.at(size_t(index));
+    page.items = {};
+    page.text = {};
+}
+
 quint16 PageDocument::styleId(const ItemStyle &style)
 {
     if (const auto it = m_styleIds.constFind(style); it != m_styleIds.cend())

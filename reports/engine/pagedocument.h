@@ -64,6 +64,8 @@ public:
     int addPage(QSize size, int number);
     // Frees the spare capacity of a finished page.
     void compactPage(int index);
+    // Frees a page's items once it is written out; the page stays, empty, with its number.
+    void discardPage(int index);
 
     quint16 styleId(const ItemStyle &style);
     const ItemStyle &style(quint16 id) const { return m_styles.at(id); }

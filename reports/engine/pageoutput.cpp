@@ -88,4 +88,69 @@ QString WritePdf(const PageDocument &document, const QString &fileName, const QS
     return {};
 }
 
+struct PdfStream::Private
+{
+    QSaveFile file;
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<PageRenderer> renderer;
+    QPainter painter;
+    int written = 0;
+    QString error;
+};
+
+PdfStream::PdfStream(const QString &fileName, const QString &title) : d(std::make_unique<Private>())
+{
+    d->file.setFileName(fileName);
+    if (!d->file.open(QIODevice::WriteOnly)) {
+        d->error = QStringLiteral("No se pudo crear el archivo %1: %2").arg(fileName, d->file.errorString());
+        return;
+    }
+    d->writer = std::make_unique<QPdfWriter>(&d->file);
+    d->writer->setResolution(600);
+    d->writer->setTitle(title);
+    d->writer->setCreator(QStringLiteral("NUBO3"));
+}
+
+PdfStream::~PdfStream()
+{
+    if (d->painter.isActive())
+        d->painter.end();
+    d->writer.reset();
+    d->file.cancelWriting();
+}
+
+QString PdfStream::write(PageDocument &document, int upTo)
+{
+    if (!d->error.isEmpty())
+        return d->error;
+    if (!d->renderer)
+        d->renderer = std::make_unique<PageRenderer>(document);
+    for (; d->written < qMin(upTo, document.pageCount()); ++d->written) {
+        d->writer->setPageLayout(layoutOf(document.page(d->written)));
+        if (!d->painter.isActive()) {
+            if (!d->painter.begin(d->writer.get()))
+                return d->error = QStringLiteral("No se pudo comenzar la impresión.");
+        } else if (!d->writer->newPage()) {
+            return d->error = QStringLiteral("No se pudo agregar una página.");
+        }
+        d->renderer->paint(d->painter, d->written, d->writer->logicalDpiX() / (25.4 * UnitsPerMm));
+        document.discardPage(d->written);
+    }
+    return {};
+}
+
+QString PdfStream::finish(PageDocument &document)
+{
+    if (QString error = write(document, document.pageCount()); !error.isEmpty())
+        return error;
+    if (!d->painter.isActive())
+        return QStringLiteral("El informe no tiene páginas.");
+    if (!d->painter.end())
+        return QStringLiteral("No se pudo terminar la impresión.");
+    d->writer.reset();
+    if (!d->file.commit())
+        return QStringLiteral("No se pudo guardar el archivo %1: %2").arg(d->file.fileName(), d->file.errorString());
+    return {};
+}
+
 } // namespace report

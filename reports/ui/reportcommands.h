@@ -18,6 +18,12 @@ public:
     void ReportAccounts();
     void ReportBalance();
     void ReportDigest();
+    void ReportJournal();
+    void ReportSummary();
+    void ReportLedger();
+    void ReportAnalysis();
+    // The journal of one entry, from the entry browser.
+    void PrintEntry(int entryId);
 
     ReportSettings &settings() { return m_settings; }
 

@@ -124,6 +124,8 @@ void ReportOptionsDialog::BtConfigurarClick()
 
 void ReportOptionsDialog::close(ReportOutput output)
 {
+    if (!outputAllowed())
+        return;
     m_output = output;
     storeOptions();
     accept();

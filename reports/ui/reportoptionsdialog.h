@@ -37,6 +37,8 @@ protected:
     // The span of the postings that "Sin límite de fechas" shows.
     ReportPeriod postingSpan() const;
     void saveTexts();
+    // Asked before an output button closes the dialog; false keeps it open.
+    virtual bool outputAllowed() { return true; }
     // Called when an output button closes the dialog, before it closes.
     virtual void storeOptions() {}
     // Called however the dialog closes.

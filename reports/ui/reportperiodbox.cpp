@@ -20,7 +20,15 @@ ReportPeriodBox::ReportPeriodBox(SpanFunction postingSpan, QWidget *parent)
     }
     m_CbSinLimite = new QCheckBox(u"Sin límite de fechas"_s, this);
     m_CbSinLimite->setObjectName(u"CbSinLimite"_s);
-    connect(m_CbSinLimite, &QCheckBox::clicked, this, [this] { setPeriod(m_postingSpan()); });
+    connect(m_CbSinLimite, &QCheckBox::clicked, this, [this](bool checked) {
+        if (m_locking) {
+            m_EdDesde->setEnabled(!checked);
+            m_EdHasta->setEnabled(!checked);
+            if (!checked)
+                return;
+        }
+        setPeriod(m_postingSpan());
+    });
 
     auto *form = new QFormLayout(this);
     form->addRow(u"Desde la fecha"_s, m_EdDesde);

@@ -23,9 +23,12 @@ public:
     ReportPeriod period() const;
     bool isUnlimited() const;
     void setUnlimited(bool checked);
+    // The journal's form: checking puts the span in and locks both fields, unchecking frees them.
+    void setLocking(bool locking) { m_locking = locking; }
 
 private:
     SpanFunction m_postingSpan;
     QDateEdit *m_EdDesde, *m_EdHasta;
     QCheckBox *m_CbSinLimite;
+    bool m_locking = false;
 };

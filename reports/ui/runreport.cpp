@@ -8,6 +8,7 @@
 #include "reports/engine/pagedocument.h"
 #include "reports/engine/pageoutput.h"
 #include "reports/reportform.h"
+#include "reports/reportpdf.h"
 #include "reports/ui/tfrmpreview.h"
 #include "reports/ui/tgaugeform.h"
 
@@ -64,13 +65,22 @@ bool RunReport(ReportForm &form, ReportOutput output, const db::Company &company
         if (output == ReportOutput::Excel)
             return false; // the worksheet export is not there yet; its button is disabled
 
-        QString pdfFile;
         if (output == ReportOutput::Pdf) {
-            pdfFile = prompter.saveFileName(u"Exportar a PDF"_s, WorkFolder(), u"Archivos PDF (*.pdf)"_s);
+            QString pdfFile = prompter.saveFileName(u"Exportar a PDF"_s, WorkFolder(), u"Archivos PDF (*.pdf)"_s);
             if (pdfFile.isEmpty())
                 return false;
             if (!pdfFile.endsWith(u".pdf"_s, Qt::CaseInsensitive))
                 pdfFile += u".pdf"_s;
+            // Written while laid out: a long report never holds all its pages.
+            TGaugeForm gauge(u"Espere por favor..."_s, u"Generando informe..."_s, parent);
+            gauge.show();
+            bool empty = false, cancelled = false;
+            const QString error = WriteReportPdf(form, tr, pdfFile, gauge.reportControl(), &empty, &cancelled);
+            if (!error.isEmpty())
+                prompter.showError(error);
+            else if (empty && !form.emptyMessage().isEmpty())
+                prompter.showNotice(form.emptyMessage());
+            return error.isEmpty() && !empty && !cancelled;
         }
         report::PageDocument document;
         if (!generateWaiting(form, tr, document, parent))
@@ -79,14 +89,9 @@ bool RunReport(ReportForm &form, ReportOutput output, const db::Company &company
             prompter.showNotice(form.emptyMessage());
             return false;
         }
-        QString error;
-        if (output == ReportOutput::Pdf) {
-            error = report::WritePdf(document, pdfFile, form.conf().Titulo);
-        } else {
-            report::PrintOptions options;
-            options.printerName = form.report.printerName;
-            error = report::PrintDocument(document, options, form.conf().Titulo);
-        }
+        report::PrintOptions options;
+        options.printerName = form.report.printerName;
+        const QString error = report::PrintDocument(document, options, form.conf().Titulo);
         if (!error.isEmpty()) {
             prompter.showError(error);
             return false;

@@ -18,7 +18,13 @@
 using namespace Qt::StringLiterals;
 
 TDlgInfoMayor::TDlgInfoMayor(const ReportDialogContext &context, const QString &defaultTitle, QWidget *parent)
-    : ReportOptionsDialog(context, defaultTitle, parent)
+    : TDlgInfoMayor(context, defaultTitle, Form::TrialBalance, parent)
+{
+}
+
+TDlgInfoMayor::TDlgInfoMayor(const ReportDialogContext &context, const QString &defaultTitle, Form which,
+                             QWidget *parent)
+    : ReportOptionsDialog(context, defaultTitle, parent), m_form(which)
 {
     setObjectName(u"TDlgInfoMayor"_s);
     m_range = addAccountRange(u"Todas las cuentas"_s);
@@ -39,6 +45,7 @@ TDlgInfoMayor::TDlgInfoMayor(const ReportDialogContext &context, const QString &
     form->addRow(u"Desde nivel"_s, m_EdDesdeNivel);
     form->addRow(u"Hasta nivel"_s, m_EdHastaNivel);
     body()->addWidget(levels);
+    levels->setVisible(m_form == Form::TrialBalance);
 
     const tSysConfig &sys = m_context.state.settings.sys;
     const struct { QCheckBox **box; const char *name; const char16_t *text; bool value; } ledger[] = {
@@ -50,7 +57,7 @@ TDlgInfoMayor::TDlgInfoMayor(const ReportDialogContext &context, const QString &
         *l.box = new QCheckBox(QString::fromUtf16(l.text), this);
         (*l.box)->setObjectName(QString::fromLatin1(l.name));
         (*l.box)->setChecked(l.value);
-        (*l.box)->hide(); // ledger only
+        (*l.box)->setVisible(m_form == Form::Ledger);
         body()->addWidget(*l.box);
     }
 }
@@ -66,6 +73,21 @@ SumasQuery TDlgInfoMayor::query() const
     return q;
 }
 
+LedgerQuery TDlgInfoMayor::ledgerQuery() const
+{
+    LedgerQuery q;
+    q.fiscalYear = m_context.state.CurrentFiscalYear.id;
+    q.range = m_range->range();
+    q.period = m_period->period();
+    q.monthlyTotals = m_CbTotMes->isChecked();
+    return q;
+}
+
+TInfoMayForm::Options TDlgInfoMayor::ledgerOptions() const
+{
+    return {m_CbHojas->isChecked(), m_CbArrastrar->isChecked()};
+}
+
 void TDlgInfoMayor::closing()
 {
     tReportConf &conf = m_context.report.conf;
@@ -74,6 +96,12 @@ void TDlgInfoMayor::closing()
     conf.Textpie = m_EdLeyenda->text();
     conf.Nivel0 = int(IntOrDefault(m_EdDesdeNivel->text(), 0).toInt());
     conf.Nivel1 = int(IntOrDefault(m_EdHastaNivel->text(), 0).toInt());
+    if (m_form == Form::Ledger) {
+        tSysConfig &sys = m_context.state.settings.sys;
+        sys.Mhojasseparadas = m_CbHojas->isChecked();
+        sys.Marrastrasaldos = m_CbArrastrar->isChecked();
+        sys.MTotMes = m_CbTotMes->isChecked();
+    }
     const ReportPeriod period = m_period->period();
     m_context.state.companyData.desdefecha = period.start;
     m_context.state.companyData.hastafecha = period.end;

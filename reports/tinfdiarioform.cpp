@@ -1,0 +1,26 @@
+#include "reports/tinfdiarioform.h"
+
+#include "db/statement.h"
+#include "reports/engine/statementsource.h"
+#include "reports/journallayout.h"
+
+using namespace Qt::StringLiterals;
+
+report::BandReport::Result TInfDiarioForm::generate(db::Transaction &tr, report::PageDocument &document,
+                                                    const report::BandReport::Control &control)
+{
+    db::Statement rows = QueryJournal(tr, m_query);
+    const int idas = rows.column(u"IDAS"_s), nro = rows.column(u"NRO"_s), debe = rows.column(u"DEBE"_s),
+              haber = rows.column(u"HABER"_s);
+    // Entries are told apart by their id: two entries may share a number. A summarised entry
+    // has no id of its own.
+    JournalLayout::Columns columns;
+    columns.entryKey = [&rows, idas, nro] {
+        return QString::number(rows.integer(idas)) + u'/' + QString::number(rows.integer(nro));
+    };
+    columns.debit = [&rows, debe] { return rows.integer(debe); };
+    columns.credit = [&rows, haber] { return rows.integer(haber); };
+    JournalLayout layout(report, rows, m_conf, m_company, m_sumasIguales, std::move(columns));
+    report::StatementSource source(rows);
+    return report.generate(source, document, control);
+}

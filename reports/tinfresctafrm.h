@@ -1,0 +1,20 @@
+#pragma once
+
+#include "reports/journalqueries.h"
+#include "reports/reportform.h"
+
+// "Análisis de Cuenta": one line per month of the year (or day of a month) with the account's
+// debit, credit and balance, each with its bar. No rows, no pages.
+class TInfResCtaFrm : public ReportForm
+{
+public:
+    TInfResCtaFrm(const tReportConf &conf, const CompanyData &company, AnalysisQuery query)
+        : ReportForm(conf, company), m_query(std::move(query)) {}
+
+    report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
+                                        const report::BandReport::Control &control = {}) override;
+    QString emptyMessage() const override;
+
+private:
+    AnalysisQuery m_query;
+};
