@@ -12,18 +12,22 @@ END^
 -- A stored code ("000100030012") in its dotted form ("1.3.12"); other texts unchanged.
 CREATE FUNCTION f_coddotted(c VARCHAR(20)) RETURNS VARCHAR(30) DETERMINISTIC AS
 DECLARE s VARCHAR(20);
-DECLARE r VARCHAR(30) = '';
-DECLARE i INTEGER = 1;
+DECLARE n INTEGER;
+DECLARE r VARCHAR(30);
 BEGIN
   s = TRIM(COALESCE(c, ''));
-  IF (s = '' OR s NOT SIMILAR TO '[0-9]+' OR MOD(CHAR_LENGTH(s), 4) <> 0) THEN RETURN s;
-  WHILE (i <= CHAR_LENGTH(s)) DO
+  n = CHAR_LENGTH(s);
+  IF (n = 0 OR MOD(n, 4) <> 0) THEN RETURN s;
+  -- Unrolled, without a loop or a pattern test: reports call this once per journal line.
   BEGIN
-    IF (r <> '') THEN r = r || '.';
-    r = r || CAST(CAST(SUBSTRING(s FROM i FOR 4) AS INTEGER) AS VARCHAR(5));
-    i = i + 4;
+    r = CAST(CAST(LEFT(s, 4) AS INTEGER) AS VARCHAR(5));
+    IF (n > 4) THEN r = r || '.' || CAST(CAST(SUBSTRING(s FROM 5 FOR 4) AS INTEGER) AS VARCHAR(5));
+    IF (n > 8) THEN r = r || '.' || CAST(CAST(SUBSTRING(s FROM 9 FOR 4) AS INTEGER) AS VARCHAR(5));
+    IF (n > 12) THEN r = r || '.' || CAST(CAST(SUBSTRING(s FROM 13 FOR 4) AS INTEGER) AS VARCHAR(5));
+    IF (n > 16) THEN r = r || '.' || CAST(CAST(SUBSTRING(s FROM 17 FOR 4) AS INTEGER) AS VARCHAR(5));
+    RETURN r;
+    WHEN ANY DO RETURN s; -- not digits: unchanged
   END
-  RETURN r;
 END^
 
 SET TERM ; ^

@@ -282,3 +282,23 @@ TEST_F(Corrective, KeptConnectionsAreClosedAndReopened)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TemplateFunctions, CodeInDottedForm)
+{
+    testsupport::TempWorkFolder work;
+    Transaction tr = OpenCompanyConnection({testsupport::copyTemplate(work.path())});
+    const struct { const char *code, *dotted; } cases[] = {
+        {"0001", "1"}, {"000100030012", "1.3.12"}, {"00010002000300040005", "1.2.3.4.5"},
+        {"99990001", "9999.1"}, {"00a1", "00a1"}, {"ABC", "ABC"}, {"", ""},
+    };
+    Statement s = tr.prepare(QStringLiteral("select f_coddotted(?) from rdb$database"));
+    for (const auto &c : cases) {
+        s.execute({QString::fromLatin1(c.code)});
+        ASSERT_TRUE(s.next());
+        EXPECT_EQ(s.text(0), QString::fromLatin1(c.dotted)) << c.code;
+    }
+}
+
+} // namespace
