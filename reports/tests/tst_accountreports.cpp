@@ -16,12 +16,14 @@
 #include "reports/tinfctasform.h"
 #include "reports/tests/accountfixture.h"
 #include "reports/tests/reporttestdata.h"
+#include "reports/tests/reporttesthelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
 using namespace Qt::StringLiterals;
+using namespace reporttest;
 
 namespace {
 
@@ -212,27 +214,6 @@ TEST_F(AccountFixture, SumasStreamGivesTheRowsOfTheProcedure)
 }
 
 namespace {
-
-// Small pages so that the golden dumps show page breaks.
-tReportConf smallPages()
-{
-    tReportConf c;
-    c.TipoPapel = 21;
-    c.ancho = 180;
-    c.largo = 120;
-    c.Titulo = u"Título"_s;
-    c.subtitulo = u"Subtítulo"_s;
-    c.Textpie = u"Leyenda"_s;
-    c.fontName.fill(u"DejaVu Sans"_s);
-    return c;
-}
-
-report::PageDocument generate(ReportForm &form, db::Transaction &tr)
-{
-    report::PageDocument doc;
-    EXPECT_EQ(form.generate(tr, doc), report::BandReport::Result::Finished);
-    return doc;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "reports/tests/accountfixture.h"
 #include "reports/tests/journalfixture.h"
 #include "reports/tests/reporttestdata.h"
+#include "reports/tests/reporttesthelpers.h"
 #include "reports/tinfdiarioform.h"
 #include "reports/tinfomayform.h"
 #include "reports/tinfresctafrm.h"
@@ -12,32 +13,12 @@
 #include <QProcess>
 
 using namespace Qt::StringLiterals;
+using namespace reporttest;
 
 namespace {
 
 const ReportPeriod Year{QDate(2024, 1, 1), QDate(2024, 12, 31)};
 const AccountRange AllAccounts{u"0001"_s, u"0004"_s};
-
-// Small pages so that the golden dumps show page breaks; fonts that every machine has.
-tReportConf smallPages()
-{
-    tReportConf c;
-    c.TipoPapel = 21;
-    c.ancho = 180;
-    c.largo = 120;
-    c.Titulo = u"Título"_s;
-    c.subtitulo = u"Subtítulo"_s;
-    c.Textpie = u"Leyenda"_s;
-    c.fontName.fill(u"DejaVu Sans"_s);
-    return c;
-}
-
-report::PageDocument generate(ReportForm &form, db::Transaction &tr)
-{
-    report::PageDocument doc;
-    EXPECT_EQ(form.generate(tr, doc), report::BandReport::Result::Finished);
-    return doc;
-}
 
 QStringList allTexts(const report::PageDocument &doc)
 {

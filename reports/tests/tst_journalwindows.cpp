@@ -23,41 +23,12 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include "reports/tests/reporttesthelpers.h"
 
 using namespace Qt::StringLiterals;
+using namespace reporttest;
 
 namespace {
-
-template<class T>
-T *child(QWidget &w, const QString &name)
-{
-    T *found = w.findChild<T *>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
-// Near the left edge: a check box takes clicks on its box and text only.
-void click(QWidget &w, const QString &name)
-{
-    QAbstractButton *button = child<QAbstractButton>(w, name);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-// Drives the next modal dialog of that class once the event loop runs.
-template<class Dialog>
-void whenModal(std::function<void(Dialog &)> drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "the expected dialog is not shown";
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
-        drive(*dialog);
-    });
-}
 
 QString pdfText(const QString &file)
 {

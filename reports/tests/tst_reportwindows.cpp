@@ -26,39 +26,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include "reports/tests/reporttesthelpers.h"
 
 using namespace Qt::StringLiterals;
+using namespace reporttest;
 
 namespace {
-
-template<class T>
-T *child(QWidget &w, const QString &name)
-{
-    T *found = w.findChild<T *>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
-// Drives the next modal dialog of that class once the event loop runs.
-template<class Dialog>
-void whenModal(std::function<void(Dialog &)> drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "the expected dialog is not shown";
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
-        drive(*dialog);
-    });
-}
-
-void click(QWidget &w, const QString &name)
-{
-    QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton);
-}
 
 void writeIni(const QByteArray &text)
 {
