@@ -727,7 +727,7 @@ void TMenuFrm::selectCurrentItem()
 void TMenuFrm::EjListClick()
 {
     // A click on a check box changes the flag only, not the current year.
-    if (m_ejList->property("checkClicked").toBool())
+    if (m_checkClicked)
         return;
     selectCurrentItem();
     ReopenBrowsers();
@@ -744,10 +744,10 @@ void TMenuFrm::EjListClickCheck(QListWidgetItem *item)
     } catch (const db::Error &e) {
         reportError(e.message());
     }
-    m_ejList->setProperty("checkClicked", true);
+    m_checkClicked = true;
     const int remembered = m_rememberedIndex;
     QTimer::singleShot(0, this, [this, remembered] {
-        m_ejList->setProperty("checkClicked", false);
+        m_checkClicked = false;
         if (remembered >= 0 && remembered < m_ejList->count())
             m_ejList->setCurrentRow(remembered);
         selectCurrentItem();
@@ -766,7 +766,6 @@ void TMenuFrm::BtAgregarClick()
     m_edFech2->setDate(to);
     m_chGenApe->setVisible(m_state.CurrentFiscalYear.idcierre != 0);
     m_chGenApe->setChecked(false);
-    m_pEj->setProperty("open", true);
     m_pEj->setVisible(true);
     m_edDescrip->setFocus();
 }
@@ -792,7 +791,6 @@ void TMenuFrm::btModifClick()
     }
     m_pTop->setText(QStringLiteral("MODIFICAR EJERCICIO"));
     m_pEj->setProperty("tag", 1);
-    m_pEj->setProperty("open", true);
     m_pEj->setVisible(true);
 }
 
@@ -821,7 +819,6 @@ void TMenuFrm::btOkClick()
         reportError(e.message());
         return;
     }
-    m_pEj->setProperty("open", false);
     m_pEj->setVisible(false);
     RefreshCompanyPanel();
     if (m_ejList->count() > 0) {
@@ -841,7 +838,6 @@ void TMenuFrm::btOkClick()
 
 void TMenuFrm::btCancelClick()
 {
-    m_pEj->setProperty("open", false);
     m_pEj->setVisible(false);
 }
 

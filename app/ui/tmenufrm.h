@@ -167,6 +167,7 @@ private:
     QTimer *m_timer = nullptr;
     int m_rememberedIndex = -1;
     bool m_loadingList = false;
+    bool m_checkClicked = false; // the click that follows a check-box click changes no year
     QWidget *m_browserArea = nullptr; // the central area where the browsers live
     QPointer<TBrCtasFrm> m_accountBrowser;
     QPointer<TBrAsiFrm> m_entryBrowser;
