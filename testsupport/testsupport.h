@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 
 // GoogleTest would print QString as raw bytes.
@@ -31,5 +35,22 @@ private:
 // A fresh byte copy of a built template ("nubo0.fdb" or "demo0.fdb") in the folder; returns its path.
 QString copyTemplate(const QString &folder, const QString &templateName = QStringLiteral("nubo0.fdb"),
                      const QString &fileName = QStringLiteral("company.nb3"));
+
+// Drives the next modal dialog of that class once the event loop runs (call it just before the
+// action that opens the dialog); another dialog fails the test and is closed.
+template<class Dialog>
+void whenModal(std::function<void(Dialog &)> drive)
+{
+    QTimer::singleShot(0, [drive] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "the expected dialog is not shown";
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        drive(*dialog);
+    });
+}
 
 } // namespace testsupport

@@ -56,21 +56,7 @@ void replaceText(QLineEdit *edit, const QString &text)
     typeText(edit, text);
 }
 
-// Runs `drive` on the modal window that `open` shows, once it is up.
-template<class Dialog>
-void whenModal(const std::function<void(Dialog &)> &drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "the expected dialog is not shown";
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
-        drive(*dialog);
-    });
-}
+using testsupport::whenModal;
 
 // The password dialog checks its button once a second.
 // A radio button reacts on its indicator and text, not on the empty width the layout gives it.

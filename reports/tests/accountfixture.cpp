@@ -51,7 +51,7 @@ void AccountFixture::SetUp()
     tr.commit();
 }
 
-QStringList AccountFixture::rows(db::Statement s)
+QStringList rows(db::Statement s)
 {
     QStringList out;
     while (s.next()) {

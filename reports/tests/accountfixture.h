@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appstate.h"
+#include "db/statement.h"
 #include "db/transaction.h"
 #include "testsupport/testsupport.h"
 
@@ -17,13 +18,14 @@ protected:
     void SetUp() override;
 
     db::Transaction begin() const { return m_state.company.operation(); }
-    // Every row of a select as its columns joined by "|".
-    static QStringList rows(db::Statement statement);
 
     testsupport::TempWorkFolder m_work;
     AppState m_state;
     int m_year = 0;
 };
+
+// Every row of a select as its columns joined by "|".
+QStringList rows(db::Statement statement);
 
 // Compares with a golden file beside the tests; a missing one fails and leaves the actual
 // text beside it as .actual.

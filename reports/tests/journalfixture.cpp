@@ -57,15 +57,3 @@ void JournalFixture::SetUp()
     m_state.CurrentFiscalYear = LoadFiscalYear(tr, m_year);
     tr.commit();
 }
-
-QStringList JournalFixture::rows(db::Statement s)
-{
-    QStringList out;
-    while (s.next()) {
-        QStringList columns;
-        for (int c = 0; c < s.columnCount(); ++c)
-            columns << s.text(c);
-        out << columns.join(u'|');
-    }
-    return out;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appstate.h"
+#include "reports/tests/accountfixture.h"
 #include "db/transaction.h"
 #include "testsupport/testsupport.h"
 
@@ -25,8 +26,6 @@ protected:
     void SetUp() override;
 
     db::Transaction begin() const { return m_state.company.operation(); }
-    // Every row of a select as its columns joined by "|".
-    static QStringList rows(db::Statement statement);
 
     testsupport::TempWorkFolder m_work;
     AppState m_state;

@@ -2,6 +2,7 @@
 
 #include "reports/reportform.h"
 #include "reports/reportsettings.h"
+#include "testsupport/testsupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,20 +50,6 @@ inline void click(QWidget &w, const QString &name)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
-// Drives the next modal dialog of that class once the event loop runs.
-template<class Dialog>
-void whenModal(std::function<void(Dialog &)> drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "the expected dialog is not shown";
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
-        drive(*dialog);
-    });
-}
+using testsupport::whenModal;
 
 } // namespace reporttest
