@@ -296,3 +296,27 @@ TEST_F(MainWindow, CommandsOpenOneAccountBrowserInTheCentralArea)
     EXPECT_EQ(m_window->accountBrowser()->findChild<QLabel *>(QStringLiteral("pTop"))->text(),
               QStringLiteral("TODAS LAS CUENTAS"));
 }
+
+namespace {
+
+TEST_F(MainWindow, PurchaseAndSaleCommandsOpenTheEntryBrowserOnTheirEntries)
+{
+    start();
+    const struct { const char *command, *title; } cases[] = {
+        {"Purchases1", "ASIENTOS DE COMPRAS "},
+        {"Sales1", "ASIENTOS DE VENTAS "},
+        {"AccEntry1", "TODOS LOS ASIENTOS "},
+    };
+    for (const auto &c : cases) {
+        QAction *command = m_window->command(QString::fromLatin1(c.command));
+        ASSERT_TRUE(command->isEnabled()) << c.command;
+        command->trigger();
+        QCoreApplication::processEvents();
+        auto *title = m_window->findChild<QLabel *>(QStringLiteral("LTitulo"));
+        ASSERT_NE(title, nullptr) << c.command;
+        EXPECT_TRUE(title->text().startsWith(QString::fromLatin1(c.title))) << c.command << " " << title->text().toStdString();
+    }
+    EXPECT_FALSE(child<QLabel>("Lempre1")->isVisible()); // the browser covers the company panel
+}
+
+} // namespace

@@ -219,7 +219,8 @@ void TMenuFrm::buildMenus()
     addCommand(compras, "TipComproC", QStringLiteral("Tipos de Comprobantes"), nullptr, Y, C::VoucherTypes);
     addCommand(compras, "Providers1", QStringLiteral("&Proveedores..."), &TMenuFrm::Providers1Click, Y, {}, "btnProv");
     addCommand(compras, "iposdeoperacin1", QStringLiteral("Tipos de operación..."), nullptr, Y, C::OperationTypes);
-    addCommand(compras, "Purchases1", QStringLiteral("&Asientos de Compras..."), nullptr, Y, {}, "btnCompras");
+    addCommand(compras, "Purchases1", QStringLiteral("&Asientos de Compras..."), &TMenuFrm::Purchases1Click, Y, {},
+               "btnCompras");
     addCommand(compras, "LibroIVA1", QStringLiteral("&Libro IVA Compras..."), nullptr, Y);
     QMenu *comprasReports = compras->addMenu(QStringLiteral("Informes"));
     addCommand(comprasReports, "Compras2", QStringLiteral("Compras..."), nullptr, Y, C::ReportManager);
@@ -232,7 +233,7 @@ void TMenuFrm::buildMenus()
     addCommand(ventas, "TipComproV", QStringLiteral("Tipos de Comprobantes"), nullptr, Y, C::VoucherTypes);
     addCommand(ventas, "Customers1", QStringLiteral("&Clientes..."), &TMenuFrm::Customers1Click, Y, {}, "btnCli");
     addCommand(ventas, "iposdeOperacin2", QStringLiteral("Tipos de Operación..."), nullptr, Y, C::OperationTypes);
-    addCommand(ventas, "Sales1", QStringLiteral("&Asientos de Ventas..."), nullptr, Y, {}, "btnVentas");
+    addCommand(ventas, "Sales1", QStringLiteral("&Asientos de Ventas..."), &TMenuFrm::Sales1Click, Y, {}, "btnVentas");
     addCommand(ventas, "IVAVentas1", QStringLiteral("&Libro IVA Ventas..."), nullptr, Y);
     addCommand(ventas, "ReportVat1", QStringLiteral("&Posición IVA..."), nullptr, Y);
     QMenu *ventasReports = ventas->addMenu(QStringLiteral("Informes"));

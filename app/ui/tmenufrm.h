@@ -95,6 +95,8 @@ private:
     void Providers1Click() { OpenAccountBrowser(1); }
     void Customers1Click() { OpenAccountBrowser(2); }
     void AccEntry1Click();
+    void Purchases1Click() { OpenEntryBrowser(1); }
+    void Sales1Click() { OpenEntryBrowser(2); }
     void BorrarAsientos1Click();
     void ReportAccounts1Click();
     void ReportBalance1Click();
