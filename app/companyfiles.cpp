@@ -1,5 +1,6 @@
 #include "app/companyfiles.h"
 
+#include "db/company.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/transaction.h"
@@ -144,4 +145,22 @@ void SaveCompanyData(db::Transaction &tr, const CompanyData &d)
                            "telefonos = ?, email = ?, cuit = ?, ingbrut = ?, ganancias = ?, obs = ?, actividades = ?"),
             {text(d.nombre), text(d.domicilio), text(d.ciudad), d.sucursal, text(d.codpostal), text(d.telefonos),
              text(d.email), text(d.cuit), text(d.ingbrut), text(d.ganancias), text(d.obs), text(d.Actividades)});
+}
+
+QString CompanyToOpen(const QString &rememberedFile, const QString &dataDir, const QString &programDir,
+                      QString *error)
+{
+    const QString company = rememberedFile.trimmed();
+    if (!company.isEmpty() && (db::IsServerPath(company) || QFile::exists(company)))
+        return company;
+    const QString demo = QDir(dataDir).filePath(QStringLiteral("demo.nb3"));
+    QDir().mkpath(dataDir);
+    QFile::remove(demo);
+    if (!QFile::copy(QDir(programDir).filePath(QStringLiteral("demo0.fdb")), demo)) {
+        if (error)
+            *error = QStringLiteral("No se pudo crear la empresa de demostración en %1").arg(demo);
+        return {};
+    }
+    QFile::setPermissions(demo, QFile::ReadOwner | QFile::WriteOwner);
+    return demo;
 }

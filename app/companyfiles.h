@@ -36,5 +36,11 @@ struct NewCompany
 bool CreateNewCompany(const QString &templatePath, const NewCompany &company,
                       const db::ConnectionParams &credentials, QString *error);
 
+// The company to open at start: when the remembered one is a local file that is gone (or there
+// is none yet), a fresh copy of the demo template in the data folder, replacing an older demo.
+// Gives the file to open, or empty (with `error`) when the demo could not be made.
+QString CompanyToOpen(const QString &rememberedFile, const QString &dataDir, const QString &programDir,
+                      QString *error);
+
 // Stores what the company-data window edits (the logo and the settings columns stay).
 void SaveCompanyData(db::Transaction &tr, const CompanyData &data);

@@ -10,6 +10,7 @@
 #include "testsupport/testsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -249,6 +250,35 @@ TEST(CompanyList, FilesRoundTripAndTheOpenDialogPreparesThem)
     for (int i = 0; i < 25; ++i)
         many.append(QString::number(i));
     EXPECT_EQ(PrepareLocalList(many, {}).size(), 20);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CompanyFiles, CompanyToOpenFallsBackToAFreshDemo)
+{
+    testsupport::TempWorkFolder work;
+    const QString data = work.file(QStringLiteral("Datos"));
+    const QString kept = testsupport::copyTemplate(work.path(), QStringLiteral("nubo0.fdb"), QStringLiteral("acme.nb3"));
+    const QString demo = QDir(data).filePath(QStringLiteral("demo.nb3"));
+    const struct { QString remembered, expected; } cases[] = {
+        {kept, kept},
+        {QStringLiteral("srv:/var/lib/nubo/acme.nb3"), QStringLiteral("srv:/var/lib/nubo/acme.nb3")},
+        {work.file(QStringLiteral("borrada.nb3")), demo},
+        {QString(), demo},
+    };
+    for (const auto &c : cases) {
+        QDir().mkpath(data);
+        QFile stale(demo);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("stale");
+        stale.close();
+        QString error;
+        EXPECT_EQ(CompanyToOpen(c.remembered, data, testsupport::programDir(), &error), c.expected)
+            << c.remembered.toStdString();
+        EXPECT_EQ(QFileInfo(demo).size() > 5, c.expected == demo) << "a fresh demo only when it is opened";
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "accounts/ui/tdlgnewplanform.h"
 #include "app/appstate.h"
 #include "app/companybackup.h"
+#include "app/companyfiles.h"
 #include "app/companypaths.h"
 #include "app/dailycopy.h"
 #include "app/prompter.h"
@@ -459,17 +460,12 @@ bool TMenuFrm::FormShow()
     m_toolbar->setVisible(screenWidth(this) > 900);
     QDir().mkpath(m_state.DataDir);
 
-    // A local company file that is gone (or none yet): start on a fresh demo company.
-    const QString company = m_state.CompanyFile().trimmed();
-    if (company.isEmpty() || (!db::IsServerPath(company) && !QFile::exists(company))) {
-        const QString demo = QDir(m_state.DataDir).filePath(QStringLiteral("demo.nb3"));
-        m_state.CompanyFile() = demo;
-        m_state.DatabaseName() = demo;
-        QFile::remove(demo);
-        if (!QFile::copy(QDir(m_state.ProgramDir).filePath(QStringLiteral("demo0.fdb")), demo))
-            reportError(QStringLiteral("No se pudo crear la empresa de demostración en %1").arg(demo));
-        QFile::setPermissions(demo, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    QString error;
+    const QString company = CompanyToOpen(m_state.CompanyFile(), m_state.DataDir, m_state.ProgramDir, &error);
+    if (company.isEmpty())
+        reportError(error);
+    else if (company != m_state.CompanyFile().trimmed())
+        m_state.CompanyFile() = m_state.DatabaseName() = company;
 
     writeSettings();
     m_user->setText(QStringLiteral(" Usuario: ") + m_state.CurrentUserName);
