@@ -46,6 +46,9 @@ Transaction Connection::begin(TransactionKind kind) const
             tpb->insertTag(&status, isc_tpb_wait);
             if (m_attachment->lockTimeout > 0)
                 tpb->insertInt(&status, isc_tpb_lock_timeout, m_attachment->lockTimeout);
+        } else if (kind == TransactionKind::Upkeep) {
+            tpb->insertTag(&status, isc_tpb_concurrency);
+            tpb->insertTag(&status, isc_tpb_nowait);
         } else {
             tpb->insertTag(&status, isc_tpb_read_committed);
             tpb->insertTag(&status, isc_tpb_rec_version);

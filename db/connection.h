@@ -23,6 +23,7 @@ struct ConnectionParams
 enum class TransactionKind {
     Operation, // snapshot, waits on lock conflicts
     Browse,    // read committed, record version, no wait: sees others' commits, never blocks
+    Upkeep,    // snapshot, no wait: housekeeping that gives way to anyone holding a lock
 };
 
 // A connection to one database, with UTF8 as the connection character set and dialect 3.

@@ -130,6 +130,7 @@ bool DeleteFiscalYear(db::Transaction &tr, int id)
     if (CountEntriesOfYear(tr, id) != 0)
         return false;
     tr.exec(QStringLiteral("delete from ejerc where id = ?"), {id});
+    tr.exec(QStringLiteral("delete from sumasmes where idej = ?"), {id}); // what entries deleted before left
     return true;
 }
 

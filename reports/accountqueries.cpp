@@ -1,6 +1,8 @@
 #include "reports/accountqueries.h"
 
 #include "app/datemask.h"
+#include "db/connection.h"
+#include "db/dberror.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -25,6 +27,18 @@ db::Statement QuerySumas(db::Transaction &tr, const SumasQuery &q)
 {
     return tr.query(u"select * from pSumySal2(?, ?, ?, ?, ?, ?, ?)"_s,
                     {q.fiscalYear, q.range.start, q.range.end, q.period.start, q.period.end, q.level0, q.level1});
+}
+
+bool FoldMonthlySums(const db::Connection &connection, int fiscalYear)
+{
+    try {
+        db::Transaction tr = connection.begin(db::TransactionKind::Upkeep);
+        tr.exec(u"execute procedure pplegarsumas(?)"_s, {fiscalYear});
+        tr.commit();
+        return true;
+    } catch (const db::Error &) {
+        return false;
+    }
 }
 
 QString PeriodLine(const ReportPeriod &period)

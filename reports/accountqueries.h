@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-namespace db { class Statement; class Transaction; }
+namespace db { class Connection; class Statement; class Transaction; }
 
 // The account range and the period of the accounting report dialogs.
 struct AccountRange
@@ -45,6 +45,11 @@ struct SumasQuery
     int level0 = 1, level1 = 5;
 };
 db::Statement QuerySumas(db::Transaction &tr, const SumasQuery &q);
+
+// Merges the monthly sums the journal lines left pending since the last run (one row per
+// account and month again), in a transaction of its own. The sums read the same either way,
+// only faster once merged, so a run that meets another one at work gives way and returns false.
+bool FoldMonthlySums(const db::Connection &connection, int fiscalYear);
 
 // "01/2024 - 12/2024": the period line of the balance and the trial balance.
 QString PeriodLine(const ReportPeriod &period);

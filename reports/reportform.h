@@ -4,7 +4,7 @@
 #include "reports/engine/bandreport.h"
 #include "reports/treportconf.h"
 
-namespace db { class Transaction; }
+namespace db { class Connection; class Transaction; }
 namespace report { class PageDocument; }
 
 // A report of the program: its bands in the standard frame, filled from one procedure call.
@@ -19,6 +19,9 @@ public:
 
     report::BandReport report;
 
+    // Housekeeping in transactions of its own before the report's transaction starts, so that
+    // the report's snapshot already sees it.
+    virtual void prepare(const db::Connection &) {}
     // Runs the procedure and lays the pages out into the document.
     virtual report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                                 const report::BandReport::Control &control = {}) = 0;

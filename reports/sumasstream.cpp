@@ -12,9 +12,32 @@ SumasStream::SumasStream(db::Transaction &tr, const SumasQuery &query) : m_query
                                    {query.range.start, query.range.end});
     while (names.next())
         m_names.insert(names.text(0), names.text(1));
-    m_lines = std::make_unique<db::Statement>(
-        tr.query(u"select cod, an, mes, d, h from psumasmes(?, ?, ?)"_s,
-                 {query.fiscalYear, query.period.start, query.period.end}));
+    m_lines = std::make_unique<db::Statement>(monthlySums(tr, query.fiscalYear, query.period));
+}
+
+// The select of psumasmes, run directly: a procedure hands its rows over one by one, which
+// costs more than the read itself on a big year. Whole months come from sumasmes in index
+// order; the days of a month the period only partly covers come from the lines.
+db::Statement SumasStream::monthlySums(db::Transaction &tr, int fiscalYear, const ReportPeriod &period)
+{
+    const QDate &from = period.start, &to = period.end;
+    const bool wholeMonths = from.day() == 1 && to.addDays(1).day() == 1;
+    const int first = from.year() * 12 + from.month() + (from.day() == 1 ? 0 : 1);
+    const int last = to.year() * 12 + to.month() - (to.addDays(1).day() == 1 ? 0 : 1);
+    if (wholeMonths)
+        return tr.query(u"select cod, an, mes, sum(d), sum(h) from sumasmes"
+                        " where idej = ? and an * 12 + mes between ? and ?"
+                        " group by cod, an, mes having sum(n) <> 0 order by cod, an, mes"_s,
+                        {fiscalYear, first, last});
+    return tr.query(u"select cod, an, mes, sum(d), sum(h) from ("
+                    "  select cod, an, mes, n, d, h from sumasmes where idej = ? and an * 12 + mes between ? and ?"
+                    "  union all"
+                    "  select cast(cod as varchar(20) character set octets), extract(year from fecha),"
+                    "         extract(month from fecha), 1, iif(dh = 'D', imp, 0), iif(dh = 'D', 0, imp)"
+                    "    from pases where idej = ? and fecha between ? and ?"
+                    "     and extract(year from fecha) * 12 + extract(month from fecha) not between ? and ?)"
+                    " group by cod, an, mes having sum(n) <> 0 order by cod, an, mes"_s,
+                    {fiscalYear, first, last, fiscalYear, from, to, first, last});
 }
 
 SumasStream::~SumasStream() = default;

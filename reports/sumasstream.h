@@ -10,8 +10,8 @@
 
 namespace db { class Statement; class Transaction; }
 
-// The rows of pSumySal2 without its temporary tables: one grouped scan of the period's lines
-// (psumasmes) read in code order, the upper levels rolled up while reading. An upper account
+// The rows of pSumySal2 without its temporary tables: the period's sums per account and month
+// read in code order, the upper levels rolled up while reading. An upper account
 // is held back only until its last sub-account has been read, so the first rows come as soon
 // as the scan is sorted and memory stays bounded by one top account's months.
 class SumasStream
@@ -32,6 +32,8 @@ public:
     const Row &row() const { return m_row; }
 
 private:
+    static db::Statement monthlySums(db::Transaction &tr, int fiscalYear, const ReportPeriod &period);
+
     struct Account
     {
         QString cod;

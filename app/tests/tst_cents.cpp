@@ -1,4 +1,5 @@
 #include "app/cents.h"
+#include "app/numbermask.h"
 #include "app/tests/tablecase.h"
 #include "testsupport/testsupport.h"
 
@@ -136,4 +137,21 @@ TEST(Cents, FormatWithReportMasks)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Cents(c.cents).format(QStringView(c.mask)), str(c.out)) << c.cents << " " << qPrintable(str(c.mask));
+}
+
+// Common masks are formatted straight from cents; they must read exactly as the general
+// formatter has them, for every shape of value.
+TEST(Cents, FormatFastPathAgreesWithGeneralMasks)
+{
+    const char16_t *const masks[] = {
+        u",0.00", u",0.00 D;,0.00 C;  ", u",0.00;(,0.00);  ", u",0.00 C;,0.00 D;,0.00", u"#####0.00",
+        u"0.00;\"(\"0.00\")\"; ", u"0,000.00", u"$ #,##0.00 'ARS'", u",0.00;;", u"0.00 D;0.00 C",
+        u"'a;b' ,0.00", u"00-00.00", u"#.00", u",0.0", u"\"open",
+    };
+    const qint64 values[] = {0, 1, -1, 5, 99, -99, 100, 999, 1000, 99999, 100000, 123456, -123456, 100000000,
+                             -123456789012, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    for (const char16_t *mask : masks)
+        for (qint64 v : values)
+            EXPECT_EQ(Cents(v).format(QStringView(mask)), FormatNumberMask(Cents(v).toDecimalText(), QStringView(mask)))
+                << v << " " << qPrintable(str(mask));
 }

@@ -90,6 +90,36 @@ qint64 parseAmount(QString text)
     return negative ? -cents : cents;
 }
 
+// A day of work after the report (2,000 more lines, as other users would post them): the next
+// report merges their pending monthly sums first and reads past what the merge left behind.
+void dayOfWork(const QString &file, int idej, const SumasQuery &sumas)
+{
+    const db::Connection connection = db::Connection::open(db::ConnectionParams{file});
+    db::Transaction work = connection.begin();
+    QStringList codes;
+    for (db::Statement s = work.query(u"select first 1000 cod from cuentas where imp = 1 order by id desc"_s); s.next();)
+        codes << s.text(0);
+    db::Statement line = work.prepare(u"insert into pases (idasi, idej, nro, cod, dh, imp, fecha) values (0, ?, 1, ?, ?, ?, ?)"_s);
+    for (int i = 0; i < 1000; ++i) {
+        const QDate date(sumas.period.start.year(), i % 12 + 1, 15);
+        line.execute({idej, codes[i], u"D"_s, 1000 + i, date});
+        line.execute({idej, codes[(i + 1) % codes.size()], u"C"_s, 1000 + i, date});
+    }
+    work.commit();
+
+    QElapsedTimer timer;
+    timer.start();
+    FoldMonthlySums(connection, idej);
+    const double foldTime = seconds(timer);
+    timer.restart();
+    db::Transaction tr = connection.begin();
+    report::PageDocument doc;
+    TFInfSumas form(tReportConf{}, CompanyData{}, sumas);
+    form.generate(tr, doc);
+    std::printf("after 2,000 more lines: pending sums merged in %.2f s, page document in %.2f s\n", foldTime,
+                seconds(timer));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -101,7 +131,8 @@ int main(int argc, char **argv)
     QString file = app.arguments().value(1);
     QElapsedTimer timer;
     try {
-        if (file.isEmpty()) {
+        const bool generated = file.isEmpty();
+        if (generated) {
             file = dir.filePath(u"grande.nb3"_s);
             const BigCompany big =
                 GenerateBigCompany(QDir(QCoreApplication::applicationDirPath()).filePath(u"nubo0.fdb"_s), file);
@@ -120,8 +151,14 @@ int main(int argc, char **argv)
         const ReportPeriod period{bounds.date(0), bounds.date(1)};
         const SumasQuery sumas{idej, range, period, 1, 5};
 
-        // The rows the report reads, and the balance of each account at the end of the year.
+        // What the report does before its own transaction: merge the sums left pending.
         timer.start();
+        FoldMonthlySums(db::Connection::open(db::ConnectionParams{file}), idej);
+        const double foldTime = seconds(timer);
+        std::printf("pending monthly sums merged in %.2f s\n", foldTime);
+
+        // The rows the report reads, and the balance of each account at the end of the year.
+        timer.restart();
         double firstRow = -1;
         qint64 rows = 0;
         QHash<QString, qint64> balances;
@@ -131,7 +168,7 @@ int main(int argc, char **argv)
             balances[s.row().cod] = s.row().deb2 - s.row().hab2;
         }
         const double streamTime = seconds(timer);
-        std::printf("Sumas y Saldos rows (one grouped scan, levels rolled up while reading): %lld rows in %.2f s, "
+        std::printf("Sumas y Saldos rows (monthly sums in code order, levels rolled up while reading): %lld rows in %.2f s, "
                     "first row after %.2f s\n", rows, streamTime, firstRow);
 
         timer.restart();
@@ -205,8 +242,10 @@ int main(int argc, char **argv)
         const bool agree = disagree == 0 && compared == posting.integer(0);
         std::printf("hledger bal: %.2f s; %d posting accounts compared (%lld with lines), %d disagree: %s\n",
                     hledgerTime, compared, posting.integer(0), disagree, agree ? "agree" : "DISAGREE");
-        std::printf("ratio hledger / Sumas y Saldos: rows %.1fx, page document %.1fx (target: at least 10x)\n",
-                    hledgerTime / streamTime, hledgerTime / documentTime);
+        std::printf("ratio hledger / Sumas y Saldos (with the merge): rows %.1fx, page document %.1fx (target: at least 10x)\n",
+                    hledgerTime / (foldTime + streamTime), hledgerTime / (foldTime + documentTime));
+        if (generated)
+            dayOfWork(file, idej, sumas);
         return agree ? 0 : 1;
     } catch (const db::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

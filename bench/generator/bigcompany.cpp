@@ -15,6 +15,17 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+void setMonthlySumsTrigger(const db::Connection &connection, bool active)
+{
+    db::Transaction tr = connection.begin();
+    tr.exec(active ? u"alter trigger pases_sumasmes active"_s : u"alter trigger pases_sumasmes inactive"_s);
+    tr.commit();
+}
+
+} // namespace
+
 BigCompany GenerateBigCompany(const QString &templatePath, const QString &path, const BigCompanySize &size)
 {
     QElapsedTimer timer;
@@ -30,7 +41,11 @@ BigCompany GenerateBigCompany(const QString &templatePath, const QString &path, 
     out.path = path;
     db::ConnectionParams params;
     params.database = path;
-    db::Transaction tr = db::OpenCompanyConnection(params);
+    const db::Connection connection = db::Connection::open(params);
+    // A year of history in one go: the monthly sums are summed once at the end instead of a
+    // pending row per line (a million pending rows cost a minute of garbage collection).
+    setMonthlySumsTrigger(connection, false);
+    db::Transaction tr = connection.begin();
     out.yearId = AddFiscalYear(tr, u"Ejercicio %1"_s.arg(size.year), QDate(size.year, 1, 1), QDate(size.year, 12, 31));
 
     // Chart: 1 ACTIVO .. 4 RESULTADOS, 10 groups below 1.1, the posting accounts spread over them.
@@ -85,7 +100,14 @@ BigCompany GenerateBigCompany(const QString &templatePath, const QString &path, 
     RenumberEntries(tr, out.yearId, 1, 1);
     if (qEnvironmentVariableIsSet("NUBO_BENCH_TRACE"))
         std::fprintf(stderr, "renumbered at %.1f s\n", timer.elapsed() / 1000.0);
+    tr.exec(u"insert into sumasmes (idej, cod, an, mes, n, d, h, pendiente) "
+            "select idej, cod, extract(year from fecha), extract(month from fecha), count(*), "
+            "sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)), 0 from pases where fecha is not null "
+            "group by 1, 2, 3, 4"_s);
+    if (qEnvironmentVariableIsSet("NUBO_BENCH_TRACE"))
+        std::fprintf(stderr, "monthly sums at %.1f s\n", timer.elapsed() / 1000.0);
     tr.commit();
+    setMonthlySumsTrigger(connection, true);
     out.seconds = timer.elapsed() / 1000.0;
     return out;
 }

@@ -38,11 +38,55 @@ BEGIN
   END
 END^
 
+-- Every change of a line reaches sumasmes as rows to add: minus the old line, plus the new.
+CREATE TRIGGER pases_sumasmes FOR pases ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
+BEGIN
+  IF (UPDATING) THEN
+    IF (old.idej = new.idej AND old.cod = new.cod AND old.dh = new.dh AND old.imp = new.imp
+        AND old.fecha IS NOT DISTINCT FROM new.fecha) THEN
+      EXIT;
+  IF (NOT INSERTING AND old.fecha IS NOT NULL) THEN
+    INSERT INTO sumasmes (idej, cod, an, mes, n, d, h, pendiente)
+      VALUES (old.idej, old.cod, EXTRACT(YEAR FROM old.fecha), EXTRACT(MONTH FROM old.fecha), -1,
+              IIF(old.dh = 'D', -old.imp, 0), IIF(old.dh = 'D', 0, -old.imp), 1);
+  IF (NOT DELETING AND new.fecha IS NOT NULL) THEN
+    INSERT INTO sumasmes (idej, cod, an, mes, n, d, h, pendiente)
+      VALUES (new.idej, new.cod, EXTRACT(YEAR FROM new.fecha), EXTRACT(MONTH FROM new.fecha), 1,
+              IIF(new.dh = 'D', new.imp, 0), IIF(new.dh = 'D', 0, new.imp), 1);
+END^
+
+-- Merges a year's pending rows of sumasmes into one row per key. Run in a snapshot
+-- transaction: it deletes exactly the pending rows it summed, and rows committed meanwhile
+-- stay pending for the next run.
+CREATE PROCEDURE pplegarsumas (idej INTEGER)
+AS
+DECLARE cod VARCHAR(20) CHARACTER SET OCTETS;
+DECLARE an SMALLINT;
+DECLARE mes SMALLINT;
+DECLARE n INTEGER;
+DECLARE d BIGINT;
+DECLARE h BIGINT;
+BEGIN
+  FOR SELECT cod, an, mes, SUM(n), SUM(d), SUM(h) FROM sumasmes
+      WHERE idej = :idej AND pendiente = 1
+      GROUP BY cod, an, mes
+      INTO :cod, :an, :mes, :n, :d, :h
+  DO BEGIN
+    UPDATE sumasmes s SET s.n = s.n + :n, s.d = s.d + :d, s.h = s.h + :h
+      WHERE s.idej = :idej AND s.cod = :cod AND s.an = :an AND s.mes = :mes AND s.pendiente = 0;
+    IF (ROW_COUNT = 0) THEN
+      INSERT INTO sumasmes (idej, cod, an, mes, n, d, h, pendiente) VALUES (:idej, :cod, :an, :mes, :n, :d, :h, 0);
+    DELETE FROM sumasmes s
+      WHERE s.idej = :idej AND s.cod = :cod AND s.an = :an AND s.mes = :mes AND s.pendiente = 0
+        AND s.n = 0 AND s.d = 0 AND s.h = 0;
+  END
+  DELETE FROM sumasmes WHERE idej = :idej AND pendiente = 1;
+END^
+
 -- Debit and credit sums of the period per account with lines and month, in code order: the
--- one scan behind "Sumas y Saldos" (the report rolls the upper levels up while it reads).
--- Casting the code keeps the optimizer from walking the index in code order (a scan of the
--- year's lines and a sort is several times faster), and its bytes make a sort key a quarter
--- of the UTF8 one.
+-- one read behind "Sumas y Saldos" (the report rolls the upper levels up while it reads).
+-- Whole months come from sumasmes in index order, without a sort; a period that starts or
+-- ends inside a month adds those days from the lines themselves.
 CREATE PROCEDURE psumasmes (
   idej   INTEGER,
   fdesde DATE,
@@ -54,15 +98,35 @@ RETURNS (
   d   BIGINT,
   h   BIGINT)
 AS
+DECLARE m1 INTEGER;
+DECLARE m2 INTEGER;
 BEGIN
-  FOR SELECT CAST(cod AS VARCHAR(20) CHARACTER SET OCTETS), EXTRACT(YEAR FROM fecha), EXTRACT(MONTH FROM fecha),
-             SUM(IIF(dh = 'D', imp, 0)), SUM(IIF(dh = 'D', 0, imp))
-      FROM pases
-      WHERE idej = :idej AND fecha BETWEEN :fdesde AND :fhasta
-      GROUP BY 1, 2, 3
-      ORDER BY 1, 2, 3
-      INTO :cod, :an, :mes, :d, :h
-  DO SUSPEND;
+  -- The first and last whole month of the period, as year * 12 + month.
+  m1 = EXTRACT(YEAR FROM fdesde) * 12 + EXTRACT(MONTH FROM fdesde) + IIF(EXTRACT(DAY FROM fdesde) = 1, 0, 1);
+  m2 = EXTRACT(YEAR FROM fhasta) * 12 + EXTRACT(MONTH FROM fhasta) - IIF(EXTRACT(DAY FROM fhasta + 1) = 1, 0, 1);
+  IF (EXTRACT(DAY FROM fdesde) = 1 AND EXTRACT(DAY FROM fhasta + 1) = 1) THEN
+    FOR SELECT cod, an, mes, SUM(d), SUM(h) FROM sumasmes
+        WHERE idej = :idej AND an * 12 + mes BETWEEN :m1 AND :m2
+        GROUP BY cod, an, mes
+        HAVING SUM(n) <> 0
+        ORDER BY cod, an, mes
+        INTO :cod, :an, :mes, :d, :h
+    DO SUSPEND;
+  ELSE
+    FOR SELECT cod, an, mes, SUM(d), SUM(h) FROM (
+          SELECT cod, an, mes, n, d, h FROM sumasmes
+            WHERE idej = :idej AND an * 12 + mes BETWEEN :m1 AND :m2
+          UNION ALL
+          SELECT CAST(cod AS VARCHAR(20) CHARACTER SET OCTETS), EXTRACT(YEAR FROM fecha), EXTRACT(MONTH FROM fecha), 1,
+                 IIF(dh = 'D', imp, 0), IIF(dh = 'D', 0, imp)
+            FROM pases
+            WHERE idej = :idej AND fecha BETWEEN :fdesde AND :fhasta
+              AND EXTRACT(YEAR FROM fecha) * 12 + EXTRACT(MONTH FROM fecha) NOT BETWEEN :m1 AND :m2)
+        GROUP BY cod, an, mes
+        HAVING SUM(n) <> 0
+        ORDER BY cod, an, mes
+        INTO :cod, :an, :mes, :d, :h
+    DO SUSPEND;
 END^
 
 -- The chart of accounts of the range, of the included classes.

@@ -175,6 +175,22 @@ CREATE TABLE defquery (
   CONSTRAINT pk_defquery PRIMARY KEY (id)
 )^
 
+-- Debits, credits and the number of lines per year, account and month, kept by a trigger on
+-- pases so that a trial balance reads one row per account and month instead of every line.
+-- The trigger only inserts (pendiente = 1, with the signs of the change): two users posting
+-- to the same account never wait on each other. FoldMonthlySums later merges those rows
+-- into one row per key (pendiente = 0). Readers sum every row of a key.
+CREATE TABLE sumasmes (
+  idej          INTEGER NOT NULL,
+  cod           VARCHAR(20) CHARACTER SET OCTETS NOT NULL,
+  an            SMALLINT NOT NULL,
+  mes           SMALLINT NOT NULL,
+  n             INTEGER NOT NULL,
+  d             BIGINT NOT NULL,
+  h             BIGINT NOT NULL,
+  pendiente     SMALLINT NOT NULL
+)^
+
 -- Access paths: ledger and balances walk lines by year, account and date;
 -- an entry reads its lines; browsers list entries by number and by date;
 -- vouchers are found by provider or customer; party lists filter accounts by class.
@@ -186,6 +202,9 @@ CREATE INDEX ix_asientos_codprov ON asientos (codprov)^
 CREATE INDEX ix_cuentas_clase ON cuentas (clase)^
 CREATE INDEX ix_tippase_idtipasi ON tippase (idtipasi)^
 CREATE INDEX ix_defquery_key ON defquery (typ, qry, section, ky)^
+-- In this order a year's sums come out in code and month order without a sort.
+CREATE INDEX ix_sumasmes ON sumasmes (idej, cod, an, mes)^
+CREATE INDEX ix_sumasmes_pendiente ON sumasmes (idej, pendiente)^
 
 -- Generators are named G<table>ID: the company copy resets GDEFQUERYID by name.
 CREATE SEQUENCE gempresaid^

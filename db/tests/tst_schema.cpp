@@ -109,6 +109,10 @@ const std::map<QString, QString> kSchema = {
      QStringLiteral("ID INTEGER, IDTIPASI INTEGER, COD VARCHAR(20), DH VARCHAR(1), CONCEPTO TEXT")},
     {QStringLiteral("DEFQUERY"),
      QStringLiteral("ID INTEGER, TYP VARCHAR(1), QRY TEXT, SECTION TEXT, KY TEXT, VALOR TEXT")},
+    // Kept by a trigger on PASES, never written by the program.
+    {QStringLiteral("SUMASMES"),
+     QStringLiteral("IDEJ INTEGER, COD VARCHAR(20), AN SMALLINT, MES SMALLINT, N INTEGER, D BIGINT, H BIGINT, "
+                    "PENDIENTE SMALLINT")},
 };
 
 class SchemaTest : public ::testing::Test
@@ -137,7 +141,7 @@ TEST_F(SchemaTest, EveryTableAndColumnHasItsType)
     const QStringList rows = query(QStringLiteral(
         "select trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name) || ' ' ||"
         " case f.rdb$field_type"
-        "  when 8 then 'INTEGER' when 12 then 'DATE'"
+        "  when 7 then 'SMALLINT' when 8 then 'INTEGER' when 12 then 'DATE'"
         "  when 37 then 'VARCHAR(' || f.rdb$character_length || ')'"
         "  when 16 then case when f.rdb$field_scale = 0 then 'BIGINT'"
         "   else 'NUMERIC(' || f.rdb$field_precision || ',' || (-f.rdb$field_scale) || ')' end"
@@ -199,6 +203,7 @@ TEST_F(SchemaTest, ConstraintsAreNamedAndKeysAreIds)
     std::set<QString> tables;
     for (const auto &entry : kSchema)
         tables.insert(entry.first);
+    tables.erase(QStringLiteral("SUMASMES")); // sums by account and month, not records
     EXPECT_EQ(primaryKeys, tables);
     EXPECT_TRUE(uniqueCode) << "cuentas.cod is not unique";
 }

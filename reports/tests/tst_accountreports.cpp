@@ -198,6 +198,7 @@ TEST_F(AccountFixture, SumasStreamGivesTheRowsOfTheProcedure)
         {{u"00010002"_s, u"0003"_s}, Year2024, 1, 5},
         {{u"0002"_s, u"00030001"_s}, {QDate(2024, 1, 1), QDate(2024, 3, 31)}, 1, 3},
         {AllAccounts, {QDate(2024, 6, 1), QDate(2024, 6, 30)}, 1, 5},
+        {AllAccounts, {QDate(2024, 1, 15), QDate(2024, 3, 15)}, 1, 5},
     };
     for (const auto &c : cases) {
         const SumasQuery q{m_year, c.range, c.period, c.level0, c.level1};
@@ -213,9 +214,69 @@ TEST_F(AccountFixture, SumasStreamGivesTheRowsOfTheProcedure)
     }
 }
 
-namespace {
+// Whatever changed the lines, and whether or not the monthly sums were folded since, the
+// sums read as the lines themselves grouped by account and month.
+TEST_F(AccountFixture, MonthlySumsFollowEveryChangeOfTheLines)
+{
+    const ReportPeriod periods[] = {Year2024,
+                                    {QDate(2024, 1, 15), QDate(2024, 3, 20)},
+                                    {QDate(2024, 3, 10), QDate(2024, 3, 20)},
+                                    {QDate(2024, 2, 1), QDate(2024, 5, 31)}};
+    const auto check = [&](const char *step) {
+        auto tr = begin();
+        for (const ReportPeriod &p : periods) {
+            const QStringList lines = rows(tr.query(
+                u"select cast(cod as varchar(20) character set octets), extract(year from fecha), extract(month from fecha),"
+                " sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)) from pases"
+                " where idej = ? and fecha between ? and ? group by 1, 2, 3 order by 1, 2, 3"_s,
+                {m_year, p.start, p.end}));
+            EXPECT_FALSE(lines.isEmpty());
+            EXPECT_EQ(rows(tr.query(u"select * from psumasmes(?, ?, ?)"_s, {m_year, p.start, p.end})), lines)
+                << step << ' ' << p.start.toString(Qt::ISODate).toStdString();
+        }
+    };
+    const auto pending = [&] {
+        auto tr = begin();
+        db::Statement s = tr.query(u"select count(*) from sumasmes where idej = ? and pendiente = 1"_s, {m_year});
+        s.next();
+        return s.integer(0);
+    };
+    check("inserted");
 
-} // namespace
+    auto tr = begin();
+    tr.exec(u"update pases set imp = imp + 1 where cod = '00010001' and fecha = '2024-01-10'"_s);
+    tr.exec(u"update pases set dh = 'C' where cod = '00010001' and fecha = '2024-03-20'"_s);
+    tr.exec(u"update pases set cod = '00010003' where cod = '00010002'"_s);
+    tr.exec(u"update pases set fecha = '2024-05-31' where fecha = '2024-01-15'"_s);
+    tr.exec(u"update pases set detalle = 'sin efecto' where fecha = '2024-03-10'"_s);
+    tr.exec(u"delete from pases where fecha = '2024-04-10'"_s); // April has no lines left
+    tr.exec(u"insert into pases (idasi, idej, cod, dh, imp, fecha) values (50, ?, '00010002', 'D', 0, '2024-02-02')"_s,
+            {m_year}); // a line of no amount still makes a month
+    tr.commit();
+    check("changed");
+
+    EXPECT_TRUE(FoldMonthlySums(m_state.company.connect(), m_year));
+    EXPECT_EQ(pending(), 0);
+    check("folded");
+
+    // Lines another user has not committed yet stay pending; a second fold at work gives way.
+    tr = begin();
+    tr.exec(u"update pases set imp = 1 where cod = '00010001'"_s);
+    tr.commit();
+    db::Transaction other = begin();
+    other.exec(u"insert into pases (idasi, idej, cod, dh, imp, fecha) values (51, ?, '00010001', 'C', 300, '2024-03-01')"_s,
+               {m_year});
+    db::Transaction running = m_state.company.connect().begin(db::TransactionKind::Upkeep);
+    running.exec(u"execute procedure pplegarsumas(?)"_s, {m_year});
+    EXPECT_FALSE(FoldMonthlySums(m_state.company.connect(), m_year));
+    running.commit();
+    other.commit();
+    EXPECT_EQ(pending(), 1); // the other user's line
+    check("folded while another user posted");
+    EXPECT_TRUE(FoldMonthlySums(m_state.company.connect(), m_year));
+    EXPECT_EQ(pending(), 0);
+    check("folded again");
+}
 
 TEST_F(AccountFixture, ReportPagesMatchTheirGoldenDumps)
 {

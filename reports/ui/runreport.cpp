@@ -59,7 +59,9 @@ bool preview(ReportForm &form, db::Transaction &tr, const QString &printerName, 
 bool RunReport(ReportForm &form, ReportOutput output, const db::Company &company, Prompter &prompter, QWidget *parent)
 {
     try {
-        auto tr = company.operation();
+        const db::Connection connection = company.connect();
+        form.prepare(connection);
+        auto tr = connection.begin();
         if (output == ReportOutput::Preview)
             return preview(form, tr, form.report.printerName, prompter, parent);
         if (output == ReportOutput::Excel)
