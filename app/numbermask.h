@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // Exact decimal arithmetic on text, so that amounts never pass through binary fractions.
 
@@ -20,3 +21,8 @@ QString DoubleToDecimalText(double value);
 // shows the value without its sign; with no negative section a '-' is put in front.
 QString FormatNumberMask(QStringView decimalText, QStringView mask, QChar decimalSeparator = u',',
                          QChar groupSeparator = u'.');
+
+// An amount in cents with one of the common report masks (sections of plain text or
+// "<text>,0.00<text>") and Spanish separators, exactly as FormatNumberMask has it but without
+// going through decimal text; nothing for any other mask.
+std::optional<QString> FormatCentsMask(qint64 cents, QStringView mask);

@@ -193,13 +193,23 @@ DECLARE d BIGINT;
 DECLARE h BIGINT;
 BEGIN
   DELETE FROM tmp_sumas;
-  -- cod || '' keeps the optimizer from walking the index in code order: a scan of the
-  -- year's lines and a sort is several times faster.
-  INSERT INTO tmp_sumas (cod, an, mes, base, d, h)
-    SELECT cod || '', 0, 0, 1, SUM(IIF(dh = 'D', imp, 0)), SUM(IIF(dh = 'D', 0, imp))
-    FROM pases
-    WHERE idej = :idej AND fecha BETWEEN :fdesde AND :fhasta
-    GROUP BY 1;
+  -- A period of whole months is summed from the monthly sums, any other from the lines.
+  IF (EXTRACT(DAY FROM fdesde) = 1 AND EXTRACT(DAY FROM fhasta + 1) = 1) THEN
+    INSERT INTO tmp_sumas (cod, an, mes, base, d, h)
+      SELECT cod, 0, 0, 1, SUM(d), SUM(h)
+      FROM sumasmes
+      WHERE idej = :idej AND an * 12 + mes BETWEEN EXTRACT(YEAR FROM :fdesde) * 12 + EXTRACT(MONTH FROM :fdesde)
+                                               AND EXTRACT(YEAR FROM :fhasta) * 12 + EXTRACT(MONTH FROM :fhasta)
+      GROUP BY cod
+      HAVING SUM(n) <> 0;
+  ELSE
+    -- cod || '' keeps the optimizer from walking the index in code order: a scan of the
+    -- year's lines and a sort is several times faster.
+    INSERT INTO tmp_sumas (cod, an, mes, base, d, h)
+      SELECT cod || '', 0, 0, 1, SUM(IIF(dh = 'D', imp, 0)), SUM(IIF(dh = 'D', 0, imp))
+      FROM pases
+      WHERE idej = :idej AND fecha BETWEEN :fdesde AND :fhasta
+      GROUP BY 1;
   EXECUTE PROCEDURE psumarniveles;
 
   FOR SELECT TRIM(c.cod), c.nro, c.cuenta, c.token,

@@ -160,6 +160,15 @@ TEST_F(AccountFixture, BalanceTotalsEachLevelOverThePeriod)
         march << row.section(u'|', 1, 1) + u' ' + row.section(u'|', 7, 9);
     EXPECT_EQ(march, (QStringList{u"1.1 50.00|500.00|-450.00"_s, u"1.2 500.00|0.00|500.00"_s,
                                   u"2.1 0.00|50.00|-50.00"_s}));
+
+    // A period that starts and ends inside a month.
+    q.period = {QDate(2024, 1, 15), QDate(2024, 3, 20)};
+    QStringList days;
+    for (const QString &row : rows(QueryBalance(tr, q)))
+        days << row.section(u'|', 1, 1) + u' ' + row.section(u'|', 7, 9);
+    EXPECT_EQ(days, (QStringList{u"1.1 50.00|500.00|-450.00"_s, u"1.2 500.00|0.00|500.00"_s,
+                                 u"1.3 100.00|0.00|100.00"_s, u"2.1 0.00|50.00|-50.00"_s,
+                                 u"3.1 0.00|100.00|-100.00"_s}));
 }
 
 TEST_F(AccountFixture, SumasYSaldosGivesMonthAndAccumulatedSums)
