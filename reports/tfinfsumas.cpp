@@ -13,11 +13,6 @@ QString TFInfSumas::emptyMessage() const
     return u"No hay movimientos de las cuentas y niveles elegidos en el período."_s;
 }
 
-void TFInfSumas::prepare(const db::Connection &connection)
-{
-    FoldMonthlySums(connection, m_query.fiscalYear);
-}
-
 report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::PageDocument &document,
                                                 const report::BandReport::Control &control)
 {

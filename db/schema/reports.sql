@@ -83,10 +83,10 @@ BEGIN
   DELETE FROM sumasmes WHERE idej = :idej AND pendiente = 1;
 END^
 
--- Debit and credit sums of the period per account with lines and month, in code order: the
--- one read behind "Sumas y Saldos" (the report rolls the upper levels up while it reads).
--- Whole months come from sumasmes in index order, without a sort; a period that starts or
--- ends inside a month adds those days from the lines themselves.
+-- Debit and credit sums of the period per account with lines and month, in code order, for
+-- pSumySal2 (the report itself runs the same selects directly and rolls the upper levels up
+-- while it reads). Whole months come from sumasmes in index order, without a sort; a period
+-- that starts or ends inside a month adds those days from the lines themselves.
 CREATE PROCEDURE psumasmes (
   idej   INTEGER,
   fdesde DATE,
