@@ -44,6 +44,7 @@ report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::Pag
         header.addText(column(i, encaLine), titles[i], enca, Qt::AlignRight | Qt::AlignVCenter);
 
     report::ReportGroup &account = report.addGroup([&row] { return row.cod; });
+    account.repeatHeader = true; // an account's months that go on to the next page keep its name
     const int totalLine = frame.lineHeight(ReportFont::Total);
     account.header.height = totalLine;
     const report::ItemStyle total = frame.style(ReportFont::Total);

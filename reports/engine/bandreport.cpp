@@ -31,7 +31,24 @@ public:
         m_footerHeight = m_report.pageFooter.enabled ? qMax(0, m_report.pageFooter.height) : 0;
         m_limit = m_body.top() + m_body.height() - m_footerHeight;
         printFixed(m_report.pageHeader, m_limit);
+        for (int i = 0; i < m_openGroups; ++i) {
+            const Band &header = m_report.m_groups[size_t(i)]->header;
+            if (m_report.m_groups[size_t(i)]->repeatHeader && header.enabled && header.height > 0) {
+                place(header, m_y, m_limit);
+                m_y = qMin(m_y + header.height, m_limit);
+            }
+        }
         m_fresh = true;
+    }
+
+    // Groups 0..count-1 have printed their headers and not yet their footers.
+    void setOpenGroups(int count) { m_openGroups = count; }
+
+    // Starts a page unless `height` more fits on this one.
+    void keepTogether(int height)
+    {
+        if (m_state.pageIndex >= 0 && !m_fresh && m_y + height > m_limit)
+            newPage();
     }
 
     // Prints a band in the flow; returns whether its before-print let it print.
@@ -169,6 +186,7 @@ private:
     int m_y = 0;
     int m_limit = 0;
     int m_footerHeight = 0;
+    int m_openGroups = 0;
     bool m_fresh = true;        // nothing but the page header on the page yet
     bool m_pendingBreak = false;
     bool m_cancelled = false;
@@ -208,6 +226,7 @@ BandReport::Result BandReport::generate(DataSource &source, PageDocument &docume
             ReportGroup &group = *m_groups[i];
             if (pages.print(group.footer) && group.newPageAfter)
                 pages.breakAfter();
+            pages.setOpenGroups(int(i));
         }
     };
     while (hasRow) {
@@ -220,8 +239,13 @@ BandReport::Result BandReport::generate(DataSource &source, PageDocument &docume
                 ++changed;
             printFooters(changed);
         }
-        for (size_t i = changed; i < groupCount; ++i)
-            pages.print(m_groups[i]->header, m_groups[i]->newPageBefore);
+        for (size_t i = changed; i < groupCount; ++i) {
+            ReportGroup &group = *m_groups[i];
+            if (group.repeatHeader && !group.newPageBefore)
+                pages.keepTogether(group.header.height + detail.height);
+            pages.print(group.header, group.newPageBefore);
+            pages.setOpenGroups(int(i) + 1);
+        }
         keys.swap(rowKeys);
         if (onRow)
             onRow();

@@ -17,6 +17,9 @@ struct ReportGroup
     Band footer;
     bool newPageBefore = false; // the header starts a page (unless the page has no body yet)
     bool newPageAfter = false;  // what follows the footer starts a page; never a blank last page
+    // The header prints again (without its hooks) atop every page the group goes on to, and
+    // is never left at the foot of a page without a detail line under it.
+    bool repeatHeader = false;
 };
 
 } // namespace report

@@ -84,6 +84,34 @@ TEST(Pagination, GroupsOnNewPagesLeaveNoBlankPage)
     }
 }
 
+TEST(Pagination, RepeatedGroupHeaderOpensEveryPageOfItsGroupAndNeverEndsOne)
+{
+    // Flow from 200 to 800: G1's header and rows 1-7 fill page 1 to 740; page 2 repeats G1's
+    // header and takes rows 8-14 to 740, where G2's header would fit but not its first row, so
+    // G2 starts page 3.
+    Rows rows(numberedRows(20, 14));
+    BandReport r;
+    frame(r, rows);
+    auto &g = r.addGroup([&rows] { return rows.current().group; });
+    g.header.height = 50;
+    g.header.addField(QRect(0, 0, 800, 50), [&rows] { return QStringLiteral("Grupo ") + rows.current().group; },
+                      bodyStyle());
+    int headerHooks = 0;
+    g.header.afterPrint = [&headerHooks] { ++headerHooks; };
+    g.repeatHeader = true;
+    const PageDocument doc = generate(r, rows);
+    EXPECT_EQ(headerHooks, 2);
+    ASSERT_EQ(doc.pageCount(), 3);
+    for (int page = 1; page <= doc.pageCount(); ++page) {
+        const QStringList texts = pageTexts(doc, page);
+        EXPECT_TRUE(texts.at(1).startsWith(QStringLiteral("Grupo G"))) << page;
+        EXPECT_TRUE(texts.at(texts.size() - 2).startsWith(QStringLiteral("fila"))) << page; // before the footer
+    }
+    EXPECT_EQ(pageTexts(doc, 2).at(1), QStringLiteral("Grupo G1"));
+    EXPECT_EQ(textTop(doc, 2, QStringLiteral("fila 8")), 250);
+    EXPECT_EQ(pageTexts(doc, 3).at(1), QStringLiteral("Grupo G2"));
+}
+
 TEST(Pagination, BandTallerThanAPageIsCutAndTheReportGoesOn)
 {
     Rows rows(numberedRows(2));
