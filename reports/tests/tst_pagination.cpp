@@ -7,6 +7,20 @@ using namespace reporttest;
 using report::BandReport;
 using report::PageDocument;
 
+namespace {
+
+// A group on the rows' group with a header "Grupo {group}" 50 units high.
+report::ReportGroup &groupWithHeader(BandReport &r, Rows &rows)
+{
+    auto &g = r.addGroup([&rows] { return rows.current().group; });
+    g.header.height = 50;
+    g.header.addField(QRect(0, 0, 800, 50), [&rows] { return QStringLiteral("Grupo ") + rows.current().group; },
+                      bodyStyle());
+    return g;
+}
+
+} // namespace
+
 TEST(Pagination, BandsStayWholeAndTheFooterIsKeptFree)
 {
     Rows rows(numberedRows(9));
@@ -66,10 +80,7 @@ TEST(Pagination, GroupsOnNewPagesLeaveNoBlankPage)
     for (const auto &c : cases) {
         BandReport r;
         frame(r, rows);
-        auto &g = r.addGroup([&rows] { return rows.current().group; });
-        g.header.height = 50;
-        g.header.addField(QRect(0, 0, 800, 50), [&rows] { return QStringLiteral("Grupo ") + rows.current().group; },
-                          bodyStyle());
+        auto &g = groupWithHeader(r, rows);
         g.footer.height = 50;
         g.footer.addText(QRect(0, 0, 800, 50), QStringLiteral("Fin de grupo"), bodyStyle());
         g.newPageBefore = c.before;
@@ -92,10 +103,7 @@ TEST(Pagination, RepeatedGroupHeaderOpensEveryPageOfItsGroupAndNeverEndsOne)
     Rows rows(numberedRows(20, 14));
     BandReport r;
     frame(r, rows);
-    auto &g = r.addGroup([&rows] { return rows.current().group; });
-    g.header.height = 50;
-    g.header.addField(QRect(0, 0, 800, 50), [&rows] { return QStringLiteral("Grupo ") + rows.current().group; },
-                      bodyStyle());
+    auto &g = groupWithHeader(r, rows);
     int headerHooks = 0;
     g.header.afterPrint = [&headerHooks] { ++headerHooks; };
     g.repeatHeader = true;
