@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +57,18 @@ TEST_F(LedgerEditor, TypedChangeIsStoredAndClosedOwnYearRefused)
         grid->goTo(1, EntryGrid::ColComment);
         QTest::keyClicks(grid, QStringLiteral("con blancos")); // no blanks here
         EXPECT_EQ(grid->cell(1, EntryGrid::ColComment), QStringLiteral("conblancos"));
+        // "+" is not special here: no calculator, nothing typed.
+        grid->goTo(1, EntryGrid::ColCredit);
+        const QString credit = grid->cell(1, EntryGrid::ColCredit);
+        QTimer::singleShot(0, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "a dialog opened";
+                dialog->close();
+            }
+        });
+        QTest::keyClick(grid, Qt::Key_Plus);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->cell(1, EntryGrid::ColCredit), credit);
         QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("BtnAceptar")), Qt::LeftButton);
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }

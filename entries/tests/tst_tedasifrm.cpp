@@ -1,4 +1,5 @@
 #include "app/scriptedprompter.h"
+#include "app/ui/tnbcalcfrm.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "entries/tests/entryfixture.h"
@@ -147,6 +148,43 @@ TEST_F(EntryEditor, LookupMissesShiftPickerAndLineKeys)
     EXPECT_EQ(grid->rowCount(), 3);
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(grid->rowCount(), 2);
+}
+
+TEST_F(EntryEditor, CalculatorFillsAnAmountFromPlusOrItsButton)
+{
+    auto w = open();
+    auto *grid = child<EntryGrid>(w.get(), "Grid1");
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("CA"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Return); // no comment
+    QTest::keyClicks(grid, QStringLiteral("100"));
+    testsupport::whenModal<TNBCalcFrm>([](TNBCalcFrm &calc) {
+        auto *edit = calc.findChild<QLineEdit *>(QStringLiteral("EdCalc"));
+        EXPECT_EQ(edit->text(), QStringLiteral("100+"));
+        QTest::keyClicks(edit, QStringLiteral("21"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTest::keyClick(grid, Qt::Key_Plus);
+    EXPECT_EQ(grid->cell(0, EntryGrid::ColDebit).trimmed(), QStringLiteral("121.00"));
+    EXPECT_EQ(child<QLabel>(w.get(), "LDebe")->text(), QStringLiteral("121.00"));
+
+    QTest::keyClick(grid, Qt::Key_Return); // next line
+    QTest::keyClicks(grid, QStringLiteral("VE"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Return); // empty debit: on to the credit
+    testsupport::whenModal<TNBCalcFrm>([](TNBCalcFrm &calc) {
+        auto *edit = calc.findChild<QLineEdit *>(QStringLiteral("EdCalc"));
+        EXPECT_EQ(edit->text(), QString());
+        QTest::keyClicks(edit, QStringLiteral("242 / 2"));
+        QTest::mouseClick(calc.findChild<QPushButton *>(QStringLiteral("BtAceptar")), Qt::LeftButton);
+    });
+    auto *button = child<QToolButton>(w.get(), "Btn");
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(grid->cell(1, EntryGrid::ColCredit).trimmed(), QStringLiteral("121.00"));
+    EXPECT_EQ(child<QLabel>(w.get(), "LFalta")->text(), QStringLiteral("0.00"));
 }
 
 TEST_F(EntryEditor, ChangeModeStoresOverTheEntryAndOpeningChoiceIsChecked)

@@ -2,6 +2,7 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
+#include "app/ui/tnbcalcfrm.h"
 #include "db/company.h"
 #include "db/dberror.h"
 
@@ -44,6 +45,8 @@ EntryGrid::EntryGrid(db::Company &company, Variant variant, QWidget *parent)
     connect(m_btn, &QToolButton::clicked, this, [this] {
         if (currentColumn() == ColCode)
             chooseAccount();
+        else
+            calculate();
     });
     connect(this, &QTableWidget::currentCellChanged, this, [this] {
         m_fresh = true;
@@ -182,6 +185,30 @@ void EntryGrid::chooseAccount()
     goTo(row, ColComment);
 }
 
+bool EntryGrid::otherAmountEmpty(int row, int column) const
+{
+    return cell(row, column == ColDebit ? ColCredit : ColDebit).trimmed().isEmpty();
+}
+
+// The calculator on the current amount cell; its result replaces the cell. Opened by a typed
+// "+", it goes on from the cell's amount plus what comes next.
+void EntryGrid::calculate(bool plus)
+{
+    const int row = currentRow(), column = currentColumn();
+    if ((column != ColDebit && column != ColCredit) || !otherAmountEmpty(row, column))
+        return;
+    QString start = cell(row, column).trimmed();
+    if (plus && !start.isEmpty())
+        start += u'+';
+    const std::optional<Cents> result = TNBCalcFrm::ask(start, this);
+    if (!result)
+        return;
+    setCell(row, column, result->toDecimalText());
+    m_fresh = true;
+    RecalcTotals();
+    placeButton();
+}
+
 void EntryGrid::lookUpAccount(bool asCode)
 {
     const int row = currentRow();
@@ -243,11 +270,9 @@ bool EntryGrid::accepts(int column, QChar c) const
         return ledger ? (c > u' ' && c <= u'~') : c.isPrint();
     case ColDebit:
     case ColCredit: {
-        const int other = column == ColDebit ? ColCredit : ColDebit;
-        if (!cell(row, other).trimmed().isEmpty())
+        if (!otherAmountEmpty(row, column))
             return false;
-        // "+" would open the calculator, which this editor does not have.
-        return c.isDigit() || c == u'.';
+        return c.isDigit() || c == u'.' || (c == u'+' && !ledger);
     }
     default:
         return false;
@@ -259,6 +284,10 @@ void EntryGrid::typeChar(QChar c)
     const int row = currentRow(), column = currentColumn();
     if (!accepts(column, c))
         return;
+    if (c == u'+') {
+        calculate(true);
+        return;
+    }
     setCell(row, column, (m_fresh ? QString() : cell(row, column).trimmed()) + c);
     m_fresh = false;
 }
@@ -380,8 +409,8 @@ void EntryGrid::resizeEvent(QResizeEvent *event)
 void EntryGrid::placeButton()
 {
     const int row = currentRow(), column = currentColumn();
-    // The calculator of the amount cells is not part of this program yet; only the picker.
-    if (row < 0 || column != ColCode) {
+    const bool amount = (column == ColDebit || column == ColCredit) && otherAmountEmpty(row, column);
+    if (row < 0 || (column != ColCode && !amount)) {
         m_btn->hide();
         return;
     }

@@ -44,6 +44,7 @@ public:
     void swapAmounts();
     void moveRow(int delta);
     void chooseAccount();
+    void calculate(bool plus = false);
     void lookUpAccount(bool asCode);
     void insertLine();
     void deleteLine();
@@ -62,6 +63,7 @@ protected:
 
 private:
     bool accepts(int column, QChar c) const;
+    bool otherAmountEmpty(int row, int column) const;
     void typeChar(QChar c);
     void placeButton();
     void clearRowsWithoutCode();
