@@ -12,9 +12,32 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+class ButtonClearDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ButtonClearDelegate(EntryGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem clear = option;
+        if (index.row() == m_grid->currentRow() && index.column() == m_grid->currentColumn()
+            && (index.column() == EntryGrid::ColDebit || index.column() == EntryGrid::ColCredit))
+            clear.rect.setRight(clear.rect.right() - clear.rect.height());
+        QStyledItemDelegate::paint(painter, clear, index);
+    }
+
+private:
+    EntryGrid *m_grid;
+};
+
+} // namespace
 
 namespace {
 
@@ -38,6 +61,8 @@ EntryGrid::EntryGrid(db::Company &company, Variant variant, QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked);
     setTabKeyNavigation(variant == Variant::Editor);
+    // The current amount's digits stay clear of the "..." button over its right edge.
+    setItemDelegate(new ButtonClearDelegate(this));
     m_btn = new QToolButton(viewport());
     m_btn->setObjectName(u"Btn"_s);
     m_btn->setText(u"..."_s);
