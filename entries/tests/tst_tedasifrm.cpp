@@ -157,7 +157,9 @@ TEST_F(EntryEditor, CalculatorFillsAnAmountFromPlusOrItsButton)
     grid->setFocus();
     QTest::keyClicks(grid, QStringLiteral("CA"));
     QTest::keyClick(grid, Qt::Key_Return);
-    QTest::keyClick(grid, Qt::Key_Return); // no comment
+    QTest::keyClicks(grid, QStringLiteral("a+b")); // "+" is typed in a comment
+    EXPECT_EQ(grid->cell(0, EntryGrid::ColComment), QStringLiteral("a+b"));
+    QTest::keyClick(grid, Qt::Key_Return);
     QTest::keyClicks(grid, QStringLiteral("100"));
     testsupport::whenModal<TNBCalcFrm>([](TNBCalcFrm &calc) {
         auto *edit = calc.findChild<QLineEdit *>(QStringLiteral("EdCalc"));

@@ -37,10 +37,6 @@ private:
     EntryGrid *m_grid;
 };
 
-} // namespace
-
-namespace {
-
 const QString NotFound = u"Cuenta Imputable no hallada!!"_s;
 
 } // namespace
@@ -309,7 +305,7 @@ void EntryGrid::typeChar(QChar c)
     const int row = currentRow(), column = currentColumn();
     if (!accepts(column, c))
         return;
-    if (c == u'+') {
+    if (c == u'+' && (column == ColDebit || column == ColCredit)) {
         calculate(true);
         return;
     }
