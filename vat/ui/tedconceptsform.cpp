@@ -6,6 +6,7 @@
 #include "accounts/ui/storeoperation.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "app/ui/widgethelpers.h"
 #include "db/dberror.h"
 
 #include <QEvent>
@@ -41,13 +42,7 @@ TEdConceptsForm::TEdConceptsForm(AppState &state, Prompter &prompter, bool sales
     setObjectName(u"TEdConceptsForm"_s);
     setWindowTitle(sales ? u"VENTAS"_s : u"COMPRAS"_s);
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(u"CONCEPTOS DE FACTURACION "_s, this);
-    heading->setObjectName(u"pTitle"_s);
-    heading->setAlignment(Qt::AlignCenter);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    layout->addWidget(heading);
+    layout->addWidget(MakeHeading(u"CONCEPTOS DE FACTURACION "_s, this));
 
     auto *grid = new QGridLayout;
     for (int kind = 0; kind < ConceptKinds; ++kind) {
@@ -84,19 +79,9 @@ TEdConceptsForm::TEdConceptsForm(AppState &state, Prompter &prompter, bool sales
     grid->setColumnStretch(4, 1);
     layout->addLayout(grid);
 
-    auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(u"Aceptar"_s, this);
-    ok->setObjectName(u"BtnOk"_s);
-    auto *cancel = new QPushButton(u"Cancelar"_s, this);
-    cancel->setObjectName(u"SpeedButton2"_s);
-    for (QPushButton *b : {ok, cancel})
-        b->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &TEdConceptsForm::BtnOkClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelRow buttons = MakeOkCancelRow(this, "BtnOk", "SpeedButton2");
+    layout->addLayout(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, &TEdConceptsForm::BtnOkClick);
 }
 
 void TEdConceptsForm::showEvent(QShowEvent *event)

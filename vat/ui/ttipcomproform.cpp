@@ -3,6 +3,7 @@
 #include "accounts/ui/storeoperation.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "app/ui/widgethelpers.h"
 #include "db/dberror.h"
 
 #include <QComboBox>
@@ -51,13 +52,7 @@ TTipComproForm::TTipComproForm(AppState &state, Prompter &prompter, bool sales, 
     setObjectName(u"TTipComproForm"_s);
     setWindowTitle(sales ? u"Tipos de Comprobantes de Ventas"_s : u"Tipos de Comprobantes de Compras"_s);
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(u"TIPOS DE COMPROBANTES ADICIONALES"_s, this);
-    heading->setObjectName(u"pTitle"_s);
-    heading->setAlignment(Qt::AlignCenter);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    layout->addWidget(heading);
+    layout->addWidget(MakeHeading(u"TIPOS DE COMPROBANTES ADICIONALES"_s, this));
 
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(u"PageControl1"_s);
@@ -73,19 +68,9 @@ TTipComproForm::TTipComproForm(AppState &state, Prompter &prompter, bool sales, 
                  u"De Imputación Simple"_s);
     layout->addWidget(tabs);
 
-    auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(u"Aceptar"_s, this);
-    ok->setObjectName(u"BtnOk"_s);
-    auto *cancel = new QPushButton(u"Cancelar"_s, this);
-    cancel->setObjectName(u"BtnCancel"_s);
-    for (QPushButton *b : {ok, cancel})
-        b->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &TTipComproForm::BtnOkClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelRow buttons = MakeOkCancelRow(this, "BtnOk", "BtnCancel");
+    layout->addLayout(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, &TTipComproForm::BtnOkClick);
     resize(640, 420);
 }
 
