@@ -128,6 +128,17 @@ TEST_F(ConceptListStored, AnAccountCodeChangeRewritesTheListsThatNameIt)
               u"C0002000100070001|D0001000100060001|D0001000100060001|D0001000100040009|||||||||");
 }
 
+TEST_F(ConceptListStored, RemovingALevelLiftsTheCodesOfTheLists)
+{
+    exec(u"update empresa set ccodlist = 'C2.1.8.1|||D0001000100040003|||||||||'"_s);
+    {
+        db::Transaction tr = begin();
+        ASSERT_EQ(RemoveLevel(tr, u"2.1.8"_s), u"");
+        tr.commit();
+    }
+    EXPECT_EQ(text(u"select ccodlist from empresa"_s), u"C000200010001|||D0001000100040003|||||||||");
+}
+
 TEST_F(ConceptListStored, ARecodeThatIsRolledBackLeavesTheListsAlone)
 {
     const QString list = u"C0002000100080001|||D0001000100040003|||||||||"_s;
