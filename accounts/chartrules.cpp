@@ -4,6 +4,7 @@
 #include "accounts/accountlookups.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "vat/conceptlist.h"
 
 #include <QList>
 
@@ -61,6 +62,7 @@ void moveCodes(db::Transaction &tr, const QString &from, const QString &to, int 
         }
         tr.exec(sql, params);
     }
+    RecodeConceptLists(tr, from, to, length);
 }
 
 } // namespace

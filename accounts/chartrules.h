@@ -17,8 +17,8 @@ QString CheckNewAccount(db::Transaction &tr, const QString &dotted, bool posting
 QString DeleteAccount(db::Transaction &tr, const QString &dotted);
 
 // Gives an account, its sub-accounts and everything that names them (journal lines, vouchers'
-// parties, template lines, the default account range) the new code in place of the old
-// one. Empty when done, else the reason.
+// parties, template lines, the default account range, the concept lists of the company and
+// of the parties) the new code in place of the old one. Empty when done, else the reason.
 QString ChangeAccountCode(db::Transaction &tr, const QString &oldDotted, const QString &newDotted);
 
 // Deletes an account and lifts its sub-accounts one level, to its parent; the other accounts

@@ -11,6 +11,7 @@
 #include "app/permissions.h"
 #include "app/scriptedprompter.h"
 #include "db/statement.h"
+#include "testsupport/modalscript.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,8 @@
 
 using namespace Qt::StringLiterals;
 
+using testsupport::ModalScript;
+
 namespace {
 
 template<typename T>
@@ -41,31 +44,6 @@ void click(QWidget *w, const char *name)
 {
     QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton);
 }
-
-// Answers the modal dialogs that open, in order: each step gets the active modal widget.
-class ModalScript
-{
-public:
-    using Step = std::function<void(QWidget *)>;
-    explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_last || m_steps.isEmpty())
-                return;
-            m_last = modal;
-            m_steps.takeFirst()(modal);
-        });
-        m_timer.start();
-    }
-    bool done() const { return m_steps.isEmpty(); }
-
-private:
-    QList<Step> m_steps;
-    QTimer m_timer;
-    QWidget *m_last = nullptr;
-};
 
 class BrowserWindow : public ChartFixture
 {

@@ -11,6 +11,8 @@
 #include "app/cents.h"
 #include "app/prompter.h"
 #include "db/dberror.h"
+#include "vat/operationtypes.h"
+#include "vat/ui/toperfrm.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -103,11 +105,9 @@ TEdCta2Frm::TEdCta2Frm(AppState &state, Prompter &prompter, Mode mode, int clase
     m_grid->addWidget(m_EdAjuste, 12, 1, Qt::AlignLeft);
     m_EdToken = field("EdToken", u"ID"_s, 12, 1, 5);
     m_grid->addWidget(new QLabel(u"Tipo operación:"_s, page), 13, 0);
-    // Choosing the operation type opens the operation-type window, not part of the program
-    // yet; the button shows the account's type and stays disabled until then.
-    m_BtTipoOper = new QPushButton(u"No definido"_s, page);
+    m_BtTipoOper = new QPushButton(UndefinedOperationType(), page);
     m_BtTipoOper->setObjectName(u"BtTipoOper"_s);
-    m_BtTipoOper->setEnabled(false);
+    m_BtTipoOper->setAutoDefault(false);
     m_grid->addWidget(m_BtTipoOper, 13, 1, Qt::AlignLeft);
     m_cbClase = new QComboBox(page);
     m_cbClase->setObjectName(u"cbClase"_s);
@@ -152,6 +152,7 @@ TEdCta2Frm::TEdCta2Frm(AppState &state, Prompter &prompter, Mode mode, int clase
     connect(m_EdDoc, &QLineEdit::textChanged, this, &TEdCta2Frm::documentChanged);
     connect(m_cbTipoDoc, &QComboBox::currentTextChanged, this, &TEdCta2Frm::documentChanged);
     connect(m_BtAyudaDoc, &QPushButton::clicked, this, &TEdCta2Frm::BtAyudaDocClick);
+    connect(m_BtTipoOper, &QPushButton::clicked, this, &TEdCta2Frm::BtTipoOperClick);
     connect(m_BtAceptar, &QPushButton::clicked, this, &TEdCta2Frm::BtAceptarClick);
     connect(m_BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -207,7 +208,14 @@ void TEdCta2Frm::setAccount(const AccountRow &row, const PartyData &d)
     m_EdDoc->setText(d.doc);
     m_EdAlicuota->setText(Cents(d.porib).format(u"0.00"));
     m_idtipoper = d.idtipoper;
-    m_BtTipoOper->setText(d.idtipoper == 0 ? u"No definido"_s : QString::number(d.idtipoper));
+    QString operation = UndefinedOperationType();
+    try {
+        auto tr = m_state.company.operation();
+        operation = OperationTypeName(tr, d.idtipoper);
+    } catch (const db::Error &e) {
+        m_prompter.showError(e.message());
+    }
+    m_BtTipoOper->setText(operation);
     (row.imp != 0 ? m_rbImputable : m_rbGrupo)->setChecked(true);
     m_cbClase->setCurrentIndex(std::clamp(row.clase, 0, 3));
     documentChanged();
@@ -249,6 +257,15 @@ void TEdCta2Frm::documentChanged()
     const QString type = m_cbTipoDoc->currentText().trimmed();
     m_LDoc->setText(DocumentNumberLabel(type));
     m_ImgOk->setVisible(DocumentNumberValid(type, m_EdDoc->text()));
+}
+
+void TEdCta2Frm::BtTipoOperClick()
+{
+    // Providers' vouchers are purchases; every other party's are sales.
+    const OperationType chosen =
+        ChooseOperationType(m_state, m_prompter, this, m_cbClase->currentIndex() == 1 ? u'C' : u'V');
+    m_idtipoper = int(chosen.id);
+    m_BtTipoOper->setText(chosen.descrip);
 }
 
 void TEdCta2Frm::BtAyudaDocClick()

@@ -28,6 +28,7 @@ public:
 
     void BtAceptarClick();
     void BtAyudaDocClick();
+    void BtTipoOperClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -27,6 +27,9 @@
 #include "entries/ui/tbrasifrm.h"
 #include "entries/ui/tfdlgborrar.h"
 #include "reports/ui/reportcommands.h"
+#include "vat/ui/tedconceptsform.h"
+#include "vat/ui/toperfrm.h"
+#include "vat/ui/ttipcomproform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,11 +221,13 @@ void TMenuFrm::buildMenus()
 
     QMenu *compras = mb->addMenu(QStringLiteral("C&ompras"));
     m_yearMenus << compras;
-    addCommand(compras, "Configuration1", QStringLiteral("Conceptos de &Facturación..."), nullptr, Y,
+    addCommand(compras, "Configuration1", QStringLiteral("Conceptos de &Facturación..."), &TMenuFrm::Configuration1Click, Y,
                C::BillingConcepts, "btnConfig1");
-    addCommand(compras, "TipComproC", QStringLiteral("Tipos de Comprobantes"), nullptr, Y, C::VoucherTypes);
+    addCommand(compras, "TipComproC", QStringLiteral("Tipos de Comprobantes"), &TMenuFrm::TipComproCClick, Y,
+               C::VoucherTypes);
     addCommand(compras, "Providers1", QStringLiteral("&Proveedores..."), &TMenuFrm::Providers1Click, Y, {}, "btnProv");
-    addCommand(compras, "iposdeoperacin1", QStringLiteral("Tipos de operación..."), nullptr, Y, C::OperationTypes);
+    addCommand(compras, "iposdeoperacin1", QStringLiteral("Tipos de operación..."), &TMenuFrm::iposdeoperacin1Click, Y,
+               C::OperationTypes);
     addCommand(compras, "Purchases1", QStringLiteral("&Asientos de Compras..."), &TMenuFrm::Purchases1Click, Y, {},
                "btnCompras");
     addCommand(compras, "LibroIVA1", QStringLiteral("&Libro IVA Compras..."), nullptr, Y);
@@ -232,11 +237,13 @@ void TMenuFrm::buildMenus()
 
     QMenu *ventas = mb->addMenu(QStringLiteral("&Ventas"));
     m_yearMenus << ventas;
-    addCommand(ventas, "Configuration2", QStringLiteral("Conceptos de &Facturación..."), nullptr, Y,
+    addCommand(ventas, "Configuration2", QStringLiteral("Conceptos de &Facturación..."), &TMenuFrm::Configuration2Click, Y,
                C::BillingConcepts, "btnConfig2");
-    addCommand(ventas, "TipComproV", QStringLiteral("Tipos de Comprobantes"), nullptr, Y, C::VoucherTypes);
+    addCommand(ventas, "TipComproV", QStringLiteral("Tipos de Comprobantes"), &TMenuFrm::TipComproVClick, Y,
+               C::VoucherTypes);
     addCommand(ventas, "Customers1", QStringLiteral("&Clientes..."), &TMenuFrm::Customers1Click, Y, {}, "btnCli");
-    addCommand(ventas, "iposdeOperacin2", QStringLiteral("Tipos de Operación..."), nullptr, Y, C::OperationTypes);
+    addCommand(ventas, "iposdeOperacin2", QStringLiteral("Tipos de Operación..."), &TMenuFrm::iposdeOperacin2Click, Y,
+               C::OperationTypes);
     addCommand(ventas, "Sales1", QStringLiteral("&Asientos de Ventas..."), &TMenuFrm::Sales1Click, Y, {}, "btnVentas");
     addCommand(ventas, "IVAVentas1", QStringLiteral("&Libro IVA Ventas..."), nullptr, Y);
     addCommand(ventas, "ReportVat1", QStringLiteral("&Posición IVA..."), nullptr, Y);
@@ -679,6 +686,44 @@ TBrAsiFrm *TMenuFrm::entryBrowser() const
 void TMenuFrm::AccEntry1Click()
 {
     OpenEntryBrowser(-1);
+}
+
+void TMenuFrm::Configuration1Click()
+{
+    TEdConceptsForm form(m_state, m_prompter, false, this);
+    form.exec();
+}
+
+void TMenuFrm::Configuration2Click()
+{
+    TEdConceptsForm form(m_state, m_prompter, true, this);
+    form.exec();
+}
+
+void TMenuFrm::TipComproCClick()
+{
+    TTipComproForm form(m_state, m_prompter, false, this);
+    form.exec();
+}
+
+void TMenuFrm::TipComproVClick()
+{
+    TTipComproForm form(m_state, m_prompter, true, this);
+    form.exec();
+}
+
+void TMenuFrm::iposdeoperacin1Click()
+{
+    TOperFrm form(m_state, m_prompter, u'C', this);
+    form.exec();
+    update();
+}
+
+void TMenuFrm::iposdeOperacin2Click()
+{
+    TOperFrm form(m_state, m_prompter, u'V', this);
+    form.exec();
+    update();
 }
 
 void TMenuFrm::BorrarAsientos1Click()

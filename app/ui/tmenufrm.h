@@ -99,6 +99,12 @@ private:
     void Purchases1Click() { OpenEntryBrowser(1); }
     void Sales1Click() { OpenEntryBrowser(2); }
     void BorrarAsientos1Click();
+    void Configuration1Click();
+    void Configuration2Click();
+    void TipComproCClick();
+    void TipComproVClick();
+    void iposdeoperacin1Click();
+    void iposdeOperacin2Click();
     void ReportAccounts1Click();
     void ReportBalance1Click();
     void ReportDigest1Click();

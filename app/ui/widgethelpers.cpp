@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QDialog>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QToolButton>
@@ -51,14 +52,14 @@ void FillComboFromWords(const QString &text, QComboBox *box)
     box->addItems(SplitText(u' ', text));
 }
 
-OkCancelRow MakeOkCancelRow(QDialog *dialog)
+OkCancelRow MakeOkCancelRow(QDialog *dialog, const char *okName, const char *cancelName)
 {
     OkCancelRow r;
     r.ok = new QPushButton(QStringLiteral("Aceptar"), dialog);
-    r.ok->setObjectName(QStringLiteral("BtAceptar"));
+    r.ok->setObjectName(QString::fromLatin1(okName));
     r.ok->setAutoDefault(false);
     r.cancel = new QPushButton(QStringLiteral("Cancelar"), dialog);
-    r.cancel->setObjectName(QStringLiteral("BtCancelar"));
+    r.cancel->setObjectName(QString::fromLatin1(cancelName));
     r.cancel->setAutoDefault(false);
     QObject::connect(r.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     r.row = new QHBoxLayout;
@@ -66,4 +67,15 @@ OkCancelRow MakeOkCancelRow(QDialog *dialog)
     r.row->addWidget(r.ok);
     r.row->addWidget(r.cancel);
     return r;
+}
+
+QLabel *MakeHeading(const QString &text, QWidget *parent)
+{
+    auto *heading = new QLabel(text, parent);
+    heading->setObjectName(QStringLiteral("pTitle"));
+    heading->setAlignment(Qt::AlignCenter);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    return heading;
 }

@@ -6,7 +6,9 @@ class QComboBox;
 class QDateEdit;
 class QDialog;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
+class QWidget;
 
 // Sets a date field to "dd/MM/yyyy" when the date language is "spa", else "MM/dd/yyyy",
 // with a popup calendar whose month captions are the program's abbreviations ("SET").
@@ -17,10 +19,14 @@ void FillComboFromWords(const QString &text, QComboBox *box);
 
 // A dialog's "Aceptar" (BtAceptar) and "Cancelar" (BtCancelar) buttons, right-aligned in `row`.
 // "Cancelar" rejects the dialog. Neither takes Enter: it belongs to the dialog's fields.
+// Dialogs whose buttons have other names give them.
 struct OkCancelRow
 {
     QPushButton *ok;
     QPushButton *cancel;
     QHBoxLayout *row;
 };
-OkCancelRow MakeOkCancelRow(QDialog *dialog);
+OkCancelRow MakeOkCancelRow(QDialog *dialog, const char *okName = "BtAceptar", const char *cancelName = "BtCancelar");
+
+// A dialog's heading: the text in bold, centred (objectName pTitle).
+QLabel *MakeHeading(const QString &text, QWidget *parent);

@@ -57,4 +57,30 @@ INSERT INTO cuentas (cod, cuenta, ajus, clase, imp, respiva, tipodoc, doc, dom, 
 VALUES ('0001000100080005', 'María López', 0, 2, 1, 'RI', '80', '27314567892', 'Rivadavia 3120', 'La Plata', 'Buenos Aires', 'B1900', '0221 483-7788');
 
 UPDATE empresa SET nivel = 4;
+
+-- How the demo company books its vouchers. Concept lists: one entry per line kind 00 to 12
+-- (total, exempt, net, VAT, internal taxes, VAT withholding and perception, gross-income
+-- withholding and perception, municipal perception, three own concepts), side and stored code.
+-- Purchases go to goods with their VAT credit and the perceptions suffered; freight is the
+-- company's own first concept. Sales: customers, sales, VAT debit, and the withholdings that
+-- agent customers make, which reduce what they owe.
+UPDATE empresa SET
+  cconcepts = 'Fletes||',
+  ccodlist = 'C0002000100080001|D0001000100060001|D0001000100060001|D0001000100040003|||D0001000100040014||D0001000100040017||D0004000200020001|||',
+  vconcepts = '',
+  vcodlist = 'D0001000100080001|C0004000100010001|C0004000100010001|C0002000100030001||D0001000100040012||D0001000100040015||||||',
+  ctipcompronormal = 'SERVPSERVICIOS PUBLICOS|BANCOGASTOS BANCARIOS|',
+  ctipcomprosimple = '3PIVADPERCEPCION IVA ADUANA|5PIBADPERCEPCION IIBB ADUANA|',
+  vtipcompronormal = 'LIQTJLIQUIDACION TARJETA CREDITO|',
+  vtipcomprosimple = '4SIRCRRETENCION IIBB SIRCREB|';
+
+INSERT INTO tipoper (tip, descrip) VALUES ('C', 'Compra de mercaderías');
+INSERT INTO tipoper (tip, descrip) VALUES ('C', 'Gastos generales');
+INSERT INTO tipoper (tip, descrip) VALUES ('C', 'Servicios');
+INSERT INTO tipoper (tip, descrip) VALUES ('V', 'Venta de mercaderías');
+INSERT INTO tipoper (tip, descrip) VALUES ('V', 'Venta con tarjeta de crédito');
+UPDATE cuentas SET idtipoper = (SELECT id FROM tipoper WHERE tip = 'C' AND descrip = 'Compra de mercaderías')
+WHERE cod IN ('0002000100080002', '0002000100080003');
+UPDATE cuentas SET idtipoper = (SELECT id FROM tipoper WHERE tip = 'C' AND descrip = 'Servicios')
+WHERE cod = '0002000100080004';
 COMMIT;

@@ -151,9 +151,11 @@ TEST(EditorLists, RatesAndVoucherTypes)
     QSet<QString> codes;
     for (const VoucherType &t : VoucherType::all()) {
         EXPECT_TRUE(RecordField::isDigits(t.code) && t.code.size() == 3) << t.code.toStdString();
-        codes.insert(t.code);
+        if (t.inEditor)
+            codes.insert(t.code);
     }
     EXPECT_EQ(codes.size(), types.size());
+    EXPECT_FALSE(types.contains(u"033  LIQUIDACION PRIMARIA DE GRANOS"_s));
 }
 
 TEST(LineFile, LineEnds)

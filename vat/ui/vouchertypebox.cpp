@@ -1,0 +1,31 @@
+#include "vat/ui/vouchertypebox.h"
+
+#include "vat/ttipcompro.h"
+
+#include <QComboBox>
+
+using namespace Qt::StringLiterals;
+
+void FillTypeList(QComboBox *box, const TTipCompro &types, bool builtInOnly)
+{
+    box->clear();
+    const QStringList texts = types.TypeListTexts(builtInOnly);
+    for (int i = 0; i < texts.size(); ++i)
+        box->addItem(texts[i], types.CodeAtListIndex(i));
+    box->setCurrentIndex(0);
+}
+
+void SelectVoucherType(QComboBox *box, int number)
+{
+    int at = box->findData(number);
+    if (at < 0) {
+        box->addItem(u"%1  TIPO NO LISTADO"_s.arg(number, 3, 10, QChar(u'0')), number);
+        at = box->count() - 1;
+    }
+    box->setCurrentIndex(at);
+}
+
+int SelectedVoucherType(const QComboBox *box)
+{
+    return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
+}
