@@ -48,6 +48,10 @@ JournalLayout::JournalLayout(report::BandReport &report, db::Statement &rows, co
     header.addText(at(credit, encaLine), u"Haber"_s, enca, right);
 
     report::ReportGroup &entry = report.addGroup(m_columns.entryKey);
+    // An entry going on to the next page opens it with its header again; its last lines go
+    // with its "Sumas iguales".
+    entry.repeatHeader = true;
+    entry.keepFooterWithDetail = true;
     const int empreLine = frame.lineHeight(ReportFont::Empre);
     const report::ItemStyle empre = frame.style(ReportFont::Empre);
     entry.header.height = empreLine;

@@ -4,10 +4,13 @@
 #include "reports/engine/band.h"
 #include "reports/engine/bandreport.h"
 #include "reports/engine/pagesettings.h"
+#include "reports/engine/textmeasure.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +22,30 @@ namespace {
 // About 60 × 40 screen pixels at 96 dpi.
 const QSize LogoSize(160, 106);
 constexpr int Gap = 10;
+
+// Widths of the company band's four columns (name, address, CUIT, gross-income number): 35,
+// 35, 15 and 15 % of the band while each text fits. Otherwise the two numbers take the room
+// they need (never more than 30 % each), and what one of name and address leaves over goes
+// to the other; a text that still does not fit is wrapped.
+std::array<int, 4> companyColumns(int width, const std::array<qreal, 4> &needed)
+{
+    std::array<int, 4> w{width * 35 / 100, width * 35 / 100, width * 15 / 100, 0};
+    w[3] = width - w[0] - w[1] - w[2];
+    for (int i : {2, 3})
+        w[size_t(i)] = std::clamp(int(std::ceil(needed[size_t(i)])), w[size_t(i)], width * 30 / 100);
+    const int rest = width - w[2] - w[3];
+    w[0] = rest / 2;
+    w[1] = rest - w[0];
+    for (size_t i : {0u, 1u}) {
+        const size_t other = 1 - i;
+        const int spare = std::min(w[i] - int(std::ceil(needed[i])), int(std::ceil(needed[other])) - w[other]);
+        if (spare > 0) {
+            w[i] -= spare;
+            w[other] += spare;
+        }
+    }
+    return w;
+}
 
 } // namespace
 
@@ -107,24 +134,39 @@ void ReportFrame::buildPageHeader()
     }
     y = std::max(y, logoBottom) + Gap;
 
-    // The company band: four labels and under each its value.
+    // The company band: four labels and under each its value, wrapped to its column so that
+    // a long address shows whole.
     const ItemStyle empre = style(ReportFont::Empre);
     const int line = lineHeight(ReportFont::Empre);
-    ItemStyle box;
-    box.fill = ColorFromWin(m_conf.ClrFondoEmpre);
-    h.addBox(QRect(0, y, m_width, 2 * line + Gap), box);
     const QString address = QStringList{m_company.domicilio, m_company.codpostal, m_company.ciudad}.join(
         m_options.addressSeparator);
     const QString values[] = {m_company.nombre, address, m_company.cuit, m_company.ingbrut};
-    const int widths[] = {m_width * 35 / 100, m_width * 35 / 100, m_width * 15 / 100, 0};
-    int x = Gap;
-    for (int i = 0; i < 4; ++i) {
-        const int w = i < 3 ? widths[i] - Gap : m_width - x - Gap;
-        h.addText(QRect(x, y + Gap / 2, w, line), m_options.companyLabels.value(i), empre);
-        h.addText(QRect(x, y + Gap / 2 + line, w, line), values[i], empre);
-        x += i < 3 ? widths[i] : 0;
+    // Texts start Gap into the band and keep Gap from the next column (the last one from the
+    // band's edge); they are wrapped a little short of that, since the printer's metrics may
+    // differ from these by a hair.
+    const auto room = [](size_t i) { return i < 3 ? Gap : 2 * Gap; };
+    std::array<qreal, 4> needed;
+    for (size_t i = 0; i < 4; ++i)
+        needed[i] = std::max(report::TextWidth(empre.font, m_options.companyLabels.value(int(i))),
+                             report::TextWidth(empre.font, values[i])) + room(i) + Gap / 2;
+    const std::array<int, 4> widths = companyColumns(m_width, needed);
+    QStringList lines[4];
+    QRect columns[4];
+    qsizetype rows = 1;
+    for (size_t i = 0, x = Gap; i < 4; x += size_t(widths[i++])) {
+        columns[i] = QRect(int(x), y + Gap / 2, widths[i] - room(i), line);
+        lines[i] = report::WrapText(empre.font, values[i], columns[i].width() - Gap / 2);
+        rows = std::max(rows, lines[i].size());
     }
-    h.height = y + 2 * line + Gap + Gap / 2;
+    ItemStyle box;
+    box.fill = ColorFromWin(m_conf.ClrFondoEmpre);
+    h.addBox(QRect(0, y, m_width, int(rows + 1) * line + Gap), box);
+    for (int i = 0; i < 4; ++i) {
+        h.addText(columns[i], m_options.companyLabels.value(i), empre);
+        for (qsizetype row = 0; row < lines[i].size(); ++row)
+            h.addText(columns[i].translated(0, int(row + 1) * line), lines[i][row], empre);
+    }
+    h.height = y + int(rows + 1) * line + Gap + Gap / 2;
 }
 
 void ReportFrame::buildPageFooter()

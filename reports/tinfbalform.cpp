@@ -3,12 +3,36 @@
 #include "app/cents.h"
 #include "db/statement.h"
 #include "reports/engine/statementsource.h"
+#include "reports/engine/textmeasure.h"
 #include "reports/reportframe.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using report::Band;
+
+namespace {
+
+// A formatted balance split into its digits and its letter (" D", " C" or none): printed
+// apart, the digits of every amount of a level line up, letter or not.
+bool hasLetter(const QString &text)
+{
+    return text.endsWith(u" D"_s) || text.endsWith(u" C"_s);
+}
+QString digitsOf(const QString &text)
+{
+    return hasLetter(text) ? text.chopped(2) : text;
+}
+QString letterOf(const QString &text)
+{
+    return hasLetter(text) ? text.right(2) : QString();
+}
+
+} // namespace
 
 report::BandReport::Result TInfBalForm::generate(db::Transaction &tr, report::PageDocument &document,
                                                  const report::BandReport::Control &control)
@@ -31,6 +55,27 @@ report::BandReport::Result TInfBalForm::generate(db::Transaction &tr, report::Pa
     auto levelColumn = [&](int level, int height) {
         return QRect(levelLeft + (level - 1) * levelWidth, 0, levelWidth - 10, height);
     };
+    const report::ItemStyle body = frame.style(ReportFont::Cuerpo);
+    const report::ItemStyle total = frame.style(ReportFont::Total);
+    // The letters take the end of the level's column, the digits end where they begin.
+    qreal letters = 0;
+    for (const report::ItemStyle *style : {&body, &total})
+        for (const QString &letter : {u" D"_s, u" C"_s})
+            letters = std::max(letters, report::TextWidth(style->font, letter));
+    const int letterWidth = int(std::ceil(letters));
+    auto digitsColumn = [&](int level, int height) { return levelColumn(level, height).adjusted(0, 0, -letterWidth, 0); };
+    auto letterColumn = [&](int level, int height) {
+        const QRect r = levelColumn(level, height);
+        return QRect(r.right() + 1 - letterWidth, 0, letterWidth, height);
+    };
+    // The digits and the letter of an amount in the level's column.
+    auto addAmount = [&](Band &band, int level, int height, int y, const report::ItemStyle &style,
+                         std::function<QString()> text) {
+        return std::pair<report::BandElement *, report::BandElement *>{
+            &band.addField(digitsColumn(level, height).translated(0, y), [text] { return digitsOf(text()); }, style,
+                           Qt::AlignRight | Qt::AlignVCenter),
+            &band.addField(letterColumn(level, height).translated(0, y), [text] { return letterOf(text()); }, style)};
+    };
     const int encaLine = frame.lineHeight(ReportFont::Enca);
     const report::ItemStyle enca = frame.style(ReportFont::Enca);
     Band &header = frame.columnHeader(encaLine);
@@ -41,36 +86,33 @@ report::BandReport::Result TInfBalForm::generate(db::Transaction &tr, report::Pa
                        Qt::AlignRight | Qt::AlignVCenter);
 
     const int line = frame.lineHeight(ReportFont::Cuerpo);
-    const report::ItemStyle body = frame.style(ReportFont::Cuerpo);
     report.detail.height = line;
     report.detail.addField(QRect(10, 0, codeWidth - 10, line), [&rows, cod2] { return rows.text(cod2); }, body);
     report.detail.addField(QRect(codeWidth, 0, nameWidth, line), [&rows, cuenta2] { return rows.text(cuenta2); },
                            body);
-    report::BandElement &balance = report.detail.addField(
-        levelColumn(1, line), [&rows, saldo] { return Cents(rows.cents(saldo)).format(u",0.00 D;,0.00 C;  "); }, body,
-        Qt::AlignRight | Qt::AlignVCenter);
+    const auto balance = addAmount(report.detail, 1, line, 0, body,
+                                   [&rows, saldo] { return Cents(rows.cents(saldo)).format(u",0.00 D;,0.00 C;  "); });
     report.detail.beforePrint = [&, niv, debe, haber] {
         const int level = int(rows.integer(niv));
         if (level < 1 || level > 5 || !m_query.levels[size_t(level - 1)])
             return false;
         ++count;
         sums[size_t(level - 1)] += rows.cents(haber) - rows.cents(debe);
-        balance.rect = levelColumn(level, line);
+        balance.first->rect = digitsColumn(level, line);
+        balance.second->rect = letterColumn(level, line);
         return true;
     };
     frame.decorateBody(report.detail);
 
     const int totalLine = frame.lineHeight(ReportFont::Total);
-    const report::ItemStyle total = frame.style(ReportFont::Total);
     report.summary.height = 5 * totalLine + 10;
     frame.decorateTotals(report.summary);
     for (int level = 1; level <= 5; ++level) {
         const int y = 5 + (level - 1) * totalLine;
         report.summary.addText(QRect(codeWidth, y, nameWidth, totalLine),
                                u"Suma Nivel "_s + QString::number(level) + u".............."_s, total);
-        report.summary.addField(levelColumn(level, totalLine).translated(0, y),
-                                [&sums, level] { return Cents(sums[size_t(level - 1)]).format(u",0.00 C;,0.00 D;,0.00"); },
-                                total, Qt::AlignRight | Qt::AlignVCenter);
+        addAmount(report.summary, level, totalLine, y, total,
+                  [&sums, level] { return Cents(sums[size_t(level - 1)]).format(u",0.00 C;,0.00 D;,0.00"); });
     }
 
     report::StatementSource source(rows);

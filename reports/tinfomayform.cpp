@@ -86,14 +86,11 @@ report::BandReport::Result TInfoMayForm::generate(db::Transaction &tr, report::P
     previous.addField(column(6, line), [&rows, acusaldo] { return Cents(rows.cents(acusaldo)).format(BalanceMask); },
                       body, right);
 
-    // Rows of the procedure's own (month totals) have NRO 0 and leave the sums alone.
+    // Rows of the procedure's own (month totals) have NRO 0 and leave the sums alone. A line
+    // adds to the sums once printed, so that a page's carry line holds the lines on it.
     auto ownRow = [&rows, nro] { return rows.integer(nro) < 1; };
-    report.onRow = [&] {
-        if (!ownRow()) {
-            d += rows.cents(debe);
-            h += rows.cents(haber);
-        }
-    };
+    auto rowDebit = [&rows, debe, ownRow] { return ownRow() ? 0 : rows.cents(debe); };
+    auto rowCredit = [&rows, haber, ownRow] { return ownRow() ? 0 : rows.cents(haber); };
     report.detail.height = line;
     report.detail.addField(column(0, line),
                            [&rows, fech, ownRow] { return ownRow() ? QString() : FormatDateMask(rows.date(fech), u"dd/mm/yyyy"); },
@@ -109,20 +106,33 @@ report::BandReport::Result TInfoMayForm::generate(db::Transaction &tr, report::P
     report.detail.addField(column(5, line), [&rows, haber] { return Cents(rows.cents(haber)).format(AmountMask); }, body,
                            right);
     report.detail.addField(column(6, line),
-                           [&rows, saldo, &d, &h, ownRow] {
-                               return Cents(ownRow() ? rows.cents(saldo) : d - h).format(BalanceMask);
+                           [&rows, saldo, &d, &h, ownRow, rowDebit, rowCredit] {
+                               return Cents(ownRow() ? rows.cents(saldo) : d + rowDebit() - h - rowCredit())
+                                   .format(BalanceMask);
                            },
                            body, right);
-    report.detail.afterPrint = [&movements] { ++movements; };
+    report.detail.afterPrint = [&, rowDebit, rowCredit] {
+        d += rowDebit();
+        h += rowCredit();
+        ++movements;
+    };
     frame.decorateBody(report.detail);
 
-    account.footer.height = totalLine;
-    account.footer.addText(column(2, totalLine), u"Totales. . ."_s, total);
-    account.footer.addField(column(4, totalLine), [&d] { return Cents(d).format(u",0.00"); }, total, right);
-    account.footer.addField(column(5, totalLine), [&h] { return Cents(h).format(u",0.00"); }, total, right);
-    account.footer.addField(column(6, totalLine), [&d, &h] { return Cents(d - h).format(u",0.00 D;,0.00 C;,0.00  "); },
-                            total, right);
-    frame.decorateTotals(account.footer);
+    // The account's sums and balance so far, in the totals look.
+    auto sumsLine = [&](Band &band, const QString &label) {
+        band.height = totalLine;
+        band.addText(column(2, totalLine), label, total);
+        band.addField(column(4, totalLine), [&d] { return Cents(d).format(u",0.00"); }, total, right);
+        band.addField(column(5, totalLine), [&h] { return Cents(h).format(u",0.00"); }, total, right);
+        band.addField(column(6, totalLine), [&d, &h] { return Cents(d - h).format(u",0.00 D;,0.00 C;,0.00  "); },
+                      total, right);
+        frame.decorateTotals(band);
+    };
+    sumsLine(account.footer, u"Totales. . ."_s);
+    // An account going on to the next page opens it with its header again, and the page ends
+    // and the next begins with what the account carries.
+    account.repeatHeader = true;
+    sumsLine(account.carry, u"Transporte"_s);
 
     report::StatementSource source(rows);
     return report.generate(source, document, control);

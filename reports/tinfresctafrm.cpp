@@ -11,6 +11,18 @@
 using namespace Qt::StringLiterals;
 using report::Band;
 
+QString TInfResCtaFrm::monthlyTitle()
+{
+    return u"ANALISIS DE CUENTA - INFORME MENSUAL"_s;
+}
+
+TInfResCtaFrm::TInfResCtaFrm(const tReportConf &conf, const CompanyData &company, AnalysisQuery query)
+    : ReportForm(conf, company), m_query(std::move(query))
+{
+    if (m_query.byDay && (m_conf.Titulo.isEmpty() || m_conf.Titulo == monthlyTitle()))
+        m_conf.Titulo = u"ANALISIS DE CUENTA - OPERACIONES DIARIAS DEL MES: "_s + m_query.month.toString(u"MM/yyyy"_s);
+}
+
 QString TInfResCtaFrm::emptyMessage() const
 {
     return u"No hay datos para esta configuración"_s;
@@ -52,7 +64,7 @@ report::BandReport::Result TInfResCtaFrm::generate(db::Transaction &tr, report::
     const report::ItemStyle body = frame.style(ReportFont::Cuerpo);
     report.detail.height = line;
     report.detail.addField(QRect(10, 0, labelWidth - 10, line), [&rows, idstr] { return rows.text(idstr); }, body);
-    const QStringView masks[3] = {u"0.00;(0.00)", u"0.00;(0.00)", u"0.00 D;0.00 C"};
+    const QStringView masks[3] = {u",0.00;(,0.00)", u",0.00;(,0.00)", u",0.00 D;,0.00 C"};
     report::BandElement *barElements[3];
     const int barTop = line / 4, barHeight = std::max(4, line / 2);
     for (int i = 0; i < 3; ++i) {

@@ -8,8 +8,11 @@
 class TInfResCtaFrm : public ReportForm
 {
 public:
-    TInfResCtaFrm(const tReportConf &conf, const CompanyData &company, AnalysisQuery query)
-        : ReportForm(conf, company), m_query(std::move(query)) {}
+    // The default title, that of the form by month.
+    static QString monthlyTitle();
+
+    // The form by day under the default title is titled for its month.
+    TInfResCtaFrm(const tReportConf &conf, const CompanyData &company, AnalysisQuery query);
 
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                         const report::BandReport::Control &control = {}) override;

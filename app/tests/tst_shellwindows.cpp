@@ -120,6 +120,33 @@ TEST(TFontSelectForm, OffersTheSizesAndStartsOnTheCurrentFont)
     EXPECT_GT(child<QListWidget>(chooser, u"LbStyles"_s)->count(), 0);
 }
 
+TEST(TFontSelectForm, AceptarWithoutAChoiceKeepsTheCurrentFont)
+{
+    // Fonts not installed here, as a settings file of another machine names them, and a size
+    // the list does not offer.
+    const struct { const char16_t *family; int size, style; QList<int> sizes; } cases[] = {
+        {u"Tahoma", 9, -1, {}},
+        {u"Arial", 13, 1, {6, 7, 8, 9, 10, 11, 12, 14}},
+    };
+    for (const auto &c : cases) {
+        TFontSelectForm::Choice current{QString::fromUtf16(c.family), c.size, ColorFromWin(0x800000)};
+        current.style = c.style;
+        TFontSelectForm chooser(u"Título"_s, current, nullptr, c.sizes);
+        chooser.show();
+        QApplication::setActiveWindow(&chooser);
+        // Tabbing into the lists makes their first items current: that is no choice.
+        for (const char16_t *name : {u"LbSizes", u"LbFonts"})
+            child<QListWidget>(chooser, QString::fromUtf16(name))->setFocus(Qt::TabFocusReason);
+        ASSERT_NE(child<QListWidget>(chooser, u"LbFonts"_s)->currentItem(), nullptr);
+        QTest::mouseClick(child<QPushButton>(chooser, u"BtAceptar"_s), Qt::LeftButton);
+        EXPECT_EQ(chooser.result(), QDialog::Accepted);
+        const TFontSelectForm::Choice choice = chooser.choice();
+        EXPECT_EQ(choice.family, current.family);
+        EXPECT_EQ(choice.size, c.size);
+        EXPECT_EQ(choice.color, current.color);
+    }
+}
+
 class TOptionsFormTest : public ::testing::Test
 {
 protected:

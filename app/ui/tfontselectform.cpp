@@ -42,17 +42,26 @@ void showSwatch(QPushButton *button, const QColor &color)
     button->setIcon(QIcon(swatch));
 }
 
+// Selects the item showing the text; none when there is none.
 void selectText(QListWidget *list, const QString &text)
 {
     const auto found = list->findItems(text, Qt::MatchFixedString);
-    list->setCurrentItem(found.isEmpty() ? list->item(0) : found.first());
+    list->setCurrentItem(found.value(0));
+}
+
+// The text of the item the user chose, or `current` when none is selected. A list that gets
+// the focus makes its first item current without selecting it: that is no choice.
+QString chosenText(const QListWidget *list, const QString &current)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? current : selected.first()->text();
 }
 
 } // namespace
 
 TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QWidget *parent,
                                  const QList<int> &sizes)
-    : QDialog(parent), m_initialFamily(current.family), m_color(current.color), m_background1(current.background1),
+    : QDialog(parent), m_initial(current), m_color(current.color), m_background1(current.background1),
       m_background2(current.background2), m_reportStyles(current.style >= 0)
 {
     setObjectName(u"TFontSelectForm"_s);
@@ -136,10 +145,8 @@ TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QW
     layout->addWidget(buttons);
     resize(520, 380);
 
+    // A font not installed here, or a size not offered, stays until another is chosen.
     selectText(m_LbFonts, current.family);
-    // A report keeps its font name when none is chosen, even one not installed here.
-    if (m_reportStyles && m_LbFonts->findItems(current.family, Qt::MatchFixedString).isEmpty())
-        m_LbFonts->setCurrentItem(nullptr);
     LbFontsChange();
     selectText(m_LbSizes, QString::number(current.size));
     setColor(current.color);
@@ -154,9 +161,8 @@ TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QW
 
 TFontSelectForm::Choice TFontSelectForm::choice() const
 {
-    const QListWidgetItem *family = m_LbFonts->currentItem();
-    const QListWidgetItem *size = m_LbSizes->currentItem();
-    Choice c{family ? family->text() : QString(), size ? size->text().toInt() : 7, m_color};
+    Choice c{chosenText(m_LbFonts, m_initial.family),
+             chosenText(m_LbSizes, QString::number(m_initial.size)).toInt(), m_color};
     if (m_reportStyles)
         c.style = std::max(0, m_LbStyles->currentRow());
     c.background1 = m_background1;
@@ -188,8 +194,7 @@ void TFontSelectForm::LbFontsChange()
     }
     const QString style = m_LbStyles->currentItem() ? m_LbStyles->currentItem()->text() : QString();
     m_LbStyles->clear();
-    if (const QListWidgetItem *family = m_LbFonts->currentItem())
-        m_LbStyles->addItems(QFontDatabase::styles(family->text()));
+    m_LbStyles->addItems(QFontDatabase::styles(choice().family));
     // Only the family is stored, so a new family starts on its upright style.
     for (const QString &wanted : {style, u"Regular"_s, u"Book"_s, u"Normal"_s, u"Roman"_s, u"Medium"_s}) {
         const auto found = m_LbStyles->findItems(wanted, Qt::MatchFixedString);
@@ -235,7 +240,7 @@ void TFontSelectForm::updateSample()
         font.setBold(flags.bold);
         font.setItalic(flags.italic);
         font.setUnderline(flags.underline);
-        m_LMuestra->setText((c.family.isEmpty() ? m_initialFamily : c.family) + u' ' + QString::number(c.size));
+        m_LMuestra->setText(c.family + u' ' + QString::number(c.size));
     } else if (const QListWidgetItem *style = m_LbStyles->currentItem()) {
         font.setStyleName(style->text());
     }

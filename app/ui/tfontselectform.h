@@ -49,7 +49,7 @@ private:
     QLabel *m_LMuestra;
     QPushButton *m_BtFondo1 = nullptr;
     QPushButton *m_BtFondo2 = nullptr;
-    QString m_initialFamily;
+    Choice m_initial; // kept while nothing else is chosen
     QColor m_color;
     QColor m_background1, m_background2;
     bool m_reportStyles = false;

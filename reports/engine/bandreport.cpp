@@ -23,8 +23,12 @@ public:
 
     void newPage()
     {
-        if (m_state.pageIndex >= 0)
+        if (m_state.pageIndex >= 0) {
+            // The open groups go on: their carry lines close this page.
+            for (int i = 0; i < m_openGroups; ++i)
+                placeWithoutHooks(m_report.m_groups[size_t(i)]->carry);
             finishPage();
+        }
         m_state.pageNumber = m_state.pageIndex < 0 ? m_report.firstPageNumber : m_state.pageNumber + 1;
         m_state.pageIndex = m_document.addPage(m_report.layout.size, m_state.pageNumber);
         m_y = m_body.top();
@@ -32,11 +36,10 @@ public:
         m_limit = m_body.top() + m_body.height() - m_footerHeight;
         printFixed(m_report.pageHeader, m_limit);
         for (int i = 0; i < m_openGroups; ++i) {
-            const Band &header = m_report.m_groups[size_t(i)]->header;
-            if (m_report.m_groups[size_t(i)]->repeatHeader && header.enabled && header.height > 0) {
-                place(header, m_y, m_limit);
-                m_y = qMin(m_y + header.height, m_limit);
-            }
+            const ReportGroup &group = *m_report.m_groups[size_t(i)];
+            if (group.repeatHeader)
+                placeWithoutHooks(group.header);
+            placeWithoutHooks(group.carry);
         }
         m_fresh = true;
     }
@@ -44,25 +47,30 @@ public:
     // Groups 0..count-1 have printed their headers and not yet their footers.
     void setOpenGroups(int count) { m_openGroups = count; }
 
-    // Starts a page unless `height` more fits on this one.
-    void keepTogether(int height)
+    // Starts a page unless `height` more fits on this one beside the room kept for the first
+    // `groups` groups.
+    void keepTogether(int height, int groups)
     {
-        if (m_state.pageIndex >= 0 && !m_fresh && m_y + height > m_limit)
+        if (m_state.pageIndex >= 0 && !m_fresh && m_y + height > m_limit - keptRoom(groups))
             newPage();
     }
 
-    // Prints a band in the flow; returns whether its before-print let it print.
-    bool print(Band &band, bool newPageBefore = false)
+    // Prints a band in the flow; returns whether its before-print let it print. `roomGroups`:
+    // how many of the open groups keep their room at the foot of the page free of this band
+    // (-1: all; a group's footer may fill the room its own group kept).
+    bool print(Band &band, bool newPageBefore = false, int roomGroups = -1)
     {
         if (!band.enabled || (band.beforePrint && !band.beforePrint()))
             return false;
+        if (roomGroups < 0)
+            roomGroups = m_openGroups;
         if (band.height > 0) {
             if (m_state.pageIndex < 0)
                 newPage();
             if ((m_pendingBreak || newPageBefore) && !m_fresh)
                 newPage();
             m_pendingBreak = false;
-            if (m_y + band.height > m_limit && !m_fresh)
+            if (m_y + band.height > m_limit - keptRoom(roomGroups) && !m_fresh)
                 newPage();
             // A band taller than a whole page is cut at the footer rather than looping forever.
             place(band, m_y, m_limit);
@@ -72,7 +80,7 @@ public:
         if (band.afterPrint)
             band.afterPrint();
         for (const auto &child : band.children())
-            print(*child);
+            print(*child, false, roomGroups);
         return true;
     }
 
@@ -93,6 +101,29 @@ public:
     }
 
 private:
+    static int height(const Band &band) { return band.enabled ? qMax(0, band.height) : 0; }
+
+    // Room kept at the foot of the page for the first `groups` open groups: their carry lines,
+    // and the footers that keep with their lines.
+    int keptRoom(int groups) const
+    {
+        int room = 0;
+        for (int i = 0; i < groups; ++i) {
+            const ReportGroup &group = *m_report.m_groups[size_t(i)];
+            room += height(group.carry) + (group.keepFooterWithDetail ? height(group.footer) : 0);
+        }
+        return room;
+    }
+
+    // A repeated header or a carry line: placed where the flow is, without its hooks.
+    void placeWithoutHooks(const Band &band)
+    {
+        if (height(band) == 0)
+            return;
+        place(band, m_y, m_limit);
+        m_y = qMin(m_y + band.height, m_limit);
+    }
+
     // Page header and footer: at a fixed place, never breaking the page.
     void printFixed(Band &band, int limit)
     {
@@ -192,6 +223,18 @@ private:
     bool m_cancelled = false;
 };
 
+namespace {
+
+int heightWithChildren(const Band &band)
+{
+    int height = band.enabled ? qMax(0, band.height) : 0;
+    for (const auto &child : band.children())
+        height += heightWithChildren(*child);
+    return height;
+}
+
+} // namespace
+
 BandReport::BandReport() = default;
 BandReport::~BandReport() = default;
 
@@ -224,7 +267,7 @@ BandReport::Result BandReport::generate(DataSource &source, PageDocument &docume
     const auto printFooters = [&](size_t downTo) {
         for (size_t i = groupCount; i-- > downTo;) {
             ReportGroup &group = *m_groups[i];
-            if (pages.print(group.footer) && group.newPageAfter)
+            if (pages.print(group.footer, false, int(i)) && group.newPageAfter)
                 pages.breakAfter();
             pages.setOpenGroups(int(i));
         }
@@ -242,7 +285,7 @@ BandReport::Result BandReport::generate(DataSource &source, PageDocument &docume
         for (size_t i = changed; i < groupCount; ++i) {
             ReportGroup &group = *m_groups[i];
             if (group.repeatHeader && !group.newPageBefore)
-                pages.keepTogether(group.header.height + detail.height);
+                pages.keepTogether(heightWithChildren(group.header) + detail.height, int(i) + 1);
             pages.print(group.header, group.newPageBefore);
             pages.setOpenGroups(int(i) + 1);
         }

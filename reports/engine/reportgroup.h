@@ -20,6 +20,13 @@ struct ReportGroup
     // The header prints again (without its hooks) atop every page the group goes on to, and
     // is never left at the foot of a page without a detail line under it.
     bool repeatHeader = false;
+    // Detail lines leave room for the footer under them, so the footer never starts a page
+    // without the group's last lines.
+    bool keepFooterWithDetail = false;
+    // Printed where the group goes on to the next page: at the foot of the page, where room is
+    // kept for it, and again atop the next, under the repeated header (without hooks either
+    // time). Its fields show the running values of the lines printed so far.
+    Band carry;
 };
 
 } // namespace report

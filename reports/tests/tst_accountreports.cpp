@@ -8,6 +8,7 @@
 #include "reports/engine/pageoutput.h"
 #include "reports/engine/pagesettings.h"
 #include "reports/engine/printoptions.h"
+#include "reports/engine/textmeasure.h"
 #include "reports/reportframe.h"
 #include "reports/reportsettings.h"
 #include "reports/sumasstream.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <set>
 
 using namespace Qt::StringLiterals;
 using namespace reporttest;
@@ -306,7 +309,9 @@ TEST_F(AccountFixture, BalanceShowsLevelsSumsAndCount)
     TInfBalForm form(tReportConf{}, m_state.companyData, q);
     const report::PageDocument doc = generate(form, tr);
     ASSERT_EQ(doc.pageCount(), 1);
-    const QStringList texts = reporttest::pageTexts(doc, 1);
+    // The letters are printed apart from their digits: read them together.
+    const QStringList texts =
+        reporttest::pageTexts(doc, 1).join(u'|').replace(u"| D"_s, u" D"_s).replace(u"| C"_s, u" C"_s).split(u'|');
     for (const QString &t : {u"Periodo : 01/2024 - 12/2024"_s, u"1.391,50 D"_s, u"1.341,50 C"_s, u"Página 1"_s,
                              u"Suma Nivel 1.............."_s, u"Suma Nivel 2.............."_s,
                              u"NUBO - 4 registros procesados"_s, u"Calle 1 - 1000 - Buenos Aires"_s, u"Domic:"_s})
@@ -316,6 +321,28 @@ TEST_F(AccountFixture, BalanceShowsLevelsSumsAndCount)
     EXPECT_FALSE(texts.contains(u"791,50 D"_s));
     // RESULTADOS, Ventas Contado and the sum of level 3.
     EXPECT_EQ(texts.count(u"1.341,50 C"_s), 3);
+}
+
+TEST_F(AccountFixture, BalanceLevelSumsLineUpWithTheLevelAmounts)
+{
+    auto tr = begin();
+    TInfBalForm form(tReportConf{}, m_state.companyData, {m_year, 0, AllAccounts, Year2024});
+    const report::PageDocument doc = generate(form, tr);
+    const report::Page &page = doc.page(0);
+    // Where the digits of each amount end (amounts are right-aligned): one edge per level,
+    // whether an amount has its letter or, as a zero sum, none.
+    static const QRegularExpression amount(u"^[0-9.]+,[0-9]{2}( [DC])?$"_s);
+    std::set<int> ends;
+    for (const report::PageItem &item : page.items) {
+        const QString text = doc.itemText(page, item);
+        if (item.kind != report::ItemKind::Text || !amount.match(text).hasMatch())
+            continue;
+        qreal end = item.x + item.w;
+        if (text.endsWith(u" D"_s) || text.endsWith(u" C"_s))
+            end -= report::TextWidth(doc.style(item.style).font, text.right(2));
+        ends.insert(qRound(end));
+    }
+    EXPECT_EQ(ends.size(), 5u);
 }
 
 TEST_F(AccountFixture, FrameHonoursPageNumbersDateAndDottedLines)

@@ -1,10 +1,12 @@
 #include "db/statement.h"
 #include "reports/engine/pagedocument.h"
 #include "reports/engine/pageoutput.h"
+#include "reports/engine/textmeasure.h"
 #include "reports/tests/accountfixture.h"
 #include "reports/tests/journalfixture.h"
 #include "reports/tests/reporttestdata.h"
 #include "reports/tests/reporttesthelpers.h"
+#include "reports/tinfctasform.h"
 #include "reports/tinfdiarioform.h"
 #include "reports/tinfomayform.h"
 #include "reports/tinfresctafrm.h"
@@ -44,6 +46,62 @@ JournalQuery journal(int year, JournalQuery::Form form = JournalQuery::Form::Jou
     q.fiscalYear = year;
     q.period = period;
     return q;
+}
+
+const QString SumasIguales = u"Sumas iguales. . . . . . . "_s;
+
+// The texts of a page between its column header (ending in `lastTitle`) and its page footer.
+QStringList flowTexts(const report::PageDocument &doc, int page, const QString &lastTitle)
+{
+    const QStringList texts = reporttest::pageTexts(doc, page);
+    const qsizetype start = texts.indexOf(lastTitle) + 1;
+    qsizetype end = start;
+    while (end < texts.size() && !texts[end].startsWith(u"NUBO - "_s))
+        ++end;
+    return texts.mid(start, end - start);
+}
+
+// A journal whose pages each open with an entry's header (date, "Asiento Nº", number,
+// description) and never with its sums alone; returns how many pages go on with the entry of
+// the page before.
+int expectEntryHeadersOpenEveryPage(const report::PageDocument &doc, const char *name)
+{
+    int continued = 0;
+    QString lastEntry;
+    for (int page = 1; page <= doc.pageCount(); ++page) {
+        const QStringList flow = flowTexts(doc, page, u"Haber"_s);
+        EXPECT_EQ(flow.value(1), u"Asiento Nº"_s) << name << " page " << page;
+        EXPECT_NE(flow.value(4), SumasIguales) << name << " page " << page;
+        continued += flow.value(2) == lastEntry;
+        lastEntry = flow.value(flow.lastIndexOf(u"Asiento Nº"_s) + 1);
+    }
+    return continued;
+}
+
+// Journal entries of 2 to 25 lines in March 2024, each debiting Caja and accounts 1.4 to 1.26
+// of its own and crediting Ventas: long entries, long summaries and a long Caja in the ledger.
+// Returns their ids.
+std::vector<int> addLongEntries(db::Transaction &tr, int year)
+{
+    std::vector<int> ids;
+    for (int k = 4; k <= 26; ++k)
+        tr.exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, ?, 1, 0)"_s,
+                {u"0001%1"_s.arg(k, 4, 10, QChar(u'0')), u"Cuenta %1"_s.arg(k)});
+    for (int lines = 2; lines <= 25; ++lines) {
+        const QDate date(2024, 3, lines);
+        const qint64 id = db::LastInsertedId(
+            tr, u"insert into asientos (idej, num, clas, fecha, descrip) values (?, ?, 0, ?, ?)"_s,
+            {year, 100 + lines, date, u"Asiento de %1 líneas"_s.arg(lines)});
+        ids.push_back(int(id));
+        for (int nro = 1; nro <= lines; ++nro) {
+            const bool last = nro == lines;
+            const QString cod = last ? u"00040001"_s : nro == 1 ? u"00010001"_s : u"0001%1"_s.arg(nro + 2, 4, 10, QChar(u'0'));
+            tr.exec(u"insert into pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep) "
+                    "values (?, ?, ?, ?, ?, ?, 'Línea', ?, 0, 0)"_s,
+                    {id, year, nro, cod, last ? u"C"_s : u"D"_s, last ? (lines - 1) * 1000 : 1000, date});
+        }
+    }
+    return ids;
 }
 
 } // namespace
@@ -120,6 +178,116 @@ TEST_F(JournalFixture, LedgerCarriesBalancesShowsOwnRowsAndSeparatesAccounts)
     EXPECT_EQ(allTexts(pages).count(u"0,00  "_s), 16);
 }
 
+TEST_F(JournalFixture, LongEntriesOpenEveryPageWithTheirHeaderAndEndWithTheirLastLines)
+{
+    auto tr = begin();
+    const std::vector<int> ids = addLongEntries(tr, m_year);
+    const CompanyData &company = m_state.companyData;
+    // Each entry alone: one of them fills its first page just short of its sums.
+    for (const int id : ids) {
+        JournalQuery one = journal(m_year, JournalQuery::Form::Entry);
+        one.entry = id;
+        TInfDiarioForm entry(smallPages(), company, one, true);
+        expectEntryHeadersOpenEveryPage(generate(entry, tr), "one entry");
+    }
+    TInfDiarioForm diario(smallPages(), company, journal(m_year), true);
+    const report::PageDocument doc = generate(diario, tr);
+    EXPECT_GE(expectEntryHeadersOpenEveryPage(doc, "journal"), 5);
+    // The counts are not fooled by the repeated headers.
+    EXPECT_TRUE(allTexts(doc).contains(u"NUBO - Registros procesados: 32 asiento(s) y 346 movimientos"_s));
+
+    TInfDiarioForm whole(smallPages(), company, journal(m_year, JournalQuery::Form::WholePeriod), true);
+    EXPECT_GE(expectEntryHeadersOpenEveryPage(generate(whole, tr), "whole period"), 1);
+    TInfResumForm byMonth(smallPages(), company, journal(m_year, JournalQuery::Form::ByMonth), true);
+    EXPECT_GE(expectEntryHeadersOpenEveryPage(generate(byMonth, tr), "by month"), 1);
+}
+
+TEST_F(JournalFixture, LedgerPageThatBeginsMidAccountShowsTheAccountAndTheBalanceBroughtForward)
+{
+    auto tr = begin();
+    addLongEntries(tr, m_year);
+    const LedgerQuery q{m_year, AllAccounts, {QDate(2024, 2, 1), QDate(2024, 12, 31)}, false};
+    TInfoMayForm form(smallPages(), m_state.companyData, q, {false, true});
+    const report::PageDocument doc = generate(form, tr);
+    int continued = 0;
+    for (int page = 2; page <= doc.pageCount(); ++page) {
+        const QStringList before = flowTexts(doc, page - 1, u"Saldo"_s), here = flowTexts(doc, page, u"Saldo"_s);
+        EXPECT_EQ(here.value(0), u"Cuenta:"_s) << page;
+        if (before.value(before.size() - 4) != u"Transporte"_s)
+            continue;
+        // The page goes on with the account of the page before, from its last balance.
+        ++continued;
+        const qsizetype account = before.lastIndexOf(u"Cuenta:"_s);
+        EXPECT_EQ(here.mid(0, 3), before.mid(account, 3)) << page;
+        EXPECT_EQ(here.mid(3, 4), before.mid(before.size() - 4)) << page;
+        EXPECT_EQ(here.value(6), before.value(before.size() - 5)) << page; // the last line's balance
+    }
+    EXPECT_GE(continued, 2); // Caja's 27 lines alone fill three pages
+    const QStringList texts = allTexts(doc);
+    EXPECT_EQ(texts.count(u"Anterior. . ."_s), texts.count(u"Cuenta:"_s) - continued);
+    // Caja: 1.100,00 brought from January, 24 × 10,00 in March, the rest as before.
+    const qsizetype cajaTotals = texts.indexOf(u"Totales. . ."_s);
+    EXPECT_EQ(texts.mid(cajaTotals + 1, 3), (QStringList{u"1.463,45"_s, u"1.223,45"_s, u"240,00 D"_s}));
+}
+
+TEST_F(JournalFixture, CompanyAddressShowsWholeOnEveryReport)
+{
+    auto tr = begin();
+    tr.exec(u"update empresa set domicilio = 'Avenida Presidente Figueroa Alcorta 3415, piso 12, oficina B'"_s);
+    const CompanyData company = LoadCompanyData(tr);
+    const QString address = company.domicilio + u" - 2000 - Rosario"_s;
+    std::vector<std::unique_ptr<ReportForm>> forms;
+    forms.push_back(std::make_unique<TInfDiarioForm>(smallPages(), company, journal(m_year), true));
+    forms.push_back(std::make_unique<TInfoMayForm>(smallPages(), company, LedgerQuery{m_year, AllAccounts, Year, false},
+                                                   TInfoMayForm::Options{}));
+    forms.push_back(std::make_unique<TInfResCtaFrm>(smallPages(), company, AnalysisQuery{m_year, u"00010001"_s, false, {}}));
+    forms.push_back(std::make_unique<TInfCtasForm>(smallPages(), company, PlanQuery{true, true, true, AllAccounts}));
+    for (auto &form : forms) {
+        const report::PageDocument doc = generate(*form, tr);
+        ASSERT_FALSE(doc.isEmpty());
+        const report::Page &page = doc.page(0);
+        // Every text of the page header fits its place: nothing is cut off on paper or hidden
+        // in the PDF.
+        const int headerBottom = form->report.layout.body().top() + form->report.pageHeader.height;
+        for (const report::PageItem &item : page.items)
+            if (item.kind == report::ItemKind::Text && item.y < headerBottom)
+                EXPECT_LE(report::TextWidth(doc.style(item.style).font, doc.itemText(page, item)), item.w)
+                    << doc.itemText(page, item).toStdString();
+        // The address is told line after line under its label.
+        const QStringList texts = reporttest::pageTexts(doc, 1);
+        qsizetype i = 0;
+        while (i < texts.size() && !texts[i].startsWith(u"Avenida"_s))
+            ++i;
+        QStringList lines;
+        for (; i < texts.size() && !texts[i].startsWith(u"CUIT"_s); ++i)
+            lines << texts[i];
+        EXPECT_GT(lines.size(), 1);
+        EXPECT_EQ(lines.join(u' '), address);
+    }
+}
+
+TEST_F(JournalFixture, AnalysisGroupsThousandsAndTitlesTheFormByDayForItsMonth)
+{
+    auto tr = begin();
+    tReportConf conf;
+    conf.Titulo = TInfResCtaFrm::monthlyTitle();
+    TInfResCtaFrm months(conf, m_state.companyData, {m_year, u"00010001"_s, false, {}});
+    const QStringList monthTexts = allTexts(generate(months, tr));
+    EXPECT_TRUE(monthTexts.contains(u"1.100,00"_s)); // January's debit
+    EXPECT_TRUE(monthTexts.contains(u"1.100,00 D"_s));
+    EXPECT_EQ(monthTexts.first(), u"ANALISIS DE CUENTA - INFORME MENSUAL"_s);
+
+    TInfResCtaFrm days(conf, m_state.companyData, {m_year, u"00010001"_s, true, QDate(2024, 12, 1)});
+    const QStringList dayTexts = allTexts(generate(days, tr));
+    EXPECT_EQ(days.conf().Titulo, u"ANALISIS DE CUENTA - OPERACIONES DIARIAS DEL MES: 12/2024"_s);
+    EXPECT_EQ(dayTexts.first(), days.conf().Titulo);
+    EXPECT_TRUE(dayTexts.contains(u"1.173,45"_s)); // the closing entry's credit
+    // A title of the user's own stays.
+    conf.Titulo = u"Caja de diciembre"_s;
+    TInfResCtaFrm own(conf, m_state.companyData, {m_year, u"00010001"_s, true, QDate(2024, 12, 1)});
+    EXPECT_EQ(own.conf().Titulo, u"Caja de diciembre"_s);
+}
+
 TEST_F(JournalFixture, AnalysisDrawsBarsAndColoursWeekends)
 {
     auto tr = begin();
@@ -185,8 +353,11 @@ TEST_F(DemoReports, JournalPdfShowsEveryEntryWithItsLinesAndSums)
     counts.next();
     const qint64 entries = counts.integer(0), lines = counts.integer(1);
     TInfDiarioForm form(conf(), m_state.companyData, journal(m_year, JournalQuery::Form::Journal, m_period), true);
-    const QString text = pdfText(generate(form, tr), m_work.file(u"diario.pdf"_s));
-    EXPECT_EQ(text.count(u"Asiento N"_s), entries); // pdftotext gives "No"
+    const report::PageDocument doc = generate(form, tr);
+    const QString text = pdfText(doc, m_work.file(u"diario.pdf"_s));
+    // Each entry's header ("No" in pdftotext's text), and again atop a page an entry goes on to.
+    EXPECT_GE(text.count(u"Asiento N"_s), entries);
+    EXPECT_LT(text.count(u"Asiento N"_s), entries + doc.pageCount());
     EXPECT_EQ(text.count(u"Sumas iguales"_s), entries);
     EXPECT_TRUE(text.contains(u"NUBO - Registros procesados: "_s + QString::number(entries) + u" asiento(s) y "_s
                               + QString::number(lines) + u" movimientos"_s))

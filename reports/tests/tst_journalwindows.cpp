@@ -1,5 +1,6 @@
 #include "app/scriptedprompter.h"
 #include "app/settings.h"
+#include "app/workfolder.h"
 #include "entries/fiscalyear.h"
 #include "entries/ui/tbrasifrm.h"
 #include "reports/reportsettings.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -45,6 +47,20 @@ TfrmPreview *shownPreview()
             return p;
     return nullptr;
 }
+
+// Records where each save dialog would open, and cancels it.
+class SaveDialogRecorder : public ScriptedPrompter
+{
+public:
+    QString saveFileName(const QString &, const QString &folder, const QString &filter) override
+    {
+        proposed << folder;
+        filters << filter;
+        return {};
+    }
+
+    QStringList proposed, filters;
+};
 
 class JournalWindows : public JournalFixture
 {
@@ -248,6 +264,27 @@ TEST_F(JournalWindows, CommandsWritePdfAndPreview)
     ASSERT_NE(preview, nullptr);
     preview->close();
     EXPECT_TRUE(m_prompter.errors().isEmpty()) << m_prompter.errors().join(u'\n').toStdString();
+}
+
+TEST_F(JournalWindows, PdfDialogProposesTheReportsFileInTheDataFolder)
+{
+    SaveDialogRecorder prompter;
+    ReportCommands commands(m_state, prompter, nullptr);
+    const struct { void (ReportCommands::*command)(); const char16_t *file; } cases[] = {
+        {&ReportCommands::ReportAccounts, u"Cuentas.pdf"},   {&ReportCommands::ReportBalance, u"Balance.pdf"},
+        {&ReportCommands::ReportDigest, u"Sumas y Saldos.pdf"}, {&ReportCommands::ReportJournal, u"Diario.pdf"},
+        {&ReportCommands::ReportSummary, u"Diario Resumido.pdf"}, {&ReportCommands::ReportLedger, u"Mayor.pdf"},
+        {&ReportCommands::ReportAnalysis, u"Informe.pdf"},
+    };
+    QStringList expected;
+    for (const auto &c : cases) {
+        whenModal<QDialog>([](QDialog &dialog) { click(dialog, u"BtPDF"_s); });
+        (commands.*c.command)();
+        expected << QDir(DataDir()).filePath(QString::fromUtf16(c.file));
+    }
+    EXPECT_EQ(prompter.proposed, expected);
+    EXPECT_EQ(prompter.filters, QStringList(expected.size(), u"Documento PDF (*.pdf)"_s));
+    EXPECT_TRUE(prompter.errors().isEmpty()) << prompter.errors().join(u'\n').toStdString();
 }
 
 TEST_F(JournalWindows, EntryBrowserPrintsTheCurrentEntry)

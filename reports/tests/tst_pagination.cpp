@@ -120,6 +120,56 @@ TEST(Pagination, RepeatedGroupHeaderOpensEveryPageOfItsGroupAndNeverEndsOne)
     EXPECT_EQ(pageTexts(doc, 3).at(1), QStringLiteral("Grupo G2"));
 }
 
+TEST(Pagination, FooterThatKeepsWithTheLinesNeverStartsAPageAlone)
+{
+    // G1's eight lines fill page 1 to 760: its footer of 50 no longer fits under them.
+    Rows rows(numberedRows(9, 8));
+    for (const bool keep : {false, true}) {
+        BandReport r;
+        frame(r, rows);
+        auto &g = r.addGroup([&rows] { return rows.current().group; });
+        g.footer.height = 50;
+        g.footer.addText(QRect(0, 0, 800, 50), QStringLiteral("Fin de grupo"), bodyStyle());
+        g.keepFooterWithDetail = keep;
+        const PageDocument doc = generate(r, rows);
+        ASSERT_EQ(doc.pageCount(), 2) << keep;
+        const QStringList second = pageTexts(doc, 2);
+        if (keep) {
+            EXPECT_EQ(second.mid(1, 2), (QStringList{"fila 8", "Fin de grupo"}));
+            EXPECT_EQ(textTop(doc, 2, QStringLiteral("fila 9")), 320);
+        } else {
+            EXPECT_EQ(second.at(1), QStringLiteral("Fin de grupo")); // what the option is for
+        }
+    }
+}
+
+TEST(Pagination, CarryLineEndsThePageAGroupGoesOnFromAndOpensTheNext)
+{
+    // Rows of 70 from 250, under G1's header; 50 kept for the carry line: seven rows and the
+    // carry on page 1; header, carry and the rest of G1 on page 2, then G2 whole, with no carry.
+    Rows rows(numberedRows(12, 9));
+    BandReport r;
+    frame(r, rows);
+    auto &g = groupWithHeader(r, rows);
+    g.repeatHeader = true;
+    int sum = 0;
+    r.detail.afterPrint = [&] { sum += rows.current().amount; };
+    g.header.beforePrint = [&] { sum = 0; return true; };
+    g.carry.height = 50;
+    g.carry.addField(QRect(0, 0, 800, 50), [&sum] { return QStringLiteral("Transporte %1").arg(sum); }, bodyStyle());
+    g.footer.height = 50;
+    g.footer.addField(QRect(0, 0, 800, 50), [&sum] { return QStringLiteral("Total %1").arg(sum); }, bodyStyle());
+    const PageDocument doc = generate(r, rows);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QStringList first = pageTexts(doc, 1), second = pageTexts(doc, 2);
+    EXPECT_EQ(first.mid(first.size() - 3, 2), (QStringList{"fila 7", "Transporte 28"}));
+    EXPECT_EQ(textTop(doc, 1, QStringLiteral("Transporte 28")), 740);
+    EXPECT_EQ(second.mid(1, 3), (QStringList{"Grupo G1", "Transporte 28", "fila 8"}));
+    EXPECT_TRUE(second.contains(QStringLiteral("Total 45")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Total 33")));
+    EXPECT_EQ(second.filter(QStringLiteral("Transporte")).size(), 1);
+}
+
 TEST(Pagination, BandTallerThanAPageIsCutAndTheReportGoesOn)
 {
     Rows rows(numberedRows(2));

@@ -47,7 +47,7 @@ void run(ReportSettings &settings, const QString &key, const QString &caption, A
     if (!dialog)
         return;
     Form form(settings.conf, state.companyData, dialog->query());
-    RunReport(form, *dialog->output(), state.company, prompter, parent);
+    RunReport(form, *dialog->output(), key, state.company, prompter, parent);
 }
 
 } // namespace
@@ -75,7 +75,7 @@ void ReportCommands::ReportJournal()
     if (!dialog)
         return;
     TInfDiarioForm form(m_settings.conf, m_state.companyData, dialog->query(), dialog->sumasIguales());
-    RunReport(form, *dialog->output(), m_state.company, m_prompter, m_parent);
+    RunReport(form, *dialog->output(), m_settings.key, m_state.company, m_prompter, m_parent);
 }
 
 void ReportCommands::PrintEntry(int entryId)
@@ -85,7 +85,7 @@ void ReportCommands::PrintEntry(int entryId)
     if (!dialog)
         return;
     TInfDiarioForm form(m_settings.conf, m_state.companyData, dialog->query(), dialog->sumasIguales());
-    RunReport(form, *dialog->output(), m_state.company, m_prompter, m_parent);
+    RunReport(form, *dialog->output(), m_settings.key, m_state.company, m_prompter, m_parent);
 }
 
 void ReportCommands::ReportSummary()
@@ -100,7 +100,7 @@ void ReportCommands::ReportSummary()
         form = std::make_unique<TInfDiarioForm>(m_settings.conf, m_state.companyData, q, dialog->sumasIguales());
     else
         form = std::make_unique<TInfResumForm>(m_settings.conf, m_state.companyData, q, dialog->sumasIguales());
-    RunReport(*form, *dialog->output(), m_state.company, m_prompter, m_parent);
+    RunReport(*form, *dialog->output(), m_settings.key, m_state.company, m_prompter, m_parent);
 }
 
 void ReportCommands::ReportLedger()
@@ -110,11 +110,11 @@ void ReportCommands::ReportLedger()
     if (!dialog)
         return;
     TInfoMayForm form(m_settings.conf, m_state.companyData, dialog->ledgerQuery(), dialog->ledgerOptions());
-    RunReport(form, *dialog->output(), m_state.company, m_prompter, m_parent);
+    RunReport(form, *dialog->output(), m_settings.key, m_state.company, m_prompter, m_parent);
 }
 
 void ReportCommands::ReportAnalysis()
 {
     run<TDlgResCtaForm, TInfResCtaFrm>(m_settings, u"AnalisisDeCuenta"_s, u"Informe: ANALISIS DE CUENTA"_s, m_state,
-                                       m_prompter, m_parent, u"ANALISIS DE CUENTA - INFORME MENSUAL"_s);
+                                       m_prompter, m_parent, TInfResCtaFrm::monthlyTitle());
 }

@@ -6,6 +6,7 @@
 #include "db/dberror.h"
 #include "db/transaction.h"
 #include "reports/engine/pagedocument.h"
+#include "reports/exportfilename.h"
 #include "reports/engine/pageoutput.h"
 #include "reports/reportform.h"
 #include "reports/reportpdf.h"
@@ -13,6 +14,7 @@
 #include "reports/ui/tgaugeform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -56,7 +58,8 @@ bool preview(ReportForm &form, db::Transaction &tr, const QString &printerName, 
 
 } // namespace
 
-bool RunReport(ReportForm &form, ReportOutput output, const db::Company &company, Prompter &prompter, QWidget *parent)
+bool RunReport(ReportForm &form, ReportOutput output, const QString &reportKey, const db::Company &company,
+               Prompter &prompter, QWidget *parent)
 {
     try {
         const db::Connection connection = company.connect();
@@ -68,7 +71,9 @@ bool RunReport(ReportForm &form, ReportOutput output, const db::Company &company
             return false; // the worksheet export is not there yet; its button is disabled
 
         if (output == ReportOutput::Pdf) {
-            QString pdfFile = prompter.saveFileName(u"Exportar a PDF"_s, WorkFolder(), u"Archivos PDF (*.pdf)"_s);
+            QString pdfFile = prompter.saveFileName(u"Exportar a PDF"_s,
+                                                    QDir(DataDir()).filePath(ExportFileName(reportKey, u"pdf"_s)),
+                                                    u"Documento PDF (*.pdf)"_s);
             if (pdfFile.isEmpty())
                 return false;
             if (!pdfFile.endsWith(u".pdf"_s, Qt::CaseInsensitive))

@@ -1,0 +1,16 @@
+#include "reports/exportfilename.h"
+
+using namespace Qt::StringLiterals;
+
+QString ExportFileName(const QString &reportKey, const QString &extension)
+{
+    static const struct { QStringView key, name; } names[] = {
+        {u"PlandeCuentas", u"Cuentas"}, {u"Balance", u"Balance"}, {u"Diario", u"Diario"},
+        {u"ASRESUMEN", u"Diario Resumido"}, {u"Mayor", u"Mayor"}, {u"SumasySaldos", u"Sumas y Saldos"},
+    };
+    QString name = u"Informe"_s;
+    for (const auto &n : names)
+        if (n.key == reportKey)
+            name = n.name.toString();
+    return name + u'.' + extension;
+}

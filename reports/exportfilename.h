@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The file name the export dialogs propose for a report, by its report.ini key: "Cuentas",
+// "Balance", "Diario", "Diario Resumido", "Mayor", "Sumas y Saldos", otherwise "Informe",
+// with the extension ("pdf", "xls").
+QString ExportFileName(const QString &reportKey, const QString &extension);
