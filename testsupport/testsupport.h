@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/connection.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
@@ -35,6 +37,28 @@ private:
 // A fresh byte copy of a built template ("nubo0.fdb" or "demo0.fdb") in the folder; returns its path.
 QString copyTemplate(const QString &folder, const QString &templateName = QStringLiteral("nubo0.fdb"),
                      const QString &fileName = QStringLiteral("company.nb3"));
+
+// `size` bytes of noise, the same for the same seed: a damaged or foreign file.
+QByteArray randomBytes(int size, quint32 seed);
+
+// A fresh copy of the template for one engine: "embedded" opens it from the folder, "server" puts
+// it in the test command's server folder and reaches it through NUBO_TEST_SERVER. The server
+// copy is removed with the object; without a test server `available()` is false.
+class EngineDatabase
+{
+public:
+    EngineDatabase(const QString &engine, const QString &folder, const QString &templateName = QStringLiteral("nubo0.fdb"));
+    ~EngineDatabase();
+    EngineDatabase(const EngineDatabase &) = delete;
+    EngineDatabase &operator=(const EngineDatabase &) = delete;
+
+    bool available() const { return !m_params.database.isEmpty(); }
+    const db::ConnectionParams &params() const { return m_params; }
+
+private:
+    db::ConnectionParams m_params;
+    QString m_serverFile;
+};
 
 // Drives the next modal dialog of that class once the event loop runs (call it just before the
 // action that opens the dialog); another dialog fails the test and is closed.
