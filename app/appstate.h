@@ -31,9 +31,11 @@ struct AppState
     QString &DatabaseName() { return settings.config.DatabaseName; }
     bool hasFiscalYear() const { return CurrentFiscalYear.id > 0; }
 
-    // Points the company's connections at DatabaseName with the configured credentials.
-    void connectCompany()
+    // DatabaseName with the configured credentials.
+    db::ConnectionParams companyParams() const
     {
-        company.setParams({settings.config.DatabaseName, settings.database.DbUser, settings.database.DbPassword});
+        return {settings.config.DatabaseName, settings.database.DbUser, settings.database.DbPassword};
     }
+    // Points the company's connections at DatabaseName.
+    void connectCompany() { company.setParams(companyParams()); }
 };

@@ -45,9 +45,18 @@ QString ResultsFolder(const QString &companyFile, const QString &dataDir, bool s
     return folder + name + u'/';
 }
 
-QString DailyCopyName(const QString &databaseName, int dayOfMonth)
+static QString mangledCopyName(const QString &databaseName)
 {
     QString m = databaseName;
-    m.replace(u'.', u'@').replace(u':', u'$').replace(u'\\', u'~').replace(u'/', u'~');
-    return m + u'.' + QString::number(dayOfMonth);
+    return m.replace(u'.', u'@').replace(u':', u'$').replace(u'\\', u'~').replace(u'/', u'~');
+}
+
+QString DailyCopyName(const QString &databaseName, int dayOfMonth)
+{
+    return mangledCopyName(databaseName) + u'.' + QString::number(dayOfMonth);
+}
+
+QString UpgradeCopyName(const QString &databaseName, int schemaVersion)
+{
+    return mangledCopyName(databaseName) + QStringLiteral(".esquema") + QString::number(schemaVersion);
 }

@@ -16,3 +16,7 @@ QString ResultsFolder(const QString &companyFile, const QString &dataDir, bool s
 // The name of the daily copy of a database: "." → "@", ":" → "$", "\" and "/" → "~", then "."
 // and the day of the month, so there are at most 31 rolling copies per company.
 QString DailyCopyName(const QString &databaseName, int dayOfMonth);
+
+// The copy of a company kept before its schema is upgraded from that version, beside the daily
+// copies: the daily copy's name with ".esquema<version>" in place of the day.
+QString UpgradeCopyName(const QString &databaseName, int schemaVersion);

@@ -1,8 +1,11 @@
 #include "testsupport/testsupport.h"
 
+#include "db/statement.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <stdexcept>
@@ -83,6 +86,50 @@ EngineDatabase::~EngineDatabase()
 {
     if (!m_serverFile.isEmpty())
         QFile::remove(m_serverFile);
+}
+
+static void run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error((program + u' ' + arguments.join(u' ') + u'\n').toStdString()
+                                 + p.readAll().toStdString());
+}
+
+void buildDatabase(const QString &out, const QStringList &scripts)
+{
+    QFile::remove(out);
+    run(schemaScript(QStringLiteral("build.sh")), QStringList{QStringLiteral(NUBO_ISQL), out} + scripts);
+}
+
+void runIsql(const QString &database, const QString &script)
+{
+    run(QStringLiteral(NUBO_ISQL), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
+                                    QStringLiteral("SYSDBA"), QStringLiteral("-i"), script, database});
+}
+
+QString schemaScript(const QString &name)
+{
+    return QDir(QStringLiteral(NUBO_SCHEMA_DIR)).filePath(name);
+}
+
+QString testDataFile(const QString &name)
+{
+    return QDir(QStringLiteral(NUBO_TEST_DATA_DIR)).filePath(name);
+}
+
+QStringList rows(db::Statement s)
+{
+    QStringList out;
+    while (s.next()) {
+        QStringList columns;
+        for (int c = 0; c < s.columnCount(); ++c)
+            columns << s.text(c);
+        out << columns.join(u'|');
+    }
+    return out;
 }
 
 } // namespace testsupport

@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+
+namespace db { class Statement; }
 
 // GoogleTest would print QString as raw bytes.
 QT_BEGIN_NAMESPACE
@@ -59,6 +62,16 @@ private:
     db::ConnectionParams m_params;
     QString m_serverFile;
 };
+// Builds a database at `out` from SQL scripts with isql, as the template build does.
+void buildDatabase(const QString &out, const QStringList &scripts);
+// Runs an SQL script with isql on an existing local database (that no connection holds).
+void runIsql(const QString &database, const QString &script);
+// The scripts the template is built from, and the tests' own data files.
+QString schemaScript(const QString &name);
+QString testDataFile(const QString &name);
+
+// Every row of a select as its columns joined by "|".
+QStringList rows(db::Statement statement);
 
 // Drives the next modal dialog of that class once the event loop runs (call it just before the
 // action that opens the dialog); another dialog fails the test and is closed.

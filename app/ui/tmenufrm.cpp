@@ -6,8 +6,10 @@
 #include "app/appstate.h"
 #include "app/companybackup.h"
 #include "app/companyfiles.h"
+#include "app/companyschema.h"
 #include "app/companypaths.h"
 #include "app/dailycopy.h"
+#include "app/permissions.h"
 #include "app/prompter.h"
 #include "app/settings.h"
 #include "app/users.h"
@@ -46,6 +48,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -501,10 +504,54 @@ void TMenuFrm::writeSettings()
         reportError(error);
 }
 
+bool TMenuFrm::prepareCompanySchema(const db::ConnectionParams &params)
+{
+    std::unique_ptr<QProgressDialog> window;
+    SchemaCheckOptions options;
+    options.workFolder = WorkFolder();
+    options.mayUpgradeServer = Allowed(m_state.CurrentUserLevel, Command::ApplyCorrective);
+    options.progress = [&](int done, int total, const QString &what) {
+        if (!window) {
+            window = std::make_unique<QProgressDialog>(QStringLiteral("Actualizando la empresa..."), QString(), 0, total, this);
+            window->setObjectName(QStringLiteral("UpgradeProgress"));
+            window->setWindowTitle(QStringLiteral("NUBO3"));
+            window->setWindowModality(Qt::WindowModal);
+            window->setMinimumDuration(500);
+        }
+        window->setLabelText(QStringLiteral("Actualizando la empresa a esta versión del programa...\n") + what);
+        window->setValue(done);
+        QCoreApplication::processEvents();
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<QString> refused;
+    try {
+        refused = PrepareCompanySchema(params, options);
+    } catch (const db::Error &e) {
+        refused = e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    window.reset();
+    if (refused)
+        reportError(*refused);
+    return !refused;
+}
+
 void TMenuFrm::RefreshCompanyPanel()
 {
     if (!m_state.CompanyFile().isEmpty())
         m_state.DatabaseName() = ToDatabaseName(m_state.CompanyFile(), [this] { return askDriveLetter(); });
+    const db::ConnectionParams previous = m_state.company.params();
+    if (!prepareCompanySchema(m_state.companyParams())) {
+        // The company that is really open stays open.
+        m_state.CompanyFile() = m_state.DatabaseName() = previous.database;
+        writeSettings();
+        if (previous.database.isEmpty()) {
+            m_state.connectCompany();
+            enableYearCommands();
+        }
+        Timer1Timer();
+        return;
+    }
     m_state.connectCompany();
     m_state.CurrentFiscalYear = {};
     try {
@@ -928,6 +975,7 @@ void TMenuFrm::closeEvent(QCloseEvent *event)
 {
     closeBrowsers();
     MakeDailyCopy(m_state.company, WorkFolder(), QDate::currentDate());
+    RememberCheckedCompany(m_state.company.databaseName(), WorkFolder());
     event->accept();
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 struct AppState;
+namespace db { struct ConnectionParams; }
 class Prompter;
 class QAction;
 class QCheckBox;
@@ -133,6 +134,9 @@ private:
     void showHiddenVoucherTypes();
     bool defaultLogIn();
     void reportError(const QString &message);
+    // Brings the company about to be opened to this program's schema, showing progress; false,
+    // after saying why, when it cannot be opened.
+    bool prepareCompanySchema(const db::ConnectionParams &params);
     void writeSettings();
     QString askDriveLetter();
     void closeBrowsers();

@@ -10,14 +10,14 @@ SET TERM ^ ;
 
 -- What each journal line adds to its account's opening balance, debits and credits: the one
 -- place of this rule for the per-account sums below and the browser's sums per code.
-CREATE VIEW vpasesimportes (id, idej, cod, inicio, debe, haber) AS
+CREATE OR ALTER VIEW vpasesimportes (id, idej, cod, inicio, debe, haber) AS
   SELECT id, idej, cod, IIF(nconcep = -1, IIF(dh = 'D', imp, -imp), 0),
          IIF(nconcep <> -1 AND dh = 'D', imp, 0), IIF(nconcep <> -1 AND dh <> 'D', imp, 0)
     FROM pases^
 
 -- The lines of an account's subtree in a year: opening balance, debits and credits.
 -- A posting account has no sub-accounts, so its own code is an exact index lookup.
-CREATE PROCEDURE pamounts (idej INTEGER, cod VARCHAR(20), posting INTEGER)
+CREATE OR ALTER PROCEDURE pamounts (idej INTEGER, cod VARCHAR(20), posting INTEGER)
 RETURNS (inicio BIGINT, debe BIGINT, haber BIGINT)
 AS
 BEGIN
@@ -35,7 +35,7 @@ END^
 -- The year's sums of every code that has lines, in one pass. Grouping on the code as bytes
 -- keeps the optimizer from walking the (year, code, date) index in code order, which reads
 -- the lines four times slower than the year's pages in their stored order plus a sort.
-CREATE PROCEDURE pamountsbycode (idej INTEGER)
+CREATE OR ALTER PROCEDURE pamountsbycode (idej INTEGER)
 RETURNS (cod VARCHAR(20), inicio BIGINT, debe BIGINT, haber BIGINT)
 AS
 BEGIN
@@ -47,17 +47,14 @@ BEGIN
     SUSPEND;
 END^
 
--- Bumped once by every committed transaction that changed journal lines: a reader that kept
--- sums computed after reading value N knows they are stale when the value is no longer N.
--- (Bumped at commit, not at each line, so an open transaction's lines cannot be missed.)
-CREATE SEQUENCE gpasesversion^
-
-CREATE TRIGGER pases_changed FOR pases ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
+-- The journal version (gpasesversion): bumped once by every committed transaction that changed
+-- journal lines, so a reader that kept sums knows when they are stale.
+CREATE OR ALTER TRIGGER pases_changed FOR pases ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
 BEGIN
   RDB$SET_CONTEXT('USER_TRANSACTION', 'PASES_CHANGED', '1');
 END^
 
-CREATE TRIGGER pases_version_commit ACTIVE ON TRANSACTION COMMIT POSITION 0 AS
+CREATE OR ALTER TRIGGER pases_version_commit ACTIVE ON TRANSACTION COMMIT POSITION 0 AS
 DECLARE v BIGINT;
 BEGIN
   IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'PASES_CHANGED') = '1') THEN
@@ -67,7 +64,7 @@ END^
 -- The accounts the browser lists, in code order from `fromcod` on (stored form, '' for the
 -- first); the one definition of the list's filters for pbrcuentas and for the browser's
 -- lookups of codes, names and the row count.
-CREATE PROCEDURE pbrfiltro (
+CREATE OR ALTER PROCEDURE pbrfiltro (
   posting VARCHAR(20), kind VARCHAR(20), section VARCHAR(20), search VARCHAR(60), locate VARCHAR(60),
   fromcod VARCHAR(20) = '')
 RETURNS (
@@ -114,7 +111,7 @@ END^
 --   search: the picker's text (name contains it, token equals it or the dotted code starts
 --   with it); locate: the same test, from the browser's "Ubicar texto:" box;
 --   fromcod: the stored code the list starts at ('' for the top); nro counts from there.
-CREATE PROCEDURE pbrcuentas (
+CREATE OR ALTER PROCEDURE pbrcuentas (
   ej VARCHAR(20), posting VARCHAR(20), kind VARCHAR(20), section VARCHAR(20),
   search VARCHAR(60), locate VARCHAR(60), fromcod VARCHAR(20) = '')
 RETURNS (
@@ -165,7 +162,7 @@ END^
 
 -- The journal lines of one account, by date and entry number, each with the balance
 -- reached on that line.
-CREATE PROCEDURE pmayor (code VARCHAR(20), sel INTEGER)
+CREATE OR ALTER PROCEDURE pmayor (code VARCHAR(20), sel INTEGER)
 RETURNS (
   fech DATE, idej INTEGER, nro INTEGER, descripasi VARCHAR(60), detall VARCHAR(30),
   idasi INTEGER, idtip INTEGER, clase INTEGER, debe BIGINT, haber BIGINT, saldo BIGINT)
@@ -207,7 +204,7 @@ BEGIN
 END^
 
 -- The fiscal years of a selector, in year order, with the caption the balances show.
-CREATE PROCEDURE pejercicios (sel INTEGER)
+CREATE OR ALTER PROCEDURE pejercicios (sel INTEGER)
 RETURNS (ej INTEGER, descrip VARCHAR(40), fech1 DATE, fech2 DATE, suc INTEGER, ultfac INTEGER,
          fulldescrip VARCHAR(60))
 AS
@@ -224,7 +221,7 @@ BEGIN
 END^
 
 -- The balances of an account (with its sub-accounts) in each fiscal year, in year order.
-CREATE PROCEDURE psaldos3 (code VARCHAR(20), sel INTEGER)
+CREATE OR ALTER PROCEDURE psaldos3 (code VARCHAR(20), sel INTEGER)
 RETURNS (
   ej INTEGER, descrip VARCHAR(40), fech1 DATE, fech2 DATE, suc INTEGER, ultfac INTEGER,
   fulldescrip VARCHAR(60), deb1 NUMERIC(18,2), hab1 NUMERIC(18,2), sal0 NUMERIC(18,2),
@@ -254,7 +251,7 @@ END^
 
 -- One row per fiscal year of the selector with the turnover of the account and its
 -- sub-accounts in sal0: a sum other than 0 means the account has movements.
-CREATE PROCEDURE psaldos (code VARCHAR(20), sel INTEGER)
+CREATE OR ALTER PROCEDURE psaldos (code VARCHAR(20), sel INTEGER)
 RETURNS (ej INTEGER, sal0 NUMERIC(18,2))
 AS
 DECLARE posting INTEGER;

@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# build.sh ISQL OUTPUT SCRIPT... : creates a UTF8 database at OUTPUT from the SQL scripts, in order.
+# build.sh ISQL OUTPUT [--stamp VERSION ROUTINE_SCRIPT... --] SCRIPT... : creates a UTF8 database
+# at OUTPUT from the SQL scripts, in order. With --stamp, the database records schema VERSION and
+# the digest of the routine scripts (their bytes in that order), as the program's upgrade does.
 # Builds to a temporary name and renames, so a failed build leaves no stale database behind.
 set -euo pipefail
 isql=$1 out=$2; shift 2
+stamp=""
+if [ "${1:-}" = --stamp ]; then
+  version=$2; shift 2
+  routines=()
+  while [ "$1" != -- ]; do routines+=("$1"); shift; done
+  shift
+  digest=$(cat "${routines[@]}" | sha1sum | cut -c1-40)
+  stamp="INSERT INTO esquema (version, rutinas) VALUES ($version, '$digest');"
+fi
 tmp="$out.tmp"
 driver="$out.driver.sql"
 rm -f "$tmp"
@@ -13,7 +24,9 @@ rm -f "$tmp"
   echo "CREATE DATABASE '$tmp' USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;"
   for script in "$@"; do
     echo "INPUT '$(readlink -f "$script")';"
+    echo "COMMIT;"
   done
+  [ -z "$stamp" ] || echo "$stamp"
   echo "COMMIT;"
 } > "$driver"
 if ! "$isql" -q -b -i "$driver"; then

@@ -4,7 +4,7 @@
 SET TERM ^ ;
 
 -- The lines of an entry in their order; the amount in the column of its side.
-CREATE PROCEDURE pselpases (ida INTEGER)
+CREATE OR ALTER PROCEDURE pselpases (ida INTEGER)
 RETURNS (id INTEGER, idasi INTEGER, cod VARCHAR(20), cuent VARCHAR(60), detalle VARCHAR(30), fecha DATE,
          cod2 VARCHAR(30), dh VARCHAR(1), debe BIGINT, haber BIGINT)
 AS
@@ -23,7 +23,7 @@ END^
 -- lines), a text (empty any: in the description or a line's detail, ignoring case and accents)
 -- and a date span. Rows come in number order straight from the (idej, num) index, so the
 -- first rows arrive before the whole year is read.
-CREATE PROCEDURE pselasientos2 (ej INTEGER, tipo INTEGER, mes INTEGER, importe BIGINT, txt VARCHAR(60),
+CREATE OR ALTER PROCEDURE pselasientos2 (ej INTEGER, tipo INTEGER, mes INTEGER, importe BIGINT, txt VARCHAR(60),
                                 desde DATE, hasta DATE)
 RETURNS (id INTEGER, num INTEGER, descrip VARCHAR(60), fecha DATE, npas INTEGER, idej INTEGER,
          clase VARCHAR(12), clas INTEGER, nfact VARCHAR(40), idtip INTEGER, marc INTEGER,
@@ -68,7 +68,7 @@ BEGIN
   END
 END^
 
-CREATE PROCEDURE pselasientos (ej INTEGER, tipo INTEGER, mes INTEGER)
+CREATE OR ALTER PROCEDURE pselasientos (ej INTEGER, tipo INTEGER, mes INTEGER)
 RETURNS (id INTEGER, num INTEGER, descrip VARCHAR(60), fecha DATE, npas INTEGER, idej INTEGER,
          clase VARCHAR(12), clas INTEGER, nfact VARCHAR(40), idtip INTEGER, marc INTEGER,
          concepto VARCHAR(60), import BIGINT)
@@ -81,7 +81,7 @@ BEGIN
 END^
 
 -- The year's entries whose debits and credits differ.
-CREATE PROCEDURE pselasimal (ej INTEGER)
+CREATE OR ALTER PROCEDURE pselasimal (ej INTEGER)
 RETURNS (id INTEGER, num INTEGER, descrip VARCHAR(60), fecha DATE, npas INTEGER, idej INTEGER,
          clase VARCHAR(12), clas INTEGER, nfact VARCHAR(40), idtip INTEGER, marc INTEGER,
          concepto VARCHAR(60), import BIGINT)
@@ -96,7 +96,7 @@ BEGIN
 END^
 
 -- The journal rows of one entry, with the columns of the journal report.
-CREATE PROCEDURE pasiento (ej INTEGER, ida INTEGER)
+CREATE OR ALTER PROCEDURE pasiento (ej INTEGER, ida INTEGER)
 RETURNS (fecha DATE, fechav DATE, nro INTEGER, descrip VARCHAR(60), cod VARCHAR(20), cod2 VARCHAR(30),
          cuent VARCHAR(60), detalle VARCHAR(30), mes VARCHAR(10), clase INTEGER, nconc INTEGER,
          idas INTEGER, debe BIGINT, haber BIGINT)
@@ -117,7 +117,7 @@ END^
 -- closing entries last, the others by date (flag 1) or in their present number order (flag 0).
 -- Recomputes npas, checksum and imp from the lines on the way, so inconsistent entries are
 -- repaired; rows already right are not written.
-CREATE PROCEDURE preenum (ej INTEGER, primero INTEGER, flag INTEGER)
+CREATE OR ALTER PROCEDURE preenum (ej INTEGER, primero INTEGER, flag INTEGER)
 RETURNS (result INTEGER)
 AS
 DECLARE idrefun INTEGER;

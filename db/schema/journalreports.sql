@@ -7,19 +7,19 @@
 SET TERM ^ ;
 
 -- "mm/yyyy" of a date.
-CREATE FUNCTION f_mesanio(d DATE) RETURNS VARCHAR(10) DETERMINISTIC AS
+CREATE OR ALTER FUNCTION f_mesanio(d DATE) RETURNS VARCHAR(10) DETERMINISTIC AS
 BEGIN
   RETURN LPAD(EXTRACT(MONTH FROM d), 2, '0') || '/' || EXTRACT(YEAR FROM d);
 END^
 
 -- "dd/mm/yyyy" of a date.
-CREATE FUNCTION f_fechatexto(d DATE) RETURNS VARCHAR(10) DETERMINISTIC AS
+CREATE OR ALTER FUNCTION f_fechatexto(d DATE) RETURNS VARCHAR(10) DETERMINISTIC AS
 BEGIN
   RETURN LPAD(EXTRACT(DAY FROM d), 2, '0') || '/' || f_mesanio(d);
 END^
 
 -- Whether the inclusion flags take an entry.
-CREATE FUNCTION f_asiincluido(ida INTEGER, clas INTEGER, idrefun INTEGER, idcierre INTEGER,
+CREATE OR ALTER FUNCTION f_asiincluido(ida INTEGER, clas INTEGER, idrefun INTEGER, idcierre INTEGER,
                               apertura INTEGER, refun INTEGER, cierre INTEGER) RETURNS BOOLEAN DETERMINISTIC AS
 BEGIN
   IF (COALESCE(clas, 0) = -1) THEN RETURN apertura = 1;
@@ -30,7 +30,7 @@ END^
 
 -- The journal: the lines of the year's entries dated in the period, entry by entry (date,
 -- number, id) and line by line. IDAS tells entries apart even when they share a number.
-CREATE PROCEDURE pdiario (idej INTEGER, fdesde DATE, fhasta DATE, apertura INTEGER)
+CREATE OR ALTER PROCEDURE pdiario (idej INTEGER, fdesde DATE, fhasta DATE, apertura INTEGER)
 RETURNS (fecha DATE, fechav DATE, nro INTEGER, descrip VARCHAR(60), cod VARCHAR(20), cod2 VARCHAR(30),
          cuent VARCHAR(60), detalle VARCHAR(30), mes VARCHAR(10), clase INTEGER, nconc INTEGER, idas INTEGER,
          debe BIGINT, haber BIGINT)
@@ -63,7 +63,7 @@ END^
 -- The net amount per account of the included entries dated d1..d2, debits first, then
 -- credits, each in code order; accounts that net to zero are left out. clase: the entry class
 -- to take (1 purchases, 2 sales), or NULL for every class.
-CREATE PROCEDURE presumirpases (idej INTEGER, d1 DATE, d2 DATE, apertura INTEGER, refun INTEGER, cierre INTEGER,
+CREATE OR ALTER PROCEDURE presumirpases (idej INTEGER, d1 DATE, d2 DATE, apertura INTEGER, refun INTEGER, cierre INTEGER,
                                 clase INTEGER)
 RETURNS (cod VARCHAR(20), cuent VARCHAR(60), debe BIGINT, haber BIGINT)
 AS
@@ -94,7 +94,7 @@ END^
 -- The whole period as one entry numbered primero, with the journal's columns. descripcion,
 -- when not empty, replaces the entry's generated description. The result-closing and closing
 -- entries are always taken.
-CREATE PROCEDURE pasresumen2 (idej INTEGER, fdesde DATE, fhasta DATE, primero INTEGER, apertura INTEGER,
+CREATE OR ALTER PROCEDURE pasresumen2 (idej INTEGER, fdesde DATE, fhasta DATE, primero INTEGER, apertura INTEGER,
                               descripcion VARCHAR(60))
 RETURNS (fecha DATE, fechav DATE, nro INTEGER, descrip VARCHAR(60), cod VARCHAR(20), cod2 VARCHAR(30),
          cuent VARCHAR(60), detalle VARCHAR(30), mes VARCHAR(10), clase INTEGER, nconc INTEGER, idas INTEGER,
@@ -123,7 +123,7 @@ END^
 -- generic entries as they are, then one entry of the purchases and one of the sales.
 -- Entries are numbered from primero; descripcion, when not empty, replaces the generated
 -- descriptions of the summarised entries.
-CREATE PROCEDURE pasresumes (idej INTEGER, fdesde DATE, fhasta DATE, inicio DATE, primero INTEGER,
+CREATE OR ALTER PROCEDURE pasresumes (idej INTEGER, fdesde DATE, fhasta DATE, inicio DATE, primero INTEGER,
                              apertura INTEGER, refun INTEGER, cierre INTEGER, descripcion VARCHAR(60),
                              solocv INTEGER)
 RETURNS (me INTEGER, an INTEGER, fecha DATE, fechav DATE, nro INTEGER, cod VARCHAR(20), cod2 VARCHAR(30),
@@ -202,7 +202,7 @@ BEGIN
 END^
 
 -- One summarised entry per month.
-CREATE PROCEDURE pasresum2 (idej INTEGER, fdesde DATE, fhasta DATE, inicio DATE, primero INTEGER,
+CREATE OR ALTER PROCEDURE pasresum2 (idej INTEGER, fdesde DATE, fhasta DATE, inicio DATE, primero INTEGER,
                             apertura INTEGER, refun INTEGER, cierre INTEGER, descripcion VARCHAR(60))
 RETURNS (me INTEGER, an INTEGER, fecha DATE, fechav DATE, nro INTEGER, cod VARCHAR(20), cod2 VARCHAR(30),
          mes VARCHAR(10), descrip VARCHAR(60), cuent VARCHAR(60), detalle VARCHAR(30),
@@ -216,7 +216,7 @@ BEGIN
 END^
 
 -- Per month the generic entries as they are, the purchases and the sales summarised.
-CREATE PROCEDURE pasresum3 (idej INTEGER, fdesde DATE, fhasta DATE, inicio DATE, primero INTEGER,
+CREATE OR ALTER PROCEDURE pasresum3 (idej INTEGER, fdesde DATE, fhasta DATE, inicio DATE, primero INTEGER,
                             apertura INTEGER, refun INTEGER, cierre INTEGER, descripcion VARCHAR(60))
 RETURNS (me INTEGER, an INTEGER, fecha DATE, fechav DATE, nro INTEGER, cod VARCHAR(20), cod2 VARCHAR(30),
          mes VARCHAR(10), descrip VARCHAR(60), cuent VARCHAR(60), detalle VARCHAR(30),
@@ -235,7 +235,7 @@ END^
 -- mensual = 1 adds after each month of an account a row with NRO 0, DESCRIPASI "TOTALES
 -- mm/yyyy" (also in DETALL, which the report prints), the month's DEBE and HABER and
 -- SALDO = DEBE - HABER.
-CREATE PROCEDURE pmayorf (idej INTEGER, desde VARCHAR(20), hasta VARCHAR(20), cero DATE, fdesde DATE, fhasta DATE,
+CREATE OR ALTER PROCEDURE pmayorf (idej INTEGER, desde VARCHAR(20), hasta VARCHAR(20), cero DATE, fdesde DATE, fhasta DATE,
                           mensual INTEGER)
 RETURNS (cod VARCHAR(20), cod2 VARCHAR(30), cuenta VARCHAR(60), fech DATE, fechv DATE, nro INTEGER,
          descripasi VARCHAR(60), detall VARCHAR(30), acudebe NUMERIC(18,2), acuhaber NUMERIC(18,2),
@@ -326,7 +326,7 @@ END^
 -- The analysis rows of an account (and its sub-accounts) in the days d1..d2 of a year, one
 -- row per month (pormes = 1) or per day. The bars are scaled so the largest debit or credit
 -- of the rows is 100, and the largest balance is 100. No movements, no rows.
-CREATE PROCEDURE prescta (cod VARCHAR(20), idej INTEGER, d1 DATE, d2 DATE, pormes INTEGER)
+CREATE OR ALTER PROCEDURE prescta (cod VARCHAR(20), idej INTEGER, d1 DATE, d2 DATE, pormes INTEGER)
 RETURNS (idstr VARCHAR(20), debe NUMERIC(18,2), haber NUMERIC(18,2), saldo NUMERIC(18,2),
          pordebe INTEGER, porhaber INTEGER, porsaldo INTEGER)
 AS
@@ -371,7 +371,7 @@ BEGIN
 END^
 
 -- The analysis by month of the fiscal year.
-CREATE PROCEDURE presctaxmes (cod VARCHAR(20), idej INTEGER)
+CREATE OR ALTER PROCEDURE presctaxmes (cod VARCHAR(20), idej INTEGER)
 RETURNS (idstr VARCHAR(20), debe NUMERIC(18,2), haber NUMERIC(18,2), saldo NUMERIC(18,2),
          pordebe INTEGER, porhaber INTEGER, porsaldo INTEGER)
 AS
@@ -386,7 +386,7 @@ BEGIN
 END^
 
 -- The analysis by day of the month that starts on mes.
-CREATE PROCEDURE presctaxdia (cod VARCHAR(20), mes DATE, idej INTEGER)
+CREATE OR ALTER PROCEDURE presctaxdia (cod VARCHAR(20), mes DATE, idej INTEGER)
 RETURNS (idstr VARCHAR(20), debe NUMERIC(18,2), haber NUMERIC(18,2), saldo NUMERIC(18,2),
          pordebe INTEGER, porhaber INTEGER, porsaldo INTEGER)
 AS

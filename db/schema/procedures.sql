@@ -4,7 +4,7 @@ SET TERM ^ ;
 
 -- Levels of the chart of accounts: each level adds 4 digits to the code.
 -- 0 when there are no accounts yet.
-CREATE PROCEDURE pgetnivel
+CREATE OR ALTER PROCEDURE pgetnivel
 RETURNS (nivel INTEGER)
 AS
 BEGIN
@@ -13,7 +13,7 @@ BEGIN
 END^
 
 -- Refills the standard report-generator definitions.
-CREATE PROCEDURE presetquerys
+CREATE OR ALTER PROCEDURE presetquerys
 AS
 BEGIN
   -- The standard definitions arrive with the report generator.

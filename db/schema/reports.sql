@@ -2,28 +2,14 @@
 
 SET TERM ^ ;
 
--- Period sums of one report run: one row per posting account (base = 1), and one per
--- upper-level account with the sums of its posting accounts (base = 0). Month and year are
--- 0 when the sums cover the whole period. Rows live until the transaction ends.
-CREATE GLOBAL TEMPORARY TABLE tmp_sumas (
-  cod   VARCHAR(20) NOT NULL,
-  an    INTEGER NOT NULL,
-  mes   INTEGER NOT NULL,
-  base  SMALLINT NOT NULL,
-  d     BIGINT NOT NULL,
-  h     BIGINT NOT NULL
-) ON COMMIT DELETE ROWS^
-
-CREATE INDEX ix_tmp_sumas_cod ON tmp_sumas (cod)^
-
 -- Whether a code lies in a report's account range; the end bound takes its sub-accounts.
-CREATE FUNCTION f_enrango(cod VARCHAR(20), desde VARCHAR(20), hasta VARCHAR(20)) RETURNS BOOLEAN DETERMINISTIC AS
+CREATE OR ALTER FUNCTION f_enrango(cod VARCHAR(20), desde VARCHAR(20), hasta VARCHAR(20)) RETURNS BOOLEAN DETERMINISTIC AS
 BEGIN
   RETURN cod >= desde AND (cod <= hasta OR cod STARTING WITH hasta);
 END^
 
 -- Adds to tmp_sumas, for each upper level, the sums of the posting rows below it.
-CREATE PROCEDURE psumarniveles
+CREATE OR ALTER PROCEDURE psumarniveles
 AS
 DECLARE k INTEGER = 1;
 BEGIN
@@ -39,7 +25,7 @@ BEGIN
 END^
 
 -- Every change of a line reaches sumasmes as rows to add: minus the old line, plus the new.
-CREATE TRIGGER pases_sumasmes FOR pases ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
+CREATE OR ALTER TRIGGER pases_sumasmes FOR pases ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
 BEGIN
   IF (UPDATING) THEN
     IF (old.idej = new.idej AND old.cod = new.cod AND old.dh = new.dh AND old.imp = new.imp
@@ -58,7 +44,7 @@ END^
 -- Merges a year's pending rows of sumasmes into one row per key. Run in a snapshot
 -- transaction: it deletes exactly the pending rows it summed, and rows committed meanwhile
 -- stay pending for the next run.
-CREATE PROCEDURE pplegarsumas (idej INTEGER)
+CREATE OR ALTER PROCEDURE pplegarsumas (idej INTEGER)
 AS
 DECLARE cod VARCHAR(20) CHARACTER SET OCTETS;
 DECLARE an SMALLINT;
@@ -87,7 +73,7 @@ END^
 -- pSumySal2 (the report itself runs the same selects directly and rolls the upper levels up
 -- while it reads). Whole months come from sumasmes in index order, without a sort; a period
 -- that starts or ends inside a month adds those days from the lines themselves.
-CREATE PROCEDURE psumasmes (
+CREATE OR ALTER PROCEDURE psumasmes (
   idej   INTEGER,
   fdesde DATE,
   fhasta DATE)
@@ -130,7 +116,7 @@ BEGIN
 END^
 
 -- The chart of accounts of the range, of the included classes.
-CREATE PROCEDURE pplan (
+CREATE OR ALTER PROCEDURE pplan (
   gen   INTEGER,
   prov  INTEGER,
   cli   INTEGER,
@@ -169,7 +155,7 @@ END^
 -- Debit and credit totals of the period for every account of the range: an upper-level
 -- account carries the totals of its posting accounts. niveles: "1"/"0" for levels 1..5.
 -- modo 1: only accounts with movements in the period.
-CREATE PROCEDURE pbalance (
+CREATE OR ALTER PROCEDURE pbalance (
   idej    INTEGER,
   modo    INTEGER,
   desde   VARCHAR(20),
@@ -239,7 +225,7 @@ END^
 -- Sums and balances by month: for each account of levels nivel0..nivel1 in the range with
 -- movements in the period, one row per month with movements, the month's and the
 -- accumulated debit, credit and balance. Ordered by code, then year and month.
-CREATE PROCEDURE psumysal2 (
+CREATE OR ALTER PROCEDURE psumysal2 (
   idej    INTEGER,
   desde   VARCHAR(20),
   hasta   VARCHAR(20),

@@ -1,4 +1,7 @@
--- Tables of a company database. Each table gets a generator and a trigger that assign
+-- Tables of a company database as the first schema version had them. Company files of that
+-- version exist, so this script never changes: every later table, column or index is a
+-- numbered step in upgrade/, which both the template build and the upgrade of an older file run.
+-- Each table gets a generator and a trigger that assign
 -- increasing ids, so "select max(id)" right after an insert returns the new row's id.
 -- Texts are VARCHAR (CHAR would pad flags and codes with blanks); account codes VARCHAR(20).
 
@@ -175,22 +178,6 @@ CREATE TABLE defquery (
   CONSTRAINT pk_defquery PRIMARY KEY (id)
 )^
 
--- Debits, credits and the number of lines per year, account and month, kept by a trigger on
--- pases so that a trial balance reads one row per account and month instead of every line.
--- The trigger only inserts (pendiente = 1, with the signs of the change): two users posting
--- to the same account never wait on each other. FoldMonthlySums later merges those rows
--- into one row per key (pendiente = 0). Readers sum every row of a key.
-CREATE TABLE sumasmes (
-  idej          INTEGER NOT NULL,
-  cod           VARCHAR(20) CHARACTER SET OCTETS NOT NULL,
-  an            SMALLINT NOT NULL,
-  mes           SMALLINT NOT NULL,
-  n             INTEGER NOT NULL,
-  d             BIGINT NOT NULL,
-  h             BIGINT NOT NULL,
-  pendiente     SMALLINT NOT NULL
-)^
-
 -- Access paths: ledger and balances walk lines by year, account and date;
 -- an entry reads its lines; browsers list entries by number and by date;
 -- vouchers are found by provider or customer; party lists filter accounts by class.
@@ -202,9 +189,25 @@ CREATE INDEX ix_asientos_codprov ON asientos (codprov)^
 CREATE INDEX ix_cuentas_clase ON cuentas (clase)^
 CREATE INDEX ix_tippase_idtipasi ON tippase (idtipasi)^
 CREATE INDEX ix_defquery_key ON defquery (typ, qry, section, ky)^
--- In this order a year's sums come out in code and month order without a sort.
-CREATE INDEX ix_sumasmes ON sumasmes (idej, cod, an, mes)^
-CREATE INDEX ix_sumasmes_pendiente ON sumasmes (idej, pendiente)^
+
+-- Period sums of one report run: one row per posting account (base = 1), and one per
+-- upper-level account with the sums of its posting accounts (base = 0). Month and year are
+-- 0 when the sums cover the whole period. Rows live until the transaction ends.
+CREATE GLOBAL TEMPORARY TABLE tmp_sumas (
+  cod   VARCHAR(20) NOT NULL,
+  an    INTEGER NOT NULL,
+  mes   INTEGER NOT NULL,
+  base  SMALLINT NOT NULL,
+  d     BIGINT NOT NULL,
+  h     BIGINT NOT NULL
+) ON COMMIT DELETE ROWS^
+
+CREATE INDEX ix_tmp_sumas_cod ON tmp_sumas (cod)^
+
+-- Bumped once by every committed transaction that changed journal lines: a reader that kept
+-- sums computed after reading value N knows they are stale when the value is no longer N.
+-- (Bumped at commit, not at each line, so an open transaction's lines cannot be missed.)
+CREATE SEQUENCE gpasesversion^
 
 -- Generators are named G<table>ID: the company copy resets GDEFQUERYID by name.
 CREATE SEQUENCE gempresaid^

@@ -51,18 +51,6 @@ void AccountFixture::SetUp()
     tr.commit();
 }
 
-QStringList rows(db::Statement s)
-{
-    QStringList out;
-    while (s.next()) {
-        QStringList columns;
-        for (int c = 0; c < s.columnCount(); ++c)
-            columns << s.text(c);
-        out << columns.join(u'|');
-    }
-    return out;
-}
-
 void ExpectGolden(const QString &name, const QString &actual)
 {
     QFile file(QDir(QStringLiteral(REPORTS_GOLDEN_DIR)).filePath(name));

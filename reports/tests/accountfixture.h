@@ -24,8 +24,7 @@ protected:
     int m_year = 0;
 };
 
-// Every row of a select as its columns joined by "|".
-QStringList rows(db::Statement statement);
+using testsupport::rows;
 
 // Compares with a golden file beside the tests; a missing one fails and leaves the actual
 // text beside it as .actual.
