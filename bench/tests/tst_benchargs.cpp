@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Run
+struct Outcome
 {
     int exitCode = -1;
     QString out;
@@ -16,12 +16,12 @@ struct Run
 
 // Runs a benchmark program in an empty folder; refused command lines end at once, so one that
 // does not is stopped and counted as a failure.
-Run run(const QString &program, const QStringList &args, const QString &folder)
+Outcome run(const QString &program, const QStringList &args, const QString &folder)
 {
     QProcess p;
     p.setWorkingDirectory(folder);
     p.start(QDir(testsupport::programDir()).filePath(program), args);
-    Run r;
+    Outcome r;
     if (!p.waitForFinished(30000)) {
         p.kill();
         p.waitForFinished();
@@ -48,7 +48,7 @@ TEST(BenchPrograms, HelpAndWrongCommandLinesWriteNothing)
     for (const auto &p : programs) {
         const QString program = QString::fromLatin1(p.program);
         QTemporaryDir folder;
-        const Run help = run(program, {u"--help"_qs}, folder.path());
+        const Outcome help = run(program, {u"--help"_qs}, folder.path());
         EXPECT_EQ(help.exitCode, 0) << p.program << " --help: " << help.err.toStdString();
         EXPECT_TRUE(help.out.startsWith(u"usage: "_qs + program)) << p.program << ": " << help.out.toStdString();
 
@@ -56,7 +56,7 @@ TEST(BenchPrograms, HelpAndWrongCommandLinesWriteNothing)
         if (!p.notANumber.isEmpty())
             wrong.append(p.notANumber);
         for (const QStringList &args : wrong) {
-            const Run r = run(program, args, folder.path());
+            const Outcome r = run(program, args, folder.path());
             EXPECT_EQ(r.exitCode, 2) << p.program << " " << args.join(u' ').toStdString() << ": " << r.err.toStdString();
             EXPECT_TRUE(r.err.contains(u"usage: "_qs + program)) << p.program << ": " << r.err.toStdString();
         }

@@ -3,6 +3,7 @@
 #include "entries/journalentry.h"
 #include "entries/tests/entryfixture.h"
 
+#include <barrier>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -114,20 +115,23 @@ TEST_P(TwoWorkstations, RenumberingWaitsForAnEntryBeingSaved)
     EXPECT_EQ(value(QStringLiteral("select min(num) * 10 + max(num) from asientos")), 23);
 }
 
-// Two workstations saving at once, each trying again when told to, as a person would.
+// Two workstations saving at once, each trying again when told to, as a person would. Every
+// round both start their save before either stores, the moment a duplicate number comes from.
 TEST_P(TwoWorkstations, SavingAtOnceGivesEveryEntryItsOwnNumber)
 {
     constexpr int perStation = 25;
     std::mutex failures;
     QStringList failed;
+    std::barrier together(2);
     auto station = [&](int which) {
         db::ConnectionParams params = m_params;
         params.lockTimeout = 5;
         try {
             db::Connection connection = db::Connection::open(params);
-            for (int saved = 0, tries = 0; saved < perStation && tries < 50 * perStation; ++tries) {
+            for (int saved = 0, tries = 0; saved < perStation && tries < 10 * perStation; ++tries) {
+                db::Transaction tr = connection.begin();
+                together.arrive_and_wait();
                 try {
-                    db::Transaction tr = connection.begin();
                     JournalEntry e = entry(QStringLiteral("puesto %1 asiento %2").arg(which).arg(saved), 100 * which + saved);
                     AddEntry(tr, e);
                     tr.commit();
@@ -141,6 +145,7 @@ TEST_P(TwoWorkstations, SavingAtOnceGivesEveryEntryItsOwnNumber)
             const std::lock_guard lock(failures);
             failed << QString::fromUtf8(e.what());
         }
+        together.arrive_and_drop();
     };
     std::thread one(station, 1);
     std::thread two(station, 2);

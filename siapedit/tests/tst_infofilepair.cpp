@@ -206,11 +206,11 @@ TEST_F(PairTest, LinesOfTheWrongWidthAreFoundOnOpening)
     QByteArray noDueDate = firstLine;
     noDueDate.replace(258, 8, QByteArray(8, ' '));
     const QByteArray random = testsupport::randomBytes(100 * 1024, 2024);
-    const QByteArray bad = firstLine + "\r\n" + firstLine.left(100) + "\r\n";
+    const QByteArray bad = firstLine + "\r\n" + firstLine.left(70) + "\r\n";
     const struct { const char *name; QByteArray vouchers; int line, length; } cases[] = {
         {"the fixture", sales, 0, 0},
         {"a trailing blank due date, trimmed by saving", noDueDate.trimmed() + "\r\n" + noDueDate + "\n", 0, 0},
-        {"a short second line", bad, 2, 100},
+        {"a short second line", bad, 2, 70},
         {"a long line", firstLine + "X\r\n", 1, 267},
         {"an empty line between records", firstLine + "\r\n\r\n" + firstLine, 2, 0},
         {"random bytes", random, 1, -1},
