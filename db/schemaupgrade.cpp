@@ -102,6 +102,11 @@ SchemaVersion ReadSchemaVersion(Transaction &tr)
     }
 }
 
+void RebuildDerivedData(Transaction &tr, const SchemaPlan &plan)
+{
+    runScript(tr, plan.derived);
+}
+
 void UpgradeSchema(const Connection &connection, const SchemaPlan &plan, const UpgradeProgress &progress)
 {
     SchemaVersion current;
@@ -159,7 +164,7 @@ void UpgradeSchema(const Connection &connection, const SchemaPlan &plan, const U
     // The rebuild of derived data commits together with the record of what was installed.
     report(plan.derived.name);
     Transaction tr = connection.begin();
-    runScript(tr, plan.derived);
+    RebuildDerivedData(tr, plan);
     tr.exec(QStringLiteral("update esquema set rutinas = ?"), {plan.routinesDigest()});
     tr.commit();
     done = total;

@@ -43,6 +43,9 @@ struct SchemaVersion
 // One read.
 SchemaVersion ReadSchemaVersion(Transaction &tr);
 
+// Rebuilds what triggers keep (the monthly sums) from the journal, in one pass.
+void RebuildDerivedData(Transaction &tr, const SchemaPlan &plan = SchemaPlan::program());
+
 // Steps done and steps to do, with what is being done, for a progress window.
 using UpgradeProgress = std::function<void(int done, int total, const QString &what)>;
 

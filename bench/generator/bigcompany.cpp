@@ -3,6 +3,7 @@
 #include "accounts/accountcodes.h"
 #include "app/helpers.h"
 #include "db/connection.h"
+#include "db/schemaupgrade.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"
@@ -100,10 +101,7 @@ BigCompany GenerateBigCompany(const QString &templatePath, const QString &path, 
     RenumberEntries(tr, out.yearId, 1, 1);
     if (qEnvironmentVariableIsSet("NUBO_BENCH_TRACE"))
         std::fprintf(stderr, "renumbered at %.1f s\n", timer.elapsed() / 1000.0);
-    tr.exec(u"insert into sumasmes (idej, cod, an, mes, n, d, h, pendiente) "
-            "select idej, cod, extract(year from fecha), extract(month from fecha), count(*), "
-            "sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)), 0 from pases where fecha is not null "
-            "group by 1, 2, 3, 4"_s);
+    db::RebuildDerivedData(tr);
     if (qEnvironmentVariableIsSet("NUBO_BENCH_TRACE"))
         std::fprintf(stderr, "monthly sums at %.1f s\n", timer.elapsed() / 1000.0);
     tr.commit();

@@ -16,12 +16,18 @@ if [ "${1:-}" = --stamp ]; then
 fi
 tmp="$out.tmp"
 driver="$out.driver.sql"
+gfix="$(dirname "$(command -v "$isql")")/gfix"
 rm -f "$tmp"
+trap 'rm -f "$driver"' EXIT
+echo "CREATE DATABASE '$tmp' USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;" > "$driver"
+"$isql" -q -b -i "$driver"
+# Built without waiting on the disk at every commit; the database keeps forced writes on after.
+"$gfix" -write async -user SYSDBA "$tmp"
 {
   echo "SET SQL DIALECT 3;"
   echo "SET NAMES UTF8;"
   echo "SET BAIL ON;"
-  echo "CREATE DATABASE '$tmp' USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;"
+  echo "CONNECT '$tmp' USER 'SYSDBA';"
   for script in "$@"; do
     echo "INPUT '$(readlink -f "$script")';"
     echo "COMMIT;"
@@ -29,9 +35,8 @@ rm -f "$tmp"
   [ -z "$stamp" ] || echo "$stamp"
   echo "COMMIT;"
 } > "$driver"
-if ! "$isql" -q -b -i "$driver"; then
+if ! "$isql" -q -b -i "$driver" || ! "$gfix" -write sync -user SYSDBA "$tmp"; then
   rm -f "$tmp"
   exit 1
 fi
-rm -f "$driver"
 mv -f "$tmp" "$out"

@@ -113,6 +113,8 @@ const std::map<QString, QString> kSchema = {
     {QStringLiteral("SUMASMES"),
      QStringLiteral("IDEJ INTEGER, COD VARCHAR(20), AN SMALLINT, MES SMALLINT, N INTEGER, D BIGINT, H BIGINT, "
                     "PENDIENTE SMALLINT")},
+    // The schema version of the file: one row.
+    {QStringLiteral("ESQUEMA"), QStringLiteral("VERSION INTEGER, RUTINAS VARCHAR(40)")},
 };
 
 class SchemaTest : public ::testing::Test
@@ -204,6 +206,7 @@ TEST_F(SchemaTest, ConstraintsAreNamedAndKeysAreIds)
     for (const auto &entry : kSchema)
         tables.insert(entry.first);
     tables.erase(QStringLiteral("SUMASMES")); // sums by account and month, not records
+    tables.erase(QStringLiteral("ESQUEMA"));  // one row: the file's schema version
     EXPECT_EQ(primaryKeys, tables);
     EXPECT_TRUE(uniqueCode) << "cuentas.cod is not unique";
 }
