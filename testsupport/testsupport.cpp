@@ -88,6 +88,14 @@ EngineDatabase::~EngineDatabase()
         QFile::remove(m_serverFile);
 }
 
+void EngineTest::SetUp()
+{
+    m_copy = std::make_unique<EngineDatabase>(QString::fromLatin1(GetParam()), m_work.path());
+    if (!m_copy->available())
+        GTEST_SKIP() << "no test server (scripts/test.sh starts one)";
+    m_params = m_copy->params();
+}
+
 static void run(const QString &program, const QStringList &arguments)
 {
     QProcess p;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -61,6 +62,18 @@ public:
 private:
     db::ConnectionParams m_params;
     QString m_serverFile;
+};
+
+// The base of tests run on both engines (instantiated with "embedded" and "server"): each test
+// gets a fresh template copy for its engine, and is skipped when there is no test server.
+class EngineTest : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override;
+
+    TempWorkFolder m_work;
+    std::unique_ptr<EngineDatabase> m_copy;
+    db::ConnectionParams m_params;
 };
 // Builds a database at `out` from SQL scripts with isql, as the template build does.
 void buildDatabase(const QString &out, const QStringList &scripts);

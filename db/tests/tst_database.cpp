@@ -7,24 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace db;
 
 namespace {
 
 // The same tests run on the embedded engine and against the test command's server.
-class Database : public ::testing::TestWithParam<const char *>
+class Database : public testsupport::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        m_copy = std::make_unique<testsupport::EngineDatabase>(QString::fromLatin1(GetParam()), m_work.path());
-        if (!m_copy->available())
-            GTEST_SKIP() << "no test server (scripts/test.sh starts one)";
-        m_params = m_copy->params();
-    }
-
     qint64 count(const QString &table)
     {
         Transaction tr = OpenCompanyConnection(m_params);
@@ -32,10 +23,6 @@ protected:
         s.next();
         return s.integer(0);
     }
-
-    testsupport::TempWorkFolder m_work;
-    std::unique_ptr<testsupport::EngineDatabase> m_copy;
-    ConnectionParams m_params;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Database, ::testing::Values("embedded", "server"));

@@ -5,7 +5,6 @@
 
 #include <barrier>
 #include <gtest/gtest.h>
-#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -13,16 +12,14 @@ namespace {
 
 // Two workstations on one company: the embedded engine (two connections of one process) and
 // the test command's server.
-class TwoWorkstations : public ::testing::TestWithParam<const char *>
+class TwoWorkstations : public testsupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        m_copy = std::make_unique<testsupport::EngineDatabase>(QString::fromLatin1(GetParam()), m_work.path());
-        if (!m_copy->available())
-            GTEST_SKIP() << "no test server (scripts/test.sh starts one)";
-        m_params = m_copy->params();
-        m_year = PrepareEntryCompany(m_params);
+        EngineTest::SetUp();
+        if (!IsSkipped())
+            m_year = PrepareEntryCompany(m_params);
     }
 
     JournalEntry entry(const QString &descrip, qint64 cents) const
@@ -42,9 +39,6 @@ protected:
         return s.next() ? s.integer(0) : -1;
     }
 
-    testsupport::TempWorkFolder m_work;
-    std::unique_ptr<testsupport::EngineDatabase> m_copy;
-    db::ConnectionParams m_params;
     int m_year = 0;
 };
 
