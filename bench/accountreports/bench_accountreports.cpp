@@ -1,5 +1,5 @@
-#include "bench/benchargs.h"
 #include "accounts/accountcodes.h"
+#include "bench/benchargs.h"
 #include "bench/generator/bigcompany.h"
 #include "db/connection.h"
 #include "db/dberror.h"

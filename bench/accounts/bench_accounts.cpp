@@ -1,11 +1,11 @@
-#include "bench/benchargs.h"
 #include "accounts/accountdetails.h"
 #include "accounts/accountlist.h"
-#include "accounts/yearamounts.h"
 #include "accounts/ui/accountlistmodel.h"
 #include "accounts/ui/tbrctasfrm.h"
+#include "accounts/yearamounts.h"
 #include "app/appstate.h"
 #include "app/scriptedprompter.h"
+#include "bench/benchargs.h"
 #include "db/connection.h"
 #include "db/statement.h"
 

@@ -1,6 +1,6 @@
-#include "bench/benchargs.h"
 #include "app/cents.h"
 #include "app/datemask.h"
+#include "bench/benchargs.h"
 #include "reports/engine/bandreport.h"
 #include "reports/engine/functionsource.h"
 #include "reports/engine/pagedocument.h"
