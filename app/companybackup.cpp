@@ -8,9 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSet>
+#include <QStorageInfo>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -26,13 +33,52 @@ struct ZipFileCloser
     void operator()(zip_file_t *file) const { zip_fclose(file); }
 };
 
+// libzip's own texts are English; the ones a damaged or foreign archive gives are said here.
+QString zipErrorText(int code, const char *libzipText)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("no es un archivo ZIP");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+        return QStringLiteral("el archivo está incompleto o dañado");
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("los datos comprimidos están dañados");
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+        return QStringLiteral("no se puede leer el archivo");
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("usa un formato que el programa no lee");
+    default:
+        return QString::fromUtf8(libzipText);
+    }
+}
+
 QString openError(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    const QString text = zipErrorText(code, zip_error_strerror(&error));
     zip_error_fini(&error);
     return text;
+}
+
+QString fileError(zip_file_t *file)
+{
+    zip_error_t *error = zip_file_get_error(file);
+    return zipErrorText(zip_error_code_zip(error), zip_error_strerror(error));
+}
+
+QString archiveError(zip_t *archive)
+{
+    zip_error_t *error = zip_get_error(archive);
+    return zipErrorText(zip_error_code_zip(error), zip_error_strerror(error));
 }
 
 ZipArchive openForReading(const QString &path, QString *error)
@@ -52,36 +98,89 @@ QString memberFileName(const QString &member)
     return name.section(u'/', -1);
 }
 
-bool extractMember(zip_t *archive, const QString &member, const QString &target, QString *error)
+QString damaged(const QString &member, const QString &reason)
 {
-    std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen(archive, member.toUtf8().constData(), 0));
-    QSaveFile out(target);
-    if (!in || !out.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("No se puede recuperar %1: %2")
-                     .arg(member, in ? out.errorString() : QString::fromUtf8(zip_strerror(archive)));
+    return QStringLiteral("El respaldo está dañado (%1): %2. No se recuperó ningún archivo.").arg(member, reason);
+}
+
+// One member to restore: where it goes, its size as the archive declares it and, while it is
+// written, the temporary file beside its final name.
+struct Restored
+{
+    QString member;
+    QString target;
+    qint64 size = 0;
+    std::unique_ptr<QTemporaryFile> file;
+};
+
+// Reads a member's first bytes; the database header page lies within them.
+bool readHead(zip_t *archive, const Restored &r, QByteArray *head, QString *error)
+{
+    std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen(archive, r.member.toUtf8().constData(), 0));
+    if (!in) {
+        *error = damaged(r.member, archiveError(archive));
         return false;
     }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const zip_int64_t n = zip_fread(in.get(), buffer.data(), zip_uint64_t(buffer.size()));
-        if (n < 0) { // also a failed checksum, found at the end
-            *error = QStringLiteral("El respaldo está dañado (%1): %2")
-                         .arg(member, QString::fromUtf8(zip_file_strerror(in.get())));
-            out.cancelWriting();
+    head->resize(qsizetype(qMin<qint64>(r.size, 1024)));
+    zip_int64_t got = 0;
+    while (got < head->size()) {
+        const zip_int64_t n = zip_fread(in.get(), head->data() + got, zip_uint64_t(head->size() - got));
+        if (n < 0) {
+            *error = damaged(r.member, fileError(in.get()));
             return false;
         }
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n) {
-            *error = out.errorString();
+        got += n;
+    }
+    head->resize(qsizetype(got));
+    return true;
+}
+
+// Writes the member into its temporary file, never more bytes than the archive declared.
+bool writeMember(zip_t *archive, Restored &r, QString *error)
+{
+    std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen(archive, r.member.toUtf8().constData(), 0));
+    if (!in) {
+        *error = damaged(r.member, archiveError(archive));
+        return false;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 written = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(in.get(), buffer.data(), zip_uint64_t(buffer.size()));
+        if (n < 0) { // also a failed checksum, found at the end
+            *error = damaged(r.member, fileError(in.get()));
+            return false;
+        }
+        if (n == 0)
+            break;
+        written += n;
+        if (written > r.size) {
+            *error = damaged(r.member, QStringLiteral("tiene más datos de los que declara"));
+            return false;
+        }
+        if (r.file->write(buffer.constData(), n) != n) {
+            *error = QStringLiteral("No se puede escribir %1: %2. No se recuperó ningún archivo.")
+                         .arg(QDir::toNativeSeparators(r.target), r.file->errorString());
             return false;
         }
     }
-    if (!out.commit()) {
-        *error = QStringLiteral("No se puede escribir %1: %2").arg(target, out.errorString());
+    if (written != r.size) {
+        *error = damaged(r.member, QStringLiteral("le faltan datos"));
+        return false;
+    }
+    if (!r.file->flush()) {
+        *error = QStringLiteral("No se puede escribir %1: %2. No se recuperó ningún archivo.")
+                     .arg(QDir::toNativeSeparators(r.target), r.file->errorString());
         return false;
     }
     return true;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -182,14 +281,47 @@ BackupMembers ReadBackupMembers(const QString &archivePath)
         if (name.endsWith(QStringLiteral(".nb3"), Qt::CaseInsensitive))
             result.members.append(name);
     }
+    if (const QString twice = RepeatedFileName(result.members); !twice.isEmpty()) {
+        result.members.clear();
+        result.error = QStringLiteral("El respaldo contiene dos empresas con el mismo nombre de archivo (%1): "
+                                      "una reemplazaría a la otra. No se recuperó ningún archivo.")
+                           .arg(twice);
+    }
     return result;
+}
+
+QString RepeatedFileName(const QStringList &members)
+{
+    QSet<QString> seen;
+    for (const QString &member : members) {
+        const QString name = memberFileName(member);
+        if (seen.contains(name))
+            return name;
+        seen.insert(name);
+    }
+    return {};
+}
+
+bool IsDatabaseHeader(const QByteArray &head, qint64 size)
+{
+    // The header page starts with the page type 1, then (after the generic page fields)
+    // the page size and the on-disk structure version, both little-endian; Firebird marks
+    // its versions with 0x8000 and Firebird 3 writes version 12.
+    if (head.size() < 20 || quint8(head[0]) != 1)
+        return false;
+    const auto word = [&](int at) { return quint16(quint8(head[at]) | quint8(head[at + 1]) << 8); };
+    const quint16 pageSize = word(16);
+    const quint16 ods = word(18);
+    const bool knownPageSize = pageSize == 4096 || pageSize == 8192 || pageSize == 16384 || pageSize == 32768;
+    return knownPageSize && (ods & 0x8000) && (ods & 0x7FFF) >= 12 && (ods & 0x7FFF) <= 13 && size >= pageSize
+           && size % pageSize == 0;
 }
 
 bool ExtractBackupMembers(const QString &archivePath, const QStringList &members, const QString &folder,
                           const QString &openDatabase, Prompter &prompter, QString *error)
 {
     const QDir target(folder);
-    QStringList targets;
+    std::vector<Restored> restored;
     for (const QString &member : members) {
         if (!IsSafeMemberName(member)) {
             *error = QStringLiteral("El respaldo contiene un nombre de archivo no permitido:\n%1").arg(member);
@@ -201,26 +333,85 @@ bool ExtractBackupMembers(const QString &archivePath, const QStringList &members
                          .arg(QDir::toNativeSeparators(path));
             return false;
         }
-        targets.append(path);
+        restored.push_back({member, path, 0, nullptr});
     }
-    for (const QString &path : targets) {
-        const QFileInfo info(path);
+    if (const QString twice = RepeatedFileName(members); !twice.isEmpty()) {
+        *error = QStringLiteral("El respaldo contiene dos empresas con el mismo nombre de archivo (%1): "
+                                "una reemplazaría a la otra. No se recuperó ningún archivo.")
+                     .arg(twice);
+        return false;
+    }
+
+    // Everything is checked before a byte is written: the sizes against the free space, then
+    // each member's header.
+    ZipArchive archive = openForReading(archivePath, error);
+    if (!archive)
+        return false;
+    qint64 total = 0;
+    for (Restored &r : restored) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(archive.get(), r.member.toUtf8().constData(), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE)) {
+            *error = damaged(r.member, archiveError(archive.get()));
+            return false;
+        }
+        if (st.size > zip_uint64_t(std::numeric_limits<qint64>::max() / 4)) {
+            *error = damaged(r.member, QStringLiteral("declara un tamaño imposible"));
+            return false;
+        }
+        r.size = qint64(st.size);
+        total += r.size;
+    }
+    const qint64 available = QStorageInfo(folder).bytesAvailable();
+    if (available >= 0 && total > available) {
+        *error = QStringLiteral("No hay lugar suficiente en %1: el respaldo ocupa %2 MB al descomprimirse y "
+                                "quedan %3 MB libres. No se recuperó ningún archivo.")
+                     .arg(QDir::toNativeSeparators(folder), megabytes(total), megabytes(available));
+        return false;
+    }
+    for (const Restored &r : restored) {
+        QByteArray head;
+        if (!readHead(archive.get(), r, &head, error))
+            return false;
+        if (!IsDatabaseHeader(head, r.size)) {
+            *error = QStringLiteral("El archivo %1 del respaldo no es una base de datos de empresa. "
+                                    "No se recuperó ningún archivo.")
+                         .arg(r.member);
+            return false;
+        }
+    }
+
+    for (const Restored &r : restored) {
+        const QFileInfo info(r.target);
         if ((info.exists() || info.isSymLink())
             && !prompter.confirmYesNo(QStringLiteral("Ya existe el archivo %1.\n¿Desea reemplazarlo?")
-                                          .arg(QDir::toNativeSeparators(path)))) {
+                                          .arg(QDir::toNativeSeparators(r.target)))) {
             error->clear();
             return false;
         }
     }
-    ZipArchive archive = openForReading(archivePath, error);
-    if (!archive)
-        return false;
-    for (qsizetype i = 0; i < members.size(); ++i) {
-        // A link is replaced, never written through.
-        if (QFileInfo(targets[i]).isSymLink())
-            QFile::remove(targets[i]);
-        if (!extractMember(archive.get(), members[i], targets[i], error))
+
+    // All or nothing: every member goes to a temporary file beside its final name (removed
+    // on failure), and only once all are written are they renamed into place. A rename
+    // replaces a link at the final name instead of writing through it.
+    for (Restored &r : restored) {
+        r.file = std::make_unique<QTemporaryFile>(target.filePath(QStringLiteral(".recuperando-XXXXXX")));
+        if (!r.file->open()) {
+            *error = QStringLiteral("No se puede escribir en %1: %2. No se recuperó ningún archivo.")
+                         .arg(QDir::toNativeSeparators(folder), r.file->errorString());
             return false;
+        }
+        if (!writeMember(archive.get(), r, error))
+            return false;
+    }
+    for (Restored &r : restored) {
+        r.file->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (::rename(QFile::encodeName(r.file->fileName()).constData(), QFile::encodeName(r.target).constData()) != 0) {
+            *error = QStringLiteral("No se puede escribir %1: %2")
+                         .arg(QDir::toNativeSeparators(r.target), QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        r.file->setAutoRemove(false);
     }
     return true;
 }

@@ -23,8 +23,15 @@ QString BackupCurrentCompany(AppState &state, Prompter &prompter, const QDate &t
 // A member may be restored only under a plain relative name: no absolute path, drive or "..".
 bool IsSafeMemberName(const QString &name);
 
+// The final file name that two of the members share, empty when each has its own.
+QString RepeatedFileName(const QStringList &members);
+
+// Whether a member's first bytes are the header page of a Firebird 3 database whose pages
+// fill `size` bytes.
+bool IsDatabaseHeader(const QByteArray &head, qint64 size);
+
 // The ".nb3" members of an archive. An archive that cannot be read, or one holding a member
-// with an unsafe name, gives an error and no members.
+// with an unsafe name or two members with the same final name, gives an error and no members.
 struct BackupMembers
 {
     QStringList members;
@@ -32,9 +39,10 @@ struct BackupMembers
 };
 BackupMembers ReadBackupMembers(const QString &archivePath);
 
-// Writes each member into the folder under its own file name. Refuses, before writing anything,
-// to replace the company that is open; asks before replacing any other file (all answers are
-// asked first, and a "No" writes nothing).
+// Writes each member into the folder under its own file name, all of them or none. Refuses,
+// before writing anything, to replace the company that is open, members that share a final
+// name, members bigger than the free space, and members that are not company databases; then
+// asks before replacing any other file (all answers are asked first, and a "No" writes nothing).
 bool ExtractBackupMembers(const QString &archivePath, const QStringList &members, const QString &folder,
                           const QString &openDatabase, Prompter &prompter, QString *error);
 

@@ -4,6 +4,10 @@
 #include "app/workfolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 #include <sodium.h>
 #include <stdexcept>
@@ -79,6 +83,68 @@ UserTable ReadUsers(const QString &path)
             user.level = validLevel(ini.integer(UsersSection, levelKey(i), user.level));
     }
     return users;
+}
+
+namespace {
+
+QString damagedUsers(const QString &path, const QString &reason)
+{
+    return u"El archivo de usuarios \"%1\" está dañado (%2). El programa se abre sin usuario, solo con los "
+           "permisos del nivel más bajo. Para volver a ingresar como Supervisor, reponga el archivo de usuarios "
+           "desde un respaldo."_s.arg(QDir::toNativeSeparators(path), reason);
+}
+
+// A password entry as WriteUsers leaves it: empty, or one of libsodium's hash strings.
+bool isStoredPassword(const QString &stored)
+{
+    return stored.isEmpty() || (stored.startsWith(u"$argon2") && stored.size() < qsizetype(crypto_pwhash_STRBYTES));
+}
+
+} // namespace
+
+UsersFile LoadUsers(const QString &path)
+{
+    UsersFile result{DefaultUsers(), {}};
+    QFile file(path);
+    if (!file.exists())
+        return result;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.damage = damagedUsers(path, u"no se puede leer: "_s + file.errorString());
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.damage = damagedUsers(path, u"no se puede leer: "_s + file.errorString());
+        return result;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    const bool control = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < u' ' && c != u'\r' && c != u'\n' && c != u'\t';
+    });
+    if (utf8.hasError() || control) {
+        result.damage = damagedUsers(path, u"no es un archivo de texto"_s);
+        return result;
+    }
+    IniFile ini;
+    ini.parse(bytes);
+    if (!ini.sections().contains(UsersSection, Qt::CaseInsensitive) || !ini.contains(UsersSection, passwordKey(0))) {
+        result.damage = damagedUsers(path, u"falta la contraseña del Supervisor"_s);
+        return result;
+    }
+    result.users = ReadUsers(path);
+    for (int i = 0; i < UserCount; ++i) {
+        if (!isStoredPassword(result.users[i].storedPassword)) {
+            result.damage = damagedUsers(path, u"la contraseña de %1 no es válida"_s.arg(result.users[i].name));
+            return result;
+        }
+    }
+    return result;
+}
+
+LoggedUser RestrictedUser()
+{
+    return LoggedUser{-1, 4, u"Sin usuario"_s};
 }
 
 bool WriteUsers(const QString &path, const UserTable &users, QString *error)

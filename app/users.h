@@ -34,6 +34,19 @@ UserTable DefaultUsers();
 QString UsersPath();
 // The defaults, replaced by every value the file has. A level outside 0..4 reads as 4.
 UserTable ReadUsers(const QString &path);
+
+// users.ini as the log-in reads it. `damage` says why a file that exists cannot be trusted:
+// it cannot be read, is not text, lacks the [Users] section or the supervisor's password
+// entry, or holds a password that is not one of our hashes. A missing file is no damage.
+struct UsersFile
+{
+    UserTable users;
+    QString damage;
+};
+UsersFile LoadUsers(const QString &path);
+// Who works while users.ini is damaged: nobody's rights, only those of the lowest level,
+// which needs no password.
+LoggedUser RestrictedUser();
 // Names, stored passwords and operator levels, keeping the file's other lines; mode 0600.
 bool WriteUsers(const QString &path, const UserTable &users, QString *error);
 

@@ -18,13 +18,37 @@ IUtil *util()
     return u;
 }
 
+namespace {
+
+// Whether any code of the status vector says another transaction holds or changed the rows:
+// the engine reports these as "deadlock", "update conflicts with concurrent update",
+// "lock conflict on no wait transaction" or "lock time-out on wait transaction".
+bool isConcurrentChange(const intptr_t *status)
+{
+    for (const intptr_t *p = status; p && *p != isc_arg_end;) {
+        const intptr_t kind = *p++;
+        const intptr_t value = *p++;
+        if (kind == isc_arg_cstring)
+            ++p; // a length, then the text
+        else if (kind == isc_arg_gds
+                 && (value == isc_deadlock || value == isc_update_conflict || value == isc_lock_conflict
+                     || value == isc_lock_timeout))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void rethrow(const FbException &e)
 {
-    char buffer[2048];
-    util()->formatStatus(buffer, sizeof buffer, e.getStatus());
     const intptr_t *errors = e.getStatus()->getErrors();
     const long gdsCode = (errors && errors[0] == isc_arg_gds) ? long(errors[1]) : 0;
     const int sqlCode = errors ? int(isc_sqlcode(errors)) : 0;
+    if (isConcurrentChange(errors))
+        throw Error(ConcurrentChangeMessage, sqlCode, gdsCode, true);
+    char buffer[2048];
+    util()->formatStatus(buffer, sizeof buffer, e.getStatus());
     throw Error(QString::fromUtf8(buffer).trimmed(), sqlCode, gdsCode);
 }
 

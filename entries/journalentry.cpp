@@ -94,8 +94,17 @@ std::optional<QString> SaveRefusal(const FiscalYear &year, const JournalEntry &e
     return std::nullopt;
 }
 
+void LockEntryNumbering(db::Transaction &tr, int yearId)
+{
+    // A no-op update takes the row's lock: a second workstation waits here until the first
+    // commits, then its snapshot (which cannot see the new entry) fails as a concurrent change
+    // instead of reading the same highest number.
+    tr.exec(u"update ejerc set id = id where id = ?"_s, {yearId});
+}
+
 int NextEntryNumber(db::Transaction &tr, int yearId)
 {
+    LockEntryNumbering(tr, yearId);
     db::Statement s = tr.query(u"select max(num) from asientos where idej = ?"_s, {yearId});
     return (s.next() ? int(s.integer(0)) : 0) + 1;
 }
@@ -286,6 +295,8 @@ void SetEntryMark(db::Transaction &tr, int entryId, int mark)
 
 int RenumberEntries(db::Transaction &tr, int yearId, int first, int flag)
 {
+    // A new entry numbered meanwhile on another workstation could take a number this gives out.
+    LockEntryNumbering(tr, yearId);
     db::Statement s = tr.query(u"select result from preenum(?, ?, ?)"_s, {yearId, first, flag});
     return s.next() ? int(s.integer(0)) : 0;
 }
@@ -297,7 +308,15 @@ bool RenumberOnOpening(db::Transaction &tr, const FiscalYear &year, bool enabled
     // The stored state decides: a year closed since it was selected stays as it is.
     if (LoadFiscalYear(tr, year.id).isClosed())
         return false;
-    RenumberEntries(tr, year.id, first, 1);
+    try {
+        RenumberEntries(tr, year.id, first, 1);
+    } catch (const db::Error &e) {
+        // Another workstation is saving entries of the year: the next opening renumbers. The
+        // failed statement left nothing behind.
+        if (!e.isConcurrentChange())
+            throw;
+        return false;
+    }
     return true;
 }
 

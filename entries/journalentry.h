@@ -70,7 +70,12 @@ std::optional<QString> DateRefusal(const FiscalYear &year, const QDate &date);
 // Why the editor may not store these lines in this year: date (when checked), closed year, balance.
 std::optional<QString> SaveRefusal(const FiscalYear &year, const JournalEntry &entry, bool checkDate);
 
-// The highest number of the year plus 1 (1 for the first entry).
+// Serialises the numbering of the year's new entries across workstations until the transaction
+// ends; a workstation that committed an entry of the year meanwhile makes it throw a
+// db::Error that isConcurrentChange().
+void LockEntryNumbering(db::Transaction &tr, int yearId);
+// The highest number of the year plus 1 (1 for the first entry), with the year's numbering
+// locked first.
 int NextEntryNumber(db::Transaction &tr, int yearId);
 bool HasOpeningEntry(db::Transaction &tr, int yearId);
 
@@ -124,6 +129,7 @@ void SetEntryMark(db::Transaction &tr, int entryId, int mark);
 // Renumbers the year's entries from `first` (opening entry first, result-closing and closing
 // last) and recomputes their npas, checksum and imp. Gives how many were processed.
 int RenumberEntries(db::Transaction &tr, int yearId, int first, int flag = 1);
-// The silent renumbering when the browser opens; never on a closed year. Gives whether it ran.
+// The silent renumbering when the browser opens; never on a closed year, nor while another
+// workstation is saving entries of the year. Gives whether it ran.
 bool RenumberOnOpening(db::Transaction &tr, const FiscalYear &year, bool enabled, int first);
 QString RenumberedMessage(int first, int count);

@@ -369,6 +369,8 @@ void TForm1::BtnOpenClick()
         m_prompter.notice(error);
         return;
     }
+    if (const auto problem = pair.widthProblem(); problem && !m_prompter.confirm(InfoFilePair::widthProblemText(*problem)))
+        return;
     m_pair = std::move(pair);
     const int mode = modeIndex(m_pair.mode());
     m_recordTitle->setText(mode == kSales ? u"Registro Ventas"_s : u"Registro Compras"_s);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <stdexcept>
 
@@ -45,6 +46,54 @@ QString copyTemplate(const QString &folder, const QString &templateName, const Q
         throw std::runtime_error("cannot copy " + source.toStdString() + " (was the template built?)");
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return target;
+}
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &b : bytes)
+        b = char(generator.bounded(256));
+    return bytes;
+}
+
+EngineDatabase::EngineDatabase(const QString &engine, const QString &folder, const QString &templateName)
+{
+    if (engine != u"server") {
+        m_params.database = copyTemplate(folder, templateName);
+        return;
+    }
+    const QString address = qEnvironmentVariable("NUBO_TEST_SERVER");
+    const QString serverFolder = qEnvironmentVariable("NUBO_TEST_SERVER_DIR");
+    if (address.isEmpty() || serverFolder.isEmpty())
+        return;
+    // One file per test, named after it, so parallel test programs never share one.
+    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QStringLiteral("%1.%2.nb3")
+                             .arg(QString::fromLatin1(test ? test->test_suite_name() : "suite"),
+                                  QString::fromLatin1(test ? test->name() : "test"))
+                             .replace(u'/', u'_');
+    m_serverFile = copyTemplate(serverFolder, templateName, name);
+    // The server runs as its own user.
+    QFile::setPermissions(m_serverFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                            | QFile::ReadOther | QFile::WriteOther);
+    const QString password = qEnvironmentVariable("NUBO_DB_PASSWORD");
+    m_params.database = address + u':' + m_serverFile;
+    m_params.password = password.isEmpty() ? QStringLiteral("quillrest") : password;
+}
+
+EngineDatabase::~EngineDatabase()
+{
+    if (!m_serverFile.isEmpty())
+        QFile::remove(m_serverFile);
+}
+
+void EngineTest::SetUp()
+{
+    m_copy = std::make_unique<EngineDatabase>(QString::fromLatin1(GetParam()), m_work.path());
+    if (!m_copy->available())
+        GTEST_SKIP() << "no test server (scripts/test.sh starts one)";
+    m_params = m_copy->params();
 }
 
 static void run(const QString &program, const QStringList &arguments)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "db/connection.h"
+
 #include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -39,6 +42,39 @@ private:
 QString copyTemplate(const QString &folder, const QString &templateName = QStringLiteral("nubo0.fdb"),
                      const QString &fileName = QStringLiteral("company.nb3"));
 
+// `size` bytes of noise, the same for the same seed: a damaged or foreign file.
+QByteArray randomBytes(int size, quint32 seed);
+
+// A fresh copy of the template for one engine: "embedded" opens it from the folder, "server" puts
+// it in the test command's server folder and reaches it through NUBO_TEST_SERVER. The server
+// copy is removed with the object; without a test server `available()` is false.
+class EngineDatabase
+{
+public:
+    EngineDatabase(const QString &engine, const QString &folder, const QString &templateName = QStringLiteral("nubo0.fdb"));
+    ~EngineDatabase();
+    EngineDatabase(const EngineDatabase &) = delete;
+    EngineDatabase &operator=(const EngineDatabase &) = delete;
+
+    bool available() const { return !m_params.database.isEmpty(); }
+    const db::ConnectionParams &params() const { return m_params; }
+
+private:
+    db::ConnectionParams m_params;
+    QString m_serverFile;
+};
+
+// The base of tests run on both engines (instantiated with "embedded" and "server"): each test
+// gets a fresh template copy for its engine, and is skipped when there is no test server.
+class EngineTest : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override;
+
+    TempWorkFolder m_work;
+    std::unique_ptr<EngineDatabase> m_copy;
+    db::ConnectionParams m_params;
+};
 // Builds a database at `out` from SQL scripts with isql, as the template build does.
 void buildDatabase(const QString &out, const QStringList &scripts);
 // Runs an SQL script with isql on an existing local database (that no connection holds).

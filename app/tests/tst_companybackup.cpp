@@ -2,12 +2,16 @@
 #include "app/companybackup.h"
 #include "app/permissions.h"
 #include "app/scriptedprompter.h"
+#include "app/users.h"
 #include "db/statement.h"
 #include "filehelpers.h"
 #include "testsupport/testsupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <optional>
 #include <zip.h>
@@ -44,6 +48,35 @@ void makeArchive(const QString &path, const QList<std::pair<QByteArray, QByteArr
         ASSERT_GE(zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8), 0) << name.constData();
     }
     ASSERT_EQ(zip_close(archive), 0);
+}
+
+// A company database as the program writes it (the template's bytes).
+QByteArray companyBytes()
+{
+    return readBytes(QDir(testsupport::programDir()).filePath(u"nubo0.fdb"_s));
+}
+
+// A ZIP archive of one deflated member that declares `declared` bytes once expanded (ZIP64
+// sizes), as a hostile tool writes it; libzip itself would write the true size.
+QByteArray zipClaiming(const QByteArray &name, const QByteArray &data, quint64 declared)
+{
+    const QByteArray zlib = qCompress(data, 9);
+    const QByteArray deflated = zlib.mid(4 + 2, zlib.size() - 4 - 2 - 4); // no length, zlib header, adler
+    QByteArray out;
+    auto u16 = [&](quint16 v) { out.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto u32 = [&](quint32 v) { u16(quint16(v)); u16(quint16(v >> 16)); };
+    auto u64 = [&](quint64 v) { u32(quint32(v)); u32(quint32(v >> 32)); };
+    auto sizes64 = [&] { u16(0x0001); u16(16); u64(declared); u64(quint64(deflated.size())); };
+    const quint32 crc = 0;
+    u32(0x04034b50); u16(45); u16(0); u16(8); u16(0); u16(0x5821); u32(crc); u32(0xFFFFFFFF); u32(0xFFFFFFFF);
+    u16(quint16(name.size())); u16(20); out.append(name); sizes64();
+    out.append(deflated);
+    const quint32 directory = quint32(out.size());
+    u32(0x02014b50); u16(45); u16(45); u16(0); u16(8); u16(0); u16(0x5821); u32(crc); u32(0xFFFFFFFF); u32(0xFFFFFFFF);
+    u16(quint16(name.size())); u16(20); u16(0); u16(0); u16(0); u32(0); u32(0); out.append(name); sizes64();
+    const quint32 directorySize = quint32(out.size()) - directory;
+    u32(0x06054b50); u16(0); u16(0); u16(1); u16(1); u32(directorySize); u32(directory); u16(0);
+    return out;
 }
 
 QString companyName(const QString &database)
@@ -85,6 +118,17 @@ protected:
         const bool restored = RestoreCompanyBackup(m_state, m_prompter);
         EXPECT_EQ(m_prompter.pendingAnswers(), 0);
         return restored;
+    }
+    // Every file under the work folder with a digest of its bytes.
+    QStringList fileSystem() const
+    {
+        QStringList state;
+        for (const QString &file : allFiles()) {
+            const QString path = m_work.file(file);
+            state << file + u' '
+                         + QString::fromLatin1(QCryptographicHash::hash(readBytes(path), QCryptographicHash::Md5).toHex());
+        }
+        return state;
     }
     // Every file under the work folder, relative to it.
     QStringList allFiles() const
@@ -245,10 +289,114 @@ TEST_F(Backup, MembersThatClimbOutOfTheFolderWriteNothing)
 TEST_F(Backup, MembersInFoldersAreWrittenIntoTheChosenFolder)
 {
     const QString archive = m_work.file(u"Respaldos/carpetas.zip"_s);
-    makeArchive(archive, {{"Datos/Sub/Uno.NB3", "uno"}, {"leame.txt", "texto"}});
+    makeArchive(archive, {{"Datos/Sub/Uno.NB3", companyBytes()}, {"leame.txt", "texto"}, {"Dos.nb3", companyBytes()}});
     EXPECT_TRUE(restore(archive, m_work.file(u"Recuperada"_s)));
-    EXPECT_EQ(QDir(m_work.file(u"Recuperada"_s)).entryList(QDir::Files), QStringList{u"Uno.NB3"_s});
-    EXPECT_EQ(readBytes(m_work.file(u"Recuperada/Uno.NB3"_s)), QByteArray("uno"));
+    EXPECT_EQ(QDir(m_work.file(u"Recuperada"_s)).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u"Dos.nb3"_s, u"Uno.NB3"_s}));
+    EXPECT_EQ(readBytes(m_work.file(u"Recuperada/Uno.NB3"_s)), companyBytes());
+    EXPECT_EQ(companyName(m_work.file(u"Recuperada/Dos.nb3"_s)), companyName(m_work.file(u"Recuperada/Uno.NB3"_s)));
+}
+
+TEST(BackupMembers, DatabaseHeaders)
+{
+    const QByteArray company = companyBytes();
+    ASSERT_GT(company.size(), 16384);
+    QByteArray otherOds = company;
+    otherOds[18] = 11;
+    QByteArray interbase = company;
+    interbase[19] = 0;
+    const struct { const char *name; QByteArray head; qint64 size; bool database; } cases[] = {
+        {"the template", company.left(1024), company.size(), true},
+        {"its first 20 bytes", company.left(20), company.size(), true},
+        {"cut inside a page", company.left(1024), company.size() - 100, false},
+        {"shorter than the header", company.left(19), company.size(), false},
+        {"version 11", otherOds.left(1024), company.size(), false},
+        {"without the Firebird mark", interbase.left(1024), company.size(), false},
+        {"text", QByteArray("hola").repeated(256), 16384, false},
+        {"nothing", QByteArray(), 0, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsDatabaseHeader(c.head, c.size), c.database) << c.name;
+}
+
+// Damaged and hostile files: each is refused with its reason, and nothing on disk changes.
+TEST_F(Backup, DamagedFilesAreRefusedAndChangeNothing)
+{
+    const QString recovered = m_work.file(u"Recuperada"_s);
+    const QString archive = m_work.file(u"Respaldos/r.zip"_s);
+    const QByteArray company = companyBytes();
+    QString goodUsers;
+    {
+        UserTable users = DefaultUsers();
+        SetPassword(users, 0, u"clave"_s);
+        QString error;
+        ASSERT_TRUE(WriteUsers(m_work.file(u"bueno.ini"_s), users, &error));
+        goodUsers = QString::fromUtf8(readBytes(m_work.file(u"bueno.ini"_s)));
+        QFile::remove(m_work.file(u"bueno.ini"_s));
+    }
+    enum What { Users, Archive, ArchiveBeforeFolder };
+    const struct { const char *name; What what; std::function<void()> make; const char16_t *shown; } cases[] = {
+        {"users: random bytes", Users, [&] { writeBytes(UsersPath(), testsupport::randomBytes(4096, 1)); }, u"no es un archivo de texto"},
+        {"users: cut before the supervisor's password", Users,
+         [&] { writeBytes(UsersPath(), goodUsers.left(goodUsers.indexOf(u"passsup")).toUtf8()); },
+         u"falta la contraseña del Supervisor"},
+        {"users: no [Users] section", Users, [&] { writeBytes(UsersPath(), "hola\r\n"); }, u"falta la contraseña del Supervisor"},
+        {"users: empty", Users, [&] { writeBytes(UsersPath(), ""); }, u"falta la contraseña del Supervisor"},
+        {"users: a password that is no hash", Users,
+         [&] { writeBytes(UsersPath(), QString(goodUsers).replace(QRegularExpression(u"passsup=.*\r"_s), u"passsup=clave\r"_s).toUtf8()); },
+         u"la contraseña de Supervisor no es válida"},
+        {"users: cannot be read", Users, [&] { QDir().mkpath(UsersPath()); }, u"no se puede leer"},
+        {"archive: size bomb", Archive,
+         [&] { writeBytes(archive, zipClaiming("Grande.nb3", company.left(16384) + QByteArray(1 << 20, 0), quint64(1) << 50)); },
+         u"No hay lugar suficiente"},
+        {"archive: a member that is no database", Archive,
+         [&] { makeArchive(archive, {{"Uno.nb3", company}, {"Dos.nb3", testsupport::randomBytes(100 * 1024, 2)}}); },
+         u"El archivo Dos.nb3 del respaldo no es una base de datos de empresa"},
+        {"archive: two members with the same final name", ArchiveBeforeFolder,
+         [&] { makeArchive(archive, {{"a/Uno.nb3", company}, {"b/Uno.nb3", company}}); }, u"mismo nombre de archivo (Uno.nb3)"},
+        {"archive: truncated", ArchiveBeforeFolder,
+         [&] {
+             makeArchive(archive, {{"Uno.nb3", company}});
+             writeBytes(archive, readBytes(archive).left(int(QFileInfo(archive).size() / 2)));
+         },
+         u"No se puede leer el respaldo"},
+        {"archive: damaged data in the second member", Archive,
+         [&] {
+             makeArchive(archive, {{"Uno.nb3", company}, {"Dos.nb3", company}});
+             QByteArray bytes = readBytes(archive);
+             bytes.replace(bytes.size() * 3 / 4, 64, QByteArray(64, '\x5a'));
+             writeBytes(archive, bytes);
+         },
+         u"El respaldo está dañado (Dos.nb3)"},
+    };
+    for (const auto &c : cases) {
+        c.make();
+        const QStringList before = fileSystem();
+        QString shown;
+        if (c.what == Users) {
+            const UsersFile file = LoadUsers(UsersPath());
+            shown = file.damage;
+            EXPECT_TRUE(shown.contains(u"solo con los permisos del nivel más bajo"_s)) << c.name;
+        } else {
+            m_prompter.answerOpenFile(archive);
+            if (c.what == Archive)
+                m_prompter.answerFolder(recovered);
+            EXPECT_FALSE(RestoreCompanyBackup(m_state, m_prompter)) << c.name;
+            EXPECT_EQ(m_prompter.pendingAnswers(), 0) << c.name;
+            shown = m_prompter.errors().value(m_prompter.errors().size() - 1);
+        }
+        EXPECT_TRUE(shown.contains(QString::fromUtf16(c.shown))) << c.name << ": " << shown.toStdString();
+        EXPECT_EQ(fileSystem(), before) << c.name;
+        EXPECT_TRUE(QDir(recovered).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) << c.name;
+        QFile::remove(archive);
+        QDir(UsersPath()).removeRecursively();
+        QFile::remove(UsersPath());
+    }
+    EXPECT_FALSE(m_prompter.notices().contains(u"Respaldo recuperado."_s));
+
+    // A user table that was never written is no damage: the first start goes on as the supervisor.
+    EXPECT_TRUE(LoadUsers(UsersPath()).damage.isEmpty());
+    EXPECT_EQ(RestrictedUser().level, 4);
 }
 
 TEST_F(Backup, AnArchiveWithoutCompaniesIsEmpty)

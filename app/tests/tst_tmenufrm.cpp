@@ -7,6 +7,7 @@
 #include "app/scriptedprompter.h"
 #include "app/settings.h"
 #include "app/ui/tmenufrm.h"
+#include "app/users.h"
 #include "app/workfolder.h"
 #include "db/statement.h"
 #include "testsupport/testsupport.h"
@@ -268,6 +269,34 @@ TEST(MainWindowLogIn, WithoutSupervisorPasswordStartsAsSupervisor)
     EXPECT_EQ(state.CurrentUserLevel, 0);
     EXPECT_EQ(state.CurrentUserName, QStringLiteral("Supervisor"));
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("LUsr"))->text(), QStringLiteral(" Usuario: Supervisor"));
+}
+
+// A users file that exists but cannot be read as ours never opens the Supervisor's rights.
+TEST(MainWindowLogIn, ADamagedUsersFileGivesOnlyTheLowestLevel)
+{
+    testsupport::TempWorkFolder work;
+    static const char raw[] = "[Users]\r\nnamesup=Supervisor\r\npas\0\0\0\xff\xfe";
+    const QByteArray damaged(raw, sizeof raw - 1);
+    {
+        QFile file(UsersPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    AppState state;
+    ScriptedPrompter prompter;
+    TMenuFrm window(state, prompter);
+    window.setChartOffer([] { return 0; });
+    window.show();
+    ASSERT_TRUE(window.FormShow()); // no password dialog: nothing it could unlock
+    ASSERT_EQ(prompter.errors().size(), 1);
+    EXPECT_TRUE(prompter.errors()[0].contains(QStringLiteral("está dañado"))) << prompter.errors()[0].toStdString();
+    EXPECT_EQ(state.CurrentUserLevel, 4);
+    EXPECT_NE(state.CurrentUserName, QStringLiteral("Supervisor"));
+    for (Command command : AllCommands)
+        EXPECT_EQ(Allowed(state.CurrentUserLevel, command), RefusedFromLevel(command) > 4) << int(command);
+    QFile file(UsersPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged) << "the damaged file is left for the supervisor to look at";
 }
 
 } // namespace

@@ -451,14 +451,21 @@ void TMenuFrm::reportError(const QString &message)
 
 bool TMenuFrm::defaultLogIn()
 {
-    UserTable users = ReadUsers(UsersPath());
-    const std::optional<LoggedUser> user = TEdPassForm::AskLogIn(users, m_prompter, this);
+    UsersFile file = LoadUsers(UsersPath());
+    std::optional<LoggedUser> user;
+    if (!file.damage.isEmpty()) {
+        m_prompter.showError(file.damage);
+        user = RestrictedUser();
+    } else {
+        user = TEdPassForm::AskLogIn(file.users, m_prompter, this);
+    }
     if (!user)
         return false;
     m_state.CurrentUserIndex = user->index;
     m_state.CurrentUserLevel = user->level;
     m_state.CurrentUserName = user->name;
-    m_state.settings.config.CurrentUserIndex = user->index;
+    if (user->index >= 0)
+        m_state.settings.config.CurrentUserIndex = user->index;
     return true;
 }
 

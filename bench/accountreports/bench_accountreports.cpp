@@ -1,4 +1,5 @@
 #include "accounts/accountcodes.h"
+#include "bench/benchargs.h"
 #include "bench/generator/bigcompany.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -124,11 +126,16 @@ void dayOfWork(const QString &file, int idej, const SumasQuery &sumas)
 
 int main(int argc, char **argv)
 {
+    const QStringList args = BenchArguments(argc, argv, "bench_accountreports [COMPANY.nb3]", 0, 1);
+    if (!args.isEmpty() && !QFileInfo(args[0]).isFile()) {
+        std::fprintf(stderr, "no company file: %s\nusage: bench_accountreports [COMPANY.nb3]\n", qPrintable(args[0]));
+        return 2;
+    }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // pages are laid out with fonts, never shown
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    QString file = app.arguments().value(1);
+    QString file = args.value(0);
     QElapsedTimer timer;
     try {
         const bool generated = file.isEmpty();

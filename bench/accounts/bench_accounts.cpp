@@ -1,10 +1,11 @@
 #include "accounts/accountdetails.h"
 #include "accounts/accountlist.h"
-#include "accounts/yearamounts.h"
 #include "accounts/ui/accountlistmodel.h"
 #include "accounts/ui/tbrctasfrm.h"
+#include "accounts/yearamounts.h"
 #include "app/appstate.h"
 #include "app/scriptedprompter.h"
+#include "bench/benchargs.h"
 #include "db/connection.h"
 #include "db/statement.h"
 
@@ -85,12 +86,13 @@ double ms(QElapsedTimer &t)
 
 int main(int argc, char **argv)
 {
+    const QStringList args = BenchArguments(argc, argv, "bench_accounts [KEPT-COMPANY.nb3]", 0, 1);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"big.nb3"_s);
     // An optional argument keeps the built company there and reuses it on later runs.
-    const QString saved = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString saved = args.value(0);
     const bool reuse = !saved.isEmpty() && QFile::exists(saved);
     const QString templ = reuse ? saved : QCoreApplication::applicationDirPath() + u"/nubo0.fdb"_s;
     if (!QFile::copy(templ, path))

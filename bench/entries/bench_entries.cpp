@@ -1,5 +1,6 @@
 #include "app/appstate.h"
 #include "app/scriptedprompter.h"
+#include "bench/benchargs.h"
 #include "bench/generator/bigcompany.h"
 #include "db/dberror.h"
 #include "db/statement.h"
@@ -41,6 +42,7 @@ double settle()
 // NUBO_BENCH_COMPANY names an existing big company to reuse; otherwise one is generated.
 int main(int argc, char **argv)
 {
+    BenchArguments(argc, argv, "bench_entries (NUBO_BENCH_COMPANY=COMPANY.nb3 reuses a big company)", 0, 0);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir work;

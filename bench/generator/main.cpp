@@ -1,3 +1,4 @@
+#include "bench/benchargs.h"
 #include "bench/generator/bigcompany.h"
 #include "db/dberror.h"
 
@@ -8,20 +9,16 @@
 // generate_bigcompany OUTPUT [ENTRIES] [ACCOUNTS]: builds a big company file for trying things by hand.
 int main(int argc, char **argv)
 {
+    const QStringList args = BenchArguments(argc, argv, "generate_bigcompany OUTPUT.nb3 [ENTRIES] [ACCOUNTS]", 1, 3, {2, 3});
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: generate_bigcompany OUTPUT.nb3 [ENTRIES] [ACCOUNTS]\n");
-        return 2;
-    }
     BigCompanySize size;
+    if (args.size() > 1)
+        size.entries = args[1].toInt();
     if (args.size() > 2)
-        size.entries = args[2].toInt();
-    if (args.size() > 3)
-        size.accounts = args[3].toInt();
+        size.accounts = args[2].toInt();
     try {
         const BigCompany company = GenerateBigCompany(QDir(app.applicationDirPath()).filePath(u"nubo0.fdb"_qs),
-                                                      QDir::current().absoluteFilePath(args[1]), size);
+                                                      QDir::current().absoluteFilePath(args[0]), size);
         std::printf("%s: %d accounts, %d entries, %lld lines in %.1f s\n", qPrintable(company.path), size.accounts,
                     size.entries, company.lines, company.seconds);
     } catch (const db::Error &e) {

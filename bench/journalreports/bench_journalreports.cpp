@@ -1,3 +1,4 @@
+#include "bench/benchargs.h"
 #include "bench/generator/bigcompany.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -56,16 +57,18 @@ void run(const char *name, ReportForm &form, db::Transaction &tr, const QString 
 
 int main(int argc, char **argv)
 {
+    const QStringList args =
+        BenchArguments(argc, argv, "bench_journalreports [ENTRIES] [ACCOUNTS] [COMPANY.nb3]", 0, 3, {1, 2});
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     BigCompanySize size;
-    if (argc > 1)
-        size.entries = QByteArray(argv[1]).toInt();
-    if (argc > 2)
-        size.accounts = QByteArray(argv[2]).toInt();
+    if (args.size() > 0)
+        size.entries = args[0].toInt();
+    if (args.size() > 1)
+        size.accounts = args[1].toInt();
     QTemporaryDir dir;
-    const QString file = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.filePath(u"grande.nb3"_s);
+    const QString file = args.size() > 2 ? args[2] : dir.filePath(u"grande.nb3"_s);
     try {
         if (!QFile::exists(file)) {
             const BigCompany big = GenerateBigCompany(

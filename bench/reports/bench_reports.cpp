@@ -1,5 +1,6 @@
 #include "app/cents.h"
 #include "app/datemask.h"
+#include "bench/benchargs.h"
 #include "reports/engine/bandreport.h"
 #include "reports/engine/functionsource.h"
 #include "reports/engine/pagedocument.h"
@@ -39,12 +40,13 @@ struct Row
 
 int main(int argc, char **argv)
 {
+    const QStringList args = BenchArguments(argc, argv, "bench_reports [ROWS] [PDF]", 0, 2, {1});
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const qint64 rowCount = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    const qint64 rowCount = args.size() > 0 ? args[0].toLongLong() : 1000000;
     QTemporaryDir tmp;
-    const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.filePath(QStringLiteral("bench.pdf"));
+    const QString pdf = args.size() > 1 ? args[1] : tmp.filePath(QStringLiteral("bench.pdf"));
     const qint64 startKb = peakKb();
 
     Row row;

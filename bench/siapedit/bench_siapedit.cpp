@@ -1,3 +1,4 @@
+#include "bench/benchargs.h"
 #include "siapedit/format/infofilepair.h"
 #include "siapedit/format/linefile.h"
 #include "siapedit/siapprompter.h"
@@ -56,6 +57,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    BenchArguments(argc, argv, "bench_siapedit", 0, 0);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -70,6 +72,8 @@ int main(int argc, char **argv)
     if (!pair.open(*InfoFilePair::pairOf(chosen), &error))
         qFatal("%s", qPrintable(error));
     const qint64 opened = timer.elapsed();
+    // An unchanged pair is not written: one change makes the save write both files.
+    pair.removeVoucher(0);
     if (!pair.save(&error))
         qFatal("%s", qPrintable(error));
     const qint64 saved = timer.elapsed();
@@ -83,10 +87,12 @@ int main(int argc, char **argv)
     form.findChild<QAbstractButton *>(u"BtnOpen"_s)->click();
     QApplication::processEvents();
     const qint64 windowOpened = timer.elapsed();
+    form.findChild<QAbstractButton *>(u"BtnDel"_s)->click();
+    timer.restart();
     form.findChild<QAbstractButton *>(u"btnSave"_s)->click();
     QApplication::processEvents();
     const qint64 windowSaved = timer.elapsed();
-    std::printf("window:  open %lld ms, save %lld ms, total %lld ms\n", windowOpened, windowSaved - windowOpened,
-                windowSaved);
+    std::printf("window:  open %lld ms, save %lld ms, total %lld ms\n", windowOpened, windowSaved,
+                windowOpened + windowSaved);
     return 0;
 }

@@ -12,41 +12,10 @@ using namespace db;
 
 namespace {
 
-const QString serverPassword()
-{
-    const QString fromEnv = qEnvironmentVariable("NUBO_DB_PASSWORD");
-    return fromEnv.isEmpty() ? QStringLiteral("quillrest") : fromEnv;
-}
-
 // The same tests run on the embedded engine and against the test command's server.
-class Database : public ::testing::TestWithParam<const char *>
+class Database : public testsupport::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        if (QString::fromLatin1(GetParam()) == u"server") {
-            const QString address = qEnvironmentVariable("NUBO_TEST_SERVER");
-            const QString folder = qEnvironmentVariable("NUBO_TEST_SERVER_DIR");
-            if (address.isEmpty() || folder.isEmpty())
-                GTEST_SKIP() << "no test server (scripts/test.sh starts one)";
-            const QString name = QStringLiteral("%1.nb3").arg(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                                     .replace(u'/', u'_');
-            m_serverFile = testsupport::copyTemplate(folder, QStringLiteral("nubo0.fdb"), name);
-            QFile::setPermissions(m_serverFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                    | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
-            m_params.database = address + u':' + m_serverFile;
-            m_params.password = serverPassword();
-        } else {
-            m_params.database = testsupport::copyTemplate(m_work.path());
-        }
-    }
-
-    void TearDown() override
-    {
-        if (!m_serverFile.isEmpty())
-            QFile::remove(m_serverFile);
-    }
-
     qint64 count(const QString &table)
     {
         Transaction tr = OpenCompanyConnection(m_params);
@@ -54,10 +23,6 @@ protected:
         s.next();
         return s.integer(0);
     }
-
-    testsupport::TempWorkFolder m_work;
-    ConnectionParams m_params;
-    QString m_serverFile;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Database, ::testing::Values("embedded", "server"));
@@ -200,6 +165,45 @@ TEST_P(Database, TransactionKinds)
 
     EXPECT_EQ(companyName(browse), u"NUEVA S.R.L."_qs);
     EXPECT_EQ(companyName(snapshot), before);
+}
+
+// Rows another workstation holds or has just changed: the user reads that nothing was lost
+// and to try again, never the engine's "deadlock" text.
+TEST_P(Database, ConcurrentChangesReachTheUserInSpanish)
+{
+    enum class Other { HoldsTheRowNoWait, HoldsTheRowPastTheWait, CommittedAfterOurSnapshot };
+    const struct { Other other; const char *name; } cases[] = {
+        {Other::HoldsTheRowNoWait, "lock conflict"},
+        {Other::HoldsTheRowPastTheWait, "lock time-out"},
+        {Other::CommittedAfterOurSnapshot, "update conflict"},
+    };
+    for (const auto &c : cases) {
+        ConnectionParams shortWait = m_params;
+        shortWait.lockTimeout = 1;
+        Connection ours = Connection::open(shortWait);
+        Connection theirs = Connection::open(m_params);
+        Transaction mine = ours.begin(c.other == Other::HoldsTheRowNoWait ? TransactionKind::Upkeep
+                                                                           : TransactionKind::Operation);
+        mine.query(QStringLiteral("select nombre from empresa")); // our snapshot starts here
+        Transaction other = theirs.begin();
+        other.exec(QStringLiteral("update empresa set nombre = ?"), {QString::fromLatin1(c.name)});
+        if (c.other == Other::CommittedAfterOurSnapshot)
+            other.commit();
+        try {
+            mine.exec(QStringLiteral("update empresa set nombre = 'NUESTRO'"));
+            ADD_FAILURE() << c.name << ": the row was not in conflict";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.isConcurrentChange()) << c.name;
+            EXPECT_EQ(e.message(), ConcurrentChangeMessage) << c.name << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(u"No se perdió nada"_qs));
+        }
+        if (other.isActive())
+            other.commit();
+    }
+    Transaction tr = OpenCompanyConnection(m_params);
+    Statement s = tr.query(QStringLiteral("select nombre from empresa"));
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.text(0), u"update conflict"_qs);
 }
 
 TEST_P(Database, StatementRunsAgainWithNewParameters)

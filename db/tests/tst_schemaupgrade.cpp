@@ -171,3 +171,17 @@ TEST_F(SchemaUpgrade, AFailedStepKeepsTheStepsBeforeItAndTheNextTryFinishes)
     Transaction tr = OpenCompanyConnection(m_old);
     EXPECT_EQ(ReadSchemaVersion(tr).routines, SchemaPlan::program().routinesDigest());
 }
+
+TEST_F(SchemaUpgrade, EntryChecksumsAreKeptAndWidenedTo64Bits)
+{
+    const QString checksums = u"select id, checksum from asientos order by id"_s;
+    const QStringList before = query(m_old, checksums);
+    ASSERT_FALSE(before.isEmpty());
+    UpgradeSchema(Connection::open(m_old), SchemaPlan::program());
+    EXPECT_EQ(query(m_old, checksums), before);
+
+    Transaction tr = OpenCompanyConnection(m_old);
+    const qint64 past = 3LL * 2147483647LL;
+    tr.exec(u"update asientos set checksum = ? where id = ?"_s, {past, before[0].section(u'|', 0, 0).toInt()});
+    EXPECT_EQ(testsupport::rows(tr.query(u"select max(checksum) from asientos"_s)), QStringList{QString::number(past)});
+}

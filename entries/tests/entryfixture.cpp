@@ -2,11 +2,10 @@
 
 #include "db/statement.h"
 
-void EntryFixture::SetUp()
+int PrepareEntryCompany(const db::ConnectionParams &params)
 {
-    m_params.database = testsupport::copyTemplate(m_work.path());
-    auto tr = begin();
-    m_year = AddFiscalYear(tr, QStringLiteral("Ejercicio 2024"), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    auto tr = db::OpenCompanyConnection(params);
+    const int year = AddFiscalYear(tr, QStringLiteral("Ejercicio 2024"), QDate(2024, 1, 1), QDate(2024, 12, 31));
     const struct { const char *cod, *name, *token; int imp; } accounts[] = {
         {"0001", "ACTIVO", "", 0},
         {"00010001", "CAJA Y BANCOS", "", 0},
@@ -22,6 +21,13 @@ void EntryFixture::SetUp()
         tr.exec(QStringLiteral("insert into cuentas (cod, cuenta, imp, clase, token) values (?, ?, ?, 0, ?)"),
                 {QString::fromLatin1(a.cod), QString::fromUtf8(a.name), a.imp, QString::fromLatin1(a.token)});
     tr.commit();
+    return year;
+}
+
+void EntryFixture::SetUp()
+{
+    m_params.database = testsupport::copyTemplate(m_work.path());
+    m_year = PrepareEntryCompany(m_params);
 }
 
 int EntryFixture::addEntry(const QDate &date, const QString &descrip, qint64 cents, int clas)

@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+// Adds to a fresh company the calendar year 2024 and the accounts below; gives the year's id.
+int PrepareEntryCompany(const db::ConnectionParams &params);
+
 // A fresh company with the calendar year 2024 and a few posting accounts:
 // 1.1.1 Caja (token CA), 1.1.2 Banco (token BA), 4.1.1 Ventas (token VE), 4.2.1 Gastos.
 class EntryFixture : public ::testing::Test

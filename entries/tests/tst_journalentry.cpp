@@ -3,6 +3,7 @@
 #include "entries/tests/entryfixture.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -80,6 +81,32 @@ TEST_F(Entries, ChecksumIsTheSumOfTheLineIdsAndImpTheDebitTotal)
     EXPECT_EQ(loaded.lines[0].code, QStringLiteral("1.1.1"));
     EXPECT_EQ(loaded.lines[0].debit.value(), 12550);
     EXPECT_EQ(loaded.lines[1].credit.value(), 12550);
+}
+
+// Line ids in the thousands of millions: their sum no longer fits 32 bits, and the entry is
+// still saved, changed and renumbered with its exact checksum.
+TEST_F(Entries, ChecksumPastTwoToThe31Fits)
+{
+    {
+        auto tr = begin();
+        tr.exec(QStringLiteral("alter sequence gpasesid restart with 2147483000"));
+        tr.commit();
+    }
+    const int id = addEntry(QDate(2024, 5, 2), QStringLiteral("grande"), 100);
+    const qint64 sum = 2147483001LL + 2147483002LL;
+    EXPECT_GT(sum, qint64(std::numeric_limits<qint32>::max()));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("1 0 grande 2 %1 100").arg(sum)});
+
+    auto tr = begin();
+    JournalEntry changed = LoadEntry(tr, id);
+    changed.lines.append(line(3, "1.1.2", 0, 0));
+    ChangeEntry(tr, changed);
+    tr.exec(QStringLiteral("update asientos set checksum = 0 where id = ?"), {id});
+    EXPECT_EQ(RenumberEntries(tr, m_year, 1, 1), 1);
+    tr.commit();
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("1 0 grande 3 %1 100")
+                                         .arg(count(QStringLiteral("select sum(id) from pases where idasi = ?"), {id}))});
+    EXPECT_GT(count(QStringLiteral("select checksum from asientos where id = ?"), {id}), 3 * 2147483000LL);
 }
 
 TEST_F(Entries, NumberingFollowsTheHighestNumberOfTheYear)

@@ -75,14 +75,48 @@ bool InfoFilePair::open(const Paths &paths, QString *error)
     if (!rates)
         return false;
     m_paths = paths;
-    m_vouchers = std::move(*vouchers);
-    m_rates = std::move(*rates);
+    m_vouchers = m_readVouchers = std::move(*vouchers);
+    m_rates = m_readRates = std::move(*rates);
     return true;
 }
 
 bool InfoFilePair::save(QString *error) const
 {
-    return LineFile::writeAll({{m_paths.vouchers, m_vouchers}, {m_paths.rates, m_rates}}, error);
+    QList<LineFile::Content> changed;
+    if (m_vouchers != m_readVouchers)
+        changed.append({m_paths.vouchers, m_vouchers});
+    if (m_rates != m_readRates)
+        changed.append({m_paths.rates, m_rates});
+    return changed.isEmpty() || LineFile::writeAll(changed, error);
+}
+
+bool InfoFilePair::isChanged() const
+{
+    return m_vouchers != m_readVouchers || m_rates != m_readRates;
+}
+
+std::optional<InfoFilePair::WidthProblem> InfoFilePair::widthProblem() const
+{
+    const auto firstBad = [](const QString &path, const QStringList &lines,
+                             const RecordLayout &layout) -> std::optional<WidthProblem> {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!layout.fits(lines[i]))
+                return WidthProblem{path, int(i + 1), int(trimBlanks(lines[i]).size()), layout.length()};
+        }
+        return std::nullopt;
+    };
+    if (auto problem = firstBad(m_paths.vouchers, m_readVouchers, voucherLayout()))
+        return problem;
+    return firstBad(m_paths.rates, m_readRates, rateLayout());
+}
+
+QString InfoFilePair::widthProblemText(const WidthProblem &problem)
+{
+    return u"El archivo \"%1\" no tiene el formato esperado: la línea %2 tiene %3 caracteres y deben ser %4.\r\n"
+           "Quiere abrirlo de todos modos?"_s.arg(QDir::toNativeSeparators(problem.path))
+               .arg(problem.line)
+               .arg(problem.length)
+               .arg(problem.expected);
 }
 
 const RecordLayout &InfoFilePair::voucherLayout() const

@@ -43,12 +43,27 @@ public:
         int rates;
     };
 
+    // The first line of a file that does not have its layout's width.
+    struct WidthProblem
+    {
+        QString path;
+        int line;     // from 1
+        int length;   // without its end and surrounding blanks
+        int expected;
+    };
+
     // The pair a chosen file belongs to (either of its two files, any letter case), or
     // nothing when the name is not one of the four.
     static std::optional<Paths> pairOf(const QString &chosenFile);
 
     bool open(const Paths &paths, QString *error);
+    // Writes the files whose lines differ from those read; an unchanged file is not touched.
     bool save(QString *error) const;
+    bool isChanged() const;
+    // The voucher file's first line of the wrong width, else the rate file's.
+    std::optional<WidthProblem> widthProblem() const;
+    // "El archivo ... no tiene el formato esperado ..." for the open question.
+    static QString widthProblemText(const WidthProblem &problem);
 
     Mode mode() const { return m_paths.mode; }
     const Paths &paths() const { return m_paths; }
@@ -79,4 +94,7 @@ private:
     Paths m_paths{Mode::Sales, {}, {}};
     QStringList m_vouchers;
     QStringList m_rates;
+    // As read, to tell what the user changed (they share the strings until then).
+    QStringList m_readVouchers;
+    QStringList m_readRates;
 };

@@ -123,3 +123,12 @@ QStringList RecordLayout::read(QStringView line) const
         values.append(f.take(record));
     return values;
 }
+
+bool RecordLayout::fits(QStringView line) const
+{
+    qsizetype blankTail = 0;
+    for (auto f = m_fields.crbegin(); f != m_fields.crend() && (f->kind == FieldKind::Text || f->editAsText); ++f)
+        blankTail += f->width;
+    const qsizetype length = trimBlanks(line).size();
+    return length <= m_length && length >= m_length - blankTail;
+}

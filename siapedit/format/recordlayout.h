@@ -24,6 +24,10 @@ public:
     QString write(const QStringList &values) const;
     // The line trimmed and cut to the record length, split into fields; nothing converted.
     QStringList read(QStringView line) const;
+    // Whether a line has this record's width: trimmed of blanks as reading and writing do, it
+    // is not longer than the record and lacks at most the trailing fields that may be blank
+    // (texts, the due date), which saving trims.
+    bool fits(QStringView line) const;
 
 private:
     int m_length;

@@ -198,3 +198,93 @@ TEST_F(PairTest, ApplyingARecordOfTheWrongLengthChangesNothing)
     EXPECT_EQ(pair.vouchers(), before);
     EXPECT_EQ(pair.rates(), rates);
 }
+
+TEST_F(PairTest, LinesOfTheWrongWidthAreFoundOnOpening)
+{
+    const QByteArray sales = fileBytes(fixture(u"VENTAS.txt"_s));
+    const QByteArray firstLine = sales.left(sales.indexOf("\r\n"));
+    QByteArray noDueDate = firstLine;
+    noDueDate.replace(258, 8, QByteArray(8, ' '));
+    const QByteArray random = testsupport::randomBytes(100 * 1024, 2024);
+    const QByteArray bad = firstLine + "\r\n" + firstLine.left(70) + "\r\n";
+    const struct { const char *name; QByteArray vouchers; int line, length; } cases[] = {
+        {"the fixture", sales, 0, 0},
+        {"a trailing blank due date, trimmed by saving", noDueDate.trimmed() + "\r\n" + noDueDate + "\n", 0, 0},
+        {"a short second line", bad, 2, 70},
+        {"a long line", firstLine + "X\r\n", 1, 267},
+        {"an empty line between records", firstLine + "\r\n\r\n" + firstLine, 2, 0},
+        {"random bytes", random, 1, -1},
+    };
+    copy(u"VENTAS_ALICUOTAS.txt"_s, u"VENTAS_ALICUOTAS.txt"_s);
+    for (const auto &c : cases) {
+        const QString path = folder.file(u"VENTAS.txt"_s);
+        QFile::remove(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.vouchers);
+        file.close();
+        open(path);
+        const auto problem = pair.widthProblem();
+        if (c.line == 0) {
+            EXPECT_FALSE(problem) << c.name << ": line " << problem->line;
+            continue;
+        }
+        ASSERT_TRUE(problem) << c.name;
+        EXPECT_EQ(problem->path, path) << c.name;
+        EXPECT_EQ(problem->line, c.line) << c.name;
+        if (c.length >= 0)
+            EXPECT_EQ(problem->length, c.length) << c.name;
+        EXPECT_EQ(problem->expected, 266) << c.name;
+    }
+    // The rate file is looked at too.
+    QFile rates(folder.file(u"VENTAS_ALICUOTAS.txt"_s));
+    ASSERT_TRUE(rates.open(QIODevice::Append));
+    rates.write("0010000200000000000000000001\r\n");
+    rates.close();
+    QFile::remove(folder.file(u"VENTAS.txt"_s));
+    QFile::copy(fixture(u"VENTAS.txt"_s), folder.file(u"VENTAS.txt"_s));
+    open(folder.file(u"VENTAS.txt"_s));
+    const auto problem = pair.widthProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(InfoFilePair::widthProblemText(*problem),
+              u"El archivo \""_s + folder.file(u"VENTAS_ALICUOTAS.txt"_s)
+                  + u"\" no tiene el formato esperado: la línea 7 tiene 28 caracteres y deben ser 62.\r\n"
+                    "Quiere abrirlo de todos modos?"_s);
+}
+
+// Saving writes only what the user changed: a file with other line ends or random bytes stays
+// as it is unless one of its own lines was changed.
+TEST_F(PairTest, SavingLeavesUnchangedFilesUntouched)
+{
+    const QByteArray random = testsupport::randomBytes(100 * 1024, 7);
+    QByteArray withLf = fileBytes(fixture(u"VENTAS_ALICUOTAS.txt"_s));
+    withLf.replace("\r\n", "\n");
+    auto write = [&](const QString &name, const QByteArray &content) {
+        QFile file(folder.file(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    };
+    write(u"VENTAS.txt"_s, random);
+    write(u"VENTAS_ALICUOTAS.txt"_s, withLf);
+    open(folder.file(u"VENTAS.txt"_s));
+    EXPECT_FALSE(pair.isChanged());
+    QString error;
+    ASSERT_TRUE(pair.save(&error)) << error.toStdString();
+    EXPECT_EQ(fileBytes(folder.file(u"VENTAS.txt"_s)), random);
+    EXPECT_EQ(fileBytes(folder.file(u"VENTAS_ALICUOTAS.txt"_s)), withLf);
+
+    // A new name for a voucher keeps its rate records as they were: only the voucher file is written.
+    write(u"VENTAS.txt"_s, fileBytes(fixture(u"VENTAS.txt"_s)));
+    open(folder.file(u"VENTAS.txt"_s));
+    QStringList voucher = pair.voucherLayout().read(pair.vouchers()[0]);
+    voucher[7] = u"OTRO NOMBRE"_s;
+    const auto lines = pair.ratesOf(0);
+    QList<QStringList> own;
+    for (int i = 0; i < lines.count; ++i)
+        own.append(pair.rateLayout().read(pair.rates()[lines.first + i]).mid(3));
+    ASSERT_FALSE(pair.apply(0, voucher, own));
+    ASSERT_TRUE(pair.isChanged());
+    ASSERT_TRUE(pair.save(&error)) << error.toStdString();
+    EXPECT_TRUE(fileBytes(folder.file(u"VENTAS.txt"_s)).contains("OTRO NOMBRE"));
+    EXPECT_EQ(fileBytes(folder.file(u"VENTAS_ALICUOTAS.txt"_s)), withLf);
+}

@@ -289,3 +289,36 @@ TEST_F(TForm1Test, LeavingUnsavedWorkAsks)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(prompter.shown.last(), u"Quiere salir sin guardar?"_s);
 }
+
+// 100 KB of random bytes under a voucher file's name: the editor says so, the user may cancel,
+// and a pair opened anyway and saved unchanged is left as it was.
+TEST_F(TForm1Test, AFileOfTheWrongWidthIsReportedAndNeverRewrittenUnchanged)
+{
+    const QString vouchers = salesPair();
+    QByteArray random = testsupport::randomBytes(100 * 1024, 31);
+    random.replace('\r', 'x').replace('\n', 'y');
+    random.insert(300, "\r\n");
+    {
+        QFile file(vouchers);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(random);
+    }
+    const QString question = u"El archivo \""_s + QDir::toNativeSeparators(vouchers)
+                             + u"\" no tiene el formato esperado: la línea 1 tiene "_s;
+
+    prompter.answers = {false};
+    open(vouchers);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].startsWith(question)) << prompter.shown[0].toStdString();
+    EXPECT_TRUE(prompter.shown[0].contains(u" caracteres y deben ser 266."_s)) << prompter.shown[0].toStdString();
+    EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(child<QAbstractButton>(u"btnSave"_s)->isEnabled());
+
+    prompter.answers = {true};
+    open(vouchers);
+    EXPECT_EQ(rows(), 2);
+    click(u"btnSave"_s);
+    EXPECT_FALSE(child<QAbstractButton>(u"btnSave"_s)->isEnabled());
+    EXPECT_EQ(fileBytes(vouchers), random);
+    EXPECT_EQ(fileBytes(folder.file(u"VENTAS_ALICUOTAS.txt"_s)), fileBytes(fixture(u"VENTAS_ALICUOTAS.txt"_s)));
+}
