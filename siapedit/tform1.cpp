@@ -1,6 +1,6 @@
 #include "tform1.h"
 
-#include "siapprompter.h"
+#include "app/prompter.h"
 #include "siapedit/format/vatrate.h"
 #include "siapedit/format/vouchertype.h"
 
@@ -21,6 +21,8 @@
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -79,7 +81,7 @@ QPushButton *button(const QString &text, const QString &name)
 
 } // namespace
 
-TForm1::TForm1(SiapPrompter &prompter, QWidget *parent)
+TForm1::TForm1(Prompter &prompter, QWidget *parent)
     : QMainWindow(parent), m_prompter(prompter)
 {
     setObjectName(u"Form1"_s);
@@ -173,11 +175,13 @@ QLineEdit *TForm1::fieldEdit(const RecordField &field, const QString &name)
     const int chars = qMin(field.width, 30) + 2;
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 12);
     if (field.kind == FieldKind::Number) {
-        // Only digits: a typed "12,34" would otherwise be written as zeros. The due date
-        // is edited as its eight characters, which may be blanks.
+        // Only digits. The due date is edited as its eight characters, which may be blanks.
         static const QRegularExpression digits(u"[0-9]*"_s);
         static const QRegularExpression digitsOrBlanks(u"[0-9 ]*"_s);
         edit->setValidator(new QRegularExpressionValidator(field.editAsText ? digitsOrBlanks : digits, edit));
+    } else if (field.kind == FieldKind::Amount) {
+        static const QRegularExpression amount(u"[0-9.,]*"_s);
+        edit->setValidator(new QRegularExpressionValidator(amount, edit));
     }
     m_fieldOf.insert(edit, &field);
     edit->installEventFilter(this);
@@ -330,14 +334,32 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::FieldEnter(QLineEdit *edit)
 {
-    if (!edit->isReadOnly())
-        edit->setText(m_fieldOf.value(edit)->entering(edit->text()));
+    if (edit->isReadOnly())
+        return;
+    const QString stored = edit->text();
+    edit->setText(m_fieldOf.value(edit)->entering(stored));
+    m_entered = {edit, stored, edit->text()};
 }
 
 void TForm1::FieldExit(QLineEdit *edit)
 {
-    if (!edit->isReadOnly())
-        edit->setText(m_fieldOf.value(edit)->leaving(edit->text()));
+    if (edit->isReadOnly() || m_entered.edit != edit)
+        return;
+    const Entered entered = std::exchange(m_entered, {});
+    // A field the user did not edit keeps what it held, whatever that was.
+    if (edit->text() == entered.shown) {
+        edit->setText(entered.stored);
+        return;
+    }
+    const RecordField &field = *m_fieldOf.value(edit);
+    if (field.kind == FieldKind::Amount && !field.parseAmount(edit->text())) {
+        const QString typed = edit->text();
+        edit->setText(entered.stored);
+        m_prompter.showNotice(u"\"%1\" no es un importe válido para %2. Escriba el importe como 12,30, 12.30 o 1.234,56."_s
+                                  .arg(typed, field.name));
+        return;
+    }
+    edit->setText(field.leaving(edit->text()));
 }
 
 void TForm1::RateChange(const RateControls &rate, int item)
@@ -353,20 +375,20 @@ TForm1::ModePage &TForm1::openPage()
 
 void TForm1::BtnOpenClick()
 {
-    if (m_btnSave->isEnabled() && !m_prompter.confirm(u"Quiere abrir otro archivo sin guardar el que está abierto?"_s))
+    if (m_btnSave->isEnabled() && !m_prompter.confirmYesNo(u"Quiere abrir otro archivo sin guardar el que está abierto?"_s))
         return;
-    const QString chosen = m_prompter.openFileName();
+    const QString chosen = m_prompter.openFileName(u"Abrir"_s, {}, u"*.txt *.TXT"_s);
     if (chosen.isEmpty())
         return;
     const auto paths = InfoFilePair::pairOf(chosen);
     if (!paths) {
-        m_prompter.notice(u"El archivo seleccionado no es válido"_s);
+        m_prompter.showNotice(u"El archivo seleccionado no es válido"_s);
         return;
     }
     InfoFilePair pair;
     QString error;
     if (!pair.open(*paths, &error)) {
-        m_prompter.notice(error);
+        m_prompter.showNotice(error);
         return;
     }
     m_pair = std::move(pair);
@@ -390,7 +412,7 @@ void TForm1::btnSaveClick()
     QString error;
     if (!m_pair.save(&error)) {
         // The pair stays open so that nothing typed is lost.
-        m_prompter.notice(error);
+        m_prompter.showNotice(error);
         return;
     }
     closePair();
@@ -416,7 +438,7 @@ void TForm1::btnExitClick()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_btnSave->isEnabled() && !m_prompter.confirm(u"Quiere salir sin guardar?"_s)) {
+    if (m_btnSave->isEnabled() && !m_prompter.confirmYesNo(u"Quiere salir sin guardar?"_s)) {
         event->ignore();
         return;
     }
@@ -454,6 +476,7 @@ void TForm1::selectVoucher(int row)
 
 void TForm1::fillFields()
 {
+    m_entered = {}; // the fields show stored values again
     ModePage &page = openPage();
     if (m_current < 0) {
         for (QLineEdit *edit : page.fields)
@@ -478,6 +501,9 @@ void TForm1::BtnUpdateClick()
 {
     if (m_current < 0)
         return;
+    // The field still being typed in counts as left.
+    if (m_entered.edit)
+        FieldExit(m_entered.edit);
     const ModePage &page = openPage();
     QStringList voucher;
     for (const QLineEdit *edit : page.fields)
@@ -491,7 +517,7 @@ void TForm1::BtnUpdateClick()
                            .arg(refusal->actual);
         if (refusal->voucher)
             text += u"\r\n"_s + refusal->record;
-        m_prompter.notice(text);
+        m_prompter.showNotice(text);
         return;
     }
     m_model->setData(m_model->index(m_current), m_pair.vouchers().at(m_current));
@@ -501,7 +527,7 @@ void TForm1::BtnUpdateClick()
 
 void TForm1::BtnDelClick()
 {
-    if (m_current < 0 || !m_prompter.confirm(u"Quiere eliminar el registro actual?"_s))
+    if (m_current < 0 || !m_prompter.confirmYesNo(u"Quiere eliminar el registro actual?"_s))
         return;
     const int row = m_current;
     m_pair.removeVoucher(row);
@@ -526,7 +552,7 @@ void TForm1::BtnEliminarClick()
         const QScopedValueRollback guard(m_selecting, true);
         m_model->setStringList(m_pair.vouchers());
     }
-    m_prompter.notice(u"Se eliminaron %1 registros de comprobantes y %2 registros de alicuotas."_s
+    m_prompter.showNotice(u"Se eliminaron %1 registros de comprobantes y %2 registros de alicuotas."_s
                           .arg(removed->vouchers)
                           .arg(removed->rates));
     selectVoucher(m_current);

@@ -1,7 +1,7 @@
 #include "app/appstate.h"
 #include "app/companybackup.h"
 #include "app/permissions.h"
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "db/statement.h"
 #include "filehelpers.h"
 #include "testsupport/testsupport.h"

@@ -1,4 +1,5 @@
-#include "app/scriptedprompter.h"
+#include "app/errortext.h"
+#include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +37,30 @@ TEST(ScriptedPrompter, FailsLoudlyWhenAskedWhatItCannotAnswer)
     EXPECT_THROW(prompter.openFileName(u"Abrir"_s, {}, {}), ScriptedPrompter::UnexpectedPrompt);
     EXPECT_EQ(prompter.pendingAnswers(), 1); // the wrong question leaves the answer queued
     EXPECT_EQ(prompter.saveFileName(u"Guardar"_s, {}, {}), u"/tmp/a.xls");
+}
+
+TEST(ScriptedPrompter, AnswersTextPromptsOrCancelsThem)
+{
+    ScriptedPrompter prompter;
+    prompter.answerText(u"Caja"_s).answerText(std::nullopt);
+    EXPECT_EQ(prompter.askText(u"Buscar"_s, u"Introduzca el nombre"_s), std::optional<QString>(u"Caja"_s));
+    EXPECT_EQ(prompter.askText(u"Buscar"_s, u"Otra vez"_s), std::nullopt);
+    EXPECT_EQ(prompter.texts(Kind::Text), (QStringList{u"Introduzca el nombre"_s, u"Otra vez"_s}));
+}
+
+TEST(ExplainedError, LibraryTextsGetASpanishSentenceFirst)
+{
+    const struct { const char16_t *technical, *startsWith; } cases[] = {
+        {u"file /tmp/x.nb3 is not a valid database", u"El archivo no es una base de datos de NUBO3"},
+        {u"Not a zip archive", u"El archivo elegido no es un respaldo"},
+        {u"Read error: CRC error", u"El respaldo está dañado"},
+        {u"/datos/a.txt: No such file or directory", u"El archivo o la carpeta no existe"},
+        {u"Ejercicio cerrado. No se pueden borrar asientos.", u"Ejercicio cerrado. No se pueden borrar asientos."},
+    };
+    for (const auto &c : cases) {
+        const QString technical = QString::fromUtf16(c.technical);
+        const QString shown = ExplainedError(technical);
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf16(c.startsWith))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(technical)) << shown.toStdString();
+    }
 }

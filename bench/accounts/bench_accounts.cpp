@@ -4,7 +4,7 @@
 #include "accounts/ui/accountlistmodel.h"
 #include "accounts/ui/tbrctasfrm.h"
 #include "app/appstate.h"
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "db/connection.h"
 #include "db/statement.h"
 

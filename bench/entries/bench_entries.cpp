@@ -1,5 +1,5 @@
 #include "app/appstate.h"
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "bench/generator/bigcompany.h"
 #include "db/dberror.h"
 #include "db/statement.h"

@@ -1,4 +1,4 @@
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "db/company.h"
 #include "entries/tests/entryfixture.h"
 #include "entries/ui/tedasicfrm.h"

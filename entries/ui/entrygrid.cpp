@@ -2,7 +2,8 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
-#include "app/ui/tnbcalcfrm.h"
+#include "controls/dateedit.h"
+#include "controls/tnbcalcfrm.h"
 #include "db/company.h"
 #include "db/dberror.h"
 
@@ -199,6 +200,9 @@ void EntryGrid::chooseAccount()
         return;
     const int row = currentRow();
     const std::optional<Account> account = m_chooser(cell(row, ColCode).trimmed());
+    // The picker was a window of its own: the editor takes the keyboard back, F12 included.
+    window()->activateWindow();
+    setFocus();
     if (!account)
         return;
     setCell(row, ColCode, CodeToDotted(account->code));
@@ -266,6 +270,7 @@ void EntryGrid::insertLine()
     const int row = std::max(0, currentRow());
     insertRow(row);
     goTo(row, ColCode);
+    placeButton();
 }
 
 void EntryGrid::deleteLine()
@@ -278,6 +283,16 @@ void EntryGrid::deleteLine()
     removeRow(row);
     goTo(std::min(row, rowCount() - 1), currentColumn() < 0 ? ColCode : currentColumn());
     RecalcTotals();
+    // The current cell may keep its index while the rows under the button moved up.
+    placeButton();
+}
+
+void EntryGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // An amount changed in the cell's own editor (double click, then Enter) counts at once.
+    QTableWidget::closeEditor(editor, hint);
+    RecalcTotals();
+    placeButton();
 }
 
 bool EntryGrid::accepts(int column, QChar c) const
@@ -309,8 +324,15 @@ void EntryGrid::typeChar(QChar c)
         calculate(true);
         return;
     }
-    setCell(row, column, (m_fresh ? QString() : cell(row, column).trimmed()) + c);
+    setCell(row, column, (m_fresh ? QString() : typedText(row, column)) + c);
     m_fresh = false;
+}
+
+// What the user typed so far: an amount cell is shown padded, a text cell keeps its blanks.
+QString EntryGrid::typedText(int row, int column) const
+{
+    const QString text = cell(row, column);
+    return column == ColDebit || column == ColCredit ? text.trimmed() : text;
 }
 
 void EntryGrid::keyPressEvent(QKeyEvent *event)
@@ -375,7 +397,7 @@ void EntryGrid::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Backspace:
         if (column != ColNro && column != ColName) {
-            QString text = m_fresh ? QString() : cell(row, column).trimmed();
+            QString text = m_fresh ? QString() : typedText(row, column);
             text.chop(1);
             setCell(row, column, text);
             m_fresh = false;
@@ -443,7 +465,7 @@ void EntryGrid::placeButton()
 QGridLayout *BuildEntryHeader(QDateEdit *&fecha1, QLineEdit *&edit2, QLabel *&lnas)
 {
     auto *top = new QGridLayout;
-    fecha1 = new QDateEdit(QDate::currentDate());
+    fecha1 = new DateEdit(QDate::currentDate());
     fecha1->setObjectName(u"Fecha1"_s);
     fecha1->setDisplayFormat(u"dd/MM/yyyy"_s);
     fecha1->setCalendarPopup(true);

@@ -60,11 +60,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     bool accepts(int column, QChar c) const;
     bool otherAmountEmpty(int row, int column) const;
     void typeChar(QChar c);
+    QString typedText(int row, int column) const;
     void placeButton();
     void clearRowsWithoutCode();
 

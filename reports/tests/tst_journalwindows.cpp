@@ -1,4 +1,4 @@
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "app/settings.h"
 #include "entries/fiscalyear.h"
 #include "entries/ui/tbrasifrm.h"

@@ -2,10 +2,12 @@
 
 #include "app/appstate.h"
 #include "app/companydata.h"
+#include "app/prompter.h"
 #include "app/settings.h"
+#include "controls/accountrangebox.h"
+#include "controls/reportperiodbox.h"
+#include "entries/fiscalyear.h"
 #include "reports/reportsettings.h"
-#include "reports/ui/accountrangebox.h"
-#include "reports/ui/reportperiodbox.h"
 #include "reports/ui/tfrmpapel2.h"
 
 #include <QApplication>
@@ -97,6 +99,7 @@ ReportPeriodBox *ReportOptionsDialog::addPeriod()
 {
     auto *box = new ReportPeriodBox([this] { return postingSpan(); }, this);
     m_body->addWidget(box);
+    m_period = box;
     return box;
 }
 
@@ -124,6 +127,13 @@ void ReportOptionsDialog::BtConfigurarClick()
 
 void ReportOptionsDialog::close(ReportOutput output)
 {
+    if (m_period) {
+        const ReportPeriod period = m_period->period();
+        if (const std::optional<QString> refusal = PeriodRefusal(period.start, period.end)) {
+            m_context.prompter.showNotice(*refusal);
+            return;
+        }
+    }
     if (!outputAllowed())
         return;
     m_output = output;

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
-enum class FieldKind { Number, Text };
+// An amount is a number of cents: the user types and sees it as "1.234,56".
+enum class FieldKind { Number, Text, Amount };
 
 // One fixed-width field of an information-file record.
 struct RecordField
@@ -21,8 +23,14 @@ struct RecordField
     QString format(QStringView value) const;
     // What an edit shows when the user enters it.
     QString entering(QStringView stored) const;
-    // What an edit keeps when the user leaves it.
+    // What an edit keeps when the user leaves it (an amount that is none stays as typed).
     QString leaving(QStringView typed) const;
+
+    // An amount as an accountant types it ("12,30", "12.30", "1.234,56", "1,234.56", "1234"),
+    // as the digits of its cents padded to the width; nothing when it is no amount or too large.
+    std::optional<QString> parseAmount(QStringView typed) const;
+    // Stored cents as "1.234,56"; a stored text that is no number is shown as it is.
+    static QString showAmount(QStringView stored);
 
     static bool isDigits(QStringView s);
     static QString formatNumber(QStringView value, int width);

@@ -1,4 +1,4 @@
-#include "reports/ui/accountrangebox.h"
+#include "controls/accountrangebox.h"
 
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"

@@ -1,4 +1,4 @@
-#include "app/ui/widgethelpers.h"
+#include "controls/widgethelpers.h"
 
 #include "app/helpers.h"
 
@@ -66,4 +66,9 @@ OkCancelRow MakeOkCancelRow(QDialog *dialog)
     r.row->addWidget(r.ok);
     r.row->addWidget(r.cancel);
     return r;
+}
+
+QString NotFoundMessage(const QString &searched)
+{
+    return QStringLiteral("No se encontró \"%1\".").arg(searched);
 }
