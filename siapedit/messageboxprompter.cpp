@@ -34,11 +34,13 @@ void MessageBoxPrompter::showError(const QString &text)
 
 std::optional<QString> MessageBoxPrompter::askText(const QString &caption, const QString &prompt, const QString &initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(caption.isEmpty() ? title(m_parent) : caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString MessageBoxPrompter::openFileName(const QString &caption, const QString &folder, const QString &filter)

@@ -50,17 +50,16 @@ TEST(ScriptedPrompter, AnswersTextPromptsOrCancelsThem)
 
 TEST(ExplainedError, LibraryTextsGetASpanishSentenceFirst)
 {
-    const struct { const char16_t *technical, *startsWith; } cases[] = {
-        {u"file /tmp/x.nb3 is not a valid database", u"El archivo no es una base de datos de NUBO3"},
-        {u"Not a zip archive", u"El archivo elegido no es un respaldo"},
-        {u"Read error: CRC error", u"El respaldo está dañado"},
-        {u"/datos/a.txt: No such file or directory", u"El archivo o la carpeta no existe"},
-        {u"Ejercicio cerrado. No se pueden borrar asientos.", u"Ejercicio cerrado. No se pueden borrar asientos."},
+    const QList<std::pair<QString, QString>> shownFirst = {
+        {u"file /tmp/x.nb3 is not a valid database"_s, u"El archivo no es una base de datos de NUBO3"_s},
+        {u"Not a zip archive"_s, u"El archivo elegido no es un respaldo"_s},
+        {u"Read error: CRC error"_s, u"El respaldo está dañado"_s},
+        {u"/datos/a.txt: No such file or directory"_s, u"El archivo o la carpeta no existe"_s},
+        // Our own texts are Spanish already and stay as they are.
+        {u"Ejercicio cerrado. No se pueden borrar asientos."_s, u"Ejercicio cerrado. No se pueden borrar asientos."_s},
     };
-    for (const auto &c : cases) {
-        const QString technical = QString::fromUtf16(c.technical);
+    for (const auto &[technical, first] : shownFirst) {
         const QString shown = ExplainedError(technical);
-        EXPECT_TRUE(shown.startsWith(QString::fromUtf16(c.startsWith))) << shown.toStdString();
-        EXPECT_TRUE(shown.endsWith(technical)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(first) && shown.endsWith(technical)) << shown.toStdString();
     }
 }

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -402,6 +404,19 @@ TEST_F(MainWindow, RemembersWhereItWasLeft)
     reopened.showAsRemembered();
     EXPECT_EQ(reopened.geometry().size(), left.size());
     EXPECT_FALSE(reopened.isMaximized());
+}
+
+TEST_F(MainWindow, EveryToolbarButtonSaysSomethingOfItsOwn)
+{
+    start();
+    QStringList texts;
+    for (QToolButton *button : child<QToolBar>("Panel1")->findChildren<QToolButton *>()) {
+        if (button->defaultAction() && !button->text().isEmpty()) {
+            EXPECT_FALSE(texts.contains(button->text())) << button->text().toStdString();
+            texts << button->text();
+        }
+    }
+    EXPECT_GT(texts.size(), 10);
 }
 
 } // namespace

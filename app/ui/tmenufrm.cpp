@@ -243,6 +243,9 @@ void TMenuFrm::buildMenus()
     addCommand(ventasReports, "ReportSales1", QStringLiteral("Ventas..."), nullptr, Y, C::ReportManager);
     addCommand(ventasReports, "Customers2", QStringLiteral("C&lientes..."), nullptr, Y, C::ReportManager);
     addCommand(ventas, "Discontinuidad1", QStringLiteral("&Discontinuidad de Comprobantes..."), nullptr, Y);
+    // Purchases and sales each have their billing concepts: their toolbar buttons say whose.
+    m_commands.value(QStringLiteral("Configuration1"))->setIconText(QStringLiteral("Conceptos Compras"));
+    m_commands.value(QStringLiteral("Configuration2"))->setIconText(QStringLiteral("Conceptos Ventas"));
     m_commands.value(QStringLiteral("TipComproC"))->setVisible(false);
     m_commands.value(QStringLiteral("TipComproV"))->setVisible(false);
 
