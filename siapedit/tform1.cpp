@@ -174,14 +174,14 @@ QLineEdit *TForm1::fieldEdit(const RecordField &field, const QString &name)
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const int chars = qMin(field.width, 30) + 2;
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 12);
-    if (field.kind == FieldKind::Number) {
-        // Only digits. The due date is edited as its eight characters, which may be blanks.
-        static const QRegularExpression digits(u"[0-9]*"_s);
-        static const QRegularExpression digitsOrBlanks(u"[0-9 ]*"_s);
-        edit->setValidator(new QRegularExpressionValidator(field.editAsText ? digitsOrBlanks : digits, edit));
-    } else if (field.kind == FieldKind::Amount) {
-        static const QRegularExpression amount(u"[0-9.,]*"_s);
-        edit->setValidator(new QRegularExpressionValidator(amount, edit));
+    static const QRegularExpression digits(u"[0-9]*"_s);
+    static const QRegularExpression amount(u"[0-9.,]*"_s);
+    static const QRegularExpression date(u"[0-9/ ]*"_s);
+    switch (field.kind) {
+    case FieldKind::Number: edit->setValidator(new QRegularExpressionValidator(digits, edit)); break;
+    case FieldKind::Amount: edit->setValidator(new QRegularExpressionValidator(amount, edit)); break;
+    case FieldKind::Date: edit->setValidator(new QRegularExpressionValidator(date, edit)); break;
+    case FieldKind::Text: break;
     }
     m_fieldOf.insert(edit, &field);
     edit->installEventFilter(this);
@@ -352,14 +352,16 @@ void TForm1::FieldExit(QLineEdit *edit)
         return;
     }
     const RecordField &field = *m_fieldOf.value(edit);
-    if (field.kind == FieldKind::Amount && !field.parseAmount(edit->text())) {
-        const QString typed = edit->text();
-        edit->setText(entered.stored);
-        m_prompter.showNotice(u"\"%1\" no es un importe válido para %2. Escriba el importe como 12,30, 12.30 o 1.234,56."_s
-                                  .arg(typed, field.name));
+    const QString typed = edit->text();
+    if (const std::optional<QString> kept = field.accepted(typed)) {
+        edit->setText(*kept);
         return;
     }
-    edit->setText(field.leaving(edit->text()));
+    edit->setText(entered.stored);
+    m_prompter.showNotice(
+        field.kind == FieldKind::Date
+            ? u"\"%1\" no es una fecha válida para %2. Escriba la fecha como 05/02/2024 o 05022024."_s.arg(typed, field.name)
+            : u"\"%1\" no es un importe válido para %2. Escriba el importe como 12,30, 12.30 o 1.234,56."_s.arg(typed, field.name));
 }
 
 void TForm1::RateChange(const RateControls &rate, int item)

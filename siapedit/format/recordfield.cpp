@@ -3,6 +3,7 @@
 #include "blanks.h"
 #include "windows1252.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -41,9 +42,12 @@ QString RecordField::format(QStringView value) const
     case FieldKind::Text:
         return formatText(value, width);
     case FieldKind::Amount:
+    case FieldKind::Date:
         // What the file held that is no number is written back as it was read.
         if (value.size() == width && !isDigits(trimBlanks(value)))
             return value.toString();
+        if (kind == FieldKind::Date && mayBeBlank && trimBlanks(value).isEmpty())
+            return QString(width, u' ');
         return formatNumber(value, width);
     case FieldKind::Number:
         break;
@@ -53,18 +57,22 @@ QString RecordField::format(QStringView value) const
 
 QString RecordField::entering(QStringView stored) const
 {
-    if (kind == FieldKind::Text || editAsText)
+    if (kind == FieldKind::Text)
         return stored.toString();
     if (kind == FieldKind::Amount)
         return showAmount(stored);
+    if (kind == FieldKind::Date) {
+        const QDate date = QDate::fromString(stored.toString(), u"yyyyMMdd"_s);
+        return date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : stored.toString();
+    }
     return formatNumber(stored, 1);
 }
 
 QString RecordField::leaving(QStringView typed) const
 {
-    if (kind == FieldKind::Amount)
-        return parseAmount(typed).value_or(typed.toString());
-    return editAsText ? formatText(typed, width) : format(typed);
+    if (kind == FieldKind::Amount || kind == FieldKind::Date)
+        return accepted(typed).value_or(typed.toString());
+    return format(typed);
 }
 
 std::optional<QString> RecordField::parseAmount(QStringView typed) const
@@ -91,6 +99,42 @@ std::optional<QString> RecordField::parseAmount(QStringView typed) const
         return digits;
     }
     return std::nullopt;
+}
+
+std::optional<QString> RecordField::parseDate(QStringView typed) const
+{
+    static const QRegularExpression withSlashes(u"^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"_s);
+    static const QRegularExpression digitsOnly(u"^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"_s);
+    const QString text = trimBlanks(typed).toString();
+    if (text.isEmpty())
+        return mayBeBlank ? std::optional<QString>(QString(width, u' ')) : std::nullopt;
+    for (const QRegularExpression *form : {&withSlashes, &digitsOnly}) {
+        const QRegularExpressionMatch m = form->match(text);
+        if (!m.hasMatch())
+            continue;
+        int year = m.captured(3).toInt();
+        if (m.captured(3).size() == 2)
+            year += year < 50 ? 2000 : 1900;
+        const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
+        if (!date.isValid())
+            return std::nullopt;
+        return date.toString(u"yyyyMMdd"_s);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> RecordField::accepted(QStringView typed) const
+{
+    switch (kind) {
+    case FieldKind::Amount:
+        return parseAmount(typed);
+    case FieldKind::Date:
+        return parseDate(typed);
+    case FieldKind::Number:
+    case FieldKind::Text:
+        break;
+    }
+    return leaving(typed);
 }
 
 QString RecordField::showAmount(QStringView stored)

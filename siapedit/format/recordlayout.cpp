@@ -8,6 +8,7 @@ namespace {
 constexpr auto N = FieldKind::Number;
 constexpr auto T = FieldKind::Text;
 constexpr auto A = FieldKind::Amount;
+constexpr auto D = FieldKind::Date;
 }
 
 RecordLayout::RecordLayout(int length, QList<RecordField> fields)
@@ -18,7 +19,7 @@ RecordLayout::RecordLayout(int length, QList<RecordField> fields)
 const RecordLayout &RecordLayout::salesVoucher()
 {
     static const RecordLayout layout(266, {
-        {1, u"Fecha Comprobante"_s, 1, 8, N},
+        {1, u"Fecha Comprobante"_s, 1, 8, D},
         {2, u"Tipo de Comprobante"_s, 9, 3, N},
         {3, u"Punto de Venta"_s, 12, 5, N},
         {4, u"Nro de Comprobante"_s, 17, 20, N},
@@ -39,7 +40,7 @@ const RecordLayout &RecordLayout::salesVoucher()
         {19, u"Cantidad de alicuotas de IVA"_s, 242, 1, N},
         {20, u"Codigo de Operación"_s, 243, 1, T},
         {21, u"Otros Tributos"_s, 244, 15, A},
-        {22, u"Fecha Vencimiento de Pago"_s, 259, 8, N, true},
+        {22, u"Fecha Vencimiento de Pago"_s, 259, 8, D, true},
     });
     return layout;
 }
@@ -60,7 +61,7 @@ const RecordLayout &RecordLayout::salesRate()
 const RecordLayout &RecordLayout::purchaseVoucher()
 {
     static const RecordLayout layout(325, {
-        {1, u"Fecha Comprobante"_s, 1, 8, N},
+        {1, u"Fecha Comprobante"_s, 1, 8, D},
         {2, u"Tipo de Comprobante"_s, 9, 3, N},
         {3, u"Punto de Venta"_s, 12, 5, N},
         {4, u"Nro de Comprobante"_s, 17, 20, N},

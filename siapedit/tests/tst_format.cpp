@@ -99,8 +99,9 @@ TEST(RecordLayout, EnteringAndLeavingAField)
         {amount, u"000000000000000", u"0,00", u"000000000000000"},
         {amount, u"000000123456789", u"1.234.567,89", u"000000123456789"},
         {amount, u"   12A", u"   12A", u"   12A"}, // no number: shown and kept as it is
-        {dueDate, u"20240205", u"20240205", u"20240205"},
-        {dueDate, u"2024", u"2024", u"2024    "},
+        {dueDate, u"20240205", u"05/02/2024", u"20240205"},
+        {dueDate, u"        ", u"        ", u"        "}, // may be blank
+        {dueDate, u"2024", u"2024", u"2024"},             // no date: shown and kept as it is
         {dispatch, u"24001IC04000123A", u"24001IC04000123A", u"24001IC04000123A"},
     };
     for (const auto &c : cases) {
@@ -123,6 +124,26 @@ TEST(RecordLayout, AmountsAreTypedAsAnAccountantWritesThem)
     };
     for (const auto &c : cases) {
         const std::optional<QString> stored = amount.parseAmount(QString::fromUtf16(c.typed));
+        if (c.stored)
+            EXPECT_EQ(stored, std::optional<QString>(QString::fromUtf16(c.stored))) << QString::fromUtf16(c.typed).toStdString();
+        else
+            EXPECT_EQ(stored, std::nullopt) << QString::fromUtf16(c.typed).toStdString();
+    }
+}
+
+TEST(RecordLayout, DatesAreTypedWholeWithOrWithoutSlashes)
+{
+    const RecordField voucherDate = RecordLayout::salesVoucher().field(1);
+    const RecordField dueDate = RecordLayout::salesVoucher().field(22);
+    const struct { const RecordField &field; const char16_t *typed, *stored; } cases[] = {
+        {voucherDate, u"05/02/2024", u"20240205"}, {voucherDate, u"5/2/24", u"20240205"},
+        {voucherDate, u"05022024", u"20240205"},   {voucherDate, u"050224", u"20240205"},
+        {voucherDate, u"29/02/2023", nullptr},     {voucherDate, u"2024", nullptr},
+        {voucherDate, u"", nullptr},               {dueDate, u"", u"        "},
+        {dueDate, u"31/12/2024", u"20241231"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> stored = c.field.accepted(QString::fromUtf16(c.typed));
         if (c.stored)
             EXPECT_EQ(stored, std::optional<QString>(QString::fromUtf16(c.stored))) << QString::fromUtf16(c.typed).toStdString();
         else

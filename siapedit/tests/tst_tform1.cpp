@@ -202,7 +202,7 @@ TEST_F(TForm1Test, FieldsOnEnteringAndLeaving)
     EXPECT_EQ(text(u"EdC10"_s), u"0,00"_s);
 }
 
-TEST_F(TForm1Test, AmountsAreTakenAsTypedAndUntouchedFieldsKeepWhatTheyHeld)
+TEST_F(TForm1Test, AmountsAndDatesAreTakenAsTypedAndUntouchedFieldsKeepWhatTheyHeld)
 {
     open(purchasesPair());
     selectRow(0);
@@ -231,9 +231,16 @@ TEST_F(TForm1Test, AmountsAreTakenAsTypedAndUntouchedFieldsKeepWhatTheyHeld)
     QTest::mouseClick(child<QLineEdit>(u"EdC24"_s), Qt::LeftButton);
     EXPECT_EQ(text(u"EdC12"_s), u"   12A         "_s);
 
+    // A date typed whole, with or without slashes, is the date kept.
+    type(u"EdC1"_s, u"5/2/24"_s);
+    QTest::mouseClick(child<QLineEdit>(u"EdC24"_s), Qt::LeftButton);
+    EXPECT_EQ(text(u"EdC1"_s), u"20240205"_s);
+    type(u"EdC1"_s, u"06022024"_s);
+
     type(u"EdC11"_s, u"12,30"_s);
     click(u"BtnUpdate"_s);
     EXPECT_EQ(prompter.notices().size(), 1);
+    EXPECT_EQ(list()->model()->index(0, 0).data().toString().left(8), u"20240206"_s);
     EXPECT_EQ(list()->model()->index(0, 0).data().toString().mid(134, 15), u"000000000001230"_s);
     EXPECT_EQ(list()->model()->index(0, 0).data().toString().mid(149, 15), u"   12A         "_s);
 }
