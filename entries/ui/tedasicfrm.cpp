@@ -49,13 +49,19 @@ TEdAsiCFrm::TEdAsiCFrm(db::Company &company, Prompter &prompter, int entryId, QW
     m_fecha1->installEventFilter(this);
     m_edit2->installEventFilter(this);
 
-    db::Transaction tr = m_company.operation();
-    m_entry = LoadEntry(tr, entryId);
-    m_fecha1->setDate(m_entry.fecha);
-    m_edit2->setText(m_entry.descrip);
-    m_lnas->setText(QString::number(m_entry.num));
-    m_grid->setLines(m_entry.lines);
+    m_entry.id = entryId;
     resize(820, 460);
+}
+
+bool TEdAsiCFrm::load()
+{
+    return StoreRunner(m_company, m_prompter).operation([this](db::Transaction &tr) {
+        m_entry = LoadEntry(tr, m_entry.id);
+        m_fecha1->setDate(m_entry.fecha);
+        m_edit2->setText(m_entry.descrip);
+        m_lnas->setText(QString::number(m_entry.num));
+        m_grid->setLines(m_entry.lines);
+    });
 }
 
 bool TEdAsiCFrm::eventFilter(QObject *watched, QEvent *event)
@@ -114,6 +120,8 @@ bool TEdAsiCFrm::ChangeFromLedger(db::Company &company, Prompter &prompter, int 
     if (!may)
         return false;
     TEdAsiCFrm form(company, prompter, entryId, parent);
+    if (!form.load())
+        return false;
     if (chooser)
         form.setAccountChooser(std::move(chooser));
     return form.exec() == QDialog::Accepted;
