@@ -1,7 +1,10 @@
 #include "app/errortext.h"
+#include "app/qtspanish.h"
 #include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -62,4 +65,16 @@ TEST(ExplainedError, LibraryTextsGetASpanishSentenceFirst)
         const QString shown = ExplainedError(technical);
         EXPECT_TRUE(shown.startsWith(first) && shown.endsWith(technical)) << shown.toStdString();
     }
+}
+
+TEST(QtSpanish, StandardButtonsReadSpanish)
+{
+    QTranslator *spanish = LoadQtSpanish(*QCoreApplication::instance());
+    ASSERT_NE(spanish, nullptr) << "qt6-translations-l10n is not installed";
+    {
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(u'&'), u"Cancelar"_s);
+    }
+    QCoreApplication::removeTranslator(spanish);
+    delete spanish;
 }
