@@ -226,6 +226,21 @@ TEST_F(EntryEditor, TextTypedWithBlanksAndF12AfterThePickerAreStoredAsTyped)
     EXPECT_EQ(count(QStringLiteral("select count(*) from asientos where fecha = '2024-03-02'")), 1);
 }
 
+TEST_F(EntryEditor, AnUnreadableCompanyIsSaidAsSuchNotAsAnAccountNotFound)
+{
+    auto w = open();
+    auto *grid = child<EntryGrid>(w.get(), "Grid1");
+    db::ConnectionParams gone = m_params;
+    gone.database = m_work.file(QStringLiteral("ya-no-esta.nb3"));
+    m_company.setParams(gone);
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("CA"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(m_prompter.errors().size(), 1);
+    EXPECT_EQ(grid->cell(0, EntryGrid::ColCode), QStringLiteral("CA"));
+    EXPECT_EQ(grid->cell(0, EntryGrid::ColName), QString());
+}
+
 TEST_F(EntryEditor, AnAmountChangedInItsCellEditorCountsAtOnce)
 {
     auto w = open();

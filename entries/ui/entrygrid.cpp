@@ -3,9 +3,9 @@
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
 #include "controls/dateedit.h"
+#include "controls/storerunner.h"
 #include "controls/tnbcalcfrm.h"
 #include "db/company.h"
-#include "db/dberror.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -42,8 +42,8 @@ const QString NotFound = u"Cuenta Imputable no hallada!!"_s;
 
 } // namespace
 
-EntryGrid::EntryGrid(db::Company &company, Variant variant, QWidget *parent)
-    : QTableWidget(1, 6, parent), m_company(company), m_variant(variant)
+EntryGrid::EntryGrid(db::Company &company, Prompter &prompter, Variant variant, QWidget *parent)
+    : QTableWidget(1, 6, parent), m_company(company), m_prompter(prompter), m_variant(variant)
 {
     setObjectName(u"Grid1"_s);
     setHorizontalHeaderLabels({u"Nº"_s, u"CODIGO"_s, u"CUENTA"_s, u"COMENTARIO"_s, u"       DEBITO"_s,
@@ -239,8 +239,8 @@ void EntryGrid::lookUpAccount(bool asCode)
     const int row = currentRow();
     const QString text = cell(row, ColCode).trimmed().toUpper();
     QString code, name;
-    try {
-        db::Transaction tr = m_company.operation();
+    // A database error is said as such, not as an account not found; the typed code stays.
+    const bool read = StoreRunner(m_company, m_prompter).operation([&](db::Transaction &tr) {
         if (asCode) {
             name = AccountName(tr, text, 1);
             code = name.isEmpty() ? QString() : cell(row, ColCode).trimmed();
@@ -249,9 +249,9 @@ void EntryGrid::lookUpAccount(bool asCode)
             code = found.code;
             name = found.name;
         }
-    } catch (const db::Error &) {
-        name.clear();
-    }
+    });
+    if (!read)
+        return;
     if (!name.isEmpty()) {
         setCell(row, ColCode, code);
         setCell(row, ColName, name);

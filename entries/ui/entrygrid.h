@@ -13,6 +13,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class Prompter;
 namespace db { class Company; }
 
 // Gives the account chosen for a search text, or nothing when cancelled.
@@ -31,7 +32,7 @@ public:
     enum class Variant { Editor, Ledger };
     enum Column { ColNro = 0, ColCode, ColName, ColComment, ColDebit, ColCredit };
 
-    EntryGrid(db::Company &company, Variant variant, QWidget *parent = nullptr);
+    EntryGrid(db::Company &company, Prompter &prompter, Variant variant, QWidget *parent = nullptr);
 
     void setAccountChooser(AccountChooser chooser) { m_chooser = std::move(chooser); }
 
@@ -71,6 +72,7 @@ private:
     void clearRowsWithoutCode();
 
     db::Company &m_company;
+    Prompter &m_prompter;
     Variant m_variant;
     AccountChooser m_chooser;
     QToolButton *m_btn = nullptr;

@@ -26,7 +26,7 @@ TEdAsiCFrm::TEdAsiCFrm(db::Company &company, Prompter &prompter, int entryId, QW
     setWindowTitle(u"Modificar Asiento"_s);
     auto *v = new QVBoxLayout(this);
     v->addLayout(BuildEntryHeader(m_fecha1, m_edit2, m_lnas));
-    m_grid = new EntryGrid(company, EntryGrid::Variant::Ledger);
+    m_grid = new EntryGrid(company, prompter, EntryGrid::Variant::Ledger);
     m_grid->setAccountChooser(AccountSearchDialog::chooser(company, this));
     v->addWidget(m_grid, 1);
     auto *totals = new EntryTotalsBar;

@@ -55,7 +55,7 @@ TEdAsiFrm::TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode 
     tools->addStretch();
     v->addLayout(tools);
 
-    m_grid = new EntryGrid(company, EntryGrid::Variant::Editor);
+    m_grid = new EntryGrid(company, prompter, EntryGrid::Variant::Editor);
     m_grid->setAccountChooser(AccountSearchDialog::chooser(company, this));
     v->addWidget(m_grid, 1);
     connect(btnIns, &QToolButton::clicked, m_grid, &EntryGrid::insertLine);
