@@ -12,15 +12,9 @@
 struct AppState;
 class Prompter;
 class QAction;
-class QCheckBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 class QMenu;
-class QPushButton;
 class QTimer;
 class QToolBar;
 class QToolButton;
