@@ -120,12 +120,12 @@ bool DocumentNumberValid(const QString &type, const QString &number)
     return (t == u"80" || t == u"86") && CuitCheckDigitOk(number);
 }
 
-QString DocumentNumberWarning(const QString &type, const QString &number)
+std::optional<QString> DocumentNumberWarning(const QString &type, const QString &number)
 {
     const QString t = type.trimmed().isEmpty() ? u"80"_s : type.trimmed();
     const QString digits = DigitsOnly(number);
     if (!isCuitType(t) || digits.isEmpty() || CuitCheckDigitOk(digits))
-        return {};
+        return std::nullopt;
     QString label = DocumentNumberLabel(t);
     label.chop(1);
     return u"El número de "_s + label + u' ' + digits + u" no es válido (su dígito verificador no coincide)."_s;

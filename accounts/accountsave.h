@@ -50,8 +50,8 @@ std::optional<QString> SaveParty(db::Transaction &tr, const PartyForm &form);
 QString DocumentNumberLabel(const QString &type);
 // Whether the number of this type carries a check digit that holds (CUIT and CUIL).
 bool DocumentNumberValid(const QString &type, const QString &number);
-// For CUIT, CUIL and CDI numbers whose check digit fails, the warning to show; else empty.
-QString DocumentNumberWarning(const QString &type, const QString &number);
+// For CUIT, CUIL and CDI numbers whose check digit fails, the warning to show; else nothing.
+std::optional<QString> DocumentNumberWarning(const QString &type, const QString &number);
 // The text of the document types' help message.
 QString DocumentTypesHelp();
 

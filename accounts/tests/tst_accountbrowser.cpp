@@ -222,7 +222,7 @@ TEST(DocumentNumber, CheckDigitWarningsOnlyForCuitTypes)
     };
     for (const auto &c : cases) {
         const QString type = QString::fromUtf16(c.type), number = QString::fromUtf16(c.number);
-        EXPECT_EQ(!DocumentNumberWarning(type, number).isEmpty(), c.warned) << (type + u" "_s + number).toStdString();
+        EXPECT_EQ(DocumentNumberWarning(type, number).has_value(), c.warned) << (type + u" "_s + number).toStdString();
         EXPECT_EQ(DocumentNumberValid(type, number), c.valid) << (type + u" "_s + number).toStdString();
     }
     EXPECT_EQ(DocumentNumberLabel(u"86"_s), u"CUIL:");

@@ -296,8 +296,8 @@ void TEdCta2Frm::BtAceptarClick()
         return;
     }
     form.idtipoper = m_idtipoper;
-    const QString warning = DocumentNumberWarning(form.tipodoc, form.doc);
-    if (!warning.isEmpty() && !ConfirmYesNo(m_prompter, warning + u"\n¿Desea guardar la cuenta de todas formas?"_s))
+    const std::optional<QString> warning = DocumentNumberWarning(form.tipodoc, form.doc);
+    if (warning && !ConfirmYesNo(m_prompter, *warning + u"\n¿Desea guardar la cuenta de todas formas?"_s))
         return;
     if (StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { return SaveParty(tr, form); }))
         accept();
