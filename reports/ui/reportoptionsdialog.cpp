@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "controls/accountrangebox.h"
 #include "controls/reportperiodbox.h"
+#include "controls/storerunner.h"
 #include "entries/fiscalyear.h"
 #include "reports/reportsettings.h"
 #include "reports/ui/tfrmpapel2.h"
@@ -105,12 +106,16 @@ ReportPeriodBox *ReportOptionsDialog::addPeriod()
 
 ReportPeriod ReportOptionsDialog::postingSpan() const
 {
-    auto tr = m_context.state.company.operation();
-    bool anyActive = false;
-    for (const FiscalYearItem &item : LoadFiscalYearList(tr))
-        anyActive = anyActive || item.checked;
-    const auto [from, to] = EntryDateRange(tr, anyActive, m_context.state.CurrentFiscalYear);
-    return {from, to};
+    // Asked from a check box: a database error is shown, and the dates stay as they are.
+    ReportPeriod span;
+    StoreRunner(m_context.state.company, m_context.prompter).operation([&](db::Transaction &tr) {
+        bool anyActive = false;
+        for (const FiscalYearItem &item : LoadFiscalYearList(tr))
+            anyActive = anyActive || item.checked;
+        const auto [from, to] = EntryDateRange(tr, anyActive, m_context.state.CurrentFiscalYear);
+        span = {from, to};
+    });
+    return span;
 }
 
 void ReportOptionsDialog::saveTexts()
