@@ -34,49 +34,51 @@ bool isCuitType(const QString &type)
 
 } // namespace
 
-QString SaveAccount(db::Transaction &tr, const AccountForm &form)
+std::optional<QString> SaveAccount(db::Transaction &tr, const AccountForm &form)
 {
     QString code = storedCode(form.code);
     if (form.adding) {
-        const QString check = CheckNewAccount(tr, CodeToDotted(code), form.posting);
-        if (check != u"Ok")
-            return check;
+        if (std::optional<QString> refusal = CheckNewAccount(tr, CodeToDotted(code), form.posting))
+            return refusal;
         tr.exec(u"insert into cuentas (cod, cuenta, token, ajus, imp, clase) values (?, ?, ?, ?, ?, 0)"_s,
                 {code, form.name, tokenOf(form.token), form.ajus, int(form.posting)});
-        return {};
+        return std::nullopt;
     }
     const QString newCode = storedCode(form.newCode);
     if (!newCode.isEmpty() && newCode != code) {
-        const QString refusal = ChangeAccountCode(tr, CodeToDotted(code), CodeToDotted(newCode));
-        if (!refusal.isEmpty())
+        if (std::optional<QString> refusal = ChangeAccountCode(tr, CodeToDotted(code), CodeToDotted(newCode)))
             return refusal;
         code = newCode;
     }
     tr.exec(u"update cuentas set cuenta = ?, token = ?, imp = ? where cod = ?"_s,
             {form.name, tokenOf(form.token), int(form.posting), code});
     tr.exec(u"update cuentas set ajus = ? where cod starting with ?"_s, {form.ajus, code});
-    return {};
+    return std::nullopt;
 }
 
-QString SaveParty(db::Transaction &tr, const PartyForm &form)
+std::optional<QString> SaveParty(db::Transaction &tr, const PartyForm &form)
 {
     const QString code = storedCode(form.code);
     QString type = form.tipodoc.trimmed();
     if (type.isEmpty())
         type = u"80"_s;
+    QString doc = DigitsOnly(form.doc);
+    // A number whose check digit fails is no CUIT: it goes as the type the rules give it (a DNI,
+    // or no identification), so the tax files never carry it as a CUIT.
+    if (isCuitType(type) && !doc.isEmpty() && !CuitCheckDigitOk(doc))
+        type = CheckCuit(doc, false);
     const db::Params fields = {
         form.name, tokenOf(form.token), form.ajus, int(form.posting), form.clase, form.respiva, form.loc,
-        form.provincia, type, DigitsOnly(form.doc), form.dom, form.tel, form.cp, form.ib, form.gan, form.contacto,
+        form.provincia, type, doc, form.dom, form.tel, form.cp, form.ib, form.gan, form.contacto,
         form.email, form.web, db::Value::decimal(form.rate * 100, 2), form.idtipoper};
     if (form.adding) {
-        const QString check = CheckNewAccount(tr, CodeToDotted(code), form.posting);
-        if (check != u"Ok")
-            return check;
+        if (std::optional<QString> refusal = CheckNewAccount(tr, CodeToDotted(code), form.posting))
+            return refusal;
         tr.exec(u"insert into cuentas (cuenta, token, ajus, imp, clase, respiva, loc, provincia, tipodoc, doc, dom, "
                 u"tel, cp, ib, gan, contacto, email, web, porib, idtipoper, cod) "
                 u"values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                 fields + db::Params{code});
-        return {};
+        return std::nullopt;
     }
     const qint64 changed = tr.exec(
         u"update cuentas set cuenta = ?, token = ?, ajus = ?, imp = ?, clase = ?, respiva = ?, loc = ?, "
@@ -85,7 +87,7 @@ QString SaveParty(db::Transaction &tr, const PartyForm &form)
         fields + db::Params{code});
     if (changed == 0)
         return u"La cuenta "_s + CodeToDotted(code) + u" no existe."_s;
-    return {};
+    return std::nullopt;
 }
 
 QString DocumentNumberLabel(const QString &type)
@@ -118,12 +120,12 @@ bool DocumentNumberValid(const QString &type, const QString &number)
     return (t == u"80" || t == u"86") && CuitCheckDigitOk(number);
 }
 
-QString DocumentNumberWarning(const QString &type, const QString &number)
+std::optional<QString> DocumentNumberWarning(const QString &type, const QString &number)
 {
     const QString t = type.trimmed().isEmpty() ? u"80"_s : type.trimmed();
     const QString digits = DigitsOnly(number);
     if (!isCuitType(t) || digits.isEmpty() || CuitCheckDigitOk(digits))
-        return {};
+        return std::nullopt;
     QString label = DocumentNumberLabel(t);
     label.chop(1);
     return u"El número de "_s + label + u' ' + digits + u" no es válido (su dígito verificador no coincide)."_s;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace db { class Transaction; }
 
 // Saving what the account editors hold. Each works inside the caller's transaction and gives
-// the reason of a refusal (empty when stored); the caller commits only on success, so a
+// the reason of a refusal (nothing when stored); the caller commits only on success, so a
 // refused save stores nothing.
 
 // What the general-account editor holds.
@@ -23,7 +24,7 @@ struct AccountForm
 // Adds the account, or changes it: a new code moves the account with its subtree and every
 // reference to it, and the other fields are stored as well; the adjustment index goes to the
 // account and all its sub-accounts.
-QString SaveAccount(db::Transaction &tr, const AccountForm &form);
+std::optional<QString> SaveAccount(db::Transaction &tr, const AccountForm &form);
 
 // What the provider and customer editor holds.
 struct PartyForm
@@ -41,15 +42,16 @@ struct PartyForm
 };
 
 // Adds or changes a provider or customer. The document type is the one chosen ("80" when
-// empty) and the number is kept as its digits.
-QString SaveParty(db::Transaction &tr, const PartyForm &form);
+// empty) and the number is kept as its digits; a CUIT, CUIL or CDI number whose check digit
+// fails is stored with the type the rules give an invalid number ("96", or "99" when short).
+std::optional<QString> SaveParty(db::Transaction &tr, const PartyForm &form);
 
 // The caption of the document number for a document type ("CUIT:", "DNI:", ...).
 QString DocumentNumberLabel(const QString &type);
 // Whether the number of this type carries a check digit that holds (CUIT and CUIL).
 bool DocumentNumberValid(const QString &type, const QString &number);
-// For CUIT, CUIL and CDI numbers whose check digit fails, the warning to show; else empty.
-QString DocumentNumberWarning(const QString &type, const QString &number);
+// For CUIT, CUIL and CDI numbers whose check digit fails, the warning to show; else nothing.
+std::optional<QString> DocumentNumberWarning(const QString &type, const QString &number);
 // The text of the document types' help message.
 QString DocumentTypesHelp();
 

@@ -67,7 +67,7 @@ void moveCodes(db::Transaction &tr, const QString &from, const QString &to, int 
 
 } // namespace
 
-QString CheckNewAccount(db::Transaction &tr, const QString &dotted, bool posting)
+std::optional<QString> CheckNewAccount(db::Transaction &tr, const QString &dotted, bool posting)
 {
     const QString code = CodeToDotted(dotted);
     if (!IsValidAccountCode(code))
@@ -87,30 +87,36 @@ QString CheckNewAccount(db::Transaction &tr, const QString &dotted, bool posting
         return (posting ? u"No se puede crear una cuenta imputable para la cuenta madre "_s
                         : u"No se puede crear una cuenta de grupo para la cuenta madre "_s)
             + parent;
-    return u"Ok"_s;
+    return std::nullopt;
 }
 
-QString DeleteAccount(db::Transaction &tr, const QString &dotted)
+std::optional<QString> DeletionRefusal(db::Transaction &tr, const QString &dotted)
 {
     const QString code = DottedToCode(dotted);
     if (countOf(tr, u"select count(id) from cuentas where cod starting with ?"_s, {code}) >= 2)
         return u"La cuenta no se puede borrar por tener subcuentas."_s;
     if (countOf(tr, u"select count(id) from pases where cod = ?"_s, {code}) > 0)
         return kHasMovements;
-    tr.exec(u"delete from cuentas where cod = ?"_s, {code});
-    return {};
+    return std::nullopt;
 }
 
-QString ChangeAccountCode(db::Transaction &tr, const QString &oldDotted, const QString &newDotted)
+std::optional<QString> DeleteAccount(db::Transaction &tr, const QString &dotted)
+{
+    if (std::optional<QString> refusal = DeletionRefusal(tr, dotted))
+        return refusal;
+    tr.exec(u"delete from cuentas where cod = ?"_s, {DottedToCode(dotted)});
+    return std::nullopt;
+}
+
+std::optional<QString> ChangeAccountCode(db::Transaction &tr, const QString &oldDotted, const QString &newDotted)
 {
     const QString from = CodeToDotted(oldDotted);
     const std::optional<Account> account = FindAccount(tr, from);
     if (!account)
         return doesNotExist(from);
 
-    const QString check = CheckNewAccount(tr, newDotted, account->posting);
-    if (check != u"Ok")
-        return check;
+    if (std::optional<QString> refusal = CheckNewAccount(tr, newDotted, account->posting))
+        return refusal;
     const QString fromCode = account->code;
     const QString toCode = DottedToCode(CodeToDotted(newDotted));
     if (toCode.startsWith(fromCode))
@@ -126,10 +132,10 @@ QString ChangeAccountCode(db::Transaction &tr, const QString &oldDotted, const Q
         return alreadyExists(taken.text(0));
 
     moveCodes(tr, fromCode, toCode);
-    return {};
+    return std::nullopt;
 }
 
-QString RemoveLevel(db::Transaction &tr, const QString &dotted)
+std::optional<QString> RemoveLevel(db::Transaction &tr, const QString &dotted)
 {
     const QString code = CodeToDotted(dotted);
     const std::optional<Account> account = FindAccount(tr, code);
@@ -159,7 +165,7 @@ QString RemoveLevel(db::Transaction &tr, const QString &dotted)
     for (int length = int(own.size()) + kCodeGroupWidth; length <= kMaxCodeLevels * kCodeGroupWidth;
          length += kCodeGroupWidth)
         moveCodes(tr, own, parent, length);
-    return {};
+    return std::nullopt;
 }
 
 int GenerateTokens(db::Transaction &tr, bool overwrite, bool classLetters, int start)

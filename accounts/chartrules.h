@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace db { class Transaction; }
 
@@ -8,22 +9,24 @@ namespace db { class Transaction; }
 // transaction and leaves committing to it. A refusal is a message for the user; it comes
 // before any change, so the transaction holds nothing of a refused operation.
 
-// "Ok", or why an account with that code and kind may not be created (a code that is not
-// 1 to 5 groups of 1 to 9999 is refused before anything else).
-QString CheckNewAccount(db::Transaction &tr, const QString &dotted, bool posting);
+// Why an account with that code and kind may not be created (a code that is not 1 to 5 groups
+// of 1 to 9999 is refused before anything else); nothing when it may.
+std::optional<QString> CheckNewAccount(db::Transaction &tr, const QString &dotted, bool posting);
 
-// Deletes an account without sub-accounts or journal lines; otherwise gives the reason.
-// Empty when deleted.
-QString DeleteAccount(db::Transaction &tr, const QString &dotted);
+// Why an account may not be deleted (it has sub-accounts or journal lines); nothing when it may.
+std::optional<QString> DeletionRefusal(db::Transaction &tr, const QString &dotted);
+// Deletes an account that may be deleted; otherwise gives the reason.
+std::optional<QString> DeleteAccount(db::Transaction &tr, const QString &dotted);
 
 // Gives an account, its sub-accounts and everything that names them (journal lines, vouchers'
 // parties, template lines, the default account range, the concept lists of the company and
-// of the parties) the new code in place of the old one. Empty when done, else the reason.
-QString ChangeAccountCode(db::Transaction &tr, const QString &oldDotted, const QString &newDotted);
+// of the parties) the new code in place of the old one. The reason of a refusal, or nothing
+// when done.
+std::optional<QString> ChangeAccountCode(db::Transaction &tr, const QString &oldDotted, const QString &newDotted);
 
 // Deletes an account and lifts its sub-accounts one level, to its parent; the other accounts
-// keep their codes. Empty when done, else the reason.
-QString RemoveLevel(db::Transaction &tr, const QString &dotted);
+// keep their codes. The reason of a refusal, or nothing when done.
+std::optional<QString> RemoveLevel(db::Transaction &tr, const QString &dotted);
 
 // Numbers the posting accounts' tokens class by class (general, providers, customers), from
 // `start`, in code order; only those without a token unless `overwrite`. With `classLetters`

@@ -1,10 +1,6 @@
 #include "app/helpers.h"
 
-#include "app/numbermask.h"
-
 #include <QProcess>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,23 +17,6 @@ bool consistsOf(const QString &text, QStringView others)
     return true;
 }
 
-int dateField(const QString &wholeText, const QString &field)
-{
-    bool ok = false;
-    const int value = field.trimmed().toInt(&ok);
-    if (!ok)
-        throw DateConversionError(wholeText);
-    return value;
-}
-
-QDate dateOrThrow(const QString &text, int year, int month, int day)
-{
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        throw DateConversionError(text);
-    return date;
-}
-
 // The integer a date part stands for: its digits up to the first "," or ".".
 int leadingInteger(const QString &part, bool *ok)
 {
@@ -51,23 +30,6 @@ int leadingInteger(const QString &part, bool *ok)
 }
 
 } // namespace
-
-QString SqlDate(const QDate &date)
-{
-    return date.toString(u"MM/dd/yyyy");
-}
-
-QDate ParseDateDMY(const QString &text)
-{
-    if (text.size() < 8)
-        return QDate::currentDate();
-    const int day = dateField(text, text.mid(0, 2));
-    const int month = dateField(text, text.mid(3, 2));
-    int year = dateField(text, text.mid(6, 4));
-    if (year < 100)
-        year += 2000;
-    return dateOrThrow(text, year, month, day);
-}
 
 QString NormalizeDateText(const QString &text)
 {
@@ -107,19 +69,15 @@ QString NormalizeDateText(const QString &text)
         .arg(year, 4, 10, QChar(u'0'));
 }
 
-QDate ParseDateYMD(const QString &text)
+std::optional<QDate> TypedDate(const QString &typed)
 {
-    QString digits = DigitsOnly(text);
-    if (digits.size() <= 5)
-        return QDate::currentDate();
-    if (digits.size() < 8)
-        digits = QStringLiteral("20") + digits.right(6);
-    const int year = digits.mid(0, 4).toInt();
-    const int month = digits.mid(4, 2).toInt();
-    const int day = digits.mid(6, 2).toInt();
-    if (year > 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31)
-        return dateOrThrow(text, year, month, day);
-    return QDate::currentDate();
+    QString text = typed.trimmed();
+    if (!text.contains(u'/') && (text.size() == 8 || text.size() == 6) && IsAllDigits(text))
+        text = text.left(2) + u'/' + text.mid(2, 2) + u'/' + text.mid(4);
+    const QString normal = NormalizeDateText(text);
+    if (normal.isEmpty())
+        return std::nullopt;
+    return QDate::fromString(normal, QStringLiteral("dd/MM/yyyy"));
 }
 
 int DaysInMonth(int month, int year)
@@ -149,14 +107,6 @@ int MonthIndexOfDate(const QDate &date)
     return MonthIndex(date.month(), date.year());
 }
 
-QDate FirstDayOfMonthIndex(int monthIndex)
-{
-    if (monthIndex <= 0)
-        return DayZero();
-    const int month = (monthIndex - 1) % 12 + 1;
-    return QDate((monthIndex - month) / 12 + 1900, month, 1);
-}
-
 QDate DayZero()
 {
     return QDate(1899, 12, 30);
@@ -174,54 +124,10 @@ QString MonthAbbrevYear(const QDate &date)
     return MonthAbbrev(date.month()) + u'/' + QStringLiteral("%1").arg(date.year() % 100, 2, 10, QChar(u'0'));
 }
 
-QString MonthNameYear(int month, int year)
-{
-    static const char16_t *const names[] = {
-        u" ENERO ", u" FEBRERO", u" MARZO", u" ABRIL", u" MAYO", u" JUNIO",
-        u" JULIO", u" AGOSTO", u" SEPTIEMBRE", u" OCTUBRE", u" NOVIEMBRE", u" DICIEMBRE"};
-    QString text = QString::number(year);
-    if (month >= 1 && month <= 12)
-        text += QString::fromUtf16(names[month - 1]);
-    return text;
-}
-
 QString SqlText(const QString &text, int maxLength)
 {
     QString cut = text.left(qMax(maxLength, 0));
     return cut.replace(u'\'', u'`');
-}
-
-QString SqlAmount(double amount)
-{
-    return FormatNumberMask(DoubleToDecimalText(amount), u"#####0.00", u'.');
-}
-
-QString SqlAmount(Cents amount)
-{
-    return amount.toDecimalText();
-}
-
-QString SqlNumber(double number, int decimals)
-{
-    if (decimals == -1)
-        decimals = 0;
-    else if (decimals < -1)
-        decimals = 2;
-    const QString mask = QStringLiteral("######0.") + QString(qMin(decimals, 9), u'0');
-    return FormatNumberMask(DoubleToDecimalText(number), mask, u'.');
-}
-
-QString DotDecimal(const QString &text)
-{
-    QString dotted = text;
-    return dotted.replace(u',', u'.');
-}
-
-double ParseDecimal(const QString &text)
-{
-    bool ok = false;
-    const double value = DotDecimal(text).trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
 }
 
 QString DigitsOnly(const QString &text)
@@ -233,12 +139,6 @@ QString DigitsOnly(const QString &text)
     return digits;
 }
 
-bool IsNumberText(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return !trimmed.isEmpty() && consistsOf(trimmed, u",.");
-}
-
 bool IsAllDigits(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -248,26 +148,6 @@ bool IsAllDigits(const QString &text)
 QString IntOrDefault(const QString &text, qint64 defaultValue)
 {
     return IsAllDigits(text) ? text.trimmed() : QString::number(defaultValue);
-}
-
-qint64 IntOrZero(const QString &text)
-{
-    bool ok = false;
-    const qint64 value = IntOrDefault(text, 0).toLongLong(&ok);
-    return ok ? value : 0;
-}
-
-QString PadLeftZeros(const QString &text, int width)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.size() > width)
-        return trimmed.right(width);
-    return trimmed.rightJustified(width, u'0');
-}
-
-QString RepeatChar(QChar c, int count)
-{
-    return QString(qMax(count, 0), c);
 }
 
 QStringList SplitText(QChar separator, const QString &text)
@@ -313,24 +193,6 @@ QString CheckCuit(QString &text, bool formatted)
     return type;
 }
 
-QString VoucherLetter(int voucherType)
-{
-    switch (voucherType) {
-    case 1: case 2: case 3: case 4: case 5: case 17: case 23: case 24: case 27: case 34: case 39:
-    case 45: case 48: case 50: case 60: case 63: case 81: case 112: case 115:
-        return QStringLiteral("A");
-    case 6: case 7: case 8: case 9: case 10: case 18: case 25: case 26: case 28: case 35: case 40:
-    case 43: case 46: case 61: case 64: case 82: case 113: case 116:
-        return QStringLiteral("B");
-    case 11: case 12: case 13: case 14: case 15: case 16: case 36: case 41: case 111: case 114: case 117:
-        return QStringLiteral("C");
-    default:
-        if ((voucherType >= 51 && voucherType <= 59) || (voucherType >= 118 && voucherType <= 120))
-            return QStringLiteral("M");
-        return QStringLiteral("X");
-    }
-}
-
 RunResult RunAndWait(const QString &program, const QStringList &arguments,
                      const QProcessEnvironment &extraEnvironment, const QString &workingFolder)
 {
@@ -358,10 +220,3 @@ RunResult RunAndWait(const QString &program, const QStringList &arguments,
     return result;
 }
 
-QString WindowsUserName()
-{
-    if (const passwd *entry = getpwuid(geteuid()); entry && entry->pw_name && *entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
-    const QString user = qEnvironmentVariable("USER");
-    return user.isEmpty() ? QStringLiteral("Unknown") : user;
-}

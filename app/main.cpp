@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "app/qtspanish.h"
 #include "app/ui/tmenufrm.h"
 #include "app/ui/widgetprompter.h"
 
@@ -9,11 +10,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nubo3"));
     QApplication::setApplicationDisplayName(QStringLiteral("NUBO3"));
+    LoadQtSpanish(app);
 
     AppState state;
     WidgetPrompter prompter;
     TMenuFrm window(state, prompter);
-    window.showMaximized();
+    window.showAsRemembered();
     if (!window.FormShow())
         return 0;
     return app.exec();

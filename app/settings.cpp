@@ -102,6 +102,11 @@ void visitSysConfig(Config &c, Visit &&visit)
     visit(u"C_TitAlum"_s, c.C_TitAlum);
     visit(u"C_IddefInfCur"_s, c.C_IddefInfCur);
     visit(u"C_InfCurDefByUser"_s, c.C_InfCurDefByUser);
+    visit(u"MainLeft"_s, c.MainLeft);
+    visit(u"MainTop"_s, c.MainTop);
+    visit(u"MainWidth"_s, c.MainWidth);
+    visit(u"MainHeight"_s, c.MainHeight);
+    visit(u"MainMaximized"_s, c.MainMaximized);
 }
 
 template<class Config, class Visit>

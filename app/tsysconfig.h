@@ -78,6 +78,9 @@ struct tSysConfig
     QString C_TitAlum = QStringLiteral("INFORME DE ALUMNOS POR CURSO");
     int C_IddefInfCur = 0;
     bool C_InfCurDefByUser = false;
+    // Where the main window was left; a width of 0 opens it maximized.
+    int MainLeft = 0, MainTop = 0, MainWidth = 0, MainHeight = 0;
+    bool MainMaximized = true;
 
     bool operator==(const tSysConfig &) const = default;
 };

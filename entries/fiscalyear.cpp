@@ -125,13 +125,47 @@ qint64 CountEntriesOfYear(db::Transaction &tr, int id)
     return s.integer(0);
 }
 
-bool DeleteFiscalYear(db::Transaction &tr, int id)
+std::optional<QString> FiscalYearDeletionRefusal(db::Transaction &tr, int id)
 {
     if (CountEntriesOfYear(tr, id) != 0)
-        return false;
+        return QStringLiteral("El ejercicio tiene movimientos, no puede ser borrado");
+    return std::nullopt;
+}
+
+std::optional<QString> DeleteFiscalYear(db::Transaction &tr, int id)
+{
+    if (std::optional<QString> refusal = FiscalYearDeletionRefusal(tr, id))
+        return refusal;
     tr.exec(QStringLiteral("delete from ejerc where id = ?"), {id});
     tr.exec(QStringLiteral("delete from sumasmes where idej = ?"), {id}); // what entries deleted before left
-    return true;
+    return std::nullopt;
+}
+
+std::optional<QString> PeriodRefusal(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() || !to.isValid())
+        return QStringLiteral("Las fechas del período no son válidas.");
+    if (from > to)
+        return QStringLiteral("La fecha inicial (%1) es posterior a la fecha final (%2).")
+            .arg(from.toString(QStringLiteral("dd/MM/yyyy")), to.toString(QStringLiteral("dd/MM/yyyy")));
+    return std::nullopt;
+}
+
+std::optional<QString> SaveFiscalYear(db::Transaction &tr, FiscalYearForm &form)
+{
+    if (form.descrip.isEmpty())
+        return QStringLiteral("Debe asignar un nombre al ejercicio");
+    if (std::optional<QString> refusal = PeriodRefusal(form.fech1, form.fech2))
+        return refusal;
+    if (form.id > 0) {
+        ChangeFiscalYear(tr, form.id, form.descrip, form.fech1, form.fech2);
+        return std::nullopt;
+    }
+    form.id = AddFiscalYear(tr, form.descrip, form.fech1, form.fech2);
+    // The new year and its opening entry are stored together or not at all.
+    if (form.openingEntryFrom > 0)
+        CreateOpeningEntry(tr, form.id, form.fech1, form.openingEntryFrom);
+    return std::nullopt;
 }
 
 int CreateOpeningEntry(db::Transaction &tr, int newYearId, const QDate &date, int closingEntryId)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 namespace db { class Transaction; }
@@ -64,8 +65,26 @@ void SetFiscalYearActive(db::Transaction &tr, int id, bool active);
 int AddFiscalYear(db::Transaction &tr, const QString &descrip, const QDate &fech1, const QDate &fech2);
 void ChangeFiscalYear(db::Transaction &tr, int id, const QString &descrip, const QDate &fech1, const QDate &fech2);
 qint64 CountEntriesOfYear(db::Transaction &tr, int id);
-// Deletes a year without entries; false (and nothing deleted) when it has some.
-bool DeleteFiscalYear(db::Transaction &tr, int id);
+// Why a year may not be deleted (it has entries); nothing when it may.
+std::optional<QString> FiscalYearDeletionRefusal(db::Transaction &tr, int id);
+// Deletes a year without entries; the refusal (and nothing deleted) when it has some.
+std::optional<QString> DeleteFiscalYear(db::Transaction &tr, int id);
+
+// Why a period from..to is no period (a start after its end); nothing when it is one.
+std::optional<QString> PeriodRefusal(const QDate &from, const QDate &to);
+
+// What the fiscal-year panel holds when "Aceptar" is pressed.
+struct FiscalYearForm
+{
+    int id = 0; // the year changed; 0 adds one (and gets the new id)
+    QString descrip;
+    QDate fech1;
+    QDate fech2;
+    int openingEntryFrom = 0; // adding: the closing entry whose reversal opens the new year
+};
+// Adds or changes a year, a new one with its opening entry when asked; the refusal (a missing
+// name, a start after the end) or nothing when stored.
+std::optional<QString> SaveFiscalYear(db::Transaction &tr, FiscalYearForm &form);
 
 // The opening entry of a new year: number 1, class -1, each line reversing one line of the
 // given closing entry. Gives the new entry's id.

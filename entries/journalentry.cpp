@@ -326,3 +326,16 @@ QString RenumberedMessage(int first, int count)
            + u" hasta el número "_s + QString::number(first + count - 1) + u"\r\n"_s + u"En total se procesaron "_s
            + QString::number(count) + u" asientos."_s;
 }
+
+std::optional<QString> StoreEntry(db::Transaction &tr, JournalEntry &entry, bool change)
+{
+    try {
+        if (change)
+            ChangeEntry(tr, entry);
+        else
+            AddEntry(tr, entry);
+    } catch (const EntryRefused &e) {
+        return e.message();
+    }
+    return std::nullopt;
+}

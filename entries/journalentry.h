@@ -105,6 +105,10 @@ private:
     QString m_message;
 };
 
+// Adds the entry (its id set) or changes it; the refusal of the year's state checked inside the
+// transaction, or nothing when stored.
+std::optional<QString> StoreEntry(db::Transaction &tr, JournalEntry &entry, bool change);
+
 // The entry with its lines in their stored order; id 0 when there is none.
 JournalEntry LoadEntry(db::Transaction &tr, int entryId);
 

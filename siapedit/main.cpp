@@ -1,3 +1,4 @@
+#include "app/qtspanish.h"
 #include "messageboxprompter.h"
 #include "tform1.h"
 
@@ -6,6 +7,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    LoadQtSpanish(app);
     MessageBoxPrompter prompter;
     TForm1 window(prompter);
     prompter.setParent(&window);

@@ -1,6 +1,6 @@
 #include "tform1.h"
 
-#include "siapprompter.h"
+#include "app/prompter.h"
 #include "siapedit/format/vatrate.h"
 #include "siapedit/format/vouchertype.h"
 
@@ -21,6 +21,8 @@
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -79,7 +81,7 @@ QPushButton *button(const QString &text, const QString &name)
 
 } // namespace
 
-TForm1::TForm1(SiapPrompter &prompter, QWidget *parent)
+TForm1::TForm1(Prompter &prompter, QWidget *parent)
     : QMainWindow(parent), m_prompter(prompter)
 {
     setObjectName(u"Form1"_s);
@@ -172,12 +174,14 @@ QLineEdit *TForm1::fieldEdit(const RecordField &field, const QString &name)
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const int chars = qMin(field.width, 30) + 2;
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 12);
-    if (field.kind == FieldKind::Number) {
-        // Only digits: a typed "12,34" would otherwise be written as zeros. The due date
-        // is edited as its eight characters, which may be blanks.
-        static const QRegularExpression digits(u"[0-9]*"_s);
-        static const QRegularExpression digitsOrBlanks(u"[0-9 ]*"_s);
-        edit->setValidator(new QRegularExpressionValidator(field.editAsText ? digitsOrBlanks : digits, edit));
+    static const QRegularExpression digits(u"[0-9]*"_s);
+    static const QRegularExpression amount(u"[0-9.,]*"_s);
+    static const QRegularExpression date(u"[0-9/ ]*"_s);
+    switch (field.kind) {
+    case FieldKind::Number: edit->setValidator(new QRegularExpressionValidator(digits, edit)); break;
+    case FieldKind::Amount: edit->setValidator(new QRegularExpressionValidator(amount, edit)); break;
+    case FieldKind::Date: edit->setValidator(new QRegularExpressionValidator(date, edit)); break;
+    case FieldKind::Text: break;
     }
     m_fieldOf.insert(edit, &field);
     edit->installEventFilter(this);
@@ -330,14 +334,34 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::FieldEnter(QLineEdit *edit)
 {
-    if (!edit->isReadOnly())
-        edit->setText(m_fieldOf.value(edit)->entering(edit->text()));
+    if (edit->isReadOnly())
+        return;
+    const QString stored = edit->text();
+    edit->setText(m_fieldOf.value(edit)->entering(stored));
+    m_entered = {edit, stored, edit->text()};
 }
 
 void TForm1::FieldExit(QLineEdit *edit)
 {
-    if (!edit->isReadOnly())
-        edit->setText(m_fieldOf.value(edit)->leaving(edit->text()));
+    if (edit->isReadOnly() || m_entered.edit != edit)
+        return;
+    const Entered entered = std::exchange(m_entered, {});
+    // A field the user did not edit keeps what it held, whatever that was.
+    if (edit->text() == entered.shown) {
+        edit->setText(entered.stored);
+        return;
+    }
+    const RecordField &field = *m_fieldOf.value(edit);
+    const QString typed = edit->text();
+    if (const std::optional<QString> kept = field.accepted(typed)) {
+        edit->setText(*kept);
+        return;
+    }
+    edit->setText(entered.stored);
+    m_prompter.showNotice(
+        field.kind == FieldKind::Date
+            ? u"\"%1\" no es una fecha válida para %2. Escriba la fecha como 05/02/2024 o 05022024."_s.arg(typed, field.name)
+            : u"\"%1\" no es un importe válido para %2. Escriba el importe como 12,30, 12.30 o 1.234,56."_s.arg(typed, field.name));
 }
 
 void TForm1::RateChange(const RateControls &rate, int item)
@@ -353,23 +377,23 @@ TForm1::ModePage &TForm1::openPage()
 
 void TForm1::BtnOpenClick()
 {
-    if (m_btnSave->isEnabled() && !m_prompter.confirm(u"Quiere abrir otro archivo sin guardar el que está abierto?"_s))
+    if (m_btnSave->isEnabled() && !m_prompter.confirmYesNo(u"Quiere abrir otro archivo sin guardar el que está abierto?"_s))
         return;
-    const QString chosen = m_prompter.openFileName();
+    const QString chosen = m_prompter.openFileName(u"Abrir"_s, {}, u"*.txt *.TXT"_s);
     if (chosen.isEmpty())
         return;
     const auto paths = InfoFilePair::pairOf(chosen);
     if (!paths) {
-        m_prompter.notice(u"El archivo seleccionado no es válido"_s);
+        m_prompter.showNotice(u"El archivo seleccionado no es válido"_s);
         return;
     }
     InfoFilePair pair;
     QString error;
     if (!pair.open(*paths, &error)) {
-        m_prompter.notice(error);
+        m_prompter.showNotice(error);
         return;
     }
-    if (const auto problem = pair.widthProblem(); problem && !m_prompter.confirm(InfoFilePair::widthProblemText(*problem)))
+    if (const auto problem = pair.widthProblem(); problem && !m_prompter.confirmYesNo(InfoFilePair::widthProblemText(*problem)))
         return;
     m_pair = std::move(pair);
     const int mode = modeIndex(m_pair.mode());
@@ -392,7 +416,7 @@ void TForm1::btnSaveClick()
     QString error;
     if (!m_pair.save(&error)) {
         // The pair stays open so that nothing typed is lost.
-        m_prompter.notice(error);
+        m_prompter.showNotice(error);
         return;
     }
     closePair();
@@ -418,7 +442,7 @@ void TForm1::btnExitClick()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_btnSave->isEnabled() && !m_prompter.confirm(u"Quiere salir sin guardar?"_s)) {
+    if (m_btnSave->isEnabled() && !m_prompter.confirmYesNo(u"Quiere salir sin guardar?"_s)) {
         event->ignore();
         return;
     }
@@ -456,6 +480,7 @@ void TForm1::selectVoucher(int row)
 
 void TForm1::fillFields()
 {
+    m_entered = {}; // the fields show stored values again
     ModePage &page = openPage();
     if (m_current < 0) {
         for (QLineEdit *edit : page.fields)
@@ -480,6 +505,9 @@ void TForm1::BtnUpdateClick()
 {
     if (m_current < 0)
         return;
+    // The field still being typed in counts as left.
+    if (m_entered.edit)
+        FieldExit(m_entered.edit);
     const ModePage &page = openPage();
     QStringList voucher;
     for (const QLineEdit *edit : page.fields)
@@ -493,7 +521,7 @@ void TForm1::BtnUpdateClick()
                            .arg(refusal->actual);
         if (refusal->voucher)
             text += u"\r\n"_s + refusal->record;
-        m_prompter.notice(text);
+        m_prompter.showNotice(text);
         return;
     }
     m_model->setData(m_model->index(m_current), m_pair.vouchers().at(m_current));
@@ -503,7 +531,7 @@ void TForm1::BtnUpdateClick()
 
 void TForm1::BtnDelClick()
 {
-    if (m_current < 0 || !m_prompter.confirm(u"Quiere eliminar el registro actual?"_s))
+    if (m_current < 0 || !m_prompter.confirmYesNo(u"Quiere eliminar el registro actual?"_s))
         return;
     const int row = m_current;
     m_pair.removeVoucher(row);
@@ -528,7 +556,7 @@ void TForm1::BtnEliminarClick()
         const QScopedValueRollback guard(m_selecting, true);
         m_model->setStringList(m_pair.vouchers());
     }
-    m_prompter.notice(u"Se eliminaron %1 registros de comprobantes y %2 registros de alicuotas."_s
+    m_prompter.showNotice(u"Se eliminaron %1 registros de comprobantes y %2 registros de alicuotas."_s
                           .arg(removed->vouchers)
                           .arg(removed->rates));
     selectVoucher(m_current);

@@ -15,7 +15,7 @@ class QListView;
 class QPushButton;
 class QStringListModel;
 class QTabWidget;
-class SiapPrompter;
+class Prompter;
 
 // The information-file editor: one pair of files, its vouchers field by field with
 // their VAT rate records.
@@ -24,7 +24,7 @@ class TForm1 : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit TForm1(SiapPrompter &prompter, QWidget *parent = nullptr);
+    explicit TForm1(Prompter &prompter, QWidget *parent = nullptr);
 
     void BtnOpenClick();
     void btnSaveClick();
@@ -71,12 +71,20 @@ private:
     void fillFields();
     void closePair();
 
-    SiapPrompter &m_prompter;
+    Prompter &m_prompter;
     InfoFilePair m_pair;
     int m_current = -1;
     InfoFilePair::RateLines m_rateLines;
     bool m_selecting = false;
     QHash<QLineEdit *, const RecordField *> m_fieldOf;
+    // The field being typed in: what it held and what it showed when entered.
+    struct Entered
+    {
+        QLineEdit *edit = nullptr;
+        QString stored;
+        QString shown;
+    };
+    Entered m_entered;
 
     QPushButton *m_btnOpen;
     QPushButton *m_btnSave;

@@ -148,22 +148,22 @@ TEST_F(BrowserData, SaveAccountAddsChangesAndRefuses)
 {
     {
         db::Transaction tr = begin();
-        EXPECT_EQ(SaveAccount(tr, {true, u"1.1.1.3"_s, {}, u"Caja chica"_s, u"cc1234"_s, 1, true}), QString());
+        EXPECT_EQ(SaveAccount(tr, {true, u"1.1.1.3"_s, {}, u"Caja chica"_s, u"cc1234"_s, 1, true}).value_or(QString()), QString());
         tr.commit();
     }
     db::Transaction tr = begin();
     EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod = ? and token = 'CC123' and imp = 1 and clase = 0"_s,
                     {DottedToCode(u"1.1.1.3"_s)}), 1);
-    EXPECT_NE(SaveAccount(tr, {true, u"1.1.1.3"_s, {}, u"Otra"_s, {}, 0, true}), QString()) << "taken code";
-    EXPECT_NE(SaveAccount(tr, {true, u"1.1.99999"_s, {}, u"Mala"_s, {}, 0, true}), QString()) << "invalid code";
+    EXPECT_NE(SaveAccount(tr, {true, u"1.1.1.3"_s, {}, u"Otra"_s, {}, 0, true}).value_or(QString()), QString()) << "taken code";
+    EXPECT_NE(SaveAccount(tr, {true, u"1.1.99999"_s, {}, u"Mala"_s, {}, 0, true}).value_or(QString()), QString()) << "invalid code";
 
     // A code change stores the window's other fields as well.
-    EXPECT_EQ(SaveAccount(tr, {false, u"1.1.1.3"_s, u"1.1.1.7"_s, u"Caja menor"_s, u"cm"_s, 2, true}), QString());
+    EXPECT_EQ(SaveAccount(tr, {false, u"1.1.1.3"_s, u"1.1.1.7"_s, u"Caja menor"_s, u"cm"_s, 2, true}).value_or(QString()), QString());
     EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod = ? and cuenta = 'Caja menor' and ajus = 2 "
                         u"and token = 'CM'"_s,
                     {DottedToCode(u"1.1.1.7"_s)}), 1);
     // The index of a summary account goes to its whole subtree.
-    EXPECT_EQ(SaveAccount(tr, {false, u"1.1.1"_s, {}, u"DISPONIBILIDADES"_s, {}, 3, false}), QString());
+    EXPECT_EQ(SaveAccount(tr, {false, u"1.1.1"_s, {}, u"DISPONIBILIDADES"_s, {}, 3, false}).value_or(QString()), QString());
     EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod starting with ? and ajus = 3"_s,
                     {DottedToCode(u"1.1.1"_s)}), 4);
 }
@@ -174,7 +174,10 @@ TEST_F(BrowserData, SavePartyKeepsTheChosenDocumentTypeAndDigits)
         {u"80", u"20-12345678-6", u"80", u"20123456786"},
         {u"86", u"20-12345678-6", u"86", u"20123456786"}, // a CUIL stays a CUIL
         {u"94", u"AB 1234567", u"94", u"1234567"},        // a passport is not turned into a DNI
-        {u"", u"30.71234.567", u"80", u"3071234567"},
+        // A number whose check digit fails is no CUIT: a DNI, or no identification when short.
+        {u"", u"30.71234.567", u"96", u"3071234567"},
+        {u"80", u"20-12345678-5", u"96", u"20123456785"},
+        {u"80", u"12345", u"99", u"00000000000"},
     };
     int n = 1;
     for (const auto &c : cases) {
@@ -185,7 +188,7 @@ TEST_F(BrowserData, SavePartyKeepsTheChosenDocumentTypeAndDigits)
         form.tipodoc = QString::fromUtf16(c.type);
         form.doc = QString::fromUtf16(c.typed);
         form.rate = 350;
-        ASSERT_EQ(SaveParty(tr, form), QString()) << QString::fromUtf16(c.typed).toStdString();
+        ASSERT_EQ(SaveParty(tr, form).value_or(QString()), QString()) << QString::fromUtf16(c.typed).toStdString();
         db::Statement s = tr.query(u"select tipodoc, doc, clase, imp, porib from cuentas where cod = ?"_s,
                                    {DottedToCode(form.code)});
         ASSERT_TRUE(s.next());
@@ -203,10 +206,10 @@ TEST_F(BrowserData, SavePartyKeepsTheChosenDocumentTypeAndDigits)
     change.name = u"Cambiado"_s;
     change.tipodoc = u"96"_s;
     change.doc = u"12.345.678"_s;
-    EXPECT_EQ(SaveParty(tr, change), QString());
+    EXPECT_EQ(SaveParty(tr, change).value_or(QString()), QString());
     EXPECT_EQ(count(tr, u"select count(*) from cuentas where cuenta = 'Cambiado' and tipodoc = '96' and doc = '12345678'"_s), 1);
     change.code = u"2.1.8.40"_s;
-    EXPECT_NE(SaveParty(tr, change), QString()) << "no such account";
+    EXPECT_NE(SaveParty(tr, change).value_or(QString()), QString()) << "no such account";
 }
 
 TEST(DocumentNumber, CheckDigitWarningsOnlyForCuitTypes)
@@ -219,7 +222,7 @@ TEST(DocumentNumber, CheckDigitWarningsOnlyForCuitTypes)
     };
     for (const auto &c : cases) {
         const QString type = QString::fromUtf16(c.type), number = QString::fromUtf16(c.number);
-        EXPECT_EQ(!DocumentNumberWarning(type, number).isEmpty(), c.warned) << (type + u" "_s + number).toStdString();
+        EXPECT_EQ(DocumentNumberWarning(type, number).has_value(), c.warned) << (type + u" "_s + number).toStdString();
         EXPECT_EQ(DocumentNumberValid(type, number), c.valid) << (type + u" "_s + number).toStdString();
     }
     EXPECT_EQ(DocumentNumberLabel(u"86"_s), u"CUIL:");

@@ -25,22 +25,22 @@ QString tokenOf(db::Transaction &tr, const char16_t *dotted)
 TEST_F(ChartRules, CheckNewAccount)
 {
     const struct { const char16_t *code; bool posting; const char16_t *answer; } cases[] = {
-        {u"1.1.1.3", true, u"Ok"},
+        {u"1.1.1.3", true, u""},
         {u"1.1.1", false, u"La Cuenta ya existe."},
         {u"000100010001", false, u"La Cuenta ya existe."},
         {u"1.1.1.1.1", true, u"La cuenta madre 1.1.1.1 no debe ser imputable."},
         {u"1.1.9", true, u"No se puede crear una cuenta imputable para la cuenta madre 1.1"},
         {u"1.1.1.3", false, u"No se puede crear una cuenta de grupo para la cuenta madre 1.1.1"},
-        {u"1.1.9", false, u"Ok"},
-        {u"5", false, u"Ok"},
-        {u"9.1.1", true, u"Ok"}, // a missing parent is no obstacle
+        {u"1.1.9", false, u""},
+        {u"5", false, u""},
+        {u"9.1.1", true, u""}, // a missing parent is no obstacle
         {u"1.1.12345", false, u"Código de cuenta inválido."},
         {u"1.1.0", false, u"Código de cuenta inválido."},
         {u"1.1.1.1.1.1", true, u"Código de cuenta inválido."},
     };
     db::Transaction tr = begin();
     for (const auto &c : cases)
-        EXPECT_EQ(CheckNewAccount(tr, QString::fromUtf16(c.code), c.posting), QString::fromUtf16(c.answer))
+        EXPECT_EQ(CheckNewAccount(tr, QString::fromUtf16(c.code), c.posting).value_or(QString()), QString::fromUtf16(c.answer))
             << QString::fromUtf16(c.code).toStdString() << " posting " << c.posting;
 }
 
@@ -50,11 +50,11 @@ TEST_F(ChartRules, DeleteAccountRefusesSubAccountsAndMovements)
     addEntry(tr, {}, {u"1.1.1.1"_s});
     const QStringList before = accounts(tr);
 
-    EXPECT_EQ(DeleteAccount(tr, u"1.1.1"_s), u"La cuenta no se puede borrar por tener subcuentas.");
-    EXPECT_EQ(DeleteAccount(tr, u"1.1.1.1"_s), u"La cuenta no se puede borrar por tener movimientos.");
+    EXPECT_EQ(DeleteAccount(tr, u"1.1.1"_s).value_or(QString()), u"La cuenta no se puede borrar por tener subcuentas.");
+    EXPECT_EQ(DeleteAccount(tr, u"1.1.1.1"_s).value_or(QString()), u"La cuenta no se puede borrar por tener movimientos.");
     EXPECT_EQ(accounts(tr), before);
 
-    EXPECT_EQ(DeleteAccount(tr, u"1.1.1.2"_s), u"");
+    EXPECT_EQ(DeleteAccount(tr, u"1.1.1.2"_s).value_or(QString()), u"");
     EXPECT_EQ(AccountName(tr, u"1.1.1.2"_s), u"");
     EXPECT_EQ(accounts(tr).size(), before.size() - 1);
 }
@@ -112,7 +112,7 @@ TEST_F(ChartRules, ChangeAccountCodeMovesTheSubtreeAndEveryReference)
     const qint64 providerId = FindAccount(tr, u"2.1.8.1"_s)->id;
     const QStringList before = accounts(tr);
 
-    ASSERT_EQ(ChangeAccountCode(tr, u"2.1.8"_s, u"2.1.9"_s), u"");
+    ASSERT_EQ(ChangeAccountCode(tr, u"2.1.8"_s, u"2.1.9"_s).value_or(QString()), u"");
     tr.commit();
 
     db::Transaction after = begin();
@@ -132,7 +132,7 @@ TEST_F(ChartRules, ChangeAccountCodeOfAPostingAccount)
 {
     db::Transaction tr = begin();
     addEntry(tr, {}, {u"1.1.1.1"_s, u"1.1.1.1"_s});
-    ASSERT_EQ(ChangeAccountCode(tr, u"1.1.1.1"_s, u"1.1.1.5"_s), u"");
+    ASSERT_EQ(ChangeAccountCode(tr, u"1.1.1.1"_s, u"1.1.1.5"_s).value_or(QString()), u"");
     EXPECT_EQ(count(tr, u"select count(*) from pases where cod = ?"_s, {DottedToCode(u"1.1.1.5"_s)}), 2);
     EXPECT_EQ(AccountName(tr, u"1.1.1.5"_s, 1), u"Caja");
 }
@@ -157,7 +157,7 @@ TEST_F(ChartRules, ChangeAccountCodeRefusalsChangeNothing)
         {u"7.7", u"7.8", u"La cuenta 7.7 no existe."},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(ChangeAccountCode(tr, QString::fromUtf16(c.from), QString::fromUtf16(c.to)), QString::fromUtf16(c.refusal))
+        EXPECT_EQ(ChangeAccountCode(tr, QString::fromUtf16(c.from), QString::fromUtf16(c.to)).value_or(QString()), QString::fromUtf16(c.refusal))
             << QString::fromUtf16(c.from).toStdString() << " -> " << QString::fromUtf16(c.to).toStdString();
         EXPECT_EQ(codeReferences(tr), before);
     }
@@ -168,7 +168,7 @@ TEST_F(ChartRules, ChangeAccountCodeRolledBackLeavesEverything)
     // The caller's transaction is the unit: a change not committed is not stored.
     {
         db::Transaction tr = begin();
-        ASSERT_EQ(ChangeAccountCode(tr, u"1.1.1"_s, u"1.1.2"_s), u"");
+        ASSERT_EQ(ChangeAccountCode(tr, u"1.1.1"_s, u"1.1.2"_s).value_or(QString()), u"");
     }
     db::Transaction tr = begin();
     EXPECT_EQ(AccountName(tr, u"1.1.1.1"_s), u"Caja");
@@ -180,7 +180,7 @@ TEST_F(ChartRules, RemoveLevelLiftsOnlyTheAccountsOwnSubtree)
     db::Transaction tr = begin();
     addEntry(tr, {}, {u"4.1.1.1"_s, u"4.2.2.1"_s});
     addTemplateLine(tr, u"4.1.1.8"_s);
-    ASSERT_EQ(RemoveLevel(tr, u"4.1"_s), u"");
+    ASSERT_EQ(RemoveLevel(tr, u"4.1"_s).value_or(QString()), u"");
 
     // 4.1.1 moves onto the removed 4.1, and 4.1.1.1 onto the old 4.1.1: shallowest first.
     EXPECT_EQ(accounts(tr).filter(QRegularExpression(u"^4[ .]"_s)), QStringList({
@@ -210,7 +210,7 @@ TEST_F(ChartRules, RemoveLevelOfALevelOneAccount)
     addAccount(tr, u"9"_s, u"ORDEN"_s, false);
     addAccount(tr, u"9.5"_s, u"CUENTAS DE ORDEN"_s, false);
     addAccount(tr, u"9.5.1"_s, u"Garantías"_s, true);
-    ASSERT_EQ(RemoveLevel(tr, u"9"_s), u"");
+    ASSERT_EQ(RemoveLevel(tr, u"9"_s).value_or(QString()), u"");
     EXPECT_EQ(accounts(tr).filter(QRegularExpression(u"^[59][ .]"_s)),
               QStringList({u"5 0 0 CUENTAS DE ORDEN"_s, u"5.1 1 0 Garantías"_s}));
     EXPECT_EQ(accounts(tr).size(), 43);
@@ -230,7 +230,7 @@ TEST_F(ChartRules, RemoveLevelRefusalsChangeNothing)
         {u"7.7", u"La cuenta 7.7 no existe."},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(RemoveLevel(tr, QString::fromUtf16(c.code)), QString::fromUtf16(c.refusal)) << QString::fromUtf16(c.code).toStdString();
+        EXPECT_EQ(RemoveLevel(tr, QString::fromUtf16(c.code)).value_or(QString()), QString::fromUtf16(c.refusal)) << QString::fromUtf16(c.code).toStdString();
         EXPECT_EQ(codeReferences(tr), before);
     }
 }

@@ -9,7 +9,7 @@
 #include "accounts/ui/tedctafrm.h"
 #include "app/appstate.h"
 #include "app/permissions.h"
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "db/statement.h"
 #include "testsupport/modalscript.h"
 
@@ -105,8 +105,7 @@ TEST_F(BrowserWindow, ModesListTheirAccountsAndTitles)
 TEST_F(BrowserWindow, SearchesByCodeAndNameWithWildcards)
 {
     auto w = open();
-    QStringList answers{u"1.1.4.1?"_s, u"iva*perc"_s, u"ing*"_s};
-    w->setTextInput([&](const QString &) { return std::optional<QString>(answers.takeFirst()); });
+    m_prompter.answerText(u"1.1.4.1?"_s).answerText(u"iva*perc"_s).answerText(u"ing*"_s);
     click(w.get(), "BtPorCodigo");
     EXPECT_EQ(current(*w), u"1.1.4.12");
     click(w.get(), "BtPorNombre");
@@ -115,6 +114,7 @@ TEST_F(BrowserWindow, SearchesByCodeAndNameWithWildcards)
               u"ACTIVO -> ACTIVO CORRIENTE -> CREDITOS FISCALES -> IVA C.F. Percepciones");
     click(w.get(), "BtSiguiente"); // again from the next row with the same text: none after it
     EXPECT_EQ(current(*w), u"1.1.4.14");
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"No se encontró \"iva*perc\"."_s});
     click(w.get(), "BtPorNombre");
     EXPECT_EQ(current(*w), u"1.1.4.15");
     QTest::keyClick(w->findChild<QTableView *>(u"DBGrid1"_s), Qt::Key_F10);
@@ -187,7 +187,7 @@ TEST_F(BrowserWindow, RefusedSaveKeepsTheEditorAndItsInput)
     EXPECT_EQ(count(tr, u"select count(*) from cuentas"_s), 41);
 }
 
-TEST_F(BrowserWindow, PartyEditorWarnsAboutABadCheckDigitAndStoresTheChosenType)
+TEST_F(BrowserWindow, PartyEditorWarnsAboutABadCheckDigitAndStoresTheTypeOfAnInvalidNumber)
 {
     auto w = open(1);
     m_prompter.answerNo().answerYes();
@@ -215,7 +215,7 @@ TEST_F(BrowserWindow, PartyEditorWarnsAboutABadCheckDigitAndStoresTheChosenType)
     db::Statement s = tr.query(u"select tipodoc, doc, clase, porib from cuentas where cod = ?"_s,
                                {DottedToCode(u"2.1.8.2"_s)});
     ASSERT_TRUE(s.next());
-    EXPECT_EQ(s.text(0), u"86");
+    EXPECT_EQ(s.text(0), u"96"); // saved after "Si": the type an invalid number gets, not a CUIL
     EXPECT_EQ(s.text(1), u"20123456785");
     EXPECT_EQ(s.integer(2), 1);
     EXPECT_EQ(s.cents(3), 35000);
@@ -226,7 +226,7 @@ TEST_F(BrowserWindow, DeleteIsRefusedForSubAccountsAndConfirmedOtherwise)
     auto w = open();
     select(*w, u"1.1.1"_s);
     click(w.get(), "BtBorrar");
-    EXPECT_EQ(m_prompter.notices(), QStringList{u"No se puede borrar esta cuenta por tener 2 subcuenta(s)."_s});
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"La cuenta no se puede borrar por tener subcuentas."_s});
     select(*w, u"1.1.1.2"_s);
     m_prompter.answerYes();
     click(w.get(), "BtBorrar");

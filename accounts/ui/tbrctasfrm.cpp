@@ -4,9 +4,9 @@
 #include "accounts/accountdetails.h"
 #include "accounts/accountlookups.h"
 #include "accounts/chartrules.h"
+#include "accounts/ui/accountdetailpane.h"
 #include "accounts/ui/accountlistmodel.h"
 #include "accounts/ui/chooseaccount.h"
-#include "accounts/ui/storeoperation.h"
 #include "accounts/ui/tdlgabrevform.h"
 #include "accounts/ui/tdlgctasform.h"
 #include "accounts/ui/tdlgnewplanform.h"
@@ -17,6 +17,8 @@
 #include "app/companydata.h"
 #include "app/prompter.h"
 #include "app/ui/wincolor.h"
+#include "controls/storerunner.h"
+#include "controls/widgethelpers.h"
 #include "db/dberror.h"
 #include "db/statement.h"
 #include "entries/journalentry.h"
@@ -30,7 +32,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,8 +50,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kLightBackground = ColorFromWin(16579320);
-
 QLabel *groupTitle(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -58,23 +57,6 @@ QLabel *groupTitle(const QString &text, QWidget *parent)
     font.setBold(true);
     label->setFont(font);
     return label;
-}
-
-QTableWidgetItem *cell(const QString &text, const QColor &color = {}, bool right = false, bool light = false)
-{
-    auto *item = new QTableWidgetItem(text);
-    if (color.isValid())
-        item->setForeground(color);
-    if (right)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (light)
-        item->setBackground(kLightBackground);
-    return item;
-}
-
-QColor signColor(qint64 amount)
-{
-    return amount < 0 ? QColor(Qt::red) : QColor(Qt::blue);
 }
 
 int secondsOfDay()
@@ -94,11 +76,6 @@ TBrCtasFrm::TBrCtasFrm(AppState &state, Prompter &prompter, const Options &optio
     m_model->setBackgroundConnection(m_state.company.params());
     connect(m_model, &AccountListModel::amountsArrived, this, &TBrCtasFrm::markStale);
     connect(m_model, &AccountListModel::amountsFailed, this, &TBrCtasFrm::reportError);
-    m_textInput = [this](const QString &prompt) -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, u"CUENTAS"_s, prompt, QLineEdit::Normal, {}, &ok);
-        return ok ? std::optional<QString>(text) : std::nullopt;
-    };
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
@@ -166,7 +143,14 @@ TBrCtasFrm::TBrCtasFrm(AppState &state, Prompter &prompter, const Options &optio
         menu.exec(m_DBGrid1->viewport()->mapToGlobal(pos));
     });
 
-    main->addWidget(buildDetails(), 2);
+    m_details = new AccountDetailPane(this);
+    connect(m_details, &AccountDetailPane::changeEntryClicked, this, &TBrCtasFrm::BtModAsiClick);
+    connect(m_details, &AccountDetailPane::deleteEntryClicked, this, &TBrCtasFrm::BtBorAsiClick);
+    connect(m_details, &QTabWidget::currentChanged, this, [this] {
+        if (m_shown)
+            RefreshAccountDetails();
+    });
+    main->addWidget(m_details, 2);
 
     m_pOk = new QFrame(this);
     m_pOk->setObjectName(u"pOk"_s);
@@ -197,7 +181,7 @@ TBrCtasFrm::TBrCtasFrm(AppState &state, Prompter &prompter, const Options &optio
             },
                                                        [this] { LoadAccountList(); });
     } else {
-        m_PageControl1->hide();
+        m_details->hide();
         const QRect screen = QApplication::primaryScreen()->availableGeometry();
         resize(650 + 160, screen.height() * 2 / 3);
     }
@@ -290,118 +274,6 @@ QWidget *TBrCtasFrm::buildFilters()
     return panel;
 }
 
-QWidget *TBrCtasFrm::buildDetails()
-{
-    m_PageControl1 = new QTabWidget(this);
-    m_PageControl1->setObjectName(u"PageControl1"_s);
-
-    m_TabAsientos = new QWidget(m_PageControl1);
-    m_TabAsientos->setObjectName(u"TabAsientos"_s);
-    auto *ledger = new QVBoxLayout(m_TabAsientos);
-    m_GridMayor = new QTableWidget(0, 8, m_TabAsientos);
-    m_GridMayor->setObjectName(u"GridMayor"_s);
-    m_GridMayor->setHorizontalHeaderLabels({u"EJ."_s, u"FECHA"_s, u"NRO"_s, u"ASIENTO"_s, u"DETALLE"_s, u"DEBITO"_s,
-                                            u"CREDITO"_s, u"SALDO"_s});
-    m_GridMayor->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_GridMayor->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_GridMayor->verticalHeader()->hide();
-    const bool small = QApplication::primaryScreen()->geometry().width() <= 900;
-    m_GridMayor->setColumnWidth(3, small ? 175 : 245);
-    m_GridMayor->setColumnWidth(4, small ? 53 : 83);
-    ledger->addWidget(m_GridMayor, 1);
-    auto *ledgerFoot = new QHBoxLayout;
-    m_BtModAsi = new QPushButton(u"&Modificar"_s, m_TabAsientos);
-    m_BtModAsi->setObjectName(u"BtModAsi"_s);
-    m_BtBorAsi = new QPushButton(u"&Borrar"_s, m_TabAsientos);
-    m_BtBorAsi->setObjectName(u"BtBorAsi"_s);
-    connect(m_BtModAsi, &QPushButton::clicked, this, &TBrCtasFrm::BtModAsiClick);
-    connect(m_BtBorAsi, &QPushButton::clicked, this, &TBrCtasFrm::BtBorAsiClick);
-    m_LDeb = new QLabel(m_TabAsientos);
-    m_LDeb->setObjectName(u"LDeb"_s);
-    m_LHab = new QLabel(m_TabAsientos);
-    m_LHab->setObjectName(u"LHab"_s);
-    m_LSal = new QLabel(m_TabAsientos);
-    m_LSal->setObjectName(u"LSal"_s);
-    ledgerFoot->addWidget(m_BtModAsi);
-    ledgerFoot->addWidget(m_BtBorAsi);
-    ledgerFoot->addSpacing(small ? 283 - 200 : 383 - 200);
-    ledgerFoot->addStretch(1);
-    ledgerFoot->addWidget(m_LDeb);
-    ledgerFoot->addSpacing(20);
-    ledgerFoot->addWidget(m_LHab);
-    ledgerFoot->addSpacing(20);
-    ledgerFoot->addWidget(m_LSal);
-    ledger->addLayout(ledgerFoot);
-    m_PageControl1->addTab(m_TabAsientos, u"Asientos"_s);
-
-    m_TabSaldos = new QWidget(m_PageControl1);
-    m_TabSaldos->setObjectName(u"TabSaldos"_s);
-    auto *balances = new QVBoxLayout(m_TabSaldos);
-    m_GridSaldos = new QTableWidget(0, 6, m_TabSaldos);
-    m_GridSaldos->setObjectName(u"GridSaldos"_s);
-    m_GridSaldos->setHorizontalHeaderLabels({u"EJERCICIO"_s, u"INICIO"_s, u"DEBITOS"_s, u"CREDITOS"_s, u"SALDO"_s,
-                                             u"FINAL"_s});
-    m_GridSaldos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_GridSaldos->verticalHeader()->hide();
-    m_GridSaldos->setColumnWidth(0, 220);
-    balances->addWidget(m_GridSaldos, 1);
-    auto *balanceFoot = new QHBoxLayout;
-    m_LSal0 = new QLabel(m_TabSaldos);
-    m_LSal0->setObjectName(u"LSal0"_s);
-    m_LSal1 = new QLabel(m_TabSaldos);
-    m_LSal1->setObjectName(u"LSal1"_s);
-    m_LSal2 = new QLabel(m_TabSaldos);
-    m_LSal2->setObjectName(u"LSal2"_s);
-    balanceFoot->addStretch(1);
-    for (QLabel *l : {m_LSal0, m_LSal1, m_LSal2}) {
-        balanceFoot->addWidget(l);
-        balanceFoot->addSpacing(20);
-    }
-    balances->addLayout(balanceFoot);
-    m_PageControl1->addTab(m_TabSaldos, u"Saldos"_s);
-
-    // Shown as a tab only for providers and customers; hidden while it is no tab.
-    m_TabDatos = new QWidget(m_PageControl1);
-    m_TabDatos->setObjectName(u"TabDatos"_s);
-    m_TabDatos->hide();
-    auto *data = new QGridLayout(m_TabDatos);
-    auto value = [&](const char *name, const QString &caption, QWidget *parent, QGridLayout *grid, int row, int col) {
-        grid->addWidget(new QLabel(caption, parent), row, col * 2);
-        auto *label = new QLabel(parent);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(label, row, col * 2 + 1);
-    };
-    value("DCodigo", u"Código"_s, m_TabDatos, data, 0, 0);
-    value("DNombre", u"Nombre"_s, m_TabDatos, data, 0, 1);
-    value("DAjuste", u"Indice Aj."_s, m_TabDatos, data, 0, 2);
-    m_pPartyData = new QWidget(m_TabDatos);
-    m_pPartyData->setObjectName(u"pPartyData"_s);
-    auto *party = new QGridLayout(m_pPartyData);
-    party->setContentsMargins(0, 0, 0, 0);
-    value("DDomicilio", u"Domicilio"_s, m_pPartyData, party, 0, 0);
-    value("DCodPostal", u"Cod.Postal"_s, m_pPartyData, party, 0, 1);
-    value("DCiudad", u"Ciudad"_s, m_pPartyData, party, 1, 0);
-    value("DProvincia", u"Provincia"_s, m_pPartyData, party, 1, 1);
-    value("DCuit", u"CUIT:"_s, m_pPartyData, party, 2, 0);
-    value("DIngBrutos", u"Ing.Brutos:"_s, m_pPartyData, party, 2, 1);
-    value("DGanancias", u"Ganancias:"_s, m_pPartyData, party, 3, 0);
-    value("DRespIva", u"Respons. IVA:"_s, m_pPartyData, party, 3, 1);
-    value("DTelefono", u"Teléf:"_s, m_pPartyData, party, 4, 0);
-    value("DContacto", u"Contacto:"_s, m_pPartyData, party, 4, 1);
-    value("DEmail", u"E-Mail:"_s, m_pPartyData, party, 5, 0);
-    value("DWeb", u"Página Web:"_s, m_pPartyData, party, 5, 1);
-    value("DAlicIB", u"Alic.IB"_s, m_pPartyData, party, 6, 0);
-    data->addWidget(m_pPartyData, 1, 0, 1, 6);
-    data->setRowStretch(2, 1);
-
-    connect(m_PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (m_shown)
-            RefreshAccountDetails();
-    });
-    return m_PageControl1;
-}
-
 void TBrCtasFrm::FormShow()
 {
     const bool browse = m_options.mode == Mode::Browse;
@@ -424,12 +296,10 @@ void TBrCtasFrm::FormShow()
     m_shown = true;
     LoadAccountList(m_options.startCode);
     if (m_model->rowCount() == 0 && m_options.search.isEmpty()) {
-        try {
-            if (OfferDefaultChart(m_state.company, false, this))
-                LoadAccountList(m_options.startCode);
-        } catch (const db::Error &e) {
-            reportError(e.message());
-        }
+        bool offered = false;
+        runner().run([&] { offered = OfferDefaultChart(m_state.company, false, this); });
+        if (offered)
+            LoadAccountList(m_options.startCode);
     }
     applyListFont();
     m_timer->start();
@@ -459,8 +329,7 @@ void TBrCtasFrm::openConnection()
 void TBrCtasFrm::closeConnection()
 {
     m_model->close();
-    m_GridMayor->setRowCount(0);
-    m_GridSaldos->setRowCount(0);
+    m_details->clear();
     if (m_tr1 && m_tr1->isActive()) {
         try {
             m_tr1->commit();
@@ -489,18 +358,15 @@ void TBrCtasFrm::LoadAccountList(const QString &startCode)
     else if (tipo == 3)
         m_cbSeccion->setCurrentIndex(1);
 
-    try {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool opened = runner().run([this] {
         openConnection();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const AccountListFilter f = filter();
-        m_model->open(*m_tr1, f);
+        m_model->open(*m_tr1, filter());
         m_LCount->setText(QString::number(m_model->rowCount()) + u" cuentas"_s);
-        QApplication::restoreOverrideCursor();
-    } catch (const db::Error &e) {
-        QApplication::restoreOverrideCursor();
-        reportError(e.message());
+    });
+    QApplication::restoreOverrideCursor();
+    if (!opened)
         return;
-    }
     if (m_model->rowCount() > 0)
         selectRow(0);
     if (!startCode.isEmpty() && m_model->rowCount() > 0) {
@@ -541,11 +407,7 @@ void TBrCtasFrm::markStale()
 void TBrCtasFrm::Timer1Timer()
 {
     m_LEmpresa->setText(m_state.companyData.nombre);
-    try {
-        m_model->refreshAmounts(); // entries changed elsewhere: the amounts follow
-    } catch (const db::Error &e) {
-        reportError(e.message());
-    }
+    runner().run([this] { m_model->refreshAmounts(); }); // entries changed elsewhere: the amounts follow
     if (m_stale) {
         m_stale = false;
         RefreshAccountDetails();
@@ -558,17 +420,9 @@ void TBrCtasFrm::RefreshAccountDetails()
     m_LPath->setText(row ? row->fullpath : QString());
     if (m_options.mode != Mode::Browse || m_keyHeld || !m_tr1)
         return;
-    const bool party = row && row->clase != 0;
-    const int dataTab = m_PageControl1->indexOf(m_TabDatos);
-    if (party && dataTab < 0)
-        m_PageControl1->addTab(m_TabDatos, u"Datos de la cuenta"_s);
-    else if (!party && dataTab >= 0) {
-        m_PageControl1->removeTab(dataTab);
-        m_TabDatos->hide();
-    }
+    m_details->showDataTab(row && row->clase != 0);
     if (!row) {
-        m_GridMayor->setRowCount(0);
-        m_GridSaldos->setRowCount(0);
+        m_details->clear();
         return;
     }
     const AccountRow current = *row;
@@ -577,101 +431,10 @@ void TBrCtasFrm::RefreshAccountDetails()
         m_stale = true;
         return;
     }
-    try {
-        loadLedger(current);
-        loadBalances(current);
-        showAccountData(current);
-    } catch (const db::Error &e) {
-        reportError(e.message());
-    }
-}
-
-void TBrCtasFrm::loadLedger(const AccountRow &row)
-{
-    const QList<LedgerRow> lines = LoadLedger(*m_tr1, row.cod, m_options.selector);
-    const FiscalYear &year = m_state.CurrentFiscalYear;
-    m_GridMayor->setRowCount(int(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        const LedgerRow &l = lines.at(i);
-        QColor color = Qt::black;
-        if (l.clase < 0)
-            color = Qt::red;
-        else if (l.idasi != 0 && l.idasi == year.idrefun)
-            color = Qt::blue;
-        else if (l.idasi != 0 && l.idasi == year.idcierre)
-            color = Qt::darkGreen;
-        m_GridMayor->setItem(i, 0, cell(QString::number(l.idej), color));
-        m_GridMayor->item(i, 0)->setData(Qt::UserRole, l.idasi);
-        m_GridMayor->setItem(i, 1, cell(l.fech.toString(u"dd/MM/yyyy"_s), color));
-        m_GridMayor->setItem(i, 2, cell(QString::number(l.nro), color));
-        m_GridMayor->setItem(i, 3, cell(l.descripasi, color));
-        m_GridMayor->setItem(i, 4, cell(l.detall, color));
-        m_GridMayor->setItem(i, 5, cell(Cents(l.debe).format(u",0.00;-0.00;  "), {}, true));
-        m_GridMayor->setItem(i, 6, cell(Cents(l.haber).format(u",0.00;-0.00;  "), {}, true));
-        m_GridMayor->setItem(i, 7, cell(Cents(l.saldo).format(u",0.00 D;,0.00 C;  "), signColor(l.saldo), true));
-    }
-    const bool any = !lines.isEmpty();
-    const qint64 deb = any ? row.debe : 0, hab = any ? row.haber : 0, sal = any ? row.saldo : 0;
-    m_LDeb->setText(Cents(deb).format(u",0.00;(,0.00); "));
-    m_LHab->setText(Cents(hab).format(u",0.00;(,0.00); "));
-    m_LSal->setText(Cents(sal).format(u",0.00 D;,0.00 C; "));
-    m_LSal->setStyleSheet(sal < 0 ? u"color: red"_s : u"color: blue"_s);
-}
-
-void TBrCtasFrm::loadBalances(const AccountRow &row)
-{
-    const QList<YearBalance> years = LoadYearBalances(*m_tr1, row.cod, m_options.selector, [&](int year) {
-        return m_model->keptAmounts(year, row);
+    runner().run([&] {
+        m_details->showAccount(*m_tr1, current, m_options.selector, m_state.CurrentFiscalYear,
+                               [&](int year) { return m_model->keptAmounts(year, current); });
     });
-    m_GridSaldos->setRowCount(int(years.size()));
-    qint64 sal0 = 0, sal1 = 0, sal2 = 0;
-    const QString balanceMask = u",0.00 D;,0.00 C;  "_s;
-    for (int i = 0; i < years.size(); ++i) {
-        const YearBalance &y = years.at(i);
-        m_GridSaldos->setItem(i, 0, cell(y.fulldescrip, QColor(0, 0, 128), false, true));
-        m_GridSaldos->setItem(i, 1, cell(Cents(y.sal0).format(balanceMask), signColor(y.sal0), true));
-        m_GridSaldos->setItem(i, 2, cell(Cents(y.deb1).format(u",0.00;-0.00;  "), Qt::blue, true, true));
-        m_GridSaldos->setItem(i, 3, cell(Cents(y.hab1).format(u",0.00;-0.00;  "), Qt::red, true, true));
-        m_GridSaldos->setItem(i, 4, cell(Cents(y.sal1).format(balanceMask), signColor(y.sal1), true, true));
-        m_GridSaldos->setItem(i, 5, cell(Cents(y.sal2).format(balanceMask), signColor(y.sal2), true));
-        sal0 += y.sal0;
-        sal1 += y.sal1;
-        sal2 += y.sal2;
-    }
-    const std::pair<QLabel *, qint64> totals[] = {{m_LSal0, sal0}, {m_LSal1, sal1}, {m_LSal2, sal2}};
-    for (const auto &[label, amount] : totals) {
-        label->setText(Cents(amount).format(u",0.00 D;,0.00 C;0.00"));
-        label->setStyleSheet(amount < 0 ? u"color: red"_s : u"color: blue"_s);
-    }
-}
-
-void TBrCtasFrm::showAccountData(const AccountRow &row)
-{
-    auto set = [this](const char *name, const QString &text) {
-        if (auto *label = m_TabDatos->findChild<QLabel *>(QString::fromLatin1(name)))
-            label->setText(text);
-    };
-    set("DCodigo", row.cod);
-    set("DNombre", row.cuenta);
-    set("DAjuste", QString::number(row.aju));
-    const bool party = row.clase == 1 || row.clase == 2;
-    m_pPartyData->setVisible(party);
-    if (!party)
-        return;
-    const PartyData d = LoadPartyData(*m_tr1, row.id);
-    set("DDomicilio", d.dom);
-    set("DCodPostal", d.cp);
-    set("DCiudad", d.loc);
-    set("DProvincia", d.provincia);
-    set("DCuit", d.doc);
-    set("DIngBrutos", d.ib);
-    set("DGanancias", d.gan);
-    set("DRespIva", d.respiva);
-    set("DTelefono", d.tel);
-    set("DContacto", d.contacto);
-    set("DEmail", d.email);
-    set("DWeb", d.web);
-    set("DAlicIB", Cents(d.porib).format(u"0.00"));
 }
 
 bool TBrCtasFrm::authorized(Command command)
@@ -680,6 +443,11 @@ bool TBrCtasFrm::authorized(Command command)
         return true;
     ShowNotice(m_prompter, UnauthorizedMessage());
     return false;
+}
+
+StoreRunner TBrCtasFrm::runner() const
+{
+    return StoreRunner(m_state.company, m_prompter);
 }
 
 void TBrCtasFrm::reportError(const QString &message)
@@ -695,32 +463,26 @@ void TBrCtasFrm::afterChange()
     LoadAccountList(remembered);
 }
 
-qint64 TBrCtasFrm::ledgerEntryId() const
-{
-    const QTableWidgetItem *item = m_GridMayor->item(m_GridMayor->currentRow(), 0);
-    return item ? item->data(Qt::UserRole).toLongLong() : 0;
-}
-
 void TBrCtasFrm::BtModAsiClick()
 {
-    const qint64 id = ledgerEntryId();
-    if (id == 0)
+    const std::optional<AccountDetailPane::LedgerEntry> entry = m_details->currentLedgerEntry();
+    if (!entry)
         return;
     const AccountChooser chooser = [this](const QString &search) {
         return ChooseAccount(m_state, m_prompter, this, search);
     };
-    if (TEdAsiCFrm::ChangeFromLedger(m_state.company, m_prompter, m_state.CurrentUserLevel, int(id), this, chooser))
+    if (TEdAsiCFrm::ChangeFromLedger(m_state.company, m_prompter, m_state.CurrentUserLevel, int(entry->id), this,
+                                      chooser))
         afterChange();
 }
 
 void TBrCtasFrm::BtBorAsiClick()
 {
-    const qint64 id = ledgerEntryId();
-    if (id == 0)
+    const std::optional<AccountDetailPane::LedgerEntry> entry = m_details->currentLedgerEntry();
+    if (!entry)
         return;
-    const int row = m_GridMayor->currentRow();
-    if (DeleteEntryAsked(m_state.company, m_prompter, m_state.CurrentUserLevel, int(id),
-                         m_GridMayor->item(row, 2)->text().toInt(), m_GridMayor->item(row, 3)->text()))
+    if (DeleteEntryAsked(m_state.company, m_prompter, m_state.CurrentUserLevel, int(entry->id), entry->number,
+                         entry->description))
         afterChange();
 }
 
@@ -732,13 +494,8 @@ void TBrCtasFrm::BtAgregarClick()
     editor.setWindowTitle(u"Agregar Cuenta"_s);
     if (const AccountRow *row = currentRow()) {
         QString next;
-        try {
-            auto tr = m_state.company.operation();
-            next = NextFreeCode(tr, row->cod);
-        } catch (const db::Error &e) {
-            reportError(e.message());
+        if (!runner().operation([&](db::Transaction &tr) { next = NextFreeCode(tr, row->cod); }))
             return;
-        }
         editor.setCode(next);
         editor.setPosting(row->imp != 0 || CodeLevel(row->cod) > 3);
     }
@@ -762,13 +519,8 @@ void TBrCtasFrm::addParty(int clase)
         return;
     TEdCta2Frm editor(m_state, m_prompter, TEdCta2Frm::Mode::Add, clase, this);
     editor.setWindowTitle(clase == 1 ? u"Agregar Proveedor"_s : u"Agregar Cliente"_s);
-    try {
-        auto tr = m_state.company.operation();
-        editor.setCode(NextFreeCodeOfClass(tr, clase));
-    } catch (const db::Error &e) {
-        reportError(e.message());
+    if (!runner().operation([&](db::Transaction &tr) { editor.setCode(NextFreeCodeOfClass(tr, clase)); }))
         return;
-    }
     m_oneEditor = true;
     const int result = editor.exec();
     m_oneEditor = false;
@@ -793,12 +545,8 @@ void TBrCtasFrm::BtModificarClick()
     } else if (row.clase == 1 || row.clase == 2) {
         TEdCta2Frm editor(m_state, m_prompter, TEdCta2Frm::Mode::Change, row.clase, this);
         editor.setWindowTitle(row.clase == 1 ? u"Modificar Proveedor"_s : u"Modificar Cliente"_s);
-        try {
-            editor.setAccount(row, LoadPartyData(*m_tr1, row.id));
-        } catch (const db::Error &e) {
-            reportError(e.message());
+        if (!m_tr1 || !runner().run([&] { editor.setAccount(row, LoadPartyData(*m_tr1, row.id)); }))
             return;
-        }
         m_oneEditor = true;
         result = editor.exec();
         m_oneEditor = false;
@@ -815,23 +563,12 @@ void TBrCtasFrm::BtBorrarClick()
     if (!current)
         return;
     const AccountRow row = *current;
-    if (row.subctas >= 1) {
-        ShowNotice(m_prompter, u"No se puede borrar esta cuenta por tener "_s + QString::number(row.subctas)
-                                   + u" subcuenta(s)."_s);
+    // The core's rule answers before the question, then again inside the deleting operation.
+    if (!runner().operation([&](db::Transaction &tr) { return DeletionRefusal(tr, row.cod); }))
         return;
-    }
-    try {
-        if (AccountHasMovements(*m_tr1, row.cod, m_options.selector)) {
-            ShowNotice(m_prompter, u"No se puede borrar esta cuenta por tener movimientos."_s);
-            return;
-        }
-        if (!ConfirmYesNo(m_prompter, u"Quiere borrar la cuenta ["_s + row.cod.trimmed() + u' ' + row.cuenta + u"]?"_s))
-            return;
-    } catch (const db::Error &e) {
-        reportError(e.message());
+    if (!ConfirmYesNo(m_prompter, u"Quiere borrar la cuenta ["_s + row.cod.trimmed() + u' ' + row.cuenta + u"]?"_s))
         return;
-    }
-    if (StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) { return DeleteAccount(tr, row.cod); }))
+    if (runner().operation([&](db::Transaction &tr) { return DeleteAccount(tr, row.cod); }))
         afterChange();
 }
 
@@ -840,27 +577,27 @@ void TBrCtasFrm::search(int from, bool byCode, const QString &text)
     m_lastSearch = text;
     m_lastSearchByCode = byCode;
     int row = -1;
-    try {
-        row = m_model->find(from, byCode ? AccountListModel::Field::Code : AccountListModel::Field::Name, text);
-    } catch (const db::Error &e) {
-        reportError(e.message());
+    if (!runner().run([&] {
+            row = m_model->find(from, byCode ? AccountListModel::Field::Code : AccountListModel::Field::Name, text);
+        }))
         return;
-    }
     if (row >= 0)
         selectRow(row);
+    else
+        ShowNotice(m_prompter, NotFoundMessage(text));
     RefreshAccountDetails();
 }
 
 void TBrCtasFrm::BtPorCodigoClick()
 {
-    const std::optional<QString> text = m_textInput(u"Introduzca el código a localizar"_s);
+    const std::optional<QString> text = m_prompter.askText(u"CUENTAS"_s, u"Introduzca el código a localizar"_s);
     if (text && !text->isEmpty())
         search(0, true, *text);
 }
 
 void TBrCtasFrm::BtPorNombreClick()
 {
-    const std::optional<QString> text = m_textInput(u"Introduzca el nombre de la cuenta a localizar"_s);
+    const std::optional<QString> text = m_prompter.askText(u"CUENTAS"_s, u"Introduzca el nombre de la cuenta a localizar"_s);
     if (text && !text->isEmpty())
         search(0, false, *text);
 }
@@ -868,7 +605,7 @@ void TBrCtasFrm::BtPorNombreClick()
 void TBrCtasFrm::BtSiguienteClick()
 {
     if (m_lastSearch.isEmpty()) {
-        const std::optional<QString> text = m_textInput(u"Buscar siguiente"_s);
+        const std::optional<QString> text = m_prompter.askText(u"CUENTAS"_s, u"Buscar siguiente"_s);
         if (!text || text->isEmpty())
             return;
         m_lastSearch = *text;
@@ -882,14 +619,10 @@ void TBrCtasFrm::BtProcesosClick()
     TDlgAbrevForm dialog(this);
     if (dialog.exec() != QDialog::Accepted || !dialog.generateTokens())
         return;
-    try {
-        auto tr = m_state.company.operation();
-        GenerateTokens(tr, dialog.overwrite(), dialog.classLetters(), dialog.start());
-        tr.commit();
-    } catch (const db::Error &e) {
-        reportError(e.message());
+    if (!runner().operation([&](db::Transaction &tr) {
+            GenerateTokens(tr, dialog.overwrite(), dialog.classLetters(), dialog.start());
+        }))
         return;
-    }
     afterChange();
     ShowNotice(m_prompter, u"Proceso(s) terminado(s)"_s);
 }
@@ -901,11 +634,7 @@ void TBrCtasFrm::BtPlanBasicoClick()
                                u"manualmente. Si lo desea puede borrar las cuentas creadas e intentarlo nuevamente"_s);
         return;
     }
-    try {
-        OfferDefaultChart(m_state.company, true, this);
-    } catch (const db::Error &e) {
-        reportError(e.message());
-    }
+    runner().run([this] { OfferDefaultChart(m_state.company, true, this); });
     m_cbTipo->setCurrentIndex(0);
     m_cbSeccion->setCurrentIndex(0);
     afterChange();
@@ -1042,16 +771,9 @@ void TBrCtasFrm::finishBrowse()
         closeConnection();
         return;
     }
-    try {
-        if (m_state.companyData.nctasmode != 0) {
-            auto tr = m_state.company.operation();
-            StoreAccountBrowserMode(tr, 0);
-            tr.commit();
-            m_state.companyData.nctasmode = 0;
-        }
-    } catch (const db::Error &e) {
-        reportError(e.message());
-    }
+    if (m_state.companyData.nctasmode != 0
+        && runner().operation([](db::Transaction &tr) { StoreAccountBrowserMode(tr, 0); }))
+        m_state.companyData.nctasmode = 0;
     closeConnection();
     m_state.settings.sys.cbSecIdx = m_cbSeccion->currentIndex();
     QString error;

@@ -22,6 +22,8 @@ class QTableWidget;
 class QTimer;
 class QWidget;
 class QFrame;
+class AccountDetailPane;
+class StoreRunner;
 
 // The account browser "CUENTAS": the chart, the providers or the customers with the ledger and
 // the balances of the selected account. In browse mode it lives in the main window; in
@@ -59,10 +61,6 @@ public:
     void setOnClosed(std::function<void()> onClosed) { m_onClosed = std::move(onClosed); }
     // F11: shows or hides the main window's fiscal-year panel.
     void setToggleYearPanel(std::function<void()> toggle) { m_toggleYearPanel = std::move(toggle); }
-    // Replaces the plain input box of the searches (tests answer it without a modal loop);
-    // nothing means cancelled.
-    using TextInput = std::function<std::optional<QString>(const QString &prompt)>;
-    void setTextInput(TextInput input) { m_textInput = std::move(input); }
 
     // Commands
     void BtAgregarClick();    // add a general account
@@ -73,7 +71,6 @@ public:
     // The ledger view's entry: change it in the entry editor, or delete it.
     void BtModAsiClick();
     void BtBorAsiClick();
-    qint64 ledgerEntryId() const;
     void fitColumns();
     void BtPorCodigoClick();
     void BtPorNombreClick();
@@ -92,16 +89,13 @@ protected:
 private:
     QWidget *buildButtonColumn();
     QWidget *buildFilters();
-    QWidget *buildDetails();
     void openConnection();
     void closeConnection();
     void afterChange(); // commits, reopens and returns to the remembered row
     void search(int from, bool byCode, const QString &text);
     void markStale();
     void Timer1Timer();
-    void loadLedger(const AccountRow &row);
-    void loadBalances(const AccountRow &row);
-    void showAccountData(const AccountRow &row);
+    StoreRunner runner() const;
     void addParty(int clase);
     void applyListFont();
     bool authorized(Command command);
@@ -125,7 +119,6 @@ private:
     bool m_lastSearchByCode = false;
     std::function<void()> m_onClosed;
     std::function<void()> m_toggleYearPanel;
-    TextInput m_textInput;
 
     db::Connection m_db1;
     std::optional<db::Transaction> m_tr1;
@@ -144,21 +137,7 @@ private:
     QCheckBox *m_chImportes;
     QTableView *m_DBGrid1;
     QWidget *m_pBotones;
-    QTabWidget *m_PageControl1;
-    QWidget *m_TabAsientos;
-    QWidget *m_TabSaldos;
-    QWidget *m_TabDatos;
-    QTableWidget *m_GridMayor;
-    QTableWidget *m_GridSaldos;
-    QLabel *m_LDeb;
-    QLabel *m_LHab;
-    QLabel *m_LSal;
-    QLabel *m_LSal0;
-    QLabel *m_LSal1;
-    QLabel *m_LSal2;
-    QPushButton *m_BtModAsi;
-    QPushButton *m_BtBorAsi;
-    QWidget *m_pPartyData;
+    AccountDetailPane *m_details;
     QFrame *m_pOk;
     QPushButton *m_BtOk;
     QPushButton *m_BtCancel;

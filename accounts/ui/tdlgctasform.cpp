@@ -6,7 +6,7 @@
 #include "accounts/ui/chooseaccount.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
-#include "db/dberror.h"
+#include "controls/storerunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,20 +80,22 @@ TDlgCtasForm::TDlgCtasForm(AppState &state, Prompter &prompter, QWidget *parent)
     connect(m_BtOk, &QPushButton::clicked, this, &TDlgCtasForm::BtOkClick);
     connect(m_BtCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    try {
-        auto tr = m_state.company.operation();
+    runner().operation([this](db::Transaction &tr) {
         const CompanyData &d = m_state.companyData;
         if (!d.desdecuenta.trimmed().isEmpty())
             setEnd(true, d.desdecuenta.trimmed(), CodeWithName(tr, d.desdecuenta));
         if (!d.hastacuenta.trimmed().isEmpty())
             setEnd(false, d.hastacuenta.trimmed(), CodeWithName(tr, d.hastacuenta));
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-    }
+    });
     m_chTodas->setChecked(m_state.settings.sys.Todascuentas);
     if (m_chTodas->isChecked())
         chTodasClick(true);
     updateOk();
+}
+
+StoreRunner TDlgCtasForm::runner() const
+{
+    return StoreRunner(m_state.company, m_prompter);
 }
 
 void TDlgCtasForm::setEnd(bool start, const QString &code, const QString &shown)
@@ -113,13 +115,8 @@ void TDlgCtasForm::BtInicioClick()
     const std::optional<QString> code = m_picker();
     if (!code)
         return;
-    try {
-        auto tr = m_state.company.operation();
-        setEnd(true, *code, CodeWithName(tr, *code));
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
+    if (!runner().operation([&](db::Transaction &tr) { setEnd(true, *code, CodeWithName(tr, *code)); }))
         return;
-    }
     m_state.companyData.desdecuenta = *code;
     m_chTodas->setChecked(false);
 }
@@ -129,13 +126,8 @@ void TDlgCtasForm::BtFinClick()
     const std::optional<QString> code = m_picker();
     if (!code)
         return;
-    try {
-        auto tr = m_state.company.operation();
-        setEnd(false, *code, CodeWithName(tr, *code));
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
+    if (!runner().operation([&](db::Transaction &tr) { setEnd(false, *code, CodeWithName(tr, *code)); }))
         return;
-    }
     m_state.companyData.hastacuenta = *code;
     m_chTodas->setChecked(false);
 }
@@ -144,13 +136,8 @@ void TDlgCtasForm::chTodasClick(bool on)
 {
     if (!on)
         return;
-    try {
-        auto tr = m_state.company.operation();
-        m_state.accountBounds = LoadAccountBounds(tr);
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
+    if (!runner().operation([this](db::Transaction &tr) { m_state.accountBounds = LoadAccountBounds(tr); }))
         return;
-    }
     const AccountBounds &b = m_state.accountBounds;
     setEnd(true, b.firstCode, CodeToDotted(b.firstCode) + u"  "_s + b.firstName);
     setEnd(false, b.lastCode, CodeToDotted(b.lastCode) + u"  "_s + b.lastName);
@@ -162,13 +149,8 @@ void TDlgCtasForm::BtOkClick()
                              + u"   Inicio: "_s + m_LInicio->text() + u"\r\n   Fin: "_s + m_LFin->text() + u"\r\n"_s;
     if (!ConfirmYesNo(m_prompter, question))
         return;
-    try {
-        auto tr = m_state.company.operation();
-        SetAdjustmentIndexRange(tr, m_startCode, m_endCode, m_cbIndice->currentIndex());
-        tr.commit();
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-        return;
-    }
-    accept();
+    if (runner().operation([this](db::Transaction &tr) {
+            SetAdjustmentIndexRange(tr, m_startCode, m_endCode, m_cbIndice->currentIndex());
+        }))
+        accept();
 }

@@ -6,6 +6,7 @@
 
 struct AppState;
 class Prompter;
+class StoreRunner;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -28,6 +29,7 @@ public:
     void BtOkClick();
 
 private:
+    StoreRunner runner() const;
     void setEnd(bool start, const QString &code, const QString &shown);
     void chTodasClick(bool on);
     void updateOk();

@@ -6,7 +6,7 @@
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/chartrules.h"
-#include "accounts/ui/storeoperation.h"
+#include "controls/storerunner.h"
 #include "app/appstate.h"
 #include "app/cents.h"
 #include "app/prompter.h"
@@ -244,9 +244,9 @@ void TEdCta2Frm::EdCodigoChange()
             m_rbGrupo->setChecked(true);
         else if (level >= 4)
             m_rbImputable->setChecked(true);
-        const QString check = CheckNewAccount(tr, text, m_rbImputable->isChecked());
-        m_LResult->setText(check);
-        m_LResult->setStyleSheet(check == u"Ok" ? u"color: blue"_s : u"color: red"_s);
+        const std::optional<QString> refusal = CheckNewAccount(tr, text, m_rbImputable->isChecked());
+        m_LResult->setText(refusal.value_or(u"Ok"_s));
+        m_LResult->setStyleSheet(refusal ? u"color: red"_s : u"color: blue"_s);
     } catch (const db::Error &e) {
         m_LResult->setText(e.message());
     }
@@ -313,9 +313,9 @@ void TEdCta2Frm::BtAceptarClick()
         return;
     }
     form.idtipoper = m_idtipoper;
-    const QString warning = DocumentNumberWarning(form.tipodoc, form.doc);
-    if (!warning.isEmpty() && !ConfirmYesNo(m_prompter, warning + u"\n¿Desea guardar la cuenta de todas formas?"_s))
+    const std::optional<QString> warning = DocumentNumberWarning(form.tipodoc, form.doc);
+    if (warning && !ConfirmYesNo(m_prompter, *warning + u"\n¿Desea guardar la cuenta de todas formas?"_s))
         return;
-    if (StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) { return SaveParty(tr, form); }))
+    if (StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { return SaveParty(tr, form); }))
         accept();
 }

@@ -5,7 +5,7 @@
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/chartrules.h"
-#include "accounts/ui/storeoperation.h"
+#include "controls/storerunner.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "db/dberror.h"
@@ -138,12 +138,9 @@ void TEdCtaFrm::setAccount(const AccountRow &row)
     m_EdCuenta->setText(row.cuenta);
     m_EdToken->setText(row.token);
     m_EdAjuste->setValue(row.aju);
-    try {
-        auto tr = m_state.company.operation();
+    StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
         m_LPath->setText(AccountPath(tr, row.cod));
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-    }
+    });
 }
 
 QString TEdCtaFrm::codeText() const
@@ -175,9 +172,10 @@ void TEdCtaFrm::EdCodigoChange()
         } else if (level >= 4) {
             m_rbImputable->setChecked(true);
         }
-        const QString check = code.isEmpty() ? QString() : CheckNewAccount(tr, code, m_rbImputable->isChecked());
-        m_LResult->setText(check);
-        m_LResult->setStyleSheet(check == u"Ok" ? u"color: blue"_s : u"color: red"_s);
+        const std::optional<QString> refusal
+            = code.isEmpty() ? std::optional<QString>(QString()) : CheckNewAccount(tr, code, m_rbImputable->isChecked());
+        m_LResult->setText(refusal.value_or(u"Ok"_s));
+        m_LResult->setStyleSheet(refusal ? u"color: red"_s : u"color: blue"_s);
     } catch (const db::Error &e) {
         m_LResult->setText(e.message());
     }
@@ -253,12 +251,12 @@ void TEdCtaFrm::BtAceptarClick()
     form.token = m_EdToken->text();
     form.ajus = m_EdAjuste->value();
     form.posting = m_rbImputable->isChecked();
-    if (StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) { return SaveAccount(tr, form); }))
+    if (StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { return SaveAccount(tr, form); }))
         accept();
 }
 
 void TEdCtaFrm::BtQuitarNivelClick()
 {
-    if (StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) { return RemoveLevel(tr, m_code); }))
+    if (StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { return RemoveLevel(tr, m_code); }))
         accept();
 }

@@ -1,5 +1,5 @@
 #include "app/calculator.h"
-#include "app/ui/tnbcalcfrm.h"
+#include "controls/tnbcalcfrm.h"
 #include "testsupport/testsupport.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/appstate.h"
 #include "app/companypaths.h"
 #include "app/companyschema.h"
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "app/settings.h"
 #include "app/ui/tmenufrm.h"
 #include "app/workfolder.h"

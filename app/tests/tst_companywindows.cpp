@@ -2,7 +2,7 @@
 #include "app/companylist.h"
 #include "app/helpers.h"
 #include "app/permissions.h"
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "app/ui/tdlgconectform.h"
 #include "app/ui/tedactivfrm.h"
 #include "app/ui/tedemprefrm.h"
@@ -331,6 +331,7 @@ TEST_F(ConectWindow, ATypedConnectionStringIsAcceptedAndCancelChangesNothing)
     click(u"BtAceptar"_s);
     EXPECT_EQ(m_state.CompanyFile(), u"servidor:/var/lib/nubo/Acme.nb3"_s);
     EXPECT_EQ(m_state.DatabaseName(), u"servidor:/var/lib/nubo/Acme.nb3"_s);
+    EXPECT_EQ(LoadCompanyList(LocalListPath()).value(0), u"servidor:/var/lib/nubo/Acme.nb3"_s);
 
     m_state.CompanyFile() = u"/antes.nb3"_s;
     QFile::remove(LocalListPath());

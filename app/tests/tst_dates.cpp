@@ -6,46 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(SqlDate, IsMonthDayYearWhateverTheLocale)
-{
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-    EXPECT_EQ(SqlDate(QDate(2024, 3, 5)), u"03/05/2024");
-    EXPECT_EQ(SqlDate(QDate(1999, 12, 31)), u"12/31/1999");
-    QLocale::setDefault(previous);
-}
-
-TEST(ParseDateDMY, ReadsFixedPositions)
-{
-    const struct { const char16_t *in; QDate out; } cases[] = {
-        {u"05/03/2024", QDate(2024, 3, 5)},
-        {u"05/03/24", QDate(2024, 3, 5)},
-        {u"29/02/00", QDate(2000, 2, 29)},
-        {u"31-12-2023", QDate(2023, 12, 31)},
-        {u"01/02/2024 10:30", QDate(2024, 2, 1)},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(ParseDateDMY(str(c.in)), c.out) << qPrintable(str(c.in));
-}
-
-TEST(ParseDateDMY, ShortTextIsToday)
-{
-    EXPECT_EQ(ParseDateDMY(u"1/2/24"_s), QDate::currentDate());
-    EXPECT_EQ(ParseDateDMY(QString()), QDate::currentDate());
-}
-
-TEST(ParseDateDMY, ImpossibleDateIsAnError)
-{
-    for (const char16_t *in : {u"31/02/2024", u"29/02/2023", u"00/01/2024", u"ab/cd/efgh", u"1/2/2024"}) {
-        try {
-            ParseDateDMY(str(in));
-            ADD_FAILURE() << "no error for " << qPrintable(str(in));
-        } catch (const DateConversionError &e) {
-            EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("'") + str(in) + QStringLiteral("' no es una fecha válida"));
-        }
-    }
-}
-
 TEST(NormalizeDateText, CasesOfTheForm)
 {
     const struct { const char16_t *in, *out; } cases[] = {
@@ -64,23 +24,15 @@ TEST(NormalizeDateText, CasesOfTheForm)
         EXPECT_EQ(NormalizeDateText(str(c.in)), str(c.out)) << qPrintable(str(c.in));
 }
 
-TEST(ParseDateYMD, DigitsAsYearMonthDay)
+TEST(TypedDate, WholeDatesWithOrWithoutSlashes)
 {
     const struct { const char16_t *in; QDate out; } cases[] = {
-        {u"2024-03-05", QDate(2024, 3, 5)},
-        {u"20240305", QDate(2024, 3, 5)},
-        {u"240305", QDate(2024, 3, 5)},
-        {u"20240305123", QDate(2024, 3, 5)},
-        {u"2024-13-01", QDate::currentDate()},
-        {u"2024-01-32", QDate::currentDate()},
-        {u"0000-01-01", QDate::currentDate()},
-        {u"12345", QDate::currentDate()},
-        {u"", QDate::currentDate()},
+        {u"02/01/2026", QDate(2026, 1, 2)}, {u"02012026", QDate(2026, 1, 2)}, {u"2/1/26", QDate(2026, 1, 2)},
+        {u"020126", QDate(2026, 1, 2)},     {u" 29022024 ", QDate(2024, 2, 29)},
+        {u"29022023", QDate()},             {u"0201202", QDate()},           {u"2/1", QDate()}, {u"", QDate()},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ParseDateYMD(str(c.in)), c.out) << qPrintable(str(c.in));
-    EXPECT_THROW(ParseDateYMD(u"2024-02-30"_s), DateConversionError);
-    EXPECT_THROW(ParseDateYMD(u"230431"_s), DateConversionError);
+        EXPECT_EQ(TypedDate(str(c.in)).value_or(QDate()), c.out) << qPrintable(str(c.in));
 }
 
 TEST(DaysInMonth, ByMonthAndLeapRule)
@@ -105,19 +57,7 @@ TEST(MonthIndex, CountsFromJanuary1900)
     EXPECT_EQ(MonthIndexOfDate(QDate(2024, 3, 31)), 1491);
 }
 
-TEST(FirstDayOfMonthIndex, InvertsMonthIndex)
-{
-    const struct { int index; QDate out; } cases[] = {
-        {1489, QDate(2024, 1, 1)}, {12, QDate(1900, 12, 1)}, {1, QDate(1900, 1, 1)},
-        {1500, QDate(2024, 12, 1)}, {0, QDate(1899, 12, 30)}, {-7, QDate(1899, 12, 30)},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(FirstDayOfMonthIndex(c.index), c.out) << c.index;
-    for (int index = 1480; index < 1500; ++index)
-        EXPECT_EQ(MonthIndexOfDate(FirstDayOfMonthIndex(index)), index);
-}
-
-TEST(MonthNames, AbbreviationsAndFullNames)
+TEST(MonthNames, Abbreviations)
 {
     const struct { QDate date; const char16_t *out; } abbreviations[] = {
         {QDate(2024, 3, 10), u"MAR/24"}, {QDate(2005, 9, 1), u"SET/05"},
@@ -126,11 +66,4 @@ TEST(MonthNames, AbbreviationsAndFullNames)
     };
     for (const auto &c : abbreviations)
         EXPECT_EQ(MonthAbbrevYear(c.date), str(c.out)) << qPrintable(c.date.toString());
-
-    const struct { int month, year; const char16_t *out; } names[] = {
-        {1, 2024, u"2024 ENERO "}, {2, 2024, u"2024 FEBRERO"}, {9, 2023, u"2023 SEPTIEMBRE"},
-        {12, 2023, u"2023 DICIEMBRE"}, {13, 2023, u"2023"},
-    };
-    for (const auto &c : names)
-        EXPECT_EQ(MonthNameYear(c.month, c.year), str(c.out)) << c.month;
 }

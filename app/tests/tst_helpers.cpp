@@ -18,79 +18,27 @@ TEST(SqlText, CutsAndReplacesApostrophes)
         EXPECT_EQ(SqlText(str(c.in), c.width), str(c.out)) << qPrintable(str(c.in));
 }
 
-TEST(SqlAmount, TwoDecimalsWithAPointAndNoGrouping)
-{
-    const struct { double in; const char16_t *out; } cases[] = {
-        {1234.5, u"1234.50"}, {0.0, u"0.00"}, {-0.5, u"-0.50"}, {1234567.891, u"1234567.89"},
-        // rounded as the decimal number written, not its binary neighbour
-        {1.005, u"1.01"}, {2.675, u"2.68"}, {0.125, u"0.13"}, {-0.125, u"-0.13"}, {-0.001, u"0.00"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(SqlAmount(c.in), str(c.out)) << c.in;
-    EXPECT_EQ(SqlAmount(Cents(123456789012345678)), u"1234567890123456.78");
-    EXPECT_EQ(SqlAmount(Cents(-5)), u"-0.05");
-}
-
-TEST(SqlNumber, DecimalsAsAsked)
-{
-    const struct { double in; int decimals; const char16_t *out; } cases[] = {
-        {3.14159, 0, u"3"},  {3.14159, -1, u"3"},    {3.14159, -2, u"3.14"}, {3.14159, 3, u"3.142"},
-        {2.5, 0, u"3"},      {-2.5, 0, u"-3"},       {21, 2, u"21.00"},      {1, 12, u"1.000000000"},
-        {10.5, 4, u"10.5000"}, {-0.001, 2, u"0.00"}, {1234567.5, 1, u"1234567.5"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(SqlNumber(c.in, c.decimals), str(c.out)) << c.in << " " << c.decimals;
-}
-
-TEST(ParseDecimal, CommaOrPointAndZeroForTheRest)
-{
-    EXPECT_EQ(DotDecimal(u"1,5,7"_s), u"1.5.7");
-    const struct { const char16_t *in; double out; } cases[] = {
-        {u"1,5", 1.5}, {u"1.5", 1.5}, {u" 21 ", 21}, {u"-3,25", -3.25},
-        {u"abc", 0}, {u"", 0}, {u"1.234,56", 0}, {u"12a", 0},
-    };
-    for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(ParseDecimal(str(c.in)), c.out) << qPrintable(str(c.in));
-}
-
 TEST(TextTests, DigitsAndNumbers)
 {
     EXPECT_EQ(DigitsOnly(u"20-12345678-6"_s), u"20123456786");
     EXPECT_EQ(DigitsOnly(u"a٣b"_s), u""); // only ASCII digits count
 
-    const struct { const char16_t *in; bool number, allDigits; } cases[] = {
-        {u"0012", true, true},  {u" 7 ", true, true},  {u"12,5", true, false}, {u" 1.2 ", true, false},
-        {u"", false, false},    {u"   ", false, false}, {u"-1", false, false},  {u"1a", false, false},
-        {u"1 2", false, false},
+    const struct { const char16_t *in; bool allDigits; } cases[] = {
+        {u"0012", true}, {u" 7 ", true}, {u"12,5", false}, {u" 1.2 ", false}, {u"", false},
+        {u"   ", false}, {u"-1", false}, {u"1a", false},   {u"1 2", false},
     };
-    for (const auto &c : cases) {
-        EXPECT_EQ(IsNumberText(str(c.in)), c.number) << qPrintable(str(c.in));
+    for (const auto &c : cases)
         EXPECT_EQ(IsAllDigits(str(c.in)), c.allDigits) << qPrintable(str(c.in));
-    }
 }
 
 TEST(TextTests, IntegersWithDefaults)
 {
-    const struct { const char16_t *in; qint64 fallback; const char16_t *text; qint64 value; } cases[] = {
-        {u"12", 5, u"12", 12},  {u" 42 ", 5, u"42", 42}, {u"1a", 5, u"5", 0}, {u"", -1, u"-1", 0},
-        {u"0007", 0, u"0007", 7}, {u"99999999999999999999", 0, u"99999999999999999999", 0},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(IntOrDefault(str(c.in), c.fallback), str(c.text)) << qPrintable(str(c.in));
-        EXPECT_EQ(IntOrZero(str(c.in)), c.value) << qPrintable(str(c.in));
-    }
-}
-
-TEST(TextTests, PaddingAndRepeating)
-{
-    const struct { const char16_t *in; int width; const char16_t *out; } cases[] = {
-        {u"123456", 4, u"3456"}, {u"7", 4, u"0007"}, {u" 12 ", 3, u"012"}, {u"1234", 4, u"1234"}, {u"", 2, u"00"},
+    const struct { const char16_t *in; qint64 fallback; const char16_t *text; } cases[] = {
+        {u"12", 5, u"12"},     {u" 42 ", 5, u"42"}, {u"1a", 5, u"5"}, {u"", -1, u"-1"},
+        {u"0007", 0, u"0007"}, {u"99999999999999999999", 0, u"99999999999999999999"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PadLeftZeros(str(c.in), c.width), str(c.out)) << qPrintable(str(c.in));
-    EXPECT_EQ(RepeatChar(u'-', 3), u"---");
-    EXPECT_EQ(RepeatChar(u'x', 0), u"");
-    EXPECT_EQ(RepeatChar(u'x', -2), u"");
+        EXPECT_EQ(IntOrDefault(str(c.in), c.fallback), str(c.text)) << qPrintable(str(c.in));
 }
 
 TEST(SplitText, EmptyPartsButNoTrailingOne)
@@ -139,20 +87,6 @@ TEST(Cuit, DocumentTypeAndNormalisedText)
     }
 }
 
-TEST(VoucherLetter, ByVoucherType)
-{
-    const struct { const char16_t *letter; std::initializer_list<int> types; } cases[] = {
-        {u"A", {1, 2, 3, 4, 5, 17, 23, 24, 27, 34, 39, 45, 48, 50, 60, 63, 81, 112, 115}},
-        {u"B", {6, 7, 8, 9, 10, 18, 25, 26, 28, 35, 40, 43, 46, 61, 64, 82, 113, 116}},
-        {u"C", {11, 12, 13, 14, 15, 16, 36, 41, 111, 114, 117}},
-        {u"M", {51, 52, 55, 59, 118, 119, 120}},
-        {u"X", {0, -1, 19, 49, 62, 110, 121, 201}},
-    };
-    for (const auto &c : cases)
-        for (int type : c.types)
-            EXPECT_EQ(VoucherLetter(type), str(c.letter)) << type;
-}
-
 TEST(RunAndWait, GivesExitCodeAndOutput)
 {
     const RunResult r = RunAndWait(u"/bin/sh"_s, {u"-c"_s, u"echo out; echo err >&2; exit 3"_s});
@@ -198,11 +132,3 @@ TEST(RunAndWait, CrashIsNoSuccess)
     EXPECT_FALSE(r.succeeded());
 }
 
-TEST(WindowsUserName, IsTheProcessUser)
-{
-    const QString name = WindowsUserName();
-    EXPECT_FALSE(name.isEmpty());
-    const RunResult r = RunAndWait(u"id"_s, {u"-un"_s});
-    ASSERT_TRUE(r.succeeded());
-    EXPECT_EQ(name, QString::fromLocal8Bit(r.output).trimmed());
-}

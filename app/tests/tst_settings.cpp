@@ -95,7 +95,7 @@ TEST(Settings, FirstWriteHasEveryKeyWithItsDefault)
         EXPECT_EQ(ini.value(section, key), c.value) << c.key;
     }
     EXPECT_EQ(ini.keys(u"Config"_s).size(), 4);
-    EXPECT_EQ(ini.keys(u"SysConfig"_s).size(), 108);
+    EXPECT_EQ(ini.keys(u"SysConfig"_s).size(), 113);
     EXPECT_EQ(ini.keys(u"Database"_s).size(), 3);
 }
 

@@ -1,9 +1,9 @@
 #include "app/inifile.h"
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "app/settings.h"
 #include "app/ui/tedpassform.h"
 #include "app/ui/tedusersfrm.h"
-#include "app/ui/tfontselectform.h"
+#include "controls/tfontselectform.h"
 #include "app/ui/toptionsform.h"
 #include "app/ui/wincolor.h"
 #include "app/users.h"
@@ -58,16 +58,20 @@ void replaceText(QLineEdit *edit, const QString &text)
 
 using testsupport::whenModal;
 
-// The password dialog checks its button once a second.
 // A radio button reacts on its indicator and text, not on the empty width the layout gives it.
 void clickRadio(QRadioButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
-void letTheTimerRun()
+// The password dialog checks its button once a second: the test has that check run now.
+void runTimer(QWidget &form)
 {
-    QTest::qWait(1150);
+    auto *timer = form.findChild<QTimer *>(u"Timer1"_s);
+    ASSERT_NE(timer, nullptr);
+    QSignalSpy fired(timer, &QTimer::timeout);
+    timer->setInterval(0);
+    EXPECT_TRUE(fired.wait(1000));
 }
 
 QString pickFamily()
@@ -302,19 +306,19 @@ TEST_F(TEdPassFormTest, AceptarNeedsThreeCharactersFromAnOperator)
     form.show();
     auto *aceptar = child<QPushButton>(form, u"BtAceptar"_s);
     EXPECT_FALSE(aceptar->isEnabled());
-    letTheTimerRun();
+    runTimer(form);
     EXPECT_TRUE(aceptar->isEnabled()) << "the supervisor, even with an empty box";
 
     child<QComboBox>(form, u"cbUsuario"_s)->setCurrentIndex(3);
     auto *password = child<QLineEdit>(form, u"EdPass1"_s);
     QTest::keyClicks(password, u"ab"_s);
-    letTheTimerRun();
+    runTimer(form);
     EXPECT_FALSE(aceptar->isEnabled());
     QTest::keyClick(password, Qt::Key_Return);
     EXPECT_TRUE(form.isVisible()) << "Enter does nothing while Aceptar is disabled";
 
     QTest::keyClicks(password, u"c"_s);
-    letTheTimerRun();
+    runTimer(form);
     EXPECT_TRUE(aceptar->isEnabled());
 }
 
@@ -340,7 +344,7 @@ TEST_F(TEdPassFormTest, AskLogIn)
             child<QComboBox>(form, u"cbUsuario"_s)->setCurrentIndex(c.user);
             auto *password = child<QLineEdit>(form, u"EdPass1"_s);
             QTest::keyClicks(password, c.typed);
-            letTheTimerRun();
+            runTimer(form);
             if (c.cancel)
                 QTest::mouseClick(child<QPushButton>(form, u"BtCancelar"_s), Qt::LeftButton);
             else
@@ -375,7 +379,7 @@ TEST_F(TEdPassFormTest, WrongConfirmationStoresNothing)
     child<QComboBox>(form, u"cbUsuario"_s)->setCurrentIndex(2);
     typeText(child<QLineEdit>(form, u"EdPass1"_s), str(u"Año2024"));
     typeText(child<QLineEdit>(form, u"EdPass2"_s), str(u"Año2025"));
-    letTheTimerRun();
+    runTimer(form);
     QTest::mouseClick(child<QPushButton>(form, u"BtAceptar"_s), Qt::LeftButton);
     EXPECT_EQ(prompter.notices(), QStringList{u"La contraseña no coincide"_s});
     EXPECT_EQ(readBytes(UsersPath()), before);
@@ -395,7 +399,7 @@ TEST_F(TEdPassFormTest, ChangingAPasswordWithTheKeyboard)
     QTest::keyClick(first, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), second) << "Enter in the first box moves to the second";
     typeText(second, str(u"ñandú22"));
-    letTheTimerRun();
+    runTimer(form);
     QTest::keyClick(second, Qt::Key_Return);
 
     EXPECT_EQ(prompter.notices(), QStringList{u"La nueva contraseña ha sido guardada"_s});
@@ -410,7 +414,7 @@ TEST_F(TEdPassFormTest, BlankPasswordsNeedConfirmation)
 {
     TEdPassForm form(TEdPassForm::Mode::Change, users, UsersPath(), prompter);
     form.show();
-    letTheTimerRun();
+    runTimer(form);
     auto *aceptar = child<QPushButton>(form, u"BtAceptar"_s);
 
     prompter.answerNo();

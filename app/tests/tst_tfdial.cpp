@@ -1,5 +1,5 @@
 #include "app/ui/tfdial.h"
-#include "app/ui/widgethelpers.h"
+#include "controls/widgethelpers.h"
 #include "app/ui/widgetprompter.h"
 #include "testsupport/testsupport.h"
 

@@ -4,16 +4,19 @@
 #include "app/dailycopy.h"
 #include "app/inifile.h"
 #include "app/permissions.h"
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "app/settings.h"
+#include "app/ui/tdlgconectform.h"
 #include "app/ui/tmenufrm.h"
 #include "app/users.h"
+#include "entries/ui/tbrasifrm.h"
 #include "app/workfolder.h"
 #include "db/statement.h"
 #include "testsupport/testsupport.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -23,6 +26,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +142,21 @@ TEST_F(MainWindow, YearsAreAddedChangedAndDeleted)
     click("BtOk");
     EXPECT_EQ(m_prompter.notices(), QStringList{QStringLiteral("Debe asignar un nombre al ejercicio")});
     QTest::keyClicks(child<QLineEdit>("EdDescrip"), QStringLiteral("Ejercicio 2025"));
+    // The dates typed whole, the end before the start: refused, nothing stored.
+    const struct { const char *field, *typed; } dates[] = {{"EdFech1", "01/01/2025"}, {"EdFech2", "31122024"}};
+    for (const auto &d : dates) {
+        auto *date = child<QDateEdit>(d.field);
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(date, QString::fromLatin1(d.typed));
+    }
+    click("BtOk");
+    EXPECT_EQ(m_prompter.notices().last(),
+              QStringLiteral("La fecha inicial (01/01/2025) es posterior a la fecha final (31/12/2024)."));
+    EXPECT_EQ(years()->count(), 0);
+    child<QDateEdit>("EdFech2")->setFocus();
+    QTest::keyClick(child<QDateEdit>("EdFech2"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(child<QDateEdit>("EdFech2"), QStringLiteral("31/12/2025"));
     click("BtOk");
     ASSERT_EQ(years()->count(), 1);
     EXPECT_TRUE(years()->item(0)->text().endsWith(QStringLiteral("ENE/25 - DIC/25    Ejercicio 2025")));
@@ -346,6 +366,86 @@ TEST_F(MainWindow, PurchaseAndSaleCommandsOpenTheEntryBrowserOnTheirEntries)
         EXPECT_TRUE(title->text().startsWith(QString::fromLatin1(c.title))) << c.command << " " << title->text().toStdString();
     }
     EXPECT_FALSE(child<QLabel>("Lempre1")->isVisible()); // the browser covers the company panel
+}
+
+TEST_F(MainWindow, AFailedOpenLeavesTheProgramOnTheCompanyReallyOpen)
+{
+    start();
+    const QString company = m_state.settings.config.CompanyFile;
+    const QString caption = m_window->windowTitle();
+    m_window->command(QStringLiteral("AccEntry1"))->trigger();
+    QCoreApplication::processEvents();
+    const QString broken = m_work.file(QStringLiteral("rota.nb3"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database");
+    }
+    testsupport::whenModal<TDlgConectForm>([broken](TDlgConectForm &dialog) {
+        dialog.findChild<QComboBox *>(QStringLiteral("cmLocal"))->setEditText(broken);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("BtAceptar")), Qt::LeftButton);
+    });
+    m_window->command(QStringLiteral("FileOpen1"))->trigger();
+    ASSERT_EQ(m_prompter.errors().size(), 1);
+    EXPECT_EQ(m_state.settings.config.CompanyFile, company);
+    EXPECT_EQ(ReadSettings(SettingsPath()).config.CompanyFile, company);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_window->windowTitle(), caption);
+    EXPECT_EQ(child<QLabel>("Lempre1")->text(), QStringLiteral("EMPRESA DEMO S.A."));
+
+    // The browser goes on working on the company really open.
+    TBrAsiFrm *browser = m_window->entryBrowser();
+    ASSERT_NE(browser, nullptr);
+    QTest::mouseClick(browser->findChild<QPushButton *>(QStringLiteral("BtDuplicar")), Qt::LeftButton);
+    EXPECT_EQ(m_prompter.errors().size(), 1);
+    ASSERT_NE(browser->editor(), nullptr);
+    browser->editor()->close();
+}
+
+TEST_F(MainWindow, AnEditorOverAnUnreadableCompanyShowsTheErrorAndTheProgramLives)
+{
+    start();
+    m_window->command(QStringLiteral("AccEntry1"))->trigger();
+    QCoreApplication::processEvents();
+    TBrAsiFrm *browser = m_window->entryBrowser();
+    ASSERT_NE(browser, nullptr);
+    // The file goes away under the open program (a broken disk, a moved file).
+    db::ConnectionParams gone = m_state.company.params();
+    gone.database = m_work.file(QStringLiteral("ya-no-esta.nb3"));
+    m_state.company.setParams(gone);
+    QTest::mouseClick(browser->findChild<QPushButton *>(QStringLiteral("BtDuplicar")), Qt::LeftButton);
+    EXPECT_EQ(m_prompter.errors().size(), 1);
+    EXPECT_EQ(browser->editor(), nullptr);
+}
+
+TEST_F(MainWindow, RemembersWhereItWasLeft)
+{
+    start();
+    m_window->setGeometry(60, 40, 700, 500);
+    const QRect left = m_window->geometry();
+    m_window->close();
+    const tSysConfig sys = ReadSettings(SettingsPath()).sys;
+    EXPECT_EQ(QRect(sys.MainLeft, sys.MainTop, sys.MainWidth, sys.MainHeight), left);
+    EXPECT_FALSE(sys.MainMaximized);
+
+    AppState again;
+    TMenuFrm reopened(again, m_prompter);
+    reopened.showAsRemembered();
+    EXPECT_EQ(reopened.geometry().size(), left.size());
+    EXPECT_FALSE(reopened.isMaximized());
+}
+
+TEST_F(MainWindow, EveryToolbarButtonSaysSomethingOfItsOwn)
+{
+    start();
+    QStringList texts;
+    for (QToolButton *button : child<QToolBar>("Panel1")->findChildren<QToolButton *>()) {
+        if (button->defaultAction() && !button->text().isEmpty()) {
+            EXPECT_FALSE(texts.contains(button->text())) << button->text().toStdString();
+            texts << button->text();
+        }
+    }
+    EXPECT_GT(texts.size(), 10);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "app/companylist.h"
 #include "app/companypaths.h"
 #include "app/prompter.h"
-#include "app/ui/widgethelpers.h"
+#include "controls/widgethelpers.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -106,6 +106,7 @@ void TDlgConectForm::BtAceptarClick()
     const QString chosen = m_cmLocal->currentText().trimmed();
     if (chosen.isEmpty())
         return;
+    remember(chosen); // a typed path joins the list like a chosen one
     m_state.CompanyFile() = chosen;
     m_state.DatabaseName() = ToDatabaseName(chosen, m_askDriveLetter);
     QString error;

@@ -5,8 +5,8 @@
 #include "app/permissions.h"
 #include "app/prompter.h"
 #include "app/ui/companyfields.h"
-#include "db/dberror.h"
-#include "app/ui/widgethelpers.h"
+#include "controls/storerunner.h"
+#include "controls/widgethelpers.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -59,14 +59,8 @@ void TEdEmpreFrm::BtAceptarClick()
     CompanyData data = m_state.companyData;
     m_fields->read(data);
     data.sucursal = m_EdSucursal->value();
-    try {
-        auto tr = m_state.company.operation();
-        SaveCompanyData(tr, data);
-        tr.commit();
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
+    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { SaveCompanyData(tr, data); }))
         return;
-    }
     m_state.companyData = data;
     accept();
 }

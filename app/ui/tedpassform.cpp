@@ -1,7 +1,7 @@
 #include "app/ui/tedpassform.h"
 
 #include "app/prompter.h"
-#include "app/ui/widgethelpers.h"
+#include "controls/widgethelpers.h"
 
 #include <QComboBox>
 #include <QFormLayout>

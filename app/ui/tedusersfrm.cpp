@@ -1,7 +1,7 @@
 #include "app/ui/tedusersfrm.h"
 
 #include "app/prompter.h"
-#include "app/ui/widgethelpers.h"
+#include "controls/widgethelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -14,13 +14,15 @@
 #include "app/settings.h"
 #include "app/users.h"
 #include "app/workfolder.h"
+#include "app/ui/fiscalyearpanel.h"
 #include "app/ui/tdlgconectform.h"
 #include "app/ui/tedemprefrm.h"
 #include "app/ui/tedpassform.h"
 #include "app/ui/tnewbookfrm.h"
 #include "app/ui/tedusersfrm.h"
 #include "app/ui/toptionsform.h"
-#include "app/ui/widgethelpers.h"
+#include "controls/storerunner.h"
+#include "controls/widgethelpers.h"
 #include "db/corrective.h"
 #include "db/company.h"
 #include "db/dberror.h"
@@ -33,22 +35,18 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressDialog>
@@ -251,6 +249,9 @@ void TMenuFrm::buildMenus()
     addCommand(ventasReports, "ReportSales1", QStringLiteral("Ventas..."), nullptr, Y, C::ReportManager);
     addCommand(ventasReports, "Customers2", QStringLiteral("C&lientes..."), nullptr, Y, C::ReportManager);
     addCommand(ventas, "Discontinuidad1", QStringLiteral("&Discontinuidad de Comprobantes..."), nullptr, Y);
+    // Purchases and sales each have their billing concepts: their toolbar buttons say whose.
+    m_commands.value(QStringLiteral("Configuration1"))->setIconText(QStringLiteral("Conceptos Compras"));
+    m_commands.value(QStringLiteral("Configuration2"))->setIconText(QStringLiteral("Conceptos Ventas"));
     m_commands.value(QStringLiteral("TipComproC"))->setVisible(false);
     m_commands.value(QStringLiteral("TipComproV"))->setVisible(false);
 
@@ -324,92 +325,16 @@ QWidget *TMenuFrm::buildCompanyPanel()
     return m_companyPanel;
 }
 
-QWidget *TMenuFrm::buildSidePanel()
+FiscalYearPanel *TMenuFrm::buildSidePanel()
 {
-    m_sidePanel = new QFrame;
-    m_sidePanel->setObjectName(QStringLiteral("pLeft"));
-    m_sidePanel->setFrameShape(QFrame::StyledPanel);
-    auto *outer = new QVBoxLayout(m_sidePanel);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_sideContents = new QWidget;
-    outer->addWidget(m_sideContents);
-    auto *v = new QVBoxLayout(m_sideContents);
-    v->setContentsMargins(2, 2, 2, 2);
-
-    auto *title = new QHBoxLayout;
-    auto *caption = namedLabel("pTitEj", QStringLiteral("EJERCICIOS"));
-    caption->setAlignment(Qt::AlignCenter);
-    title->addWidget(caption, 1);
-    auto *close = new QToolButton;
-    close->setObjectName(QStringLiteral("Image1"));
-    close->setText(QStringLiteral("«"));
-    close->setToolTip(QStringLiteral("Cerrar ventana ejercicios <F11>"));
-    connect(close, &QToolButton::clicked, this, [this] { setSidePanelWidth(1); });
-    title->addWidget(close);
-    v->addLayout(title);
-
-    m_ejList = new QListWidget;
-    m_ejList->setObjectName(QStringLiteral("EjList"));
-    m_ejList->setMouseTracking(true);
-    m_ejList->viewport()->installEventFilter(this);
-    connect(m_ejList, &QListWidget::itemClicked, this, &TMenuFrm::EjListClick);
-    connect(m_ejList, &QListWidget::itemChanged, this, &TMenuFrm::EjListClickCheck);
-    v->addWidget(m_ejList, 1);
-
-    m_currEj = namedLabel("LCurrEj");
-    m_currEj->setVisible(false);
-    v->addWidget(m_currEj);
-
-    // The editing panel for adding or changing a year.
-    m_pEj = new QFrame;
-    m_pEj->setObjectName(QStringLiteral("pEj"));
-    m_pEj->setFrameShape(QFrame::StyledPanel);
-    auto *form = new QFormLayout(m_pEj);
-    m_pTop = namedLabel("pTop");
-    form->addRow(m_pTop);
-    m_edDescrip = new QLineEdit;
-    m_edDescrip->setObjectName(QStringLiteral("EdDescrip"));
-    m_edDescrip->setMaxLength(40);
-    form->addRow(QStringLiteral("Descripción"), m_edDescrip);
-    m_edFech1 = new QDateEdit;
-    m_edFech1->setObjectName(QStringLiteral("EdFech1"));
-    m_edFech2 = new QDateEdit;
-    m_edFech2->setObjectName(QStringLiteral("EdFech2"));
-    for (QDateEdit *e : {m_edFech1, m_edFech2}) {
-        e->setCalendarPopup(true);
-        SetupDatePicker(e, m_state.DateLanguage);
-    }
-    form->addRow(QStringLiteral("Fecha inicial"), m_edFech1);
-    form->addRow(QStringLiteral("Fecha final"), m_edFech2);
-    m_chGenApe = new QCheckBox(QStringLiteral("Generar Asiento de Apertura"));
-    m_chGenApe->setObjectName(QStringLiteral("ChGenApe"));
-    form->addRow(m_chGenApe);
-    auto *okCancel = new QHBoxLayout;
-    auto *ok = new QPushButton(QStringLiteral("Aceptar"));
-    ok->setObjectName(QStringLiteral("BtOk"));
-    auto *cancel = new QPushButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("BtCancel"));
-    connect(ok, &QPushButton::clicked, this, &TMenuFrm::btOkClick);
-    connect(cancel, &QPushButton::clicked, this, &TMenuFrm::btCancelClick);
-    okCancel->addWidget(ok);
-    okCancel->addWidget(cancel);
-    form->addRow(okCancel);
-    m_pEj->setVisible(false);
-    v->addWidget(m_pEj);
-
-    auto *buttons = new QHBoxLayout;
-    const struct { const char *name, *caption; void (TMenuFrm::*handler)(); } bs[] = {
-        {"BtAgregar", "Nuevo", &TMenuFrm::BtAgregarClick},
-        {"BtModif", "Modificar", &TMenuFrm::btModifClick},
-        {"BtBorrar", "Borrar", &TMenuFrm::btBorrarClick},
-    };
-    for (const auto &b : bs) {
-        auto *button = new QPushButton(QString::fromLatin1(b.caption));
-        button->setObjectName(QString::fromLatin1(b.name));
-        connect(button, &QPushButton::clicked, this, b.handler);
-        buttons->addWidget(button);
-    }
-    v->addLayout(buttons);
+    m_years = new FiscalYearPanel(m_state, m_prompter);
+    connect(m_years, &FiscalYearPanel::closeRequested, this, [this] { setSidePanelWidth(1); });
+    connect(m_years, &FiscalYearPanel::yearSelected, this, [this] {
+        enableYearCommands();
+        Timer1Timer();
+    });
+    connect(m_years, &FiscalYearPanel::browsersStale, this, &TMenuFrm::ReopenBrowsers);
+    connect(m_years, &FiscalYearPanel::companyStale, this, &TMenuFrm::RefreshCompanyPanel);
 
     m_btnLat = new QToolButton;
     m_btnLat->setObjectName(QStringLiteral("BtnLat"));
@@ -419,7 +344,7 @@ QWidget *TMenuFrm::buildSidePanel()
     m_btnLat->setToolTip(QStringLiteral("Abrir ventana ejercicios <F11>"));
     connect(m_btnLat, &QToolButton::clicked, this, &TMenuFrm::BtnLatClick);
     m_toolbar->insertWidget(m_toolbar->actions().value(0), m_btnLat);
-    return m_sidePanel;
+    return m_years;
 }
 
 int TMenuFrm::SidePanelWidth(bool open, int width)
@@ -432,8 +357,7 @@ int TMenuFrm::SidePanelWidth(bool open, int width)
 
 void TMenuFrm::setSidePanelWidth(int width)
 {
-    m_sidePanel->setFixedWidth(width);
-    m_sideContents->setVisible(width > 30);
+    m_years->setPanelWidth(width);
 }
 
 bool TMenuFrm::authorized(Command command)
@@ -548,7 +472,7 @@ void TMenuFrm::RefreshCompanyPanel()
     if (!m_state.CompanyFile().isEmpty())
         m_state.DatabaseName() = ToDatabaseName(m_state.CompanyFile(), [this] { return askDriveLetter(); });
     const db::ConnectionParams previous = m_state.company.params();
-    if (!prepareCompanySchema(m_state.companyParams())) {
+    if (m_state.DatabaseName() != previous.database && !prepareCompanySchema(m_state.companyParams())) {
         // The company that is really open stays open.
         m_state.CompanyFile() = m_state.DatabaseName() = previous.database;
         writeSettings();
@@ -562,7 +486,7 @@ void TMenuFrm::RefreshCompanyPanel()
     m_state.connectCompany();
     m_state.CurrentFiscalYear = {};
     try {
-        loadFiscalYearList();
+        m_years->loadList();
         {
             auto tr = m_state.company.operation();
             m_state.companyData = LoadCompanyData(tr);
@@ -570,26 +494,21 @@ void TMenuFrm::RefreshCompanyPanel()
         }
         showCompanyData();
 
-        if (m_ejList->count() > 0 && !m_ejList->currentItem())
-            m_ejList->setCurrentRow(0);
-        if (QListWidgetItem *item = m_ejList->currentItem()) {
-            selectFiscalYear(FiscalYearIdFromItemText(item->text()));
-            m_state.CurrentFiscalYearLabel = item->text().trimmed();
+        if (m_years->ensureSelection()) {
+            m_years->selectFiscalYear(m_years->selectedYearId());
+            m_state.CurrentFiscalYearLabel = m_years->selectedText();
         }
-        m_ejList->setFocus();
+        m_years->list()->setFocus();
         if (m_chartOffer)
             OfferDefaultChart(m_state.company, false, m_chartOffer);
         else
             OfferDefaultChart(m_state.company, false, this);
         ReopenBrowsers();
         enableYearCommands();
-        m_currEj->setText(m_ejList->currentItem() ? m_ejList->currentItem()->text().trimmed() : QString());
+        m_years->showCurrentYear(m_years->selectedText());
 
         auto tr = m_state.company.operation();
-        bool anyActive = false;
-        for (int i = 0; i < m_ejList->count(); ++i)
-            anyActive = anyActive || m_ejList->item(i)->checkState() == Qt::Checked;
-        const auto [from, to] = EntryDateRange(tr, anyActive, m_state.CurrentFiscalYear);
+        const auto [from, to] = EntryDateRange(tr, m_years->anyActive(), m_state.CurrentFiscalYear);
         m_state.companyData.desdefecha = from;
         m_state.companyData.hastafecha = to;
         m_state.accountBounds = LoadAccountBounds(tr);
@@ -613,13 +532,11 @@ void TMenuFrm::ReopenBrowsers()
 
 int TMenuFrm::browserYearSelector() const
 {
-    if (m_ejList->count() == 0)
+    if (m_years->count() == 0)
         return -2;
-    for (int i = 0; i < m_ejList->count(); ++i) {
-        if (m_ejList->item(i)->checkState() == Qt::Checked)
-            return 0;
-    }
-    return selectedYearId();
+    if (m_years->anyActive())
+        return 0;
+    return m_years->selectedYearId();
 }
 
 void TMenuFrm::closeBrowsers()
@@ -651,7 +568,7 @@ void TMenuFrm::OpenAccountBrowser(int mode)
             m_accountBrowser = nullptr;
         updateCompanyPanel();
     });
-    browser->setToggleYearPanel([this] { setSidePanelWidth(m_sidePanel->width() > 4 ? 1 : 150); });
+    browser->setToggleYearPanel([this] { setSidePanelWidth(m_years->width() > 4 ? 1 : 150); });
     m_browserArea->layout()->addWidget(browser);
     m_accountBrowser = browser;
     updateCompanyPanel();
@@ -759,41 +676,6 @@ void TMenuFrm::showCompanyData()
         m_companyLabels.value(QString::fromLatin1(name))->setText(value);
 }
 
-void TMenuFrm::loadFiscalYearList()
-{
-    const int previous = m_ejList->currentRow();
-    auto tr = m_state.company.operation();
-    const QList<FiscalYearItem> items = LoadFiscalYearList(tr);
-    tr.commit();
-    m_loadingList = true;
-    m_ejList->clear();
-    for (const FiscalYearItem &y : items) {
-        auto *item = new QListWidgetItem(y.text, m_ejList);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(y.checked ? Qt::Checked : Qt::Unchecked);
-    }
-    if (previous >= 0 && previous < m_ejList->count())
-        m_ejList->setCurrentRow(previous);
-    m_loadingList = false;
-}
-
-void TMenuFrm::selectFiscalYear(int id)
-{
-    auto tr = m_state.company.operation();
-    m_state.CurrentFiscalYear = LoadFiscalYear(tr, id);
-    tr.commit();
-    if (m_state.CurrentFiscalYear.id == 0)
-        return;
-    for (const QString &warning : FiscalYearDateWarnings(m_state.CurrentFiscalYear, QDate::currentDate()))
-        m_prompter.showNotice(warning);
-}
-
-int TMenuFrm::selectedYearId() const
-{
-    const QListWidgetItem *item = m_ejList->currentItem();
-    return item ? FiscalYearIdFromItemText(item->text()) : 0;
-}
-
 void TMenuFrm::enableYearCommands()
 {
     const bool year = m_state.hasFiscalYear();
@@ -803,179 +685,16 @@ void TMenuFrm::enableYearCommands()
         menu->setEnabled(year);
 }
 
-void TMenuFrm::selectCurrentItem()
-{
-    QListWidgetItem *item = m_ejList->currentItem();
-    if (!item)
-        return;
-    try {
-        selectFiscalYear(FiscalYearIdFromItemText(item->text()));
-    } catch (const db::Error &e) {
-        reportError(e.message());
-    }
-    m_state.CurrentFiscalYearLabel = item->text().trimmed();
-    m_currEj->setText(m_state.CurrentFiscalYearLabel);
-    m_rememberedIndex = m_ejList->currentRow();
-    enableYearCommands();
-    Timer1Timer();
-}
-
-void TMenuFrm::EjListClick()
-{
-    // A click on a check box changes the flag only, not the current year.
-    if (m_checkClicked)
-        return;
-    selectCurrentItem();
-    ReopenBrowsers();
-}
-
-void TMenuFrm::EjListClickCheck(QListWidgetItem *item)
-{
-    if (m_loadingList)
-        return;
-    try {
-        auto tr = m_state.company.operation();
-        SetFiscalYearActive(tr, FiscalYearIdFromItemText(item->text()), item->checkState() == Qt::Checked);
-        tr.commit();
-    } catch (const db::Error &e) {
-        reportError(e.message());
-    }
-    m_checkClicked = true;
-    const int remembered = m_rememberedIndex;
-    QTimer::singleShot(0, this, [this, remembered] {
-        m_checkClicked = false;
-        if (remembered >= 0 && remembered < m_ejList->count())
-            m_ejList->setCurrentRow(remembered);
-        selectCurrentItem();
-    });
-}
-
-void TMenuFrm::BtAgregarClick()
-{
-    if (!authorized(Command::AddFiscalYear))
-        return;
-    m_pTop->setText(QStringLiteral("AGREGAR NUEVO EJERCICIO"));
-    m_edDescrip->clear();
-    m_pEj->setProperty("tag", 0);
-    const auto [from, to] = ProposeNewYearDates(m_state.CurrentFiscalYear, QDate::currentDate());
-    m_edFech1->setDate(from);
-    m_edFech2->setDate(to);
-    m_chGenApe->setVisible(m_state.CurrentFiscalYear.idcierre != 0);
-    m_chGenApe->setChecked(false);
-    m_pEj->setVisible(true);
-    m_edDescrip->setFocus();
-}
-
-void TMenuFrm::btModifClick()
-{
-    if (!authorized(Command::ChangeFiscalYear))
-        return;
-    if (!m_ejList->currentItem()) {
-        m_prompter.showNotice(QStringLiteral("Debe seleccionar un ejercicio."));
-        return;
-    }
-    try {
-        auto tr = m_state.company.operation();
-        const FiscalYear year = LoadFiscalYear(tr, selectedYearId());
-        tr.commit();
-        m_edFech1->setDate(year.fech1);
-        m_edFech2->setDate(year.fech2);
-        m_edDescrip->setText(year.descrip);
-    } catch (const db::Error &e) {
-        reportError(e.message());
-        return;
-    }
-    m_pTop->setText(QStringLiteral("MODIFICAR EJERCICIO"));
-    m_pEj->setProperty("tag", 1);
-    m_pEj->setVisible(true);
-}
-
-void TMenuFrm::btOkClick()
-{
-    const QString descrip = m_edDescrip->text();
-    if (descrip.isEmpty()) {
-        m_prompter.showNotice(QStringLiteral("Debe asignar un nombre al ejercicio"));
-        m_edDescrip->setFocus();
-        return;
-    }
-    const int index = m_ejList->currentRow();
-    const int currentId = m_state.CurrentFiscalYear.id;
-    try {
-        // The new year and its opening entry are stored together or not at all.
-        auto tr = m_state.company.operation();
-        if (m_pEj->property("tag").toInt() == 1) {
-            ChangeFiscalYear(tr, selectedYearId(), descrip, m_edFech1->date(), m_edFech2->date());
-        } else {
-            const int id = AddFiscalYear(tr, descrip, m_edFech1->date(), m_edFech2->date());
-            if (m_chGenApe->isVisible() && m_chGenApe->isChecked())
-                CreateOpeningEntry(tr, id, m_edFech1->date(), m_state.CurrentFiscalYear.idcierre);
-        }
-        tr.commit();
-    } catch (const db::Error &e) {
-        reportError(e.message());
-        return;
-    }
-    m_pEj->setVisible(false);
-    RefreshCompanyPanel();
-    if (m_ejList->count() > 0) {
-        m_ejList->setCurrentRow(index < 0 ? 0 : std::min(index, m_ejList->count() - 1));
-        // The current year stays current; the first year added becomes current.
-        if (currentId > 0) {
-            try {
-                selectFiscalYear(currentId);
-            } catch (const db::Error &e) {
-                reportError(e.message());
-            }
-        }
-        ReopenBrowsers();
-        m_currEj->setText(m_ejList->currentItem()->text().trimmed());
-    }
-}
-
-void TMenuFrm::btCancelClick()
-{
-    m_pEj->setVisible(false);
-}
-
-void TMenuFrm::btBorrarClick()
-{
-    if (!authorized(Command::DeleteFiscalYear))
-        return;
-    QListWidgetItem *item = m_ejList->currentItem();
-    if (!item) {
-        m_prompter.showNotice(QStringLiteral("Debe seleccionar un ejercicio."));
-        return;
-    }
-    try {
-        auto tr = m_state.company.operation();
-        const int id = selectedYearId();
-        if (CountEntriesOfYear(tr, id) != 0) {
-            m_prompter.showNotice(QStringLiteral("El ejercicio tiene movimientos, no puede ser borrado"));
-        } else if (ConfirmYesNo(m_prompter, QStringLiteral("Quiere borrar el ejercicio [") + item->text() + QStringLiteral("]?"))) {
-            DeleteFiscalYear(tr, id);
-            tr.commit();
-            m_ejList->setCurrentRow(-1);
-            RefreshCompanyPanel();
-        }
-    } catch (const db::Error &e) {
-        reportError(e.message());
-    }
-    if (m_ejList->count() > 0 && !m_ejList->currentItem())
-        m_ejList->setCurrentRow(0);
-    m_currEj->setText(m_ejList->currentItem() ? m_ejList->currentItem()->text().trimmed() : QString());
-}
-
 void TMenuFrm::Timer1Timer()
 {
-    if (m_ejList->count() > 0 && !m_ejList->currentItem())
-        m_ejList->setCurrentRow(0);
-    m_rememberedIndex = m_ejList->currentRow();
-    if (m_sidePanel->width() > 30)
+    m_years->ensureSelection();
+    m_years->rememberSelection();
+    if (m_years->width() > 30)
         m_btnLat->setChecked(true);
-    else if (m_sidePanel->width() < 30)
+    else if (m_years->width() < 30)
         m_btnLat->setChecked(false);
     setWindowTitle(QStringLiteral("NUBO3 [") + m_state.settings.config.DatabaseName + QStringLiteral("][")
-                   + m_currEj->text() + u']');
+                   + m_years->currentYearText() + u']');
 }
 
 void TMenuFrm::BtnLatClick()
@@ -986,7 +705,7 @@ void TMenuFrm::BtnLatClick()
 void TMenuFrm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F11) {
-        setSidePanelWidth(m_sidePanel->width() > 4 ? 1 : 150);
+        setSidePanelWidth(m_years->width() > 4 ? 1 : 150);
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -1002,11 +721,6 @@ bool TMenuFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::MouseButtonDblClick)
         showHiddenVoucherTypes();
-    if (m_ejList && watched == m_ejList->viewport() && event->type() == QEvent::MouseMove) {
-        m_ejList->setFocus();
-        if (!m_ejList->currentItem() && m_ejList->count() > 0)
-            m_ejList->setCurrentRow(0);
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -1016,8 +730,34 @@ void TMenuFrm::showHiddenVoucherTypes()
     m_commands.value(QStringLiteral("TipComproV"))->setVisible(true);
 }
 
+void TMenuFrm::showAsRemembered()
+{
+    const tSysConfig &sys = m_state.settings.sys;
+    if (sys.MainWidth > 0 && sys.MainHeight > 0) {
+        const QRect wanted(sys.MainLeft, sys.MainTop, sys.MainWidth, sys.MainHeight);
+        // A screen gone since (a laptop off its monitor) does not take the window with it.
+        const QScreen *screen = QApplication::screenAt(wanted.center());
+        if (screen) {
+            setGeometry(wanted);
+            if (!sys.MainMaximized) {
+                show();
+                return;
+            }
+        }
+    }
+    showMaximized();
+}
+
 void TMenuFrm::closeEvent(QCloseEvent *event)
 {
+    tSysConfig &sys = m_state.settings.sys;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    sys.MainLeft = normal.x();
+    sys.MainTop = normal.y();
+    sys.MainWidth = normal.width();
+    sys.MainHeight = normal.height();
+    sys.MainMaximized = isMaximized();
+    writeSettings();
     closeBrowsers();
     MakeDailyCopy(m_state.company, WorkFolder(), QDate::currentDate());
     RememberCheckedCompany(m_state.company.databaseName(), WorkFolder());
@@ -1034,7 +774,20 @@ void TMenuFrm::FileNew1Click()
 
 void TMenuFrm::FileOpen1Click()
 {
-    TDlgConectForm::Run(m_state, m_prompter, this, [this] { return askDriveLetter(); });
+    const ConfigSection before = m_state.settings.config;
+    if (!TDlgConectForm::Run(m_state, m_prompter, this, [this] { return askDriveLetter(); }))
+        return;
+    // A file that does not open leaves the program, and nubo.ini, on the company really open.
+    if (!prepareCompanySchema(m_state.companyParams())) {
+        m_state.settings.config = before;
+        return;
+    }
+    m_state.connectCompany();
+    if (!StoreRunner(m_state.company, m_prompter).operation([](db::Transaction &tr) { LoadCompanyData(tr); })) {
+        m_state.settings.config = before;
+        m_state.connectCompany();
+        return;
+    }
     writeSettings();
     RefreshCompanyPanel();
 }

@@ -13,15 +13,9 @@ struct AppState;
 namespace db { struct ConnectionParams; }
 class Prompter;
 class QAction;
-class QCheckBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 class QMenu;
-class QPushButton;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -29,6 +23,7 @@ class QWidget;
 class TBrCtasFrm;
 class TBrAsiFrm;
 class ReportCommands;
+class FiscalYearPanel;
 
 // The main window: the company panel, the fiscal-year side panel, the menus and the toolbar
 // from which every other window opens.
@@ -43,6 +38,9 @@ public:
     // First display: log-in, the demo company when the last one is gone, the first refresh.
     // False when the log-in was refused or cancelled: the program ends.
     bool FormShow();
+
+    // Shows the window where it was left (maximized the first time).
+    void showAsRemembered();
 
     // Reopens the current company and reloads everything the window shows.
     void RefreshCompanyPanel();
@@ -113,27 +111,15 @@ private:
     void ReportLedger1Click();
     void AnlisisdeCuenta1Click();
 
-    // Fiscal-year panel
-    void EjListClick();
-    void EjListClickCheck(QListWidgetItem *item);
-    void BtAgregarClick();
-    void btModifClick();
-    void btBorrarClick();
-    void btOkClick();
-    void btCancelClick();
     void Timer1Timer();
     void BtnLatClick();
 
     void buildMenus();
     QWidget *buildCompanyPanel();
-    QWidget *buildSidePanel();
+    FiscalYearPanel *buildSidePanel();
     void addCommand(QMenu *menu, const char *name, const QString &caption, void (TMenuFrm::*handler)(),
                     bool needsYear, std::optional<Command> permission = {}, const char *button = nullptr);
     bool authorized(Command command);
-    void loadFiscalYearList();
-    void selectFiscalYear(int id);
-    void selectCurrentItem();
-    int selectedYearId() const;
     void enableYearCommands();
     void showCompanyData();
     void setSidePanelWidth(int width);
@@ -163,23 +149,11 @@ private:
     QToolBar *m_toolbar = nullptr;
 
     QFrame *m_companyPanel = nullptr;
-    QFrame *m_sidePanel = nullptr;
-    QWidget *m_sideContents = nullptr;
-    QListWidget *m_ejList = nullptr;
-    QLabel *m_currEj = nullptr;
+    FiscalYearPanel *m_years = nullptr;
     QLabel *m_user = nullptr;
     QToolButton *m_btnLat = nullptr;
-    QFrame *m_pEj = nullptr;
-    QLabel *m_pTop = nullptr;
-    QLineEdit *m_edDescrip = nullptr;
-    QDateEdit *m_edFech1 = nullptr;
-    QDateEdit *m_edFech2 = nullptr;
-    QCheckBox *m_chGenApe = nullptr;
     QMap<QString, QLabel *> m_companyLabels;
     QTimer *m_timer = nullptr;
-    int m_rememberedIndex = -1;
-    bool m_loadingList = false;
-    bool m_checkClicked = false; // the click that follows a check-box click changes no year
     QWidget *m_browserArea = nullptr; // the central area where the browsers live
     QPointer<TBrCtasFrm> m_accountBrowser;
     QPointer<TBrAsiFrm> m_entryBrowser;

@@ -6,7 +6,8 @@
 #include "app/permissions.h"
 #include "app/prompter.h"
 #include "app/ui/companyfields.h"
-#include "app/ui/widgethelpers.h"
+#include "controls/dateedit.h"
+#include "controls/widgethelpers.h"
 #include "entries/fiscalyear.h"
 
 #include <QCheckBox>
@@ -76,9 +77,9 @@ TNewBookFrm::TNewBookFrm(AppState &state, Prompter &prompter, QWidget *parent)
     m_EdDescrip = new QLineEdit(m_pEjercicio);
     m_EdDescrip->setObjectName(QStringLiteral("EdDescrip"));
     m_EdDescrip->setMaxLength(40);
-    m_EdFech1 = new QDateEdit(m_pEjercicio);
+    m_EdFech1 = new DateEdit(m_pEjercicio);
     m_EdFech1->setObjectName(QStringLiteral("EdFech1"));
-    m_EdFech2 = new QDateEdit(m_pEjercicio);
+    m_EdFech2 = new DateEdit(m_pEjercicio);
     m_EdFech2->setObjectName(QStringLiteral("EdFech2"));
     SetupDatePicker(m_EdFech1, state.DateLanguage);
     SetupDatePicker(m_EdFech2, state.DateLanguage);

@@ -1,9 +1,9 @@
 #include "app/ui/toptionsform.h"
 
 #include "app/prompter.h"
-#include "app/ui/tfontselectform.h"
+#include "controls/tfontselectform.h"
 #include "app/ui/wincolor.h"
-#include "app/ui/widgethelpers.h"
+#include "controls/widgethelpers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

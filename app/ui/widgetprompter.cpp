@@ -1,8 +1,10 @@
 #include "app/ui/widgetprompter.h"
 
+#include "app/errortext.h"
 #include "app/ui/tfdial.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 bool WidgetPrompter::confirmYesNo(const QString &message)
@@ -14,13 +16,22 @@ bool WidgetPrompter::confirmYesNo(const QString &message)
 
 void WidgetPrompter::showNotice(const QString &message)
 {
-    TFDial dialog(TFDial::Mode::Notice, message, m_parent);
+    TFDial dialog(TFDial::Mode::Notice, ExplainedError(message), m_parent);
     dialog.exec();
 }
 
 void WidgetPrompter::showError(const QString &message)
 {
-    QMessageBox::critical(m_parent, QStringLiteral("Error"), message);
+    QMessageBox::critical(m_parent, QStringLiteral("Error"), ExplainedError(message));
+}
+
+std::optional<QString> WidgetPrompter::askText(const QString &caption, const QString &prompt, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 QString WidgetPrompter::openFileName(const QString &caption, const QString &folder, const QString &filter)

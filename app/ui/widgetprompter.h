@@ -13,6 +13,7 @@ public:
     bool confirmYesNo(const QString &message) override;
     void showNotice(const QString &message) override;
     void showError(const QString &message) override;
+    std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initial = {}) override;
     QString openFileName(const QString &caption, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &folder, const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;

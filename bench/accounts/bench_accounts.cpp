@@ -4,8 +4,8 @@
 #include "accounts/ui/tbrctasfrm.h"
 #include "accounts/yearamounts.h"
 #include "app/appstate.h"
-#include "app/scriptedprompter.h"
 #include "bench/benchargs.h"
+#include "testsupport/scriptedprompter.h"
 #include "db/connection.h"
 #include "db/statement.h"
 

@@ -1,6 +1,6 @@
 #include "app/appstate.h"
-#include "app/scriptedprompter.h"
 #include "bench/benchargs.h"
+#include "testsupport/scriptedprompter.h"
 #include "bench/generator/bigcompany.h"
 #include "db/dberror.h"
 #include "db/statement.h"

@@ -1,7 +1,7 @@
 #include "bench/benchargs.h"
 #include "siapedit/format/infofilepair.h"
 #include "siapedit/format/linefile.h"
-#include "siapedit/siapprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "siapedit/tform1.h"
 
 #include <QAbstractButton>
@@ -41,18 +41,6 @@ void writePurchases(const QString &folder)
         qFatal("%s", qPrintable(error));
 }
 
-class ChosenFile : public SiapPrompter
-{
-public:
-    explicit ChosenFile(QString file) : m_file(std::move(file)) {}
-    bool confirm(const QString &) override { return true; }
-    void notice(const QString &text) override { qFatal("%s", qPrintable(text)); }
-    QString openFileName() override { return m_file; }
-
-private:
-    QString m_file;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -80,7 +68,8 @@ int main(int argc, char **argv)
     std::printf("library: %d vouchers, %lld rate lines: open %lld ms, save %lld ms, total %lld ms\n", kVouchers,
                 qint64(pair.rates().size()), opened, saved - opened, saved);
 
-    ChosenFile prompter(chosen);
+    ScriptedPrompter prompter;
+    prompter.answerOpenFile(chosen);
     TForm1 form(prompter);
     form.show();
     timer.restart();

@@ -122,8 +122,8 @@ TEST_F(FiscalYearDb, YearWithEntriesIsNotDeleted)
     const int used = AddFiscalYear(tr, QStringLiteral("Con asientos"), d("01/01/2025"), d("31/12/2025"));
     const int empty = AddFiscalYear(tr, QStringLiteral("Vacío"), d("01/01/2026"), d("31/12/2026"));
     tr.exec(QStringLiteral("insert into asientos (idej, num, fecha) values (?, 1, ?)"), {used, d("02/01/2025")});
-    EXPECT_FALSE(DeleteFiscalYear(tr, used));
-    EXPECT_TRUE(DeleteFiscalYear(tr, empty));
+    EXPECT_EQ(DeleteFiscalYear(tr, used).value_or(QString()), QStringLiteral("El ejercicio tiene movimientos, no puede ser borrado"));
+    EXPECT_FALSE(DeleteFiscalYear(tr, empty).has_value());
     const QList<FiscalYearItem> items = LoadFiscalYearList(tr);
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].year.id, used);

@@ -1,5 +1,5 @@
 #include "app/appstate.h"
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "db/statement.h"
 #include "entries/tests/entryfixture.h"
 #include "entries/ui/entrylistmodel.h"
@@ -104,11 +104,9 @@ TEST_F(EntryBrowser, ListIsReadInPagesAndSearchesReadOn)
     }
     auto w = open();
     EXPECT_EQ(w->entries()->loadedRows(), EntryListModel::PageSize);
-    w->setAskText([](const QString &prompt) -> std::optional<QString> {
-        EXPECT_EQ(prompt, QStringLiteral("Introduzca la descripción a localizar"));
-        return QStringLiteral("nto 44");
-    });
+    m_prompter.answerText(QStringLiteral("nto 44"));
     QTest::keyClick(w.get(), Qt::Key_F8);
+    EXPECT_EQ(m_prompter.texts(ScriptedPrompter::Kind::Text), QStringList{QStringLiteral("Introduzca la descripción a localizar")});
     EXPECT_EQ(w->entries()->row(w->findChild<QTableView *>(QStringLiteral("DBGrid1"))->currentIndex().row()).num, 44);
     for (int expected : {440, 441, 442})
     {
@@ -117,6 +115,13 @@ TEST_F(EntryBrowser, ListIsReadInPagesAndSearchesReadOn)
                   expected);
     }
     EXPECT_EQ(w->entries()->loadedRows(), 450);
+
+    // A search that finds nothing says so and leaves the list where it was.
+    const int before = w->findChild<QTableView *>(QStringLiteral("DBGrid1"))->currentIndex().row();
+    m_prompter.answerText(QStringLiteral("9999"));
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    EXPECT_EQ(m_prompter.notices().value(m_prompter.notices().size() - 1), QStringLiteral("No se encontró \"9999\"."));
+    EXPECT_EQ(w->findChild<QTableView *>(QStringLiteral("DBGrid1"))->currentIndex().row(), before);
 }
 
 TEST_F(EntryBrowser, MarksDeletionsAndTheirRefusals)

@@ -1,4 +1,4 @@
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "db/company.h"
 #include "entries/tests/entryfixture.h"
 #include "entries/ui/tedasicfrm.h"
@@ -42,6 +42,7 @@ TEST_F(LedgerEditor, TypedChangeIsStoredAndClosedOwnYearRefused)
     const int id = addEntry(QDate(2024, 4, 1), QStringLiteral("Venta"), 700);
     {
         TEdAsiCFrm form(m_company, m_prompter, id);
+        ASSERT_TRUE(form.load());
         form.show();
         EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("LNas"))->text(), QStringLiteral("1"));
         auto *grid = form.findChild<EntryGrid *>(QStringLiteral("Grid1"));
@@ -79,6 +80,7 @@ TEST_F(LedgerEditor, TypedChangeIsStoredAndClosedOwnYearRefused)
 
     closeYear(0, 999);
     TEdAsiCFrm form(m_company, m_prompter, id);
+    ASSERT_TRUE(form.load());
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("BtnAceptar")), Qt::LeftButton);
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(m_prompter.notices(), QStringList{ClosedYearChangeMessage});

@@ -1,5 +1,5 @@
-#include "app/scriptedprompter.h"
-#include "app/ui/tnbcalcfrm.h"
+#include "testsupport/scriptedprompter.h"
+#include "controls/tnbcalcfrm.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "entries/tests/entryfixture.h"
@@ -29,6 +29,7 @@ protected:
     {
         auto w = std::make_unique<TEdAsiFrm>(m_company, m_prompter, m_year, mode, entryId);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
+        EXPECT_TRUE(w->load());
         w->show();
         QApplication::setActiveWindow(w.get());
         return w;
@@ -187,6 +188,96 @@ TEST_F(EntryEditor, CalculatorFillsAnAmountFromPlusOrItsButton)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(grid->cell(1, EntryGrid::ColCredit).trimmed(), QStringLiteral("121.00"));
     EXPECT_EQ(child<QLabel>(w.get(), "LFalta")->text(), QStringLiteral("0.00"));
+}
+
+TEST_F(EntryEditor, TextTypedWithBlanksAndF12AfterThePickerAreStoredAsTyped)
+{
+    auto w = open();
+    // The date typed whole over the selected one.
+    auto *fecha = child<QDateEdit>(w.get(), "Fecha1");
+    fecha->setDate(QDate(2024, 3, 13));
+    fecha->setFocus();
+    QTest::keyClick(fecha, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(fecha, QStringLiteral("02/03/2024"));
+    auto *grid = child<EntryGrid>(w.get(), "Grid1");
+    // The picker is a window of its own that takes the keyboard while it is open.
+    w->setAccountChooser([](const QString &) -> std::optional<Account> {
+        auto picker = std::make_unique<QWidget>();
+        picker->show();
+        QApplication::setActiveWindow(picker.get());
+        Account a;
+        a.code = QStringLiteral("000100010001");
+        a.name = QStringLiteral("Caja");
+        return a;
+    });
+    grid->setFocus();
+    QTest::mouseClick(child<QToolButton>(w.get(), "Btn"), Qt::LeftButton);
+    QCoreApplication::processEvents(); // what the window system does before the next key comes
+    EXPECT_EQ(grid->cell(0, EntryGrid::ColName), QStringLiteral("Caja"));
+    EXPECT_EQ(QApplication::activeWindow(), w.get());
+    QTest::keyClicks(grid, QStringLiteral("Transf Banco Nacion"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClicks(grid, QStringLiteral("50"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    typeLine(grid, "VE", "", "", "50");
+    QTest::keyClick(grid, Qt::Key_F12);
+    EXPECT_EQ(m_prompter.notices(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from pases where detalle = 'Transf Banco Nacion'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from asientos where fecha = '2024-03-02'")), 1);
+}
+
+TEST_F(EntryEditor, AnUnreadableCompanyIsSaidAsSuchNotAsAnAccountNotFound)
+{
+    auto w = open();
+    auto *grid = child<EntryGrid>(w.get(), "Grid1");
+    db::ConnectionParams gone = m_params;
+    gone.database = m_work.file(QStringLiteral("ya-no-esta.nb3"));
+    m_company.setParams(gone);
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("CA"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(m_prompter.errors().size(), 1);
+    EXPECT_EQ(grid->cell(0, EntryGrid::ColCode), QStringLiteral("CA"));
+    EXPECT_EQ(grid->cell(0, EntryGrid::ColName), QString());
+}
+
+TEST_F(EntryEditor, AnAmountChangedInItsCellEditorCountsAtOnce)
+{
+    auto w = open();
+    auto *grid = child<EntryGrid>(w.get(), "Grid1");
+    grid->setFocus();
+    typeLine(grid, "CA", "", "100", "");
+    typeLine(grid, "VE", "", "", "100");
+    const QRect cell = grid->visualRect(grid->model()->index(0, EntryGrid::ColDebit));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->parentWidget(), grid->viewport()) << editor->objectName().toStdString();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("250"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the cell editor hands its text over from the event loop
+    EXPECT_EQ(grid->cell(0, EntryGrid::ColDebit).trimmed(), QStringLiteral("250.00"));
+    EXPECT_EQ(child<QLabel>(w.get(), "LDebe")->text(), QStringLiteral("250.00"));
+    EXPECT_EQ(child<QLabel>(w.get(), "LFalta")->text(), QStringLiteral("150.00"));
+}
+
+TEST_F(EntryEditor, TheCellButtonStaysOnItsCellAfterLinesAreDeleted)
+{
+    auto w = open();
+    auto *grid = child<EntryGrid>(w.get(), "Grid1");
+    grid->setFocus();
+    for (const char *account : {"CA", "VE", "CA", "VE"})
+        typeLine(grid, account, "", "10", "");
+    auto *button = child<QToolButton>(w.get(), "Btn");
+    for (int i = 0; i < 3; ++i) {
+        grid->goTo(grid->rowCount() - 1, EntryGrid::ColCode);
+        QTest::mouseClick(child<QToolButton>(w.get(), "BtnDel"), Qt::LeftButton);
+        const QRect cell = grid->visualRect(grid->model()->index(grid->currentRow(), grid->currentColumn()));
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(cell.contains(button->geometry().center())) << "after deleting " << i + 1;
+    }
 }
 
 TEST_F(EntryEditor, ChangeModeStoresOverTheEntryAndOpeningChoiceIsChecked)

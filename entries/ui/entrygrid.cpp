@@ -2,9 +2,10 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
-#include "app/ui/tnbcalcfrm.h"
+#include "controls/dateedit.h"
+#include "controls/storerunner.h"
+#include "controls/tnbcalcfrm.h"
 #include "db/company.h"
-#include "db/dberror.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -41,8 +42,8 @@ const QString NotFound = u"Cuenta Imputable no hallada!!"_s;
 
 } // namespace
 
-EntryGrid::EntryGrid(db::Company &company, Variant variant, QWidget *parent)
-    : QTableWidget(1, 6, parent), m_company(company), m_variant(variant)
+EntryGrid::EntryGrid(db::Company &company, Prompter &prompter, Variant variant, QWidget *parent)
+    : QTableWidget(1, 6, parent), m_company(company), m_prompter(prompter), m_variant(variant)
 {
     setObjectName(u"Grid1"_s);
     setHorizontalHeaderLabels({u"Nº"_s, u"CODIGO"_s, u"CUENTA"_s, u"COMENTARIO"_s, u"       DEBITO"_s,
@@ -199,6 +200,9 @@ void EntryGrid::chooseAccount()
         return;
     const int row = currentRow();
     const std::optional<Account> account = m_chooser(cell(row, ColCode).trimmed());
+    // The picker was a window of its own: the editor takes the keyboard back, F12 included.
+    window()->activateWindow();
+    setFocus();
     if (!account)
         return;
     setCell(row, ColCode, CodeToDotted(account->code));
@@ -235,8 +239,8 @@ void EntryGrid::lookUpAccount(bool asCode)
     const int row = currentRow();
     const QString text = cell(row, ColCode).trimmed().toUpper();
     QString code, name;
-    try {
-        db::Transaction tr = m_company.operation();
+    // A database error is said as such, not as an account not found; the typed code stays.
+    const bool read = StoreRunner(m_company, m_prompter).operation([&](db::Transaction &tr) {
         if (asCode) {
             name = AccountName(tr, text, 1);
             code = name.isEmpty() ? QString() : cell(row, ColCode).trimmed();
@@ -245,9 +249,9 @@ void EntryGrid::lookUpAccount(bool asCode)
             code = found.code;
             name = found.name;
         }
-    } catch (const db::Error &) {
-        name.clear();
-    }
+    });
+    if (!read)
+        return;
     if (!name.isEmpty()) {
         setCell(row, ColCode, code);
         setCell(row, ColName, name);
@@ -266,6 +270,7 @@ void EntryGrid::insertLine()
     const int row = std::max(0, currentRow());
     insertRow(row);
     goTo(row, ColCode);
+    placeButton();
 }
 
 void EntryGrid::deleteLine()
@@ -278,6 +283,16 @@ void EntryGrid::deleteLine()
     removeRow(row);
     goTo(std::min(row, rowCount() - 1), currentColumn() < 0 ? ColCode : currentColumn());
     RecalcTotals();
+    // The current cell may keep its index while the rows under the button moved up.
+    placeButton();
+}
+
+void EntryGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // An amount changed in the cell's own editor (double click, then Enter) counts at once.
+    QTableWidget::closeEditor(editor, hint);
+    RecalcTotals();
+    placeButton();
 }
 
 bool EntryGrid::accepts(int column, QChar c) const
@@ -309,8 +324,15 @@ void EntryGrid::typeChar(QChar c)
         calculate(true);
         return;
     }
-    setCell(row, column, (m_fresh ? QString() : cell(row, column).trimmed()) + c);
+    setCell(row, column, (m_fresh ? QString() : typedText(row, column)) + c);
     m_fresh = false;
+}
+
+// What the user typed so far: an amount cell is shown padded, a text cell keeps its blanks.
+QString EntryGrid::typedText(int row, int column) const
+{
+    const QString text = cell(row, column);
+    return column == ColDebit || column == ColCredit ? text.trimmed() : text;
 }
 
 void EntryGrid::keyPressEvent(QKeyEvent *event)
@@ -375,7 +397,7 @@ void EntryGrid::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Backspace:
         if (column != ColNro && column != ColName) {
-            QString text = m_fresh ? QString() : cell(row, column).trimmed();
+            QString text = m_fresh ? QString() : typedText(row, column);
             text.chop(1);
             setCell(row, column, text);
             m_fresh = false;
@@ -443,7 +465,7 @@ void EntryGrid::placeButton()
 QGridLayout *BuildEntryHeader(QDateEdit *&fecha1, QLineEdit *&edit2, QLabel *&lnas)
 {
     auto *top = new QGridLayout;
-    fecha1 = new QDateEdit(QDate::currentDate());
+    fecha1 = new DateEdit(QDate::currentDate());
     fecha1->setObjectName(u"Fecha1"_s);
     fecha1->setDisplayFormat(u"dd/MM/yyyy"_s);
     fecha1->setCalendarPopup(true);

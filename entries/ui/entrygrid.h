@@ -13,6 +13,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class Prompter;
 namespace db { class Company; }
 
 // Gives the account chosen for a search text, or nothing when cancelled.
@@ -31,7 +32,7 @@ public:
     enum class Variant { Editor, Ledger };
     enum Column { ColNro = 0, ColCode, ColName, ColComment, ColDebit, ColCredit };
 
-    EntryGrid(db::Company &company, Variant variant, QWidget *parent = nullptr);
+    EntryGrid(db::Company &company, Prompter &prompter, Variant variant, QWidget *parent = nullptr);
 
     void setAccountChooser(AccountChooser chooser) { m_chooser = std::move(chooser); }
 
@@ -60,15 +61,18 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     bool accepts(int column, QChar c) const;
     bool otherAmountEmpty(int row, int column) const;
     void typeChar(QChar c);
+    QString typedText(int row, int column) const;
     void placeButton();
     void clearRowsWithoutCode();
 
     db::Company &m_company;
+    Prompter &m_prompter;
     Variant m_variant;
     AccountChooser m_chooser;
     QToolButton *m_btn = nullptr;

@@ -3,8 +3,10 @@
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "app/settings.h"
-#include "app/ui/widgethelpers.h"
 #include "app/ui/wincolor.h"
+#include "controls/dateedit.h"
+#include "controls/storerunner.h"
+#include "controls/widgethelpers.h"
 #include "db/company.h"
 #include "db/dberror.h"
 #include "db/statement.h"
@@ -24,7 +26,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,11 +57,6 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     setObjectName(u"BrAsiFrm"_s);
     setWindowTitle(u"ASIENTOS"_s);
     m_model = new EntryListModel(this);
-    m_askText = [this](const QString &prompt) -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, u"Buscar"_s, prompt, QLineEdit::Normal, {}, &ok);
-        return ok ? std::optional<QString>(text) : std::nullopt;
-    };
     m_askFirstNumber = [this] { return TDlgReenumForm::ask(this); };
     m_chooser = AccountSearchDialog::chooser(state.company, this);
 
@@ -146,9 +142,9 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     m_chfech1->setObjectName(u"chfech1"_s);
     m_chfech2 = new QCheckBox(u"Hasta Fecha"_s);
     m_chfech2->setObjectName(u"chfech2"_s);
-    m_fech1 = new QDateEdit(state.CurrentFiscalYear.fech1);
+    m_fech1 = new DateEdit(state.CurrentFiscalYear.fech1);
     m_fech1->setObjectName(u"Fech1"_s);
-    m_fech2 = new QDateEdit(state.CurrentFiscalYear.fech2);
+    m_fech2 = new DateEdit(state.CurrentFiscalYear.fech2);
     m_fech2->setObjectName(u"Fech2"_s);
     for (QDateEdit *d : {m_fech1, m_fech2}) {
         SetupDatePicker(d, state.DateLanguage);
@@ -261,13 +257,9 @@ TBrAsiFrm::~TBrAsiFrm()
 void TBrAsiFrm::FormShow()
 {
     const tSysConfig &sys = m_state.settings.sys;
-    try {
-        db::Transaction tr = m_state.company.operation();
+    runner().operation([&](db::Transaction &tr) {
         RenumberOnOpening(tr, m_state.CurrentFiscalYear, sys.Reenumeraras, sys.DesdeNumero);
-        tr.commit();
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-    }
+    });
     {
         const QSignalBlocker block(m_cbMes);
         m_cbMes->setCurrentIndex(qBound(0, sys.cbMesIdx, 12));
@@ -319,7 +311,7 @@ void TBrAsiFrm::reload(int keepEntryId)
     const EntryFilter f = filter();
     m_title->setText(EntryListTitle(f));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    const bool read = runner().run([&] {
         closeConnection();
         m_conn = m_state.company.connect();
         m_tr = m_conn.begin(db::TransactionKind::Browse);
@@ -344,12 +336,10 @@ void TBrAsiFrm::reload(int keepEntryId)
         if (row >= 0)
             m_list->setCurrentIndex(m_model->index(row, EntryListModel::ColDescrip));
         loadLines();
-    } catch (const db::Error &e) {
-        QApplication::restoreOverrideCursor();
-        m_prompter.showError(e.message());
-        return;
-    }
+    });
     QApplication::restoreOverrideCursor();
+    if (!read)
+        return;
     // The count reads the whole list: after the first rows are on screen, and only when
     // the list was not read to its end already.
     m_count->clear();
@@ -372,7 +362,7 @@ void TBrAsiFrm::loadLines()
     const std::optional<EntryRow> r = currentRow();
     if (!r || !m_tr)
         return;
-    try {
+    runner().run([&] {
         for (const EntryLineView &line : LoadEntryLines(*m_tr, r->id)) {
             const int row = m_lines->rowCount();
             m_lines->insertRow(row);
@@ -388,9 +378,7 @@ void TBrAsiFrm::loadLines()
                 m_lines->setItem(row, c, item);
             }
         }
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-    }
+    });
 }
 
 std::optional<EntryRow> TBrAsiFrm::currentRow() const
@@ -425,18 +413,18 @@ bool TBrAsiFrm::authorized(Command command)
     return false;
 }
 
+StoreRunner TBrAsiFrm::runner() const
+{
+    return StoreRunner(m_state.company, m_prompter);
+}
+
 bool TBrAsiFrm::yearClosedForAdding()
 {
-    try {
-        db::Transaction tr = m_state.company.operation();
-        if (!LoadFiscalYear(tr, m_yearId).isClosed())
-            return false;
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-        return true;
-    }
-    m_prompter.showNotice(u"Ejercicio cerrado, no se pueden agregar ni modificar asientos."_s);
-    return true;
+    return !runner().operation([this](db::Transaction &tr) -> std::optional<QString> {
+        if (LoadFiscalYear(tr, m_yearId).isClosed())
+            return u"Ejercicio cerrado, no se pueden agregar ni modificar asientos."_s;
+        return std::nullopt;
+    });
 }
 
 void TBrAsiFrm::openEditor(int mode, int entryId)
@@ -447,6 +435,11 @@ void TBrAsiFrm::openEditor(int mode, int entryId)
     if (m_chooser)
         editor->setAccountChooser(m_chooser);
     connect(editor, &TEdAsiFrm::entrySaved, this, [this](int id) { reload(id); });
+    // The company may be unreadable (a failed open): the error is shown, no editor opens.
+    if (!editor->load()) {
+        delete editor;
+        return;
+    }
     m_editor = editor;
     editor->show();
     editor->raise();
@@ -478,16 +471,13 @@ void TBrAsiFrm::BtModificarClick()
         return;
     if (r->clas != OpeningEntry && r->clas != GenericEntry)
         return; // vouchers: the voucher window
-    try {
-        db::Transaction tr = m_state.company.operation();
-        if (auto refusal = ChangeRefusal(tr, r->id); refusal && *refusal == ClosingEntryMessage) {
-            m_prompter.showNotice(*refusal);
-            return;
-        }
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
+    const bool may = runner().operation([&](db::Transaction &tr) -> std::optional<QString> {
+        if (auto refusal = ChangeRefusal(tr, r->id); refusal && *refusal == ClosingEntryMessage)
+            return refusal;
+        return std::nullopt;
+    });
+    if (!may)
         return;
-    }
     openEditor(int(TEdAsiFrm::Mode::Change), r->id);
 }
 
@@ -521,19 +511,12 @@ void TBrAsiFrm::BtReenumerarClick()
         return;
     int count = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        closeConnection();
-        db::Transaction tr = m_state.company.operation();
-        count = RenumberEntries(tr, m_yearId, *first, 1);
-        tr.commit();
-    } catch (const db::Error &e) {
-        QApplication::restoreOverrideCursor();
-        m_prompter.showError(e.message());
-        reload();
-        return;
-    }
+    closeConnection();
+    const bool renumbered
+        = runner().operation([&](db::Transaction &tr) { count = RenumberEntries(tr, m_yearId, *first, 1); });
     QApplication::restoreOverrideCursor();
-    m_prompter.showNotice(RenumberedMessage(*first, count));
+    if (renumbered)
+        m_prompter.showNotice(RenumberedMessage(*first, count));
     reload();
 }
 
@@ -542,15 +525,8 @@ void TBrAsiFrm::BtMarcaClick(int mark)
     const int id = currentEntryId();
     if (id == 0)
         return;
-    try {
-        db::Transaction tr = m_state.company.operation();
-        SetEntryMark(tr, id, mark);
-        tr.commit();
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-        return;
-    }
-    reload(id);
+    if (runner().operation([&](db::Transaction &tr) { SetEntryMark(tr, id, mark); }))
+        reload(id);
 }
 
 void TBrAsiFrm::BtOkClick()
@@ -560,27 +536,33 @@ void TBrAsiFrm::BtOkClick()
 
 void TBrAsiFrm::search(int column, const QString &prompt)
 {
-    const std::optional<QString> value = m_askText(prompt);
+    const std::optional<QString> value = m_prompter.askText(u"Buscar"_s, prompt);
     if (!value || value->trimmed().isEmpty())
         return;
     m_lastSearchColumn = column;
     m_lastSearch = value->trimmed();
-    const int row = m_model->find(column, m_lastSearch, 0);
-    if (row >= 0) {
-        m_list->setCurrentIndex(m_model->index(row, EntryListModel::ColDescrip));
-        loadLines();
-    }
+    int row = -1;
+    if (runner().run([&] { row = m_model->find(column, m_lastSearch, 0); }))
+        selectRow(row);
 }
 
 void TBrAsiFrm::searchNext()
 {
     if (m_lastSearchColumn < 0)
         return;
-    const int row = m_model->find(m_lastSearchColumn, m_lastSearch, m_list->currentIndex().row() + 1);
-    if (row >= 0) {
-        m_list->setCurrentIndex(m_model->index(row, EntryListModel::ColDescrip));
-        loadLines();
+    int row = -1;
+    if (runner().run([&] { row = m_model->find(m_lastSearchColumn, m_lastSearch, m_list->currentIndex().row() + 1); }))
+        selectRow(row);
+}
+
+void TBrAsiFrm::selectRow(int row)
+{
+    if (row < 0) {
+        m_prompter.showNotice(NotFoundMessage(m_lastSearch));
+        return;
     }
+    m_list->setCurrentIndex(m_model->index(row, EntryListModel::ColDescrip));
+    loadLines();
 }
 
 void TBrAsiFrm::keyPressEvent(QKeyEvent *event)

@@ -24,6 +24,7 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class QTimer;
+class StoreRunner;
 
 // The entry browser: the current year's entries with the filter panel, the lines of the
 // selected entry, and the commands that add, change, duplicate, delete, mark, search and
@@ -44,9 +45,7 @@ public:
     void reopenConnection();
 
     // Replaceable questions, so tests answer them without a modal loop.
-    using AskText = std::function<std::optional<QString>(const QString &prompt)>;
     using AskFirstNumber = std::function<std::optional<int>()>;
-    void setAskText(AskText ask) { m_askText = std::move(ask); }
     void setAskFirstNumber(AskFirstNumber ask) { m_askFirstNumber = std::move(ask); }
     void setAccountChooser(AccountChooser chooser) { m_chooser = std::move(chooser); }
 
@@ -79,6 +78,8 @@ private:
     std::optional<EntryRow> currentRow() const;
     bool authorized(Command command);
     bool yearClosedForAdding();
+    StoreRunner runner() const;
+    void selectRow(int row);
 
     AppState &m_state;
     Prompter &m_prompter;
@@ -87,7 +88,6 @@ private:
     db::Connection m_conn;
     std::optional<db::Transaction> m_tr;
     EntryListModel *m_model;
-    AskText m_askText;
     AskFirstNumber m_askFirstNumber;
     AccountChooser m_chooser;
     QPointer<TEdAsiFrm> m_editor;

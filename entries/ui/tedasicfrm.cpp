@@ -2,8 +2,8 @@
 
 #include "app/permissions.h"
 #include "app/prompter.h"
+#include "controls/storerunner.h"
 #include "db/company.h"
-#include "db/dberror.h"
 #include "db/statement.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/entrytotalsbar.h"
@@ -26,7 +26,7 @@ TEdAsiCFrm::TEdAsiCFrm(db::Company &company, Prompter &prompter, int entryId, QW
     setWindowTitle(u"Modificar Asiento"_s);
     auto *v = new QVBoxLayout(this);
     v->addLayout(BuildEntryHeader(m_fecha1, m_edit2, m_lnas));
-    m_grid = new EntryGrid(company, EntryGrid::Variant::Ledger);
+    m_grid = new EntryGrid(company, prompter, EntryGrid::Variant::Ledger);
     m_grid->setAccountChooser(AccountSearchDialog::chooser(company, this));
     v->addWidget(m_grid, 1);
     auto *totals = new EntryTotalsBar;
@@ -49,13 +49,19 @@ TEdAsiCFrm::TEdAsiCFrm(db::Company &company, Prompter &prompter, int entryId, QW
     m_fecha1->installEventFilter(this);
     m_edit2->installEventFilter(this);
 
-    db::Transaction tr = m_company.operation();
-    m_entry = LoadEntry(tr, entryId);
-    m_fecha1->setDate(m_entry.fecha);
-    m_edit2->setText(m_entry.descrip);
-    m_lnas->setText(QString::number(m_entry.num));
-    m_grid->setLines(m_entry.lines);
+    m_entry.id = entryId;
     resize(820, 460);
+}
+
+bool TEdAsiCFrm::load()
+{
+    return StoreRunner(m_company, m_prompter).operation([this](db::Transaction &tr) {
+        m_entry = LoadEntry(tr, m_entry.id);
+        m_fecha1->setDate(m_entry.fecha);
+        m_edit2->setText(m_entry.descrip);
+        m_lnas->setText(QString::number(m_entry.num));
+        m_grid->setLines(m_entry.lines);
+    });
 }
 
 bool TEdAsiCFrm::eventFilter(QObject *watched, QEvent *event)
@@ -79,22 +85,19 @@ bool TEdAsiCFrm::BtnAceptarClick()
     entry.fecha = m_fecha1->date();
     entry.descrip = m_edit2->text();
     entry.lines = m_grid->lines();
-    try {
-        db::Transaction tr = m_company.operation();
-        // The entry's own year decides, not the one selected in the main window.
-        if (auto refusal = SaveRefusal(LoadFiscalYear(tr, m_entry.yearId), entry, false)) {
-            m_prompter.showNotice(*refusal);
-            return false;
-        }
-        ChangeEntry(tr, entry, true);
-        tr.commit();
-    } catch (const EntryRefused &e) {
-        m_prompter.showNotice(e.message());
+    const bool stored = StoreRunner(m_company, m_prompter)
+                            .onError(u"El asiento no se guardará."_s)
+                            .operation([&](db::Transaction &tr) -> std::optional<QString> {
+                                // The entry's own year decides, not the one selected in the main window.
+                                if (auto refusal = SaveRefusal(LoadFiscalYear(tr, m_entry.yearId), entry, false))
+                                    return refusal;
+                                if (auto refusal = ChangeRefusal(tr, entry.id))
+                                    return refusal;
+                                ChangeEntry(tr, entry, true);
+                                return std::nullopt;
+                            });
+    if (!stored)
         return false;
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message() + u" El asiento no se guardará."_s);
-        return false;
-    }
     accept();
     return true;
 }
@@ -106,22 +109,19 @@ bool TEdAsiCFrm::ChangeFromLedger(db::Company &company, Prompter &prompter, int 
         prompter.showNotice(UnauthorizedMessage());
         return false;
     }
-    try {
-        db::Transaction tr = company.operation();
+    const bool may = StoreRunner(company, prompter).operation([&](db::Transaction &tr) -> std::optional<QString> {
         const JournalEntry entry = LoadEntry(tr, entryId);
-        if (entry.clas != GenericEntry) {
-            prompter.showNotice(u"Desde aquí solo es posible modificar asientos genéricos."_s);
-            return false;
-        }
-        if (auto refusal = ChangeRefusal(tr, entryId); refusal && *refusal == ClosingEntryMessage) {
-            prompter.showNotice(*refusal);
-            return false;
-        }
-    } catch (const db::Error &e) {
-        prompter.showError(e.message());
+        if (entry.clas != GenericEntry)
+            return u"Desde aquí solo es posible modificar asientos genéricos."_s;
+        if (auto refusal = ChangeRefusal(tr, entryId); refusal && *refusal == ClosingEntryMessage)
+            return refusal;
+        return std::nullopt;
+    });
+    if (!may)
         return false;
-    }
     TEdAsiCFrm form(company, prompter, entryId, parent);
+    if (!form.load())
+        return false;
     if (chooser)
         form.setAccountChooser(std::move(chooser));
     return form.exec() == QDialog::Accepted;

@@ -19,6 +19,8 @@ class TEdAsiCFrm : public QDialog
 
 public:
     TEdAsiCFrm(db::Company &company, Prompter &prompter, int entryId, QWidget *parent = nullptr);
+    // Reads the entry; false (the error shown) when the company cannot be read.
+    bool load();
 
     void setAccountChooser(AccountChooser chooser) { m_grid->setAccountChooser(std::move(chooser)); }
 

@@ -2,7 +2,7 @@
 
 #include "app/prompter.h"
 #include "db/company.h"
-#include "db/dberror.h"
+#include "controls/storerunner.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/entrytotalsbar.h"
 
@@ -35,7 +35,8 @@ QToolButton *toolButton(const char *name, const QString &text, const QString &hi
 } // namespace
 
 TEdAsiFrm::TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode mode, int entryId, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_company(company), m_prompter(prompter), m_yearId(yearId), m_mode(mode)
+    : QWidget(parent, Qt::Window), m_company(company), m_prompter(prompter), m_yearId(yearId), m_mode(mode),
+      m_sourceId(entryId)
 {
     setObjectName(u"EdAsiFrm"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -54,7 +55,7 @@ TEdAsiFrm::TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode 
     tools->addStretch();
     v->addLayout(tools);
 
-    m_grid = new EntryGrid(company, EntryGrid::Variant::Editor);
+    m_grid = new EntryGrid(company, prompter, EntryGrid::Variant::Editor);
     m_grid->setAccountChooser(AccountSearchDialog::chooser(company, this));
     v->addWidget(m_grid, 1);
     connect(btnIns, &QToolButton::clicked, m_grid, &EntryGrid::insertLine);
@@ -111,31 +112,36 @@ TEdAsiFrm::TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode 
     m_btnAceptar->setText(QString::fromLatin1(c[1]));
     m_btnCancelar->setText(QString::fromLatin1(c[2]));
 
-    db::Transaction tr = m_company.operation();
-    if (mode != Mode::Add && entryId > 0) {
-        const JournalEntry entry = LoadEntry(tr, entryId);
-        m_fecha1->setDate(entry.fecha);
-        m_edit2->setText(entry.descrip);
-        m_grid->setLines(entry.lines);
-        if (mode == Mode::Change) {
-            m_entryId = entry.id;
-            m_classAtStart = entry.clas;
-            m_lnas->setText(QString::number(entry.num));
-            m_chApertura->setChecked(entry.clas == OpeningEntry);
-            if (entry.clas == OpeningEntry)
-                setWindowTitle(u"Modificar Asiento Apertura"_s);
-        }
-    } else {
-        const FiscalYear year = LoadFiscalYear(tr, yearId);
-        if (year.id && (QDate::currentDate() < year.fech1 || QDate::currentDate() > year.fech2))
-            m_fecha1->setDate(year.fech1);
-    }
-    // The opening entry's box only where it could be one.
-    if (m_classAtStart != OpeningEntry && HasOpeningEntry(tr, yearId)) {
-        m_chApertura->setChecked(false);
-        m_chApertura->setVisible(false);
-    }
     resize(820, 480);
+}
+
+bool TEdAsiFrm::load()
+{
+    return StoreRunner(m_company, m_prompter).operation([this](db::Transaction &tr) {
+        if (m_mode != Mode::Add && m_sourceId > 0) {
+            const JournalEntry entry = LoadEntry(tr, m_sourceId);
+            m_fecha1->setDate(entry.fecha);
+            m_edit2->setText(entry.descrip);
+            m_grid->setLines(entry.lines);
+            if (m_mode == Mode::Change) {
+                m_entryId = entry.id;
+                m_classAtStart = entry.clas;
+                m_lnas->setText(QString::number(entry.num));
+                m_chApertura->setChecked(entry.clas == OpeningEntry);
+                if (entry.clas == OpeningEntry)
+                    setWindowTitle(u"Modificar Asiento Apertura"_s);
+            }
+        } else {
+            const FiscalYear year = LoadFiscalYear(tr, m_yearId);
+            if (year.id && (QDate::currentDate() < year.fech1 || QDate::currentDate() > year.fech2))
+                m_fecha1->setDate(year.fech1);
+        }
+        // The opening entry's box only where it could be one.
+        if (m_classAtStart != OpeningEntry && HasOpeningEntry(tr, m_yearId)) {
+            m_chApertura->setChecked(false);
+            m_chApertura->setVisible(false);
+        }
+    });
 }
 
 void TEdAsiFrm::showEvent(QShowEvent *event)
@@ -179,29 +185,21 @@ JournalEntry TEdAsiFrm::readEntry() const
 bool TEdAsiFrm::BtnAceptarClick()
 {
     JournalEntry entry = readEntry();
-    try {
-        db::Transaction tr = m_company.operation();
-        const FiscalYear year = LoadFiscalYear(tr, m_yearId);
-        if (auto refusal = SaveRefusal(year, entry, true)) {
-            m_prompter.showNotice(*refusal);
-            return false;
-        }
-        const ClassChoice choice = ChooseEntryClass(tr, m_yearId, m_chApertura->isChecked(), m_classAtStart);
-        if (choice.notice)
-            m_prompter.showNotice(*choice.notice);
-        entry.clas = choice.clas;
-        if (m_mode == Mode::Change)
-            ChangeEntry(tr, entry);
-        else
-            AddEntry(tr, entry);
-        tr.commit();
-    } catch (const EntryRefused &e) {
-        m_prompter.showNotice(e.message());
+    const bool stored = StoreRunner(m_company, m_prompter)
+                            .onError(u"El asiento no se guardará."_s)
+                            .operation([&](db::Transaction &tr) -> std::optional<QString> {
+                                const FiscalYear year = LoadFiscalYear(tr, m_yearId);
+                                if (auto refusal = SaveRefusal(year, entry, true))
+                                    return refusal;
+                                const ClassChoice choice = ChooseEntryClass(tr, m_yearId, m_chApertura->isChecked(),
+                                                                            m_classAtStart);
+                                if (choice.notice)
+                                    m_prompter.showNotice(*choice.notice);
+                                entry.clas = choice.clas;
+                                return StoreEntry(tr, entry, m_mode == Mode::Change);
+                            });
+    if (!stored)
         return false;
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message() + u" El asiento no se guardará."_s);
-        return false;
-    }
     Q_EMIT entrySaved(entry.id);
     if (m_mode == Mode::Change || entry.clas == OpeningEntry) {
         close();

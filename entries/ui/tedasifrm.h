@@ -27,6 +27,10 @@ public:
     TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode mode, int entryId = 0,
               QWidget *parent = nullptr);
 
+    // Reads the entry changed or duplicated, or the year's dates for a new one; false (the
+    // error shown) when the company cannot be read.
+    bool load();
+
     void setAccountChooser(AccountChooser chooser) { m_grid->setAccountChooser(std::move(chooser)); }
     EntryGrid *grid() const { return m_grid; }
 
@@ -48,6 +52,7 @@ private:
     int m_yearId;
     Mode m_mode;
     int m_entryId = 0;
+    int m_sourceId = 0;
     int m_classAtStart = GenericEntry;
 
     QDateEdit *m_fecha1;

@@ -3,8 +3,9 @@
 #include "app/appstate.h"
 #include "app/permissions.h"
 #include "app/prompter.h"
-#include "app/ui/widgethelpers.h"
-#include "db/dberror.h"
+#include "controls/dateedit.h"
+#include "controls/storerunner.h"
+#include "controls/widgethelpers.h"
 #include "entries/journalentry.h"
 
 #include <QCheckBox>
@@ -24,9 +25,9 @@ TFDlgBorrar::TFDlgBorrar(AppState &state, Prompter &prompter, QWidget *parent)
     setWindowTitle(u"BORRAR ASIENTOS"_s);
     auto *form = new QFormLayout(this);
     form->addRow(new QLabel(u"Eliminar los asientos del ejercicio "_s + QString::number(state.CurrentFiscalYear.id)));
-    m_desde = new QDateEdit(state.CurrentFiscalYear.fech1);
+    m_desde = new DateEdit(state.CurrentFiscalYear.fech1);
     m_desde->setObjectName(u"Fecha1"_s);
-    m_hasta = new QDateEdit(state.CurrentFiscalYear.fech2);
+    m_hasta = new DateEdit(state.CurrentFiscalYear.fech2);
     m_hasta->setObjectName(u"Fecha2"_s);
     for (QDateEdit *d : {m_desde, m_hasta})
         SetupDatePicker(d, state.DateLanguage);
@@ -53,6 +54,12 @@ TFDlgBorrar::TFDlgBorrar(AppState &state, Prompter &prompter, QWidget *parent)
 
 bool TFDlgBorrar::BtAceptarClick()
 {
+    if (!m_sinLimite->isChecked()) {
+        if (const std::optional<QString> refusal = PeriodRefusal(m_desde->date(), m_hasta->date())) {
+            m_prompter.showNotice(*refusal);
+            return false;
+        }
+    }
     bool done = false;
     if (!Allowed(m_state.CurrentUserLevel, Command::DeleteEntryRange)) {
         m_prompter.showNotice(UnauthorizedMessage());
@@ -62,18 +69,15 @@ bool TFDlgBorrar::BtAceptarClick()
                                  + m_desde->date().toString(f) + u" hasta la fecha "_s + m_hasta->date().toString(f)
                                  + u"\r\n\r\n"_s + u"Por favor Confirme"_s;
         if (ConfirmYesNo(m_prompter, question)) {
-            try {
-                db::Transaction tr = m_state.company.operation();
-                const bool all = m_sinLimite->isChecked();
-                DeleteEntryRange(tr, m_state.CurrentFiscalYear.id, all ? std::nullopt : std::optional(m_desde->date()),
+            const int yearId = m_state.CurrentFiscalYear.id;
+            const bool all = m_sinLimite->isChecked();
+            done = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) -> std::optional<QString> {
+                if (LoadFiscalYear(tr, yearId).isClosed())
+                    return ClosedYearDeleteMessage;
+                DeleteEntryRange(tr, yearId, all ? std::nullopt : std::optional(m_desde->date()),
                                  all ? std::nullopt : std::optional(m_hasta->date()));
-                tr.commit();
-                done = true;
-            } catch (const EntryRefused &e) {
-                m_prompter.showNotice(e.message());
-            } catch (const db::Error &e) {
-                m_prompter.showError(e.message());
-            }
+                return std::nullopt;
+            });
         }
     }
     m_prompter.showNotice(done ? u"Operación realizada con éxito"_s : u"La Operación no se pudo finalizar con éxito"_s);

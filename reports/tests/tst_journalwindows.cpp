@@ -1,4 +1,4 @@
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "app/settings.h"
 #include "app/workfolder.h"
 #include "entries/fiscalyear.h"

@@ -1,4 +1,4 @@
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "reports/tests/reporttestdata.h"
 #include "reports/ui/previewpageview.h"
 #include "reports/ui/temiprintercombobox.h"

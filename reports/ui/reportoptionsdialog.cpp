@@ -2,10 +2,13 @@
 
 #include "app/appstate.h"
 #include "app/companydata.h"
+#include "app/prompter.h"
 #include "app/settings.h"
+#include "controls/accountrangebox.h"
+#include "controls/reportperiodbox.h"
+#include "controls/storerunner.h"
+#include "entries/fiscalyear.h"
 #include "reports/reportsettings.h"
-#include "reports/ui/accountrangebox.h"
-#include "reports/ui/reportperiodbox.h"
 #include "reports/ui/tfrmpapel2.h"
 
 #include <QApplication>
@@ -97,17 +100,22 @@ ReportPeriodBox *ReportOptionsDialog::addPeriod()
 {
     auto *box = new ReportPeriodBox([this] { return postingSpan(); }, this);
     m_body->addWidget(box);
+    m_period = box;
     return box;
 }
 
 ReportPeriod ReportOptionsDialog::postingSpan() const
 {
-    auto tr = m_context.state.company.operation();
-    bool anyActive = false;
-    for (const FiscalYearItem &item : LoadFiscalYearList(tr))
-        anyActive = anyActive || item.checked;
-    const auto [from, to] = EntryDateRange(tr, anyActive, m_context.state.CurrentFiscalYear);
-    return {from, to};
+    // Asked from a check box: a database error is shown, and the dates stay as they are.
+    ReportPeriod span;
+    StoreRunner(m_context.state.company, m_context.prompter).operation([&](db::Transaction &tr) {
+        bool anyActive = false;
+        for (const FiscalYearItem &item : LoadFiscalYearList(tr))
+            anyActive = anyActive || item.checked;
+        const auto [from, to] = EntryDateRange(tr, anyActive, m_context.state.CurrentFiscalYear);
+        span = {from, to};
+    });
+    return span;
 }
 
 void ReportOptionsDialog::saveTexts()
@@ -124,6 +132,13 @@ void ReportOptionsDialog::BtConfigurarClick()
 
 void ReportOptionsDialog::close(ReportOutput output)
 {
+    if (m_period) {
+        const ReportPeriod period = m_period->period();
+        if (const std::optional<QString> refusal = PeriodRefusal(period.start, period.end)) {
+            m_context.prompter.showNotice(*refusal);
+            return;
+        }
+    }
     if (!outputAllowed())
         return;
     m_output = output;

@@ -53,5 +53,6 @@ private:
     void close(ReportOutput output);
 
     QVBoxLayout *m_body;
+    ReportPeriodBox *m_period = nullptr;
     std::optional<ReportOutput> m_output;
 };

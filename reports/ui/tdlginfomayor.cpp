@@ -5,8 +5,8 @@
 #include "app/prompter.h"
 #include "app/settings.h"
 #include "reports/reportsettings.h"
-#include "reports/ui/accountrangebox.h"
-#include "reports/ui/reportperiodbox.h"
+#include "controls/accountrangebox.h"
+#include "controls/reportperiodbox.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

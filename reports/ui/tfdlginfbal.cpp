@@ -3,8 +3,8 @@
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "app/settings.h"
-#include "reports/ui/accountrangebox.h"
-#include "reports/ui/reportperiodbox.h"
+#include "controls/accountrangebox.h"
+#include "controls/reportperiodbox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

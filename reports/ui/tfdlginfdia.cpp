@@ -4,7 +4,7 @@
 #include "app/prompter.h"
 #include "app/settings.h"
 #include "reports/reportsettings.h"
-#include "reports/ui/reportperiodbox.h"
+#include "controls/reportperiodbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

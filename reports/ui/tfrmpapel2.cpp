@@ -3,7 +3,7 @@
 #include "app/numbermask.h"
 #include "app/prompter.h"
 #include "app/settings.h"
-#include "app/ui/tfontselectform.h"
+#include "controls/tfontselectform.h"
 #include "app/ui/wincolor.h"
 #include "reports/engine/papertype.h"
 #include "reports/reportframe.h"

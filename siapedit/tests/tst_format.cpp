@@ -82,6 +82,7 @@ TEST(RecordLayout, FieldsAreWrittenByTheirKind)
         {amount, u"12,34", u"000000000000000"},
         {amount, u"", u"000000000000000"},
         {amount, u"000000000001234", u"000000000001234"},
+        {amount, u"00000000000ABCD", u"00000000000ABCD"}, // read so from the file: written back as read
         {number, u"123456789012345678901", u"123456789012345678901"}, // kept whole: the length check refuses it
     };
     for (const auto &c : cases)
@@ -94,17 +95,59 @@ TEST(RecordLayout, EnteringAndLeavingAField)
     const RecordField dueDate = RecordLayout::salesVoucher().field(22);
     const RecordField dispatch = RecordLayout::purchaseVoucher().field(5);
     const struct { const RecordField &field; const char16_t *stored, *entered, *left; } cases[] = {
-        {amount, u"000000000001234", u"1234", u"000000000001234"},
-        {amount, u"000000000000000", u"0", u"000000000000000"},
-        {amount, u"   12A", u"0", u"000000000000000"},
-        {dueDate, u"20240205", u"20240205", u"20240205"},
-        {dueDate, u"2024", u"2024", u"2024    "},
+        {amount, u"000000000001234", u"12,34", u"000000000001234"},
+        {amount, u"000000000000000", u"0,00", u"000000000000000"},
+        {amount, u"000000123456789", u"1.234.567,89", u"000000123456789"},
+        {amount, u"   12A", u"   12A", u"   12A"}, // no number: shown and kept as it is
+        {dueDate, u"20240205", u"05/02/2024", u"20240205"},
+        {dueDate, u"        ", u"        ", u"        "}, // may be blank
+        {dueDate, u"2024", u"2024", u"2024"},             // no date: shown and kept as it is
         {dispatch, u"24001IC04000123A", u"24001IC04000123A", u"24001IC04000123A"},
     };
     for (const auto &c : cases) {
         const QString entered = c.field.entering(QString::fromUtf16(c.stored));
         EXPECT_EQ(entered, QString::fromUtf16(c.entered)) << QString::fromUtf16(c.stored).toStdString();
         EXPECT_EQ(c.field.leaving(entered), QString::fromUtf16(c.left)) << QString::fromUtf16(c.stored).toStdString();
+    }
+}
+
+TEST(RecordLayout, AmountsAreTypedAsAnAccountantWritesThem)
+{
+    const RecordField amount = RecordLayout::purchaseRate().field(6);
+    const struct { const char16_t *typed, *stored; } cases[] = {
+        {u"12,30", u"000000000001230"},   {u"12.30", u"000000000001230"},  {u"12,3", u"000000000001230"},
+        {u"1.234,56", u"000000000123456"}, {u"1,234.56", u"000000000123456"}, {u"1.234", u"000000000123400"},
+        {u"1234", u"000000000123400"},    {u"0,05", u"000000000000005"},   {u" 7 ", u"000000000000700"},
+        {u"", u"000000000000000"},
+        {u"12,345", nullptr},             {u"1.23.4", nullptr},            {u"12,30,1", nullptr},
+        {u"-5", nullptr},                 {u"12a", nullptr},               {u"1234567890123456", nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> stored = amount.parseAmount(QString::fromUtf16(c.typed));
+        if (c.stored)
+            EXPECT_EQ(stored, std::optional<QString>(QString::fromUtf16(c.stored))) << QString::fromUtf16(c.typed).toStdString();
+        else
+            EXPECT_EQ(stored, std::nullopt) << QString::fromUtf16(c.typed).toStdString();
+    }
+}
+
+TEST(RecordLayout, DatesAreTypedWholeWithOrWithoutSlashes)
+{
+    const RecordField voucherDate = RecordLayout::salesVoucher().field(1);
+    const RecordField dueDate = RecordLayout::salesVoucher().field(22);
+    const struct { const RecordField &field; const char16_t *typed, *stored; } cases[] = {
+        {voucherDate, u"05/02/2024", u"20240205"}, {voucherDate, u"5/2/24", u"20240205"},
+        {voucherDate, u"05022024", u"20240205"},   {voucherDate, u"050224", u"20240205"},
+        {voucherDate, u"29/02/2023", nullptr},     {voucherDate, u"2024", nullptr},
+        {voucherDate, u"", nullptr},               {dueDate, u"", u"        "},
+        {dueDate, u"31/12/2024", u"20241231"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> stored = c.field.accepted(QString::fromUtf16(c.typed));
+        if (c.stored)
+            EXPECT_EQ(stored, std::optional<QString>(QString::fromUtf16(c.stored))) << QString::fromUtf16(c.typed).toStdString();
+        else
+            EXPECT_EQ(stored, std::nullopt) << QString::fromUtf16(c.typed).toStdString();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "siapedit/tform1.h"
 #include "fixturefiles.h"
 #include "testsupport/testsupport.h"
@@ -37,7 +37,7 @@ protected:
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    void TearDown() override { EXPECT_TRUE(prompter.answers.isEmpty()) << "unused answers"; }
+    void TearDown() override { EXPECT_EQ(prompter.pendingAnswers(), 0) << "unused answers"; }
 
     template <class W>
     W *child(const QString &name)
@@ -63,7 +63,7 @@ protected:
     void click(const QString &name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
     void open(const QString &file)
     {
-        prompter.files.append(file);
+        prompter.answerOpenFile(file);
         click(u"BtnOpen"_s);
     }
     QListView *list() { return child<QListView>(u"ListBox1"_s); }
@@ -119,9 +119,9 @@ TEST_F(TForm1Test, TheChosenFileNameDecidesThePair)
         const QString mode = QLatin1String(c.mode);
         ASSERT_TRUE(QFile::copy(fixture(mode + u".txt"_s), pairFolder.file(QLatin1String(c.onDisk[0]))));
         ASSERT_TRUE(QFile::copy(fixture(mode + u"_ALICUOTAS.txt"_s), pairFolder.file(QLatin1String(c.onDisk[1]))));
-        prompter.shown.clear();
+        prompter.forgetShown();
         if (child<QAbstractButton>(u"btnSave"_s)->isEnabled())
-            prompter.answers.append(true);
+            prompter.answerYes();
         open(pairFolder.file(QLatin1String(c.chosen)));
         const QString result = QString::fromUtf16(c.result);
         if (result.startsWith(u"Registro"_s)) {
@@ -129,7 +129,7 @@ TEST_F(TForm1Test, TheChosenFileNameDecidesThePair)
             EXPECT_EQ(label(u"lArchivo2"_s), pairFolder.file(QLatin1String(c.onDisk[1]))) << c.chosen;
             EXPECT_TRUE(visible(u"pStatus"_s));
         } else {
-            EXPECT_EQ(prompter.shown.last(), result) << c.chosen;
+            EXPECT_EQ(prompter.messages().last(), result) << c.chosen;
         }
     }
 }
@@ -138,8 +138,8 @@ TEST_F(TForm1Test, AMissingRateFileShowsTheFileError)
 {
     ASSERT_TRUE(QFile::copy(fixture(u"VENTAS.txt"_s), folder.file(u"VENTAS.txt"_s)));
     open(folder.file(u"VENTAS.txt"_s));
-    ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(prompter.shown[0].contains(u"VENTAS_ALICUOTAS.txt"_s)) << prompter.shown[0].toStdString();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains(u"VENTAS_ALICUOTAS.txt"_s)) << prompter.messages()[0].toStdString();
     EXPECT_FALSE(child<QAbstractButton>(u"btnSave"_s)->isEnabled());
     EXPECT_EQ(rows(), 0);
 }
@@ -191,15 +191,58 @@ TEST_F(TForm1Test, FieldsOnEnteringAndLeaving)
 {
     open(purchasesPair());
     selectRow(2);
-    type(u"EdC9"_s, u"12,34"_s); // the comma is refused
-    EXPECT_EQ(text(u"EdC9"_s), u"1234"_s);
+    type(u"EdC9"_s, u"12,34"_s);
+    EXPECT_EQ(text(u"EdC9"_s), u"12,34"_s);
     type(u"EdC24"_s, u"CORREDOR ÑUÑOA"_s);
     EXPECT_EQ(text(u"EdC9"_s), u"000000000001234"_s);
     type(u"EdC5"_s, u"ABC123"_s);
     EXPECT_EQ(text(u"EdC24"_s), u"CORREDOR ÑUÑOA                "_s);
     QTest::mouseClick(child<QLineEdit>(u"EdC10"_s), Qt::LeftButton);
     EXPECT_EQ(text(u"EdC5"_s), u"ABC123          "_s);
-    EXPECT_EQ(text(u"EdC10"_s), u"0"_s);
+    EXPECT_EQ(text(u"EdC10"_s), u"0,00"_s);
+}
+
+TEST_F(TForm1Test, AmountsAndDatesAreTakenAsTypedAndUntouchedFieldsKeepWhatTheyHeld)
+{
+    open(purchasesPair());
+    selectRow(0);
+    const struct { const char16_t *typed, *stored; } cases[] = {
+        {u"12,30", u"000000000001230"}, {u"12.30", u"000000000001230"}, {u"1.234,56", u"000000000123456"},
+    };
+    for (const auto &c : cases) {
+        type(u"EdC11"_s, QString::fromUtf16(c.typed));
+        QTest::mouseClick(child<QLineEdit>(u"EdC24"_s), Qt::LeftButton);
+        EXPECT_EQ(text(u"EdC11"_s), QString::fromUtf16(c.stored)) << QString::fromUtf16(c.typed).toStdString();
+    }
+    // Entered again, it shows the amount the way it was typed.
+    QTest::mouseClick(child<QLineEdit>(u"EdC11"_s), Qt::LeftButton);
+    EXPECT_EQ(text(u"EdC11"_s), u"1.234,56"_s);
+
+    // Something that is no amount is refused with a message; the field keeps its amount.
+    type(u"EdC11"_s, u"12,30,1"_s);
+    QTest::mouseClick(child<QLineEdit>(u"EdC24"_s), Qt::LeftButton);
+    ASSERT_EQ(prompter.notices().size(), 1);
+    EXPECT_TRUE(prompter.notices()[0].contains(u"12,30,1"_s)) << prompter.notices()[0].toStdString();
+    EXPECT_EQ(text(u"EdC11"_s), u"000000000123456"_s);
+
+    // A field the user only passes through keeps what the file held, even no number.
+    child<QLineEdit>(u"EdC12"_s)->setText(u"   12A         "_s);
+    QTest::mouseClick(child<QLineEdit>(u"EdC12"_s), Qt::LeftButton);
+    QTest::mouseClick(child<QLineEdit>(u"EdC24"_s), Qt::LeftButton);
+    EXPECT_EQ(text(u"EdC12"_s), u"   12A         "_s);
+
+    // A date typed whole, with or without slashes, is the date kept.
+    type(u"EdC1"_s, u"5/2/24"_s);
+    QTest::mouseClick(child<QLineEdit>(u"EdC24"_s), Qt::LeftButton);
+    EXPECT_EQ(text(u"EdC1"_s), u"20240205"_s);
+    type(u"EdC1"_s, u"06022024"_s);
+
+    type(u"EdC11"_s, u"12,30"_s);
+    click(u"BtnUpdate"_s);
+    EXPECT_EQ(prompter.notices().size(), 1);
+    EXPECT_EQ(list()->model()->index(0, 0).data().toString().left(8), u"20240206"_s);
+    EXPECT_EQ(list()->model()->index(0, 0).data().toString().mid(134, 15), u"000000000001230"_s);
+    EXPECT_EQ(list()->model()->index(0, 0).data().toString().mid(149, 15), u"   12A         "_s);
 }
 
 TEST_F(TForm1Test, ApplyingEditsThePurchaseAndItsOwnRateLine)
@@ -210,15 +253,15 @@ TEST_F(TForm1Test, ApplyingEditsThePurchaseAndItsOwnRateLine)
     EXPECT_EQ(label(u"lAlicuotas"_s), u"2"_s);
     EXPECT_FALSE(tabVisible(u"pcAlicuotasC"_s, 1));
     type(u"EdC8"_s, u"ÑOÑO COMERCIAL"_s);
-    type(u"EdNetoC1"_s, u"20000"_s);
+    type(u"EdNetoC1"_s, u"200"_s);
     QComboBox *rate = child<QComboBox>(u"cbAlicuotaC1"_s);
     rate->setFocus();
     QTest::keyClick(rate, Qt::Key_Up);
     EXPECT_EQ(rate->currentText(), u"10.5%"_s);
     EXPECT_EQ(text(u"EdAlicuotaC1"_s), u"0004"_s);
-    type(u"EdImpuestoC1"_s, u"2100"_s);
+    type(u"EdImpuestoC1"_s, u"21"_s);
     click(u"BtnUpdate"_s);
-    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(u'\n').toStdString();
     EXPECT_FALSE(child<QAbstractButton>(u"BtnUpdate"_s)->isEnabled());
     click(u"btnSave"_s);
     for (const QString &name : {u"COMPRAS.txt"_s, u"COMPRAS_ALICUOTAS.txt"_s})
@@ -232,10 +275,10 @@ TEST_F(TForm1Test, ATooLongRecordIsRefused)
     const QString before = list()->model()->index(0, 0).data().toString();
     type(u"EdV4"_s, u"123456789012345678901"_s);
     click(u"BtnUpdate"_s);
-    ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(prompter.shown[0].startsWith(u"longitud registro correcta=266. longitud del registro generado=267\r\n"_s))
-        << prompter.shown[0].toStdString();
-    EXPECT_EQ(prompter.shown[0].size(), 68 + 267);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].startsWith(u"longitud registro correcta=266. longitud del registro generado=267\r\n"_s))
+        << prompter.messages()[0].toStdString();
+    EXPECT_EQ(prompter.messages()[0].size(), 68 + 267);
     EXPECT_EQ(list()->model()->index(0, 0).data().toString(), before);
     EXPECT_TRUE(child<QAbstractButton>(u"BtnUpdate"_s)->isEnabled());
 }
@@ -245,11 +288,11 @@ TEST_F(TForm1Test, DeletingTheLastVoucherSelectsTheNewLast)
     const QString first = salesPair();
     open(first);
     selectRow(4);
-    prompter.answers = {false, true};
+    prompter.answerNo().answerYes();
     click(u"BtnDel"_s);
     EXPECT_EQ(rows(), 5);
     click(u"BtnDel"_s);
-    EXPECT_EQ(prompter.shown, (QStringList{u"Quiere eliminar el registro actual?"_s, u"Quiere eliminar el registro actual?"_s}));
+    EXPECT_EQ(prompter.messages(), (QStringList{u"Quiere eliminar el registro actual?"_s, u"Quiere eliminar el registro actual?"_s}));
     EXPECT_EQ(rows(), 4);
     EXPECT_EQ(list()->currentIndex().row(), 3);
     EXPECT_EQ(label(u"lLinea"_s), u"0004"_s);
@@ -267,7 +310,7 @@ TEST_F(TForm1Test, DeletingAVoucherType)
     click(u"chEliminar"_s);
     ASSERT_TRUE(visible(u"pEliminar"_s));
     click(u"BtnEliminar"_s);
-    EXPECT_EQ(prompter.shown, QStringList{u"Se eliminaron 3 registros de comprobantes y 4 registros de alicuotas."_s});
+    EXPECT_EQ(prompter.messages(), QStringList{u"Se eliminaron 3 registros de comprobantes y 4 registros de alicuotas."_s});
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(list()->currentIndex().row(), 1);
     EXPECT_EQ(text(u"EdV2"_s), u"011"_s);
@@ -276,18 +319,18 @@ TEST_F(TForm1Test, DeletingAVoucherType)
 TEST_F(TForm1Test, LeavingUnsavedWorkAsks)
 {
     open(salesPair());
-    prompter.answers = {false};
+    prompter.answerNo();
     open(purchasesPair());
-    EXPECT_EQ(prompter.shown, QStringList{u"Quiere abrir otro archivo sin guardar el que está abierto?"_s});
+    EXPECT_EQ(prompter.messages(), QStringList{u"Quiere abrir otro archivo sin guardar el que está abierto?"_s});
     EXPECT_EQ(label(u"lRegistroTitulo"_s), u"Registro Ventas"_s);
-    prompter.files.clear();
+    prompter.dropAnswers();
 
-    prompter.answers = {false, true};
+    prompter.answerNo().answerYes();
     click(u"btnExit"_s);
     EXPECT_TRUE(form->isVisible());
     click(u"btnExit"_s);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(prompter.shown.last(), u"Quiere salir sin guardar?"_s);
+    EXPECT_EQ(prompter.messages().last(), u"Quiere salir sin guardar?"_s);
 }
 
 // 100 KB of random bytes under a voucher file's name: the editor says so, the user may cancel,
@@ -306,15 +349,16 @@ TEST_F(TForm1Test, AFileOfTheWrongWidthIsReportedAndNeverRewrittenUnchanged)
     const QString question = u"El archivo \""_s + QDir::toNativeSeparators(vouchers)
                              + u"\" no tiene el formato esperado: la línea 1 tiene "_s;
 
-    prompter.answers = {false};
+    prompter.answerNo();
     open(vouchers);
-    ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(prompter.shown[0].startsWith(question)) << prompter.shown[0].toStdString();
-    EXPECT_TRUE(prompter.shown[0].contains(u" caracteres y deben ser 266."_s)) << prompter.shown[0].toStdString();
+    const QStringList asked = prompter.questions();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(question)) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(u" caracteres y deben ser 266."_s)) << asked[0].toStdString();
     EXPECT_EQ(rows(), 0);
     EXPECT_FALSE(child<QAbstractButton>(u"btnSave"_s)->isEnabled());
 
-    prompter.answers = {true};
+    prompter.answerYes();
     open(vouchers);
     EXPECT_EQ(rows(), 2);
     click(u"btnSave"_s);

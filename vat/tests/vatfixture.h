@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/appstate.h"
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 #include "db/transaction.h"
 #include "testsupport/testsupport.h"
 

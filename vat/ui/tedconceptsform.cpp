@@ -3,10 +3,10 @@
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
-#include "accounts/ui/storeoperation.h"
 #include "app/appstate.h"
+#include "controls/storerunner.h"
 #include "app/prompter.h"
-#include "app/ui/widgethelpers.h"
+#include "controls/widgethelpers.h"
 #include "db/dberror.h"
 
 #include <QEvent>
@@ -161,10 +161,8 @@ void TEdConceptsForm::BtnOkClick()
     for (QLineEdit *edit : m_names)
         names << edit->text();
     CompanyConcepts stored;
-    const bool saved = StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) {
-        stored = SaveCompanyConcepts(tr, m_sales, names, m_list);
-        return QString();
-    });
+    const bool saved = StoreRunner(m_state.company, m_prompter).operation(
+        [&](db::Transaction &tr) { stored = SaveCompanyConcepts(tr, m_sales, names, m_list); });
     if (!saved)
         return;
     (m_sales ? m_state.companyData.vConcepts : m_state.companyData.cConcepts) = stored.names;

@@ -1,7 +1,7 @@
 #include "vat/ui/toperfrm.h"
 
-#include "accounts/ui/storeoperation.h"
 #include "app/appstate.h"
+#include "controls/storerunner.h"
 #include "app/prompter.h"
 #include "db/dberror.h"
 
@@ -198,12 +198,11 @@ void TOperFrm::BtOkClick()
     }
     const int row = m_DBGrid1->currentRow();
     qint64 id = m_editedId;
-    const bool stored = StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) {
+    const bool stored = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
         if (m_adding)
             id = AddOperationType(tr, m_side, text);
         else
             ChangeOperationType(tr, m_editedId, text);
-        return QString();
     });
     if (!stored)
         return;
@@ -239,9 +238,8 @@ void TOperFrm::btnDelClick()
     if (!ConfirmYesNo(m_prompter, u"Realmente desea borrar el Tipo de Operación "_s + type.descrip + u"?"_s))
         return;
     // Counted again inside the deletion: a voucher may have taken the type meanwhile.
-    if (StoreOperation(m_state.company, m_prompter, [&](db::Transaction &tr) {
-            return DeleteOperationType(tr, type.id).value_or(QString());
-        }))
+    if (StoreRunner(m_state.company, m_prompter).operation(
+            [&](db::Transaction &tr) { return DeleteOperationType(tr, type.id); }))
         reload(0, row);
 }
 

@@ -1,9 +1,9 @@
 #include "vat/ui/ttipcomproform.h"
 
-#include "accounts/ui/storeoperation.h"
 #include "app/appstate.h"
+#include "controls/storerunner.h"
 #include "app/prompter.h"
-#include "app/ui/widgethelpers.h"
+#include "controls/widgethelpers.h"
 #include "db/dberror.h"
 
 #include <QComboBox>
@@ -250,10 +250,7 @@ void TTipComproForm::SpeedButton4Click()
 
 void TTipComproForm::BtnOkClick()
 {
-    const bool stored = StoreOperation(m_state.company, m_prompter, [this](db::Transaction &tr) {
-        m_types.SaveTypes(tr, m_sales);
-        return QString();
-    });
+    const bool stored = StoreRunner(m_state.company, m_prompter).operation([this](db::Transaction &tr) { m_types.SaveTypes(tr, m_sales); });
     if (stored)
         accept();
 }

@@ -1,4 +1,4 @@
-#include "app/ui/widgethelpers.h"
+#include "controls/widgethelpers.h"
 
 #include "app/helpers.h"
 
@@ -78,4 +78,9 @@ QLabel *MakeHeading(const QString &text, QWidget *parent)
     bold.setBold(true);
     heading->setFont(bold);
     return heading;
+}
+
+QString NotFoundMessage(const QString &searched)
+{
+    return QStringLiteral("No se encontró \"%1\".").arg(searched);
 }

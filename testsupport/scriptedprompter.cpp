@@ -1,4 +1,4 @@
-#include "app/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 
 namespace {
 
@@ -8,6 +8,7 @@ const char *kindName(ScriptedPrompter::Kind kind)
     case ScriptedPrompter::Kind::YesNo: return "a yes/no question";
     case ScriptedPrompter::Kind::Notice: return "a notice";
     case ScriptedPrompter::Kind::Error: return "an error";
+    case ScriptedPrompter::Kind::Text: return "a text";
     case ScriptedPrompter::Kind::OpenFile: return "a file to open";
     case ScriptedPrompter::Kind::SaveFile: return "a file to save";
     case ScriptedPrompter::Kind::Folder: return "a folder";
@@ -50,6 +51,14 @@ void ScriptedPrompter::showError(const QString &message)
     m_shown.append({Kind::Error, message});
 }
 
+std::optional<QString> ScriptedPrompter::askText(const QString &, const QString &prompt, const QString &)
+{
+    const Answer answer = take(Kind::Text, prompt);
+    if (!answer.yes)
+        return std::nullopt;
+    return answer.path;
+}
+
 QString ScriptedPrompter::openFileName(const QString &caption, const QString &, const QString &)
 {
     return take(Kind::OpenFile, caption).path;
@@ -70,6 +79,15 @@ QStringList ScriptedPrompter::texts(Kind kind) const
     QStringList list;
     for (const Shown &s : m_shown)
         if (s.kind == kind)
+            list.append(s.text);
+    return list;
+}
+
+QStringList ScriptedPrompter::messages() const
+{
+    QStringList list;
+    for (const Shown &s : m_shown)
+        if (s.kind == Kind::YesNo || s.kind == Kind::Notice || s.kind == Kind::Error || s.kind == Kind::Text)
             list.append(s.text);
     return list;
 }

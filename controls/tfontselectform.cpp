@@ -1,4 +1,4 @@
-#include "app/ui/tfontselectform.h"
+#include "controls/tfontselectform.h"
 
 #include "reports/treportconf.h"
 

@@ -17,6 +17,9 @@ void SetupDatePicker(QDateEdit *picker, const QString &dateLanguage);
 // Replaces the box's items by the blank-separated words of the text.
 void FillComboFromWords(const QString &text, QComboBox *box);
 
+// What a search that found nothing says.
+QString NotFoundMessage(const QString &searched);
+
 // A dialog's "Aceptar" (BtAceptar) and "Cancelar" (BtCancelar) buttons, right-aligned in `row`.
 // "Cancelar" rejects the dialog. Neither takes Enter: it belongs to the dialog's fields.
 // Dialogs whose buttons have other names give them.

@@ -4,14 +4,16 @@
 
 #include <QList>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
-// A Prompter for tests: answers from a queue given beforehand and records everything shown.
-// A question with no queued answer of its kind throws, so a test never waits on a dialog.
+// The Prompter of every test of both programs: answers from a queue given beforehand and records
+// everything shown. A question with no queued answer of its kind throws, so a test never waits
+// on a dialog.
 class ScriptedPrompter : public Prompter
 {
 public:
-    enum class Kind { YesNo, Notice, Error, OpenFile, SaveFile, Folder };
+    enum class Kind { YesNo, Notice, Error, Text, OpenFile, SaveFile, Folder };
 
     struct Shown
     {
@@ -31,10 +33,16 @@ public:
     ScriptedPrompter &answerOpenFile(const QString &path) { return queue(Kind::OpenFile, path); }
     ScriptedPrompter &answerSaveFile(const QString &path) { return queue(Kind::SaveFile, path); }
     ScriptedPrompter &answerFolder(const QString &path) { return queue(Kind::Folder, path); }
+    // Nothing stands for a cancelled prompt.
+    ScriptedPrompter &answerText(const std::optional<QString> &text)
+    {
+        return queue(Kind::Text, text.value_or(QString()), text.has_value());
+    }
 
     bool confirmYesNo(const QString &message) override;
     void showNotice(const QString &message) override;
     void showError(const QString &message) override;
+    std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initial = {}) override;
     QString openFileName(const QString &caption, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &folder, const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;
@@ -45,7 +53,11 @@ public:
     QStringList notices() const { return texts(Kind::Notice); }
     QStringList errors() const { return texts(Kind::Error); }
     QStringList questions() const { return texts(Kind::YesNo); }
+    // The questions, notices, errors and text prompts, in order (not the file dialogs).
+    QStringList messages() const;
     qsizetype pendingAnswers() const { return m_answers.size(); }
+    void forgetShown() { m_shown.clear(); }
+    void dropAnswers() { m_answers.clear(); }
 
 private:
     struct Answer

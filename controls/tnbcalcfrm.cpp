@@ -1,7 +1,7 @@
-#include "app/ui/tnbcalcfrm.h"
+#include "controls/tnbcalcfrm.h"
 
 #include "app/calculator.h"
-#include "app/ui/widgethelpers.h"
+#include "controls/widgethelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -40,6 +40,7 @@ private:
     void showRange();
 
     AppState &m_state;
+    Prompter &m_prompter;
     AccountRange m_range;
     AccountChooser m_chooser;
     QPushButton *m_BtInicio, *m_BtFin;

@@ -1,8 +1,9 @@
-#include "reports/ui/accountrangebox.h"
+#include "controls/accountrangebox.h"
 
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
 #include "app/appstate.h"
+#include "controls/storerunner.h"
 #include "db/company.h"
 #include "db/transaction.h"
 
@@ -15,7 +16,7 @@
 using namespace Qt::StringLiterals;
 
 AccountRangeBox::AccountRangeBox(AppState &state, Prompter &prompter, const QString &fullRangeCaption, QWidget *parent)
-    : QGroupBox(u"Rango de cuentas"_s, parent), m_state(state)
+    : QGroupBox(u"Rango de cuentas"_s, parent), m_state(state), m_prompter(prompter)
 {
     setObjectName(u"GbRango"_s);
     m_chooser = [this, &prompter](const QString &startCode) {
@@ -64,8 +65,9 @@ AccountRangeBox::AccountRangeBox(AppState &state, Prompter &prompter, const QStr
     connect(m_CbRangoCompleto, &QCheckBox::toggled, this, [this](bool on) {
         if (!on || m_settingFull)
             return;
-        auto tr = m_state.company.operation();
-        m_range = FullAccountRange(tr);
+        StoreRunner(m_state.company, m_prompter).operation([this](db::Transaction &tr) {
+            m_range = FullAccountRange(tr);
+        });
         showRange();
     });
 }
@@ -111,7 +113,8 @@ void AccountRangeBox::pick(QString &bound)
 
 void AccountRangeBox::showRange()
 {
-    auto tr = m_state.company.operation();
-    m_BtInicio->setText(m_range.start.isEmpty() ? QString() : CodeWithName(tr, m_range.start));
-    m_BtFin->setText(m_range.end.isEmpty() ? QString() : CodeWithName(tr, m_range.end));
+    StoreRunner(m_state.company, m_prompter).operation([this](db::Transaction &tr) {
+        m_BtInicio->setText(m_range.start.isEmpty() ? QString() : CodeWithName(tr, m_range.start));
+        m_BtFin->setText(m_range.end.isEmpty() ? QString() : CodeWithName(tr, m_range.end));
+    });
 }

@@ -1,4 +1,6 @@
-#include "reports/ui/reportperiodbox.h"
+#include "controls/reportperiodbox.h"
+
+#include "controls/dateedit.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -10,9 +12,9 @@ ReportPeriodBox::ReportPeriodBox(SpanFunction postingSpan, QWidget *parent)
     : QGroupBox(u"Período"_s, parent), m_postingSpan(std::move(postingSpan))
 {
     setObjectName(u"GbPeriodo"_s);
-    m_EdDesde = new QDateEdit(this);
+    m_EdDesde = new DateEdit(this);
     m_EdDesde->setObjectName(u"EdDesdeFecha"_s);
-    m_EdHasta = new QDateEdit(this);
+    m_EdHasta = new DateEdit(this);
     m_EdHasta->setObjectName(u"EdHastaFecha"_s);
     for (QDateEdit *e : {m_EdDesde, m_EdHasta}) {
         e->setDisplayFormat(u"dd/MM/yyyy"_s);

@@ -1,0 +1,112 @@
+#include "controls/dateedit.h"
+
+#include "app/helpers.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+DateEdit::DateEdit(QWidget *parent) : DateEdit(QDate::currentDate(), parent)
+{
+}
+
+DateEdit::DateEdit(const QDate &date, QWidget *parent) : QDateEdit(date, parent)
+{
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    lineEdit()->installEventFilter(this);
+}
+
+QValidator::State DateEdit::validate(QString &input, int &pos) const
+{
+    // While a date is being typed its text is not yet a date, and must not be put back.
+    if (m_typing)
+        return QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
+}
+
+bool DateEdit::typeKey(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (m_typing)
+            finishTyping();
+        return false; // Enter goes on to whoever moves to the next field
+    }
+    if (key == Qt::Key_Escape && m_typing) {
+        m_typing = false;
+        m_typed.clear();
+        lineEdit()->setText(textFromDateTime(dateTime()));
+        return true;
+    }
+    if (key == Qt::Key_Backspace && m_typing) {
+        m_typed.chop(1);
+        showTyped();
+        return true;
+    }
+    if (text.size() != 1 || !(text[0].isDigit() || text[0] == u'/' || text[0] == u'-' || text[0] == u'.'))
+        return false;
+    if (!m_typing) {
+        m_typing = true;
+        m_typed.clear();
+    }
+    m_typed += text[0] == u'-' || text[0] == u'.' ? QChar(u'/') : text[0];
+    showTyped();
+    // Complete as soon as the year has its four digits.
+    const QStringList parts = m_typed.split(u'/');
+    const bool whole = (parts.size() == 1 && m_typed.size() == 8) || (parts.size() == 3 && parts[2].size() == 4);
+    if (whole)
+        finishTyping();
+    return true;
+}
+
+void DateEdit::showTyped()
+{
+    // Shown only: the date field must not read a half-typed date into its sections.
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(m_typed);
+}
+
+void DateEdit::finishTyping()
+{
+    const std::optional<QDate> date = TypedDate(m_typed);
+    m_typing = false;
+    m_typed.clear();
+    if (date)
+        setDate(*date);
+    lineEdit()->setText(textFromDateTime(dateTime()));
+    lineEdit()->selectAll();
+}
+
+void DateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!typeKey(event))
+        QDateEdit::keyPressEvent(event);
+}
+
+bool DateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress && typeKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void DateEdit::focusInEvent(QFocusEvent *event)
+{
+    m_typing = false;
+    QDateEdit::focusInEvent(event);
+}
+
+void DateEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (m_typing)
+        finishTyping();
+    QDateEdit::focusOutEvent(event);
+}
+
+void DateEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (m_typing)
+        finishTyping();
+    QDateEdit::mousePressEvent(event);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateEdit>
+
+// A date field of the program. An accountant types a date whole, with or without slashes
+// ("02/01/2026", "02012026", "2/1/26"), after clicking into the field, over a selection or
+// wherever the cursor stands: the typed date is the date kept. A typed text that is no date is
+// dropped when the field is left. Arrows and the calendar work as in any date field.
+class DateEdit : public QDateEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DateEdit(QWidget *parent = nullptr);
+    explicit DateEdit(const QDate &date, QWidget *parent = nullptr);
+
+    // Whether a typed date is waiting for its last digits.
+    bool isTyping() const { return m_typing; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QValidator::State validate(QString &input, int &pos) const override;
+
+private:
+    bool typeKey(QKeyEvent *event);
+    void showTyped();
+    void finishTyping();
+
+    QString m_typed;
+    bool m_typing = false;
+};
