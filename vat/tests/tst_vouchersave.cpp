@@ -306,6 +306,10 @@ TEST_F(VoucherSave, VoucherDatedBeforeItsYearIsBookedOnTheFirstDay)
     EXPECT_EQ(load(v.id).date, QDate(2023, 12, 20));
     // The year's balances count it in its first month.
     EXPECT_EQ(count(u"select count(*) from sumasmes where idej = ? and an = 2024 and mes = 1"_s, {m_year}), 3);
+    // The journal of the year (whole or summarised) lists it on that day.
+    const QDate first(2024, 1, 1), last(2024, 12, 31);
+    EXPECT_EQ(count(u"select count(*) from pdiario(?, ?, ?, 1) where fecha = ?"_s, {m_year, first, last, first}), 3);
+    EXPECT_EQ(count(u"select sum(debe) from presumirpases(?, ?, ?, 1, 1, 1, 1)"_s, {m_year, first, last}), 12100);
 }
 
 TEST_F(VoucherSave, ChooseParty)
