@@ -504,6 +504,9 @@ void ApplyVoucherLines(Voucher &v, const QString &linesText, bool withAmounts)
         } else if (c->group == 0 && c->position == 1) {
             applyRow(v.exempt, l, *c, withAmounts);
             v.exemptOn = true;
+            // A simple-imputation type's single line keeps its concept when saved again.
+            if (v.type >= 203 && v.type <= 208 && c->kind >= 4 && c->kind <= 12)
+                v.simpleConcept = c->kind - 3;
         } else if (c->group >= 1 && c->group <= 3 && c->position <= 1) {
             TaxGroup &g = v.groups[c->group - 1];
             g.on = true;

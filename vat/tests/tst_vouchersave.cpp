@@ -312,6 +312,43 @@ TEST_F(VoucherSave, VoucherDatedBeforeItsYearIsBookedOnTheFirstDay)
     EXPECT_EQ(count(u"select sum(debe) from presumirpases(?, ?, ?, 1, 1, 1, 1)"_s, {m_year, first, last}), 12100);
 }
 
+TEST_F(VoucherSave, CertificatesAndSimpleImputationKeepTheirLineKinds)
+{
+    const QString memory = text(u"select coalesce(ultimasi, '') from cuentas where cod = ?"_s, {DottedToCode(u"2.1.8.1"_s)});
+    const struct { int type, simpleConcept; const char16_t *code, *concepto; } cases[] = {
+        {201, 0, u"05010000000D", u"I493"},
+        {205, 3, u"06010000000D", u""},
+    };
+    for (const auto &c : cases) {
+        Voucher v = voucher(false, u"2.1.8.1"_s, 60 + c.type, 0);
+        v.type = c.type;
+        v.simpleConcept = c.simpleConcept;
+        v.certBranch = 1;
+        v.certNumber = 99;
+        v.regime = u"493"_s;
+        v.groups[0] = {};
+        v.exemptOn = true;
+        v.exempt.account = u"1.1.4.12"_s;
+        v.exempt.amount = Cents(1500);
+        CalculateForward(v);
+        ASSERT_FALSE(saveNew(v)) << c.type;
+        EXPECT_EQ(text(u"select concepto from asientos where id = ?"_s, {v.id}), QString::fromUtf16(c.concepto));
+        EXPECT_EQ(count(u"select count(*) from pases where idasi = ? and ivadata starting with ?"_s,
+                        {v.id, QString::fromUtf16(c.code)}),
+                  1)
+            << c.type;
+        Voucher back = load(v.id);
+        EXPECT_EQ(back.simpleConcept, c.simpleConcept);
+        EXPECT_EQ(BuildVoucherLines(back).text(), BuildVoucherLines(v).text()) << c.type;
+        if (c.type == 201) {
+            EXPECT_EQ(back.regime, u"493");
+            EXPECT_EQ(back.certNumber, 99);
+        }
+    }
+    // Certificates and single-line vouchers leave the provider's memory as it was.
+    EXPECT_EQ(text(u"select coalesce(ultimasi, '') from cuentas where cod = ?"_s, {DottedToCode(u"2.1.8.1"_s)}), memory);
+}
+
 TEST_F(VoucherSave, ChooseParty)
 {
     exec(u"update empresa set cCodList = 'C2.1.8.1||D1.1.6.1|D1.1.4.3|||||||||'"_s);
