@@ -238,18 +238,24 @@ void CalculateBackward(Voucher &v, Cents total)
         Cents rest = total - sum - (v.exemptOn ? v.exempt.amount : Cents(0));
         for (int k = 1; k < TaxGroups; ++k)
             rest -= v.groups[k].net.amount + v.groups[k].vat.amount;
+        // A total smaller than the rest of the voucher leaves no net.
+        if (rest.isNegative())
+            rest = Cents(0);
         if (g1.calc) {
             g1.net.amount = rest.scaled(1000, 1000 + rate);
             g1.vat.amount = g1.net.amount.scaled(rate, 1000);
         } else {
-            g1.net.amount = rest - g1.vat.amount;
+            g1.net.amount = qMax(Cents(0), rest - g1.vat.amount);
         }
         sum = conceptSum(v);
         if (forwardTotal(v, sum) == total)
             return;
     }
     // What rounding leaves over goes into the VAT, so that the lines add up to the total.
-    g1.vat.amount += total - forwardTotal(v, sum);
+    // A VAT that would turn negative is left alone: the voucher then does not balance.
+    const Cents residue = total - forwardTotal(v, sum);
+    if (!(g1.vat.amount + residue).isNegative())
+        g1.vat.amount += residue;
 }
 
 // ---- lines

@@ -220,6 +220,11 @@ std::optional<PartyChoice> ChooseParty(db::Transaction &tr, bool sales, const QS
 // Why the voucher cannot be stored as built (party, unwritten rows, gross-income record, balance).
 std::optional<QString> VoucherRefusal(const Voucher &v, const BuiltLines &built);
 
+// A voucher may be dated from 30 days before its fiscal year to the year's last day:
+// "La fecha debe corresponder al ejercicio (dd/mm/yyyy - dd/mm/yyyy)" otherwise.
+struct FiscalYear;
+std::optional<QString> VoucherDateRefusal(const FiscalYear &year, const QDate &date);
+
 // Store in the caller's transaction, which commits; a refusal stores nothing.
 std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v);
 std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v);

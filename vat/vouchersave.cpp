@@ -54,6 +54,15 @@ std::optional<QString> VoucherRefusal(const Voucher &v, const BuiltLines &built)
     return std::nullopt;
 }
 
+std::optional<QString> VoucherDateRefusal(const FiscalYear &year, const QDate &date)
+{
+    if (date.isValid() && date >= year.fech1.addDays(-30) && date <= year.fech2)
+        return std::nullopt;
+    const QString f = u"dd/MM/yyyy"_s;
+    return u"La fecha debe corresponder al ejercicio ("_s + year.fech1.toString(f) + u" - "_s + year.fech2.toString(f)
+           + u')';
+}
+
 namespace {
 
 QString storedCode(const QString &code)
@@ -143,6 +152,8 @@ std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v)
     const FiscalYear year = LoadFiscalYear(tr, v.yearId);
     if (year.id == 0 || year.isClosed())
         return ClosedYearChangeMessage;
+    if (auto refusal = VoucherDateRefusal(year, v.date))
+        return refusal;
     const BuiltLines built = BuildVoucherLines(v);
     if (auto refusal = VoucherRefusal(v, built))
         return refusal;
@@ -176,6 +187,8 @@ std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v)
         return u"El asiento ya no existe."_s;
     v.yearId = int(h.integer(0));
     const FiscalYear year = LoadFiscalYear(tr, v.yearId);
+    if (auto refusal = VoucherDateRefusal(year, v.date))
+        return refusal;
     const BuiltLines built = BuildVoucherLines(v);
     if (auto refusal = VoucherRefusal(v, built))
         return refusal;

@@ -121,6 +121,13 @@ TEST(VoucherCalculation, ForwardAndBackward)
              v.groups[0].calc = false;
              v.groups[0].vat.amount = Cents(2000);
          }, 12100, 10100, 2000, 0, 0, 0, 12100},
+        {"a total below the exempt amount leaves no net and does not balance",
+         [](Voucher &v) {
+             v.exemptOn = true;
+             v.exempt.account = u"4.2.2.1"_s;
+             v.exempt.amount = Cents(700);
+         },
+         500, 0, 0, 0, 0, 0, 500},
         {"group off clears it", [](Voucher &v) {
              v.groups[0].on = false;
              v.groups[0].net.amount = Cents(500);
@@ -153,8 +160,11 @@ TEST(VoucherCalculation, ForwardAndBackward)
         EXPECT_EQ(v.total.amount.value(), c.total) << c.name;
         // Whatever the way, the stored lines balance.
         const BuiltLines built = BuildVoucherLines(v);
-        EXPECT_EQ(built.debit, built.credit) << c.name;
         EXPECT_EQ(built.credit.value(), c.total) << c.name;
+        if (std::string_view(c.name).find("not balance") == std::string_view::npos)
+            EXPECT_EQ(built.debit, built.credit) << c.name;
+        else
+            EXPECT_EQ(VoucherRefusal(v, built).value_or(QString()), u"Los importes no cierran, el asiento no se guardará.");
     }
 }
 

@@ -214,6 +214,10 @@ TEST_F(VoucherSave, RefusalsStoreNothing)
 {
     const qint64 entries = count(u"select count(*) from asientos"_s);
     const struct { const char *name; std::function<void(Voucher &)> change; QString refusal; } cases[] = {
+        {"31 days before the year", [](Voucher &v) { v.date = QDate(2023, 12, 1); },
+         u"La fecha debe corresponder al ejercicio (01/01/2024 - 31/12/2024)"_s},
+        {"after the year", [](Voucher &v) { v.date = QDate(2025, 1, 1); },
+         u"La fecha debe corresponder al ejercicio (01/01/2024 - 31/12/2024)"_s},
         {"no party", [](Voucher &v) { v.party.clear(); }, NoPartyMessage},
         {"unknown party", [](Voucher &v) { v.party = u"9.9.9"_s; }, NoPartyMessage},
         {"gross-income perception without jurisdiction",
@@ -300,10 +304,10 @@ TEST_F(VoucherSave, SpecialVoucherReopensRowByRowAndSavesUnchanged)
 TEST_F(VoucherSave, VoucherDatedBeforeItsYearIsBookedOnTheFirstDay)
 {
     Voucher v = voucher(false, u"2.1.8.1"_s, 50, 12100);
-    v.date = QDate(2023, 12, 20);
+    v.date = QDate(2023, 12, 2); // 30 days before: still taken
     ASSERT_FALSE(saveNew(v));
     EXPECT_EQ(count(u"select count(*) from pases where idasi = ? and fecha = '2024-01-01'"_s, {v.id}), 3);
-    EXPECT_EQ(load(v.id).date, QDate(2023, 12, 20));
+    EXPECT_EQ(load(v.id).date, QDate(2023, 12, 2));
     // The year's balances count it in its first month.
     EXPECT_EQ(count(u"select count(*) from sumasmes where idej = ? and an = 2024 and mes = 1"_s, {m_year}), 3);
     // The journal of the year (whole or summarised) lists it on that day.
