@@ -145,6 +145,16 @@ std::optional<QString> checkParty(db::Transaction &tr, const Voucher &v)
     return std::nullopt;
 }
 
+// The checks of a new and of a changed voucher: date, what it is built of, its party.
+std::optional<QString> saveRefusal(db::Transaction &tr, const FiscalYear &year, const Voucher &v, const BuiltLines &built)
+{
+    if (auto refusal = VoucherDateRefusal(year, v.date))
+        return refusal;
+    if (auto refusal = VoucherRefusal(v, built))
+        return refusal;
+    return checkParty(tr, v);
+}
+
 } // namespace
 
 std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v)
@@ -152,12 +162,8 @@ std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v)
     const FiscalYear year = LoadFiscalYear(tr, v.yearId);
     if (year.id == 0 || year.isClosed())
         return ClosedYearChangeMessage;
-    if (auto refusal = VoucherDateRefusal(year, v.date))
-        return refusal;
     const BuiltLines built = BuildVoucherLines(v);
-    if (auto refusal = VoucherRefusal(v, built))
-        return refusal;
-    if (auto refusal = checkParty(tr, v))
+    if (auto refusal = saveRefusal(tr, year, v, built))
         return refusal;
     if (auto refusal = duplicateRefusal(tr, v, 0))
         return refusal;
@@ -187,12 +193,8 @@ std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v)
         return u"El asiento ya no existe."_s;
     v.yearId = int(h.integer(0));
     const FiscalYear year = LoadFiscalYear(tr, v.yearId);
-    if (auto refusal = VoucherDateRefusal(year, v.date))
-        return refusal;
     const BuiltLines built = BuildVoucherLines(v);
-    if (auto refusal = VoucherRefusal(v, built))
-        return refusal;
-    if (auto refusal = checkParty(tr, v))
+    if (auto refusal = saveRefusal(tr, year, v, built))
         return refusal;
     const bool renumbered = h.text(1).trimmed() != QString::number(v.type) || h.text(2).trimmed() != v.nro()
                             || h.text(3).trimmed() != v.nro2() || h.text(4).trimmed() != storedCode(v.party);
