@@ -37,12 +37,15 @@ RETURNS (fecha DATE, fechav DATE, nro INTEGER, descrip VARCHAR(60), cod VARCHAR(
 AS
 DECLARE dh VARCHAR(1);
 DECLARE imp BIGINT;
+DECLARE f1 DATE;
 BEGIN
-  FOR SELECT a.id, a.fecha, a.fechav, a.num, a.descrip, COALESCE(a.clas, 0)
+  -- A voucher dated in the days before its year is booked on the year's first day.
+  SELECT fech1 FROM ejerc WHERE id = :idej INTO :f1;
+  FOR SELECT a.id, MAXVALUE(a.fecha, :f1), a.fechav, a.num, a.descrip, COALESCE(a.clas, 0)
       FROM asientos a
-      WHERE a.idej = :idej AND a.fecha BETWEEN :fdesde AND :fhasta
+      WHERE a.idej = :idej AND MAXVALUE(a.fecha, :f1) BETWEEN :fdesde AND :fhasta
         AND (:apertura = 1 OR COALESCE(a.clas, 0) <> -1)
-      ORDER BY a.fecha, a.num, a.id
+      ORDER BY 2, a.num, a.id
       INTO :idas, :fecha, :fechav, :nro, :descrip, :clase
   DO BEGIN
     mes = f_mesanio(fecha);
@@ -70,12 +73,14 @@ AS
 DECLARE idrefun INTEGER = 0;
 DECLARE idcierre INTEGER = 0;
 DECLARE neto BIGINT;
+DECLARE f1 DATE;
 BEGIN
-  SELECT COALESCE(idrefun, 0), COALESCE(idcierre, 0) FROM ejerc WHERE id = :idej INTO :idrefun, :idcierre;
+  SELECT COALESCE(idrefun, 0), COALESCE(idcierre, 0), fech1 FROM ejerc WHERE id = :idej
+    INTO :idrefun, :idcierre, :f1;
   FOR SELECT t.cod, t.neto
       FROM (SELECT TRIM(p.cod) AS cod, SUM(IIF(p.dh = 'D', p.imp, -p.imp)) AS neto
             FROM asientos a JOIN pases p ON p.idasi = a.id
-            WHERE a.idej = :idej AND a.fecha BETWEEN :d1 AND :d2
+            WHERE a.idej = :idej AND MAXVALUE(a.fecha, :f1) BETWEEN :d1 AND :d2
               AND f_asiincluido(a.id, a.clas, :idrefun, :idcierre, :apertura, :refun, :cierre)
               AND (:clase IS NULL OR COALESCE(a.clas, 0) = :clase)
             GROUP BY 1) t
