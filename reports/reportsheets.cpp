@@ -15,7 +15,7 @@ constexpr int HeadingRow = 8, FirstDataRow = 9;
 constexpr int Shaded = SheetWriter::Shaded, ShadedCentred = SheetWriter::Shaded | SheetWriter::Centred,
               ShadedRight = SheetWriter::Shaded | SheetWriter::Right;
 
-// Counts the rows read, asks the progress now and then, and stops a sheet that failed.
+// Counts the rows read, asks the progress at the first row and every 256, and stops a sheet that failed.
 class RowTicker
 {
 public:
@@ -24,7 +24,7 @@ public:
     bool next()
     {
         ++m_rows;
-        if (m_rows % 256 != 0)
+        if (m_rows % 256 != 1)
             return true;
         if (!m_sheet.error().isEmpty())
             return false;
