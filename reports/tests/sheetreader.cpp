@@ -152,6 +152,17 @@ SheetCells ReadXlsx(const QString &fileName)
     return cells;
 }
 
+QByteArray XlsxSheetXml(const QString &fileName, int n)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return {};
+    const QByteArray xml = zipEntry(archive, ("xl/worksheets/sheet" + std::to_string(n) + ".xml").c_str());
+    zip_close(archive);
+    return xml;
+}
+
 QString TextAt(const SheetCells &cells, int row, int column)
 {
     const auto found = cells.find({row, column});

@@ -22,6 +22,9 @@ SheetCells ReadXls(const QString &fileName, int extent[4] = nullptr);
 // The current form: every sheet of the book, the later ones continuing the rows of the first.
 SheetCells ReadXlsx(const QString &fileName);
 
+// The XML of the book's sheet `n` (1-based), as stored.
+QByteArray XlsxSheetXml(const QString &fileName, int n = 1);
+
 // The text of a cell, or "" when there is none or it is a number.
 QString TextAt(const SheetCells &cells, int row, int column);
 // The rows (1-based) whose cell in `column` holds this text.

@@ -214,6 +214,11 @@ TEST_F(SheetExport, JournalClosesEveryEntryWithItsSums)
     EXPECT_EQ(numberAt(cells, 18, 6), 100);
     EXPECT_EQ(numberAt(cells, 18, 7), 100);
     EXPECT_EQ(cells.at({18, 6}).attributes.toHex(), "000080");
+
+    // The current form keeps the headings in view and fits the columns to the data.
+    const QByteArray xml = XlsxSheetXml(m_work.file(u"diario.xlsx"_s));
+    EXPECT_TRUE(xml.contains(R"(<pane ySplit="8" topLeftCell="A9")")) << xml.left(1500).toStdString();
+    EXPECT_TRUE(xml.contains(R"(<col min="4" max="4" width=")")) << xml.left(1500).toStdString();
 }
 
 TEST_F(SheetExport, AmountsAreNumbersInPesosWhateverTheColumnsHold)

@@ -2,12 +2,11 @@
 
 #include "reports/ui/reportoptionsdialog.h"
 
+#include <QStringList>
+
 namespace db { class Company; }
 class Prompter;
 class ReportForm;
-#include <QStringList>
-
-
 class QWidget;
 
 // Sends a report to its output. The preview shows the first pages while the rest are being
