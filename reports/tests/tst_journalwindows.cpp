@@ -7,6 +7,7 @@
 #include "reports/tests/journalfixture.h"
 #include "reports/tests/sheetreader.h"
 #include "reports/ui/reportcommands.h"
+#include "reports/ui/runreport.h"
 #include "reports/ui/tdlginfomayor.h"
 #include "reports/ui/tdlgresctaform.h"
 #include "reports/ui/tfdlginfdia.h"
@@ -350,6 +351,20 @@ TEST_F(JournalWindows, WorksheetDialogOffersBothFormsUnderTheReportsName)
               QStringList(expected.size(), u"Documento Excel (*.xlsx);;Documento Excel 97-2003 (*.xls)"_s));
     EXPECT_TRUE(prompter.notices().isEmpty());
     EXPECT_TRUE(prompter.errors().isEmpty()) << prompter.errors().join(u'\n').toStdString();
+}
+
+TEST_F(JournalWindows, LinesAreSavedAsAWorksheetOfTheChosenFile)
+{
+    SaveDialogRecorder recorder;
+    EXPECT_FALSE(SaveLinesAsSpreadsheet({u"a|b"_s}, u"IvaCompras"_s, recorder));
+    EXPECT_EQ(recorder.proposed, QStringList{QDir(DataDir()).filePath(u"IvaCompras.xlsx"_s)});
+    EXPECT_TRUE(recorder.notices().isEmpty());
+
+    const QString file = m_work.file(u"compras.xls"_s);
+    m_prompter.answerSaveFile(file);
+    EXPECT_TRUE(SaveLinesAsSpreadsheet({u"Fecha|Razón Social"_s, u"01/02/2024|Ñandú"_s}, u"IvaCompras"_s, m_prompter));
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"El informe se guardó en el archivo "_s + file});
+    EXPECT_EQ(TextAt(ReadXls(file), 2, 2), u"Ñandú");
 }
 
 TEST_F(JournalWindows, EntryBrowserPrintsTheCurrentEntry)
