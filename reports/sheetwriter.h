@@ -40,4 +40,6 @@ std::unique_ptr<SheetWriter> OpenSheetWriter(const QString &fileName);
 bool IsXlsxFileName(const QString &fileName);
 // The legacy form's writer, in memory, for files and for tests.
 std::unique_ptr<SheetWriter> OpenXlsSheetWriter(const QString &fileName);
-std::unique_ptr<SheetWriter> OpenXlsxSheetWriter(const QString &fileName);
+// The current form holds 1,048,576 rows a sheet; the rows beyond go on in the next sheet
+// ("Hoja2", ...) at the same place, counted from its first row.
+std::unique_ptr<SheetWriter> OpenXlsxSheetWriter(const QString &fileName, int sheetRows = 1048576);

@@ -16,13 +16,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The rows of one sheet of the current form; a longer report goes on in the next sheet.
-constexpr int SheetRows = 1048576;
-
 class XlsxSheetWriter : public SheetWriter
 {
 public:
-    explicit XlsxSheetWriter(const QString &fileName) : m_fileName(fileName)
+    XlsxSheetWriter(const QString &fileName, int sheetRows) : m_fileName(fileName), m_sheetRows(sheetRows)
     {
         // Written beside its final name and renamed there once complete.
         const QFileInfo info(fileName);
@@ -123,14 +120,14 @@ private:
                 m_error = u"El informe tiene más columnas de las que caben en una planilla."_s;
             return nullptr;
         }
-        m_row = lxw_row_t((row - 1) % SheetRows);
+        m_row = lxw_row_t((row - 1) % m_sheetRows);
         m_column = lxw_col_t(column - 1);
         if (row >= m_freeze) {
             if (m_widths.size() < size_t(column))
                 m_widths.resize(size_t(column), 0.0);
             m_widths[size_t(column - 1)] = std::max(m_widths[size_t(column - 1)], double(width));
         }
-        return sheet(size_t((row - 1) / SheetRows));
+        return sheet(size_t((row - 1) / m_sheetRows));
     }
 
     lxw_format *format(int flags, Kind kind)
@@ -164,6 +161,7 @@ private:
     }
 
     QString m_fileName;
+    int m_sheetRows;
     QTemporaryFile m_temporary;
     QByteArray m_temporaryName;
     lxw_workbook *m_book = nullptr;
@@ -178,7 +176,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SheetWriter> OpenXlsxSheetWriter(const QString &fileName)
+std::unique_ptr<SheetWriter> OpenXlsxSheetWriter(const QString &fileName, int sheetRows)
 {
-    return std::make_unique<XlsxSheetWriter>(fileName);
+    return std::make_unique<XlsxSheetWriter>(fileName, sheetRows);
 }

@@ -120,6 +120,21 @@ TEST(SaveLinesAsSpreadsheet, SplitsAtBarsAndSuggestsXlsxForLongBooks)
     EXPECT_EQ(TextAt(ReadXlsx(xlsx), 16385, 1), u"16385");
 }
 
+TEST(XlsxSheet, RowsBeyondASheetGoOnInTheNext)
+{
+    testsupport::TempWorkFolder work;
+    const QString file = work.file(u"largo.xlsx"_s);
+    const auto sheet = OpenXlsxSheetWriter(file, 10);
+    sheet->freezeRows(8);
+    for (int row = 1; row <= 25; ++row)
+        sheet->text(1, row, QString::number(row));
+    ASSERT_EQ(sheet->finish(), QString());
+    EXPECT_TRUE(XlsxSheetXml(file, 1).contains(R"(<c r="A10" t="inlineStr"><is><t>10</t>)"));
+    EXPECT_TRUE(XlsxSheetXml(file, 2).contains(R"(<c r="A1" t="inlineStr"><is><t>11</t>)"));
+    EXPECT_TRUE(XlsxSheetXml(file, 3).contains(R"(<c r="A5" t="inlineStr"><is><t>25</t>)"));
+    EXPECT_TRUE(XlsxSheetXml(file, 4).isEmpty());
+}
+
 namespace {
 
 class SheetExport : public JournalFixture
