@@ -18,8 +18,9 @@
 // (200,000 entries of 5 lines over 20,000 accounts by default) unless the file exists, then
 // writes the whole year's journal as a worksheet the way the program does: to .xlsx (its
 // 1.6 million rows go on over a second sheet), and to .xls, which refuses a book beyond
-// 16,384 rows. Each with its time and the peak resident memory (VmHWM): the .xlsx writer
-// streams its rows to disk, so the peak must not follow the size of the book.
+// 16,384 rows. First the procedure alone, then each export, with its time and the peak
+// resident memory (VmHWM): the .xlsx writer streams its rows to disk, so the export must
+// not raise the peak the procedure left.
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +72,15 @@ int main(int argc, char **argv)
         journal.fiscalYear = int(year.integer(0));
         journal.period = {year.date(1), year.date(2)};
 
+        // The engine's own share of the peak (page cache, sort space), before any sheet.
+        QElapsedTimer timer;
+        timer.start();
+        qint64 lines = 0;
+        for (db::Statement s = QueryJournal(tr, journal); s.next();)
+            ++lines;
+        std::printf("PDIARIO alone: %lld rows in %.2f s, VmHWM %lld MB\n", lines, seconds(timer), peakKb() / 1024);
+        std::fflush(stdout);
+
         tReportConf conf;
         CompanyData company;
         company.nombre = u"Grande S.A."_s;
@@ -78,8 +88,7 @@ int main(int argc, char **argv)
         for (const QString &name : {u"diario.xlsx"_s, u"diario.xls"_s}) {
             const QString out = dir.filePath(name);
             qint64 rows = 0;
-            QElapsedTimer timer;
-            timer.start();
+            timer.restart();
             const QString error = ExportReportToSpreadsheet(diario, tr, out, [&rows](qint64 n) {
                 rows = n;
                 return true;
