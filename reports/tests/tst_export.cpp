@@ -263,6 +263,20 @@ TEST_F(SheetExport, AmountsAreNumbersInPesosWhateverTheColumnsHold)
 
 TEST_F(SheetExport, LedgerRunsItsBalancesPastTheMonthTotals)
 {
+    // An entry the user described like a month total is still a movement.
+    {
+        auto tr = begin();
+        const int id = int(db::LastInsertedId(
+            tr, u"insert into asientos (idej, num, clas, fecha, descrip) values (?, 8, 0, ?, 'TOTALES del arqueo')"_s,
+            {m_year, QDate(2024, 3, 15)}));
+        int nro = 0;
+        for (const char *dh : {"D", "C"})
+            tr.exec(u"insert into pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep) "
+                    "values (?, ?, ?, ?, ?, 1000, '', ?, 0, 0)"_s,
+                    {id, m_year, ++nro, QString::fromLatin1(*dh == 'D' ? "00010001" : "00010002"),
+                     QString::fromLatin1(dh), QDate(2024, 3, 15)});
+        tr.commit();
+    }
     for (const bool carry : {false, true}) {
         LedgerQuery q;
         q.fiscalYear = m_year;
@@ -285,19 +299,22 @@ TEST_F(SheetExport, LedgerRunsItsBalancesPastTheMonthTotals)
                     EXPECT_EQ(numberAt(cells, row, 7), 1100);
             } else if (label == u"Totales. . . .") {
                 EXPECT_NEAR(numberAt(cells, row, 9), balance, 0.001) << row;
-            } else if (label.startsWith(u"TOTALES"_s)) {
-                ++monthTotals;
-                EXPECT_NEAR(numberAt(cells, row, 9), numberAt(cells, row, 7) - numberAt(cells, row, 8), 0.001) << row;
-                EXPECT_EQ(cells.count({row, 4}), 0u);
             } else if (cells.count({row, 4})) {
                 ++movements;
                 balance += numberAt(cells, row, 7) - numberAt(cells, row, 8);
                 EXPECT_NEAR(numberAt(cells, row, 9), balance, 0.001) << row;
+            } else if (label.startsWith(u"TOTALES"_s)) {
+                ++monthTotals;
+                EXPECT_NEAR(numberAt(cells, row, 9), numberAt(cells, row, 7) - numberAt(cells, row, 8), 0.001) << row;
             }
         }
         EXPECT_GT(accounts, 3) << carry;
         EXPECT_GT(monthTotals, 0) << carry;
         EXPECT_GT(movements, 10) << carry;
+        const std::vector<int> arqueo = RowsWith(cells, 5, u"TOTALES del arqueo"_s);
+        ASSERT_EQ(arqueo.size(), 2u) << carry;
+        for (const int row : arqueo)
+            EXPECT_EQ(numberAt(cells, row, 4), 8) << row;
     }
 }
 
