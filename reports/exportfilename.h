@@ -4,5 +4,5 @@
 
 // The file name the export dialogs propose for a report, by its report.ini key: "Cuentas",
 // "Balance", "Diario", "Diario Resumido", "Mayor", "Sumas y Saldos", otherwise "Informe",
-// with the extension ("pdf", "xls").
+// with the extension ("pdf", "xlsx", "xls").
 QString ExportFileName(const QString &reportKey, const QString &extension);

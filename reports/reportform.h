@@ -2,6 +2,7 @@
 
 #include "app/companydata.h"
 #include "reports/engine/bandreport.h"
+#include "reports/sheetwriter.h"
 #include "reports/treportconf.h"
 
 namespace db { class Connection; class Transaction; }
@@ -28,6 +29,15 @@ public:
     // The message shown instead of a preview when the report has no pages; empty when an
     // empty report still prints its frame.
     virtual QString emptyMessage() const { return {}; }
+    // Whether the report has a worksheet layout.
+    virtual bool hasSheet() const { return false; }
+    // Writes the report as a worksheet from the same procedure call; false when cancelled or
+    // when the sheet failed (its error()).
+    virtual bool writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress)
+    {
+        Q_UNUSED(tr); Q_UNUSED(sheet); Q_UNUSED(progress);
+        return false;
+    }
     const tReportConf &conf() const { return m_conf; }
 
 protected:

@@ -3,6 +3,7 @@
 #include "app/cents.h"
 #include "reports/engine/functionsource.h"
 #include "reports/reportframe.h"
+#include "reports/reportsheets.h"
 #include "reports/sumasstream.h"
 
 using namespace Qt::StringLiterals;
@@ -83,4 +84,9 @@ report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::Pag
 
     report::FunctionSource source([&rows] { return rows.next(); });
     return report.generate(source, document, control);
+}
+
+bool TFInfSumas::writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress)
+{
+    return WriteSumasSheet(tr, m_query, m_company, sheet, progress);
 }

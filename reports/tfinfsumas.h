@@ -16,6 +16,9 @@ public:
                                         const report::BandReport::Control &control = {}) override;
     QString emptyMessage() const override;
 
+    bool hasSheet() const override { return true; }
+    bool writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress) override;
+
 private:
     SumasQuery m_query;
 };

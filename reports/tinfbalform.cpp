@@ -2,6 +2,7 @@
 
 #include "app/cents.h"
 #include "db/statement.h"
+#include "reports/reportsheets.h"
 #include "reports/engine/statementsource.h"
 #include "reports/engine/textmeasure.h"
 #include "reports/reportframe.h"
@@ -117,4 +118,9 @@ report::BandReport::Result TInfBalForm::generate(db::Transaction &tr, report::Pa
 
     report::StatementSource source(rows);
     return report.generate(source, document, control);
+}
+
+bool TInfBalForm::writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress)
+{
+    return WriteBalanceSheet(tr, m_query, m_company, sheet, progress);
 }

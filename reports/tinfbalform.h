@@ -15,6 +15,9 @@ public:
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                         const report::BandReport::Control &control = {}) override;
 
+    bool hasSheet() const override { return true; }
+    bool writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress) override;
+
 private:
     BalanceQuery m_query;
 };

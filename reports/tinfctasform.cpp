@@ -1,6 +1,7 @@
 #include "reports/tinfctasform.h"
 
 #include "db/statement.h"
+#include "reports/reportsheets.h"
 #include "reports/engine/statementsource.h"
 #include "reports/reportframe.h"
 
@@ -41,4 +42,9 @@ report::BandReport::Result TInfCtasForm::generate(db::Transaction &tr, report::P
 
     report::StatementSource source(rows);
     return report.generate(source, document, control);
+}
+
+bool TInfCtasForm::writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress)
+{
+    return WritePlanSheet(tr, m_query, m_company, sheet, progress);
 }

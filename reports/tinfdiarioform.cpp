@@ -1,6 +1,7 @@
 #include "reports/tinfdiarioform.h"
 
 #include "db/statement.h"
+#include "reports/reportsheets.h"
 #include "reports/engine/statementsource.h"
 #include "reports/journallayout.h"
 
@@ -23,4 +24,9 @@ report::BandReport::Result TInfDiarioForm::generate(db::Transaction &tr, report:
     JournalLayout layout(report, rows, m_conf, m_company, m_sumasIguales, std::move(columns));
     report::StatementSource source(rows);
     return report.generate(source, document, control);
+}
+
+bool TInfDiarioForm::writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress)
+{
+    return WriteJournalSheet(tr, m_query, m_company, sheet, progress);
 }

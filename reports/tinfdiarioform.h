@@ -14,6 +14,9 @@ public:
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                         const report::BandReport::Control &control = {}) override;
 
+    bool hasSheet() const override { return true; }
+    bool writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress) override;
+
 private:
     JournalQuery m_query;
     bool m_sumasIguales;

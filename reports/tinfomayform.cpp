@@ -3,6 +3,7 @@
 #include "app/cents.h"
 #include "app/datemask.h"
 #include "db/statement.h"
+#include "reports/reportsheets.h"
 #include "reports/engine/statementsource.h"
 #include "reports/reportframe.h"
 
@@ -136,4 +137,9 @@ report::BandReport::Result TInfoMayForm::generate(db::Transaction &tr, report::P
 
     report::StatementSource source(rows);
     return report.generate(source, document, control);
+}
+
+bool TInfoMayForm::writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress)
+{
+    return WriteLedgerSheet(tr, m_query, m_options.carryBalances, m_company, sheet, progress);
 }

@@ -21,6 +21,9 @@ public:
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                         const report::BandReport::Control &control = {}) override;
 
+    bool hasSheet() const override { return true; }
+    bool writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress) override;
+
 private:
     LedgerQuery m_query;
     Options m_options;

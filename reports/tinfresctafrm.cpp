@@ -5,6 +5,7 @@
 #include "db/statement.h"
 #include "reports/engine/statementsource.h"
 #include "reports/reportframe.h"
+#include "reports/reportsheets.h"
 
 #include <algorithm>
 
@@ -107,4 +108,9 @@ report::BandReport::Result TInfResCtaFrm::generate(db::Transaction &tr, report::
 
     report::StatementSource source(rows);
     return report.generate(source, document, control);
+}
+
+bool TInfResCtaFrm::writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress)
+{
+    return WriteAnalysisSheet(tr, m_query, m_sheetAccount, m_sheetYear, m_company, sheet, progress);
 }

@@ -17,7 +17,17 @@ public:
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                         const report::BandReport::Control &control = {}) override;
     QString emptyMessage() const override;
+    // The account as the dialog shows it and the fiscal year's text, for the worksheet's heading.
+    void setSheetHeading(const QString &account, const QString &year)
+    {
+        m_sheetAccount = account;
+        m_sheetYear = year;
+    }
+
+    bool hasSheet() const override { return true; }
+    bool writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress) override;
 
 private:
     AnalysisQuery m_query;
+    QString m_sheetAccount, m_sheetYear;
 };

@@ -8,6 +8,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libzip-dev libsodium-dev libgtest-dev googletest
   fonts-dejavu-core fonts-liberation2
+  libxlsxwriter-dev
   xvfb xauth poppler-utils
 )
 

@@ -44,6 +44,8 @@ TEST(BenchPrograms, HelpAndWrongCommandLinesWriteNothing)
         {"bench_journalreports", {u"1"_qs, u"2"_qs, u"a.nb3"_qs, u"x"_qs}, {u"0"_qs}},
         {"bench_reports", {u"1"_qs, u"a.pdf"_qs, u"x"_qs}, {u"mil"_qs, u"a.pdf"_qs}},
         {"bench_siapedit", {u"x"_qs}, {}},
+        {"bench_vouchers", {u"x"_qs}, {}},
+        {"bench_sheetexport", {u"1"_qs, u"2"_qs, u"a.nb3"_qs, u"x"_qs}, {u"mil"_qs}},
     };
     for (const auto &p : programs) {
         const QString program = QString::fromLatin1(p.program);

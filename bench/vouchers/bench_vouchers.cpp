@@ -1,4 +1,5 @@
 #include "accounts/accountcodes.h"
+#include "bench/benchargs.h"
 #include "accounts/standardchart.h"
 #include "app/helpers.h"
 #include "db/company.h"
@@ -21,6 +22,7 @@ using namespace Qt::StringLiterals;
 // NUBO_BENCH_VOUCHERS sets how many vouchers are saved (10,000 by default).
 int main(int argc, char **argv)
 {
+    BenchArguments(argc, argv, "bench_vouchers (NUBO_BENCH_VOUCHERS=count, NUBO_BENCH_SHARED=1 for one transaction)", 0, 0);
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     const QString path = work.filePath(u"vouchers.nb3"_s);

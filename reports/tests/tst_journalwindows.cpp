@@ -5,7 +5,9 @@
 #include "entries/ui/tbrasifrm.h"
 #include "reports/reportsettings.h"
 #include "reports/tests/journalfixture.h"
+#include "reports/tests/sheetreader.h"
 #include "reports/ui/reportcommands.h"
+#include "reports/ui/runreport.h"
 #include "reports/ui/tdlginfomayor.h"
 #include "reports/ui/tdlgresctaform.h"
 #include "reports/ui/tfdlginfdia.h"
@@ -285,6 +287,84 @@ TEST_F(JournalWindows, PdfDialogProposesTheReportsFileInTheDataFolder)
     EXPECT_EQ(prompter.proposed, expected);
     EXPECT_EQ(prompter.filters, QStringList(expected.size(), u"Documento PDF (*.pdf)"_s));
     EXPECT_TRUE(prompter.errors().isEmpty()) << prompter.errors().join(u'\n').toStdString();
+}
+
+TEST_F(JournalWindows, CommandsWriteWorksheets)
+{
+    ReportCommands commands(m_state, m_prompter, nullptr);
+    // Typed without an extension, the file takes the current form.
+    const QString journal = m_work.file(u"diario"_s);
+    m_prompter.answerSaveFile(journal);
+    whenModal<TFDlgInfDia>([](TFDlgInfDia &dialog) { click(dialog, u"BtExcel"_s); });
+    commands.ReportJournal();
+    const SheetCells journalCells = ReadXlsx(journal + u".xlsx"_s);
+    EXPECT_EQ(TextAt(journalCells, 1, 1), u"Informe: LIBRO DIARIO");
+    EXPECT_EQ(RowsWith(journalCells, 4, u"Sumas iguales. . . ."_s).size(), 8u);
+
+    const QString ledger = m_work.file(u"mayor.xls"_s);
+    m_prompter.answerSaveFile(ledger);
+    whenModal<TDlgInfoMayor>([](TDlgInfoMayor &dialog) { click(dialog, u"BtExcel"_s); });
+    commands.ReportLedger();
+    EXPECT_EQ(TextAt(ReadXls(ledger), 1, 1), u"Informe: LIBRO MAYOR");
+
+    const QString analysis = m_work.file(u"analisis.xls"_s);
+    m_prompter.answerSaveFile(analysis);
+    whenModal<TDlgResCtaForm>([](TDlgResCtaForm &dialog) {
+        dialog.setAccountPicker([] { return std::optional<QString>(u"00010001"_s); });
+        click(dialog, u"BtCuenta"_s);
+        click(dialog, u"BtExcel"_s);
+    });
+    commands.ReportAnalysis();
+    const QString heading = TextAt(ReadXls(analysis), 2, 1);
+    EXPECT_TRUE(heading.startsWith(u"Cuenta: 1.1"_s) && heading.contains(u"Caja   |   Ejercicio: "_s))
+        << heading.toStdString();
+
+    // A cancelled dialog writes nothing and says nothing.
+    m_prompter.answerSaveFile({});
+    whenModal<TFDlgInfDia>([](TFDlgInfDia &dialog) { click(dialog, u"BtExcel"_s); });
+    commands.ReportJournal();
+    EXPECT_EQ(m_prompter.notices(), (QStringList{u"Se guardó el informe: "_s + journal + u".xlsx"_s,
+                                                 u"Se guardó el informe: "_s + ledger,
+                                                 u"Se guardó el informe: "_s + analysis}));
+    EXPECT_TRUE(m_prompter.errors().isEmpty()) << m_prompter.errors().join(u'\n').toStdString();
+    EXPECT_EQ(m_prompter.pendingAnswers(), 0);
+}
+
+TEST_F(JournalWindows, WorksheetDialogOffersBothFormsUnderTheReportsName)
+{
+    SaveDialogRecorder prompter;
+    ReportCommands commands(m_state, prompter, nullptr);
+    const struct { void (ReportCommands::*command)(); const char16_t *file; } cases[] = {
+        {&ReportCommands::ReportAccounts, u"Cuentas.xlsx"},   {&ReportCommands::ReportBalance, u"Balance.xlsx"},
+        {&ReportCommands::ReportDigest, u"Sumas y Saldos.xlsx"}, {&ReportCommands::ReportJournal, u"Diario.xlsx"},
+        {&ReportCommands::ReportSummary, u"Diario Resumido.xlsx"}, {&ReportCommands::ReportLedger, u"Mayor.xlsx"},
+        {&ReportCommands::ReportAnalysis, u"Informe.xlsx"},
+    };
+    QStringList expected;
+    for (const auto &c : cases) {
+        whenModal<QDialog>([](QDialog &dialog) { click(dialog, u"BtExcel"_s); });
+        (commands.*c.command)();
+        expected << QDir(DataDir()).filePath(QString::fromUtf16(c.file));
+    }
+    EXPECT_EQ(prompter.proposed, expected);
+    EXPECT_EQ(prompter.filters,
+              QStringList(expected.size(), u"Documento Excel (*.xlsx);;Documento Excel 97-2003 (*.xls)"_s));
+    EXPECT_TRUE(prompter.notices().isEmpty());
+    EXPECT_TRUE(prompter.errors().isEmpty()) << prompter.errors().join(u'\n').toStdString();
+}
+
+TEST_F(JournalWindows, LinesAreSavedAsAWorksheetOfTheChosenFile)
+{
+    SaveDialogRecorder recorder;
+    EXPECT_FALSE(SaveLinesAsSpreadsheet({u"a|b"_s}, u"IvaCompras"_s, recorder));
+    EXPECT_EQ(recorder.proposed, QStringList{QDir(DataDir()).filePath(u"IvaCompras.xlsx"_s)});
+    EXPECT_TRUE(recorder.notices().isEmpty());
+
+    const QString file = m_work.file(u"compras.xls"_s);
+    m_prompter.answerSaveFile(file);
+    EXPECT_TRUE(SaveLinesAsSpreadsheet({u"Fecha|Razón Social"_s, u"01/02/2024|Ñandú"_s}, u"IvaCompras"_s, m_prompter));
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"El informe se guardó en el archivo "_s + file});
+    EXPECT_EQ(TextAt(ReadXls(file), 2, 2), u"Ñandú");
 }
 
 TEST_F(JournalWindows, EntryBrowserPrintsTheCurrentEntry)

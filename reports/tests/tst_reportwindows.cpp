@@ -120,7 +120,7 @@ TEST_F(ReportWindows, PlanDialogStoresClassesOnOutputAndTextsAlways)
         EXPECT_EQ(dialog.windowTitle(), u"Informe Plan de Cuentas");
         EXPECT_EQ(child<QLineEdit>(dialog, u"EdTitulo"_s)->text(), u"Informe Plan de Cuentas");
         EXPECT_TRUE(child<QPushButton>(dialog, u"BtInicio"_s)->text().startsWith(u"1          ACTIVO"_s));
-        EXPECT_FALSE(child<QPushButton>(dialog, u"BtExcel"_s)->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(dialog, u"BtExcel"_s)->isEnabled());
         QTest::keyClicks(child<QLineEdit>(dialog, u"EdSubtitulo"_s), u"primero"_s);
         child<QCheckBox>(dialog, u"CbClientes"_s)->setChecked(false);
         click(dialog, u"BtCancelar"_s);

@@ -115,6 +115,11 @@ void ReportCommands::ReportLedger()
 
 void ReportCommands::ReportAnalysis()
 {
-    run<TDlgResCtaForm, TInfResCtaFrm>(m_settings, u"AnalisisDeCuenta"_s, u"Informe: ANALISIS DE CUENTA"_s, m_state,
-                                       m_prompter, m_parent, TInfResCtaFrm::monthlyTitle());
+    auto dialog = ask<TDlgResCtaForm>(m_settings, u"AnalisisDeCuenta"_s, u"Informe: ANALISIS DE CUENTA"_s, m_state,
+                                      m_prompter, m_parent, TInfResCtaFrm::monthlyTitle());
+    if (!dialog)
+        return;
+    TInfResCtaFrm form(m_settings.conf, m_state.companyData, dialog->query());
+    form.setSheetHeading(dialog->accountText(), m_state.CurrentFiscalYearLabel);
+    RunReport(form, *dialog->output(), m_settings.key, m_state.company, m_prompter, m_parent);
 }

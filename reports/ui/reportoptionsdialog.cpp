@@ -66,8 +66,6 @@ ReportOptionsDialog::ReportOptionsDialog(const ReportDialogContext &context, con
         QPushButton *b = button(this, o.name, QString::fromUtf16(o.text));
         const ReportOutput output = o.output;
         connect(b, &QPushButton::clicked, this, [this, output] { close(output); });
-        // The worksheet export is not there yet.
-        b->setEnabled(output != ReportOutput::Excel);
         buttons->addWidget(b);
     }
     QPushButton *cancelar = button(this, "BtCancelar", u"Cancelar"_s);

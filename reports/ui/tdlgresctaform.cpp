@@ -56,6 +56,11 @@ TDlgResCtaForm::TDlgResCtaForm(const ReportDialogContext &context, const QString
     showAccount();
 }
 
+QString TDlgResCtaForm::accountText() const
+{
+    return m_BtCuenta->text();
+}
+
 void TDlgResCtaForm::showAccount()
 {
     QString text;

@@ -24,6 +24,8 @@ public:
 
     void setAccountPicker(AccountPicker picker) { m_picker = std::move(picker); }
     AnalysisQuery query() const;
+    // The account as its button shows it.
+    QString accountText() const;
 
     void BtCuentaClick();
 
