@@ -349,8 +349,8 @@ TEST_F(TForm1Test, AFileOfTheWrongWidthIsReportedAndNeverRewrittenUnchanged)
     const QString question = u"El archivo \""_s + QDir::toNativeSeparators(vouchers)
                              + u"\" no tiene el formato esperado: la línea 1 tiene "_s;
 
-    prompter.answerNo();
-    open(vouchers);
+    prompter.answerOpenFile(vouchers).answerNo();
+    click(u"BtnOpen"_s);
     const QStringList asked = prompter.questions();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith(question)) << asked[0].toStdString();
@@ -358,8 +358,8 @@ TEST_F(TForm1Test, AFileOfTheWrongWidthIsReportedAndNeverRewrittenUnchanged)
     EXPECT_EQ(rows(), 0);
     EXPECT_FALSE(child<QAbstractButton>(u"btnSave"_s)->isEnabled());
 
-    prompter.answerYes();
-    open(vouchers);
+    prompter.answerOpenFile(vouchers).answerYes();
+    click(u"BtnOpen"_s);
     EXPECT_EQ(rows(), 2);
     click(u"btnSave"_s);
     EXPECT_FALSE(child<QAbstractButton>(u"btnSave"_s)->isEnabled());

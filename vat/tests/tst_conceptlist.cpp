@@ -116,8 +116,8 @@ TEST_F(ConceptListStored, AnAccountCodeChangeRewritesTheListsThatNameIt)
          u"where cod = '0002000100080001'"_s);
     {
         db::Transaction tr = begin();
-        ASSERT_EQ(ChangeAccountCode(tr, u"1.1.4.3"_s, u"1.1.4.9"_s), u"");
-        ASSERT_EQ(ChangeAccountCode(tr, u"2.1.8"_s, u"2.1.7"_s), u""); // a group: its sub-accounts follow
+        ASSERT_EQ(ChangeAccountCode(tr, u"1.1.4.3"_s, u"1.1.4.9"_s), std::nullopt);
+        ASSERT_EQ(ChangeAccountCode(tr, u"2.1.8"_s, u"2.1.7"_s), std::nullopt); // a group: its sub-accounts follow
         tr.commit();
     }
     EXPECT_EQ(text(u"select ccodlist from empresa"_s), u"C0002000100070001|||D0001000100040009|||||||||");
@@ -133,7 +133,7 @@ TEST_F(ConceptListStored, RemovingALevelLiftsTheCodesOfTheLists)
     exec(u"update empresa set ccodlist = 'C2.1.8.1|||D0001000100040003|||||||||'"_s);
     {
         db::Transaction tr = begin();
-        ASSERT_EQ(RemoveLevel(tr, u"2.1.8"_s), u"");
+        ASSERT_EQ(RemoveLevel(tr, u"2.1.8"_s), std::nullopt);
         tr.commit();
     }
     EXPECT_EQ(text(u"select ccodlist from empresa"_s), u"C000200010001|||D0001000100040003|||||||||");
@@ -145,7 +145,7 @@ TEST_F(ConceptListStored, ARecodeThatIsRolledBackLeavesTheListsAlone)
     exec(u"update empresa set ccodlist = ?"_s, {list});
     {
         db::Transaction tr = begin();
-        ASSERT_EQ(ChangeAccountCode(tr, u"1.1.4.3"_s, u"1.1.4.9"_s), u"");
+        ASSERT_EQ(ChangeAccountCode(tr, u"1.1.4.3"_s, u"1.1.4.9"_s), std::nullopt);
     }
     EXPECT_EQ(text(u"select ccodlist from empresa"_s), list);
 }
