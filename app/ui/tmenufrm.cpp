@@ -437,6 +437,9 @@ void TMenuFrm::writeSettings()
 
 bool TMenuFrm::prepareCompanySchema(const db::ConnectionParams &params)
 {
+    // The open company was checked when it was opened (and its file is in use).
+    if (params.database == m_state.company.databaseName())
+        return true;
     std::unique_ptr<QProgressDialog> window;
     SchemaCheckOptions options;
     options.workFolder = WorkFolder();
@@ -472,7 +475,7 @@ void TMenuFrm::RefreshCompanyPanel()
     if (!m_state.CompanyFile().isEmpty())
         m_state.DatabaseName() = ToDatabaseName(m_state.CompanyFile(), [this] { return askDriveLetter(); });
     const db::ConnectionParams previous = m_state.company.params();
-    if (m_state.DatabaseName() != previous.database && !prepareCompanySchema(m_state.companyParams())) {
+    if (!prepareCompanySchema(m_state.companyParams())) {
         // The company that is really open stays open.
         m_state.CompanyFile() = m_state.DatabaseName() = previous.database;
         writeSettings();

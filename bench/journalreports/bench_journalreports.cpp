@@ -1,4 +1,5 @@
 #include "bench/benchargs.h"
+#include "bench/benchmeasure.h"
 #include "bench/generator/bigcompany.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -25,22 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-qint64 peakKb()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-double seconds(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
-}
 
 // As the program writes a PDF: laid out and written page by page.
 void run(const char *name, ReportForm &form, db::Transaction &tr, const QString &pdf)

@@ -1,6 +1,7 @@
 #include "app/cents.h"
 #include "app/datemask.h"
 #include "bench/benchargs.h"
+#include "bench/benchmeasure.h"
 #include "reports/engine/bandreport.h"
 #include "reports/engine/functionsource.h"
 #include "reports/engine/pagedocument.h"
@@ -17,17 +18,6 @@
 // account every 40 lines, six columns per line, so memory shows what the engine keeps.
 
 namespace {
-
-qint64 peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
 
 struct Row
 {

@@ -1,4 +1,5 @@
 #include "bench/benchargs.h"
+#include "bench/benchmeasure.h"
 #include "bench/generator/bigcompany.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -24,26 +25,6 @@
 // not raise the peak the procedure left.
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-qint64 peakKb()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-double seconds(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
