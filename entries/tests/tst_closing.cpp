@@ -1,0 +1,242 @@
+#include "db/statement.h"
+#include "entries/closing.h"
+#include "entries/entrytotals.h"
+#include "entries/tests/entryfixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Group = u"0004"_s;
+const QString Result = u"000300010001"_s;
+const QString Caja = u"000100010001"_s;
+const QString Ventas = u"000400010001"_s;
+const QString Gastos = u"000400020001"_s;
+
+// The hand example: sales of 1000 collected, 300 of it spent.
+class ClosingTest : public EntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        addBook();
+    }
+
+    // A fresh company for one case of a table.
+    void freshCompany(int index)
+    {
+        m_params.database = testsupport::copyTemplate(m_work.path(), u"nubo0.fdb"_s, u"case%1.nb3"_s.arg(index));
+        m_year = PrepareEntryCompany(m_params);
+        addBook();
+    }
+
+    void addBook()
+    {
+        auto tr = begin();
+        for (const auto &[cod, name, imp] : {std::tuple{"0003", "PATRIMONIO NETO", 0},
+                                             std::tuple{"00030001", "RESULTADOS ACUMULADOS", 0},
+                                             std::tuple{"000300010001", "Resultado del ejercicio", 1}})
+            tr.exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, ?, ?, 0)"_s,
+                    {QString::fromLatin1(cod), QString::fromLatin1(name), imp});
+        JournalEntry e;
+        e.yearId = m_year;
+        e.fecha = QDate(2024, 6, 30);
+        e.descrip = u"Operaciones"_s;
+        e.lines = {line(1, "4.1.1", 0, 100000), line(2, "4.2.1", 30000, 0), line(3, "1.1.1", 70000, 0)};
+        AddEntry(tr, e);
+        tr.commit();
+    }
+
+    ClosingRequest both() const
+    {
+        ClosingRequest r;
+        r.yearId = m_year;
+        r.makeResultClosing = true;
+        r.resultClosingDate = QDate(2024, 12, 31);
+        r.groupCode = Group;
+        r.resultCode = Result;
+        r.makeClosing = true;
+        r.closingDate = QDate(2024, 12, 31);
+        return r;
+    }
+
+    // Runs the request in a transaction of its own, committed unless refused.
+    ClosingOutcome run(const ClosingRequest &request)
+    {
+        auto tr = begin();
+        ClosingOutcome outcome = RunClosing(tr, request);
+        if (outcome.refusal)
+            tr.rollback();
+        else
+            tr.commit();
+        return outcome;
+    }
+
+    // An entry's lines as "code side cents nconcep", in their order.
+    QStringList lines(int entryId)
+    {
+        auto tr = begin();
+        db::Statement s = tr.query(u"select cod, dh, imp, nconcep from pases where idasi = ? order by nro, id"_s, {entryId});
+        QStringList rows;
+        while (s.next())
+            rows << u"%1 %2 %3 %4"_s.arg(s.text(0), s.text(1)).arg(s.integer(2)).arg(s.integer(3));
+        return rows;
+    }
+};
+
+TEST_F(ClosingTest, HandExampleClosesOpensAndReopens)
+{
+    const ClosingOutcome made = run(both());
+    ASSERT_FALSE(made.refusal) << made.refusal->toStdString();
+    EXPECT_EQ(made.report, u"(1)El asiento de refundición ha sido creado\r\n(2)El asiento de cierre ha sido creado\r\n"_s);
+    const FiscalYear closed = year();
+    ASSERT_GT(closed.idrefun, 0);
+    ASSERT_GT(closed.idcierre, 0);
+    EXPECT_EQ(FiscalYearItemText(closed).section(u' ', 4, 4), u"!#"_s);
+
+    const struct { const char *what; int entryId; QStringList lines; } expected[] = {
+        {"result closing", closed.idrefun,
+         {Ventas + u" D 100000 -2"_s, Gastos + u" C 30000 -2"_s, Result + u" C 70000 -2"_s}},
+        {"closing", closed.idcierre, {Caja + u" C 70000 -3"_s, Result + u" D 70000 -3"_s}},
+    };
+    for (const auto &e : expected)
+        EXPECT_EQ(lines(e.entryId), e.lines) << e.what;
+    // Numbered after the year's entries, totals kept as for any entry.
+    EXPECT_EQ(entries(), (QStringList{u"1 0 Operaciones 3 %1 100000"_s.arg(count(u"select checksum from asientos where num = 1 and idej = ?"_s, {m_year})),
+                                      u"2 0 Refundición de Cuentas de Resultado 3 %1 100000"_s.arg(count(u"select sum(id) from pases where idasi = ?"_s, {closed.idrefun})),
+                                      u"3 0 Asiento de Cierre 2 %1 70000"_s.arg(count(u"select sum(id) from pases where idasi = ?"_s, {closed.idcierre}))}));
+    // Every account's balance in the year is now zero.
+    EXPECT_EQ(count(u"select count(*) from (select cod from pases where idej = ? group by cod "
+                    "having sum(iif(dh = 'D', imp, -imp)) <> 0)"_s, {m_year}), 0);
+
+    int opening = 0;
+    {
+        auto tr = begin();
+        const int next = AddFiscalYear(tr, u"Ejercicio 2025"_s, QDate(2025, 1, 1), QDate(2025, 12, 31));
+        opening = CreateOpeningEntry(tr, next, QDate(2025, 1, 1), closed.idcierre);
+        tr.commit();
+    }
+    EXPECT_EQ(lines(opening), (QStringList{Caja + u" D 70000 -1"_s, Result + u" C 70000 -1"_s}));
+
+    ClosingRequest remove;
+    remove.yearId = m_year;
+    remove.deleteResultClosing = true;
+    remove.deleteClosing = true;
+    const ClosingOutcome removed = run(remove);
+    ASSERT_FALSE(removed.refusal) << removed.refusal->toStdString();
+    EXPECT_EQ(removed.report, u"(1)El asiento de Refundición ha sido borrado\r\n(2)El asiento de Cierre ha sido borrado\r\n"_s);
+    EXPECT_EQ(year().idrefun, 0);
+    EXPECT_EQ(year().idcierre, 0);
+    EXPECT_FALSE(year().isClosed());
+    EXPECT_EQ(count(u"select count(*) from pases where idasi in (?, ?)"_s, {closed.idrefun, closed.idcierre}), 0);
+    EXPECT_EQ(count(u"select count(*) from asientos where idej = ?"_s, {m_year}), 1);
+}
+
+TEST_F(ClosingTest, EachStepAloneRecordsOnlyItsEntry)
+{
+    ClosingRequest refun = both();
+    refun.makeClosing = false;
+    ASSERT_FALSE(run(refun).refusal);
+    EXPECT_GT(year().idrefun, 0);
+    EXPECT_EQ(year().idcierre, 0);
+
+    ClosingRequest closing = both();
+    closing.makeResultClosing = false;
+    const ClosingOutcome outcome = run(closing);
+    ASSERT_FALSE(outcome.refusal) << outcome.refusal->toStdString();
+    EXPECT_EQ(outcome.report, u"(2)El asiento de cierre ha sido creado\r\n"_s);
+    EXPECT_EQ(lines(year().idcierre), (QStringList{Caja + u" C 70000 -3"_s, Result + u" D 70000 -3"_s}));
+
+    // Removing the closing entry alone leaves the result-closing entry.
+    ClosingRequest remove;
+    remove.yearId = m_year;
+    remove.deleteClosing = true;
+    ASSERT_FALSE(run(remove).refusal);
+    EXPECT_GT(year().idrefun, 0);
+    EXPECT_EQ(year().idcierre, 0);
+}
+
+TEST_F(ClosingTest, RefusalsLeaveTheYearAsItWas)
+{
+    const struct {
+        const char *what;
+        std::function<void(ClosingRequest &)> change;
+        std::function<void(db::Transaction &)> prepare;
+        QString refusalStart;
+    } cases[] = {
+        {"empty group code", [](ClosingRequest &r) { r.groupCode = u" "_s; }, nullptr,
+         u"Debe indicar la cuenta de grupo Resultados"_s},
+        {"unknown result code", [](ClosingRequest &r) { r.resultCode = u"000300019999"_s; }, nullptr,
+         u"La cuenta Resultado del Ejercicio no existe"_s},
+        {"result account not posting", [](ClosingRequest &r) { r.resultCode = u"00030001"_s; }, nullptr,
+         u"La cuenta Resultado del Ejercicio no existe o no es imputable"_s},
+        {"result account inside the group", [](ClosingRequest &r) { r.resultCode = Gastos; }, nullptr,
+         u"La cuenta Resultado del Ejercicio no puede pertenecer"_s},
+        {"result-closing date after the year", [](ClosingRequest &r) { r.resultClosingDate = QDate(2025, 1, 1); },
+         nullptr, u"La fecha del asiento debe corresponder al ejercicio (01/01/2024 - 31/12/2024)"_s},
+        {"closing date before the year", [](ClosingRequest &r) { r.closingDate = QDate(2023, 12, 31); }, nullptr,
+         u"La fecha del asiento debe corresponder al ejercicio"_s},
+        {"unbalanced year: the closing step never runs",
+         [](ClosingRequest &) {},
+         [this](db::Transaction &tr) {
+             tr.exec(u"insert into pases (idasi, idej, nro, cod, dh, imp) "
+                     "select id, idej, 9, '000100010002', 'D', 1250 from asientos where num = 1 and idej = ?"_s,
+                     {m_year});
+         },
+         u"(1)Error al intentar crear el asiento de refundición: Los importes del ejercicio no cierran (diferencia 12.50)"_s},
+        {"no result balances: the closing step never runs",
+         [](ClosingRequest &r) { r.groupCode = u"0001"_s; r.resultCode = Result; },
+         [this](db::Transaction &tr) {
+             tr.exec(u"delete from pases where cod starting with '0001' and idej = ?"_s, {m_year});
+             tr.exec(u"insert into pases (idasi, idej, nro, cod, dh, imp) "
+                     "select id, idej, 9, '000300010001', 'D', 70000 from asientos where num = 1 and idej = ?"_s,
+                     {m_year});
+         },
+         u"(1)Error al intentar crear el asiento de refundición: Las cuentas del grupo Resultados no tienen saldo"_s},
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        freshCompany(++index);
+        if (c.prepare) {
+            auto tr = begin();
+            c.prepare(tr);
+            tr.commit();
+        }
+        const qint64 entriesBefore = count(u"select count(*) from asientos"_s);
+        const qint64 linesBefore = count(u"select count(*) from pases"_s);
+        ClosingRequest r = both();
+        c.change(r);
+        const ClosingOutcome outcome = run(r);
+        ASSERT_TRUE(outcome.refusal);
+        EXPECT_TRUE(outcome.refusal->startsWith(c.refusalStart)) << outcome.refusal->toStdString();
+        EXPECT_EQ(count(u"select count(*) from asientos"_s), entriesBefore);
+        EXPECT_EQ(count(u"select count(*) from pases"_s), linesBefore);
+        EXPECT_FALSE(year().isClosed());
+    }
+}
+
+TEST_F(ClosingTest, ResultClosingStaysWhileTheClosingEntryExists)
+{
+    ASSERT_FALSE(run(both()).refusal);
+    const FiscalYear closed = year();
+    ClosingRequest remove;
+    remove.yearId = m_year;
+    remove.deleteResultClosing = true;
+    const ClosingOutcome outcome = run(remove);
+    ASSERT_TRUE(outcome.refusal);
+    EXPECT_EQ(*outcome.refusal, u"El asiento de Refundición no puede borrarse mientras exista el asiento de Cierre"_s);
+    EXPECT_EQ(year().idrefun, closed.idrefun);
+    EXPECT_EQ(lines(closed.idrefun).size(), 3);
+
+    // Making an entry the year already has is refused too, by the core and by the procedure.
+    EXPECT_TRUE(run(both()).refusal);
+    auto tr = begin();
+    db::Statement s = tr.query(u"select idas, result from pAscierre(?, ?)"_s, {m_year, QDate(2024, 12, 31)});
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.integer(0), 0);
+    EXPECT_EQ(s.text(1), u"El asiento de Cierre ya fue creado"_s);
+}
+
+} // namespace
