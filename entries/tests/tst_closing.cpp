@@ -2,6 +2,15 @@
 #include "entries/closing.h"
 #include "entries/entrytotals.h"
 #include "entries/tests/entryfixture.h"
+#include "entries/ui/tdlgcierreform.h"
+#include "app/appstate.h"
+#include "testsupport/scriptedprompter.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -237,6 +246,81 @@ TEST_F(ClosingTest, ResultClosingStaysWhileTheClosingEntryExists)
     ASSERT_TRUE(s.next());
     EXPECT_EQ(s.integer(0), 0);
     EXPECT_EQ(s.text(1), u"El asiento de Cierre ya fue creado"_s);
+}
+
+class ClosingWindow : public ClosingTest
+{
+protected:
+    void SetUp() override
+    {
+        ClosingTest::SetUp();
+        m_state.settings.config.DatabaseName = m_params.database;
+        m_state.connectCompany();
+        m_state.settings.sys.CodGP = u"4"_s;
+        m_state.settings.sys.CodResul = u"3.1.1"_s;
+        m_state.CurrentFiscalYear = year();
+    }
+
+    void click(QWidget *w, const char *name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+    void check(QWidget *w, const char *name) { child<QCheckBox>(w, name)->setChecked(true); }
+
+    AppState m_state;
+    ScriptedPrompter m_prompter;
+};
+
+TEST_F(ClosingWindow, MakesBothEntriesThenRemovesThemInOrder)
+{
+    {
+        TDlgCierreForm dialog(m_state, m_prompter);
+        EXPECT_EQ(child<QPushButton>(&dialog, "LCtaGP")->text(), u"4          RESULTADOS"_s);
+        EXPECT_EQ(child<QPushButton>(&dialog, "LCta")->text(), u"3.1.1      Resultado del ejercicio"_s);
+        EXPECT_EQ(child<QLineEdit>(&dialog, "Edit1")->text(), u"Refundición de Cuentas de Resultado"_s);
+        EXPECT_EQ(child<QDateEdit>(&dialog, "Fecha2")->date(), QDate(2024, 12, 31));
+        EXPECT_FALSE(child<QDateEdit>(&dialog, "Fecha1")->isEnabled());
+        check(&dialog, "ch1");
+        EXPECT_TRUE(child<QDateEdit>(&dialog, "Fecha1")->isEnabled());
+        check(&dialog, "ch2");
+        click(&dialog, "BtAceptar");
+        EXPECT_TRUE(dialog.changed());
+    }
+    EXPECT_EQ(m_prompter.notices(),
+              QStringList{u"(1)El asiento de refundición ha sido creado\r\n(2)El asiento de cierre ha sido creado\r\n"_s});
+    m_state.CurrentFiscalYear = year();
+    EXPECT_EQ(FiscalYearItemText(m_state.CurrentFiscalYear).section(u' ', 4, 4), u"!#"_s);
+    EXPECT_EQ(lines(m_state.CurrentFiscalYear.idcierre), (QStringList{Caja + u" C 70000 -3"_s, Result + u" D 70000 -3"_s}));
+
+    {
+        // The result-closing entry alone cannot go while the closing entry stays.
+        TDlgCierreForm dialog(m_state, m_prompter);
+        EXPECT_EQ(dialog.findChild<QCheckBox *>(u"ch1"_s), nullptr);
+        check(&dialog, "chBorraRefun");
+        click(&dialog, "BtAceptar");
+        EXPECT_FALSE(dialog.changed());
+        EXPECT_EQ(m_prompter.notices().mid(1),
+                  QStringList{u"El asiento de Refundición no puede borrarse mientras exista el asiento de Cierre"_s});
+        EXPECT_TRUE(year().isClosed());
+        check(&dialog, "chBorraCierre");
+        click(&dialog, "BtAceptar");
+        EXPECT_TRUE(dialog.changed());
+    }
+    EXPECT_EQ(m_prompter.notices().mid(2),
+              QStringList{u"(1)El asiento de Refundición ha sido borrado\r\n(2)El asiento de Cierre ha sido borrado\r\n"_s});
+    EXPECT_EQ(year().idrefun, 0);
+    EXPECT_EQ(year().idcierre, 0);
+}
+
+TEST_F(ClosingWindow, DateOutsideTheYearAndLowLevelsAreRefused)
+{
+    TDlgCierreForm dialog(m_state, m_prompter);
+    check(&dialog, "ch2");
+    child<QDateEdit>(&dialog, "Fecha2")->setDate(QDate(2025, 1, 15));
+    click(&dialog, "BtAceptar");
+    m_state.CurrentUserLevel = 4;
+    child<QDateEdit>(&dialog, "Fecha2")->setDate(QDate(2024, 12, 31));
+    click(&dialog, "BtAceptar");
+    EXPECT_EQ(m_prompter.notices(), (QStringList{u"La fecha del asiento debe corresponder al ejercicio (01/01/2024 - 31/12/2024)"_s,
+                                                 u"Usuario no autorizado para esta operación."_s}));
+    EXPECT_FALSE(year().isClosed());
 }
 
 } // namespace
