@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <map>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -246,6 +248,76 @@ TEST_F(ClosingTest, ResultClosingStaysWhileTheClosingEntryExists)
     ASSERT_TRUE(s.next());
     EXPECT_EQ(s.integer(0), 0);
     EXPECT_EQ(s.text(1), u"El asiento de Cierre ya fue creado"_s);
+}
+
+// A random book: the closing entries leave every account at zero and the next year's opening
+// entry carries the final balances, computed here from the generated lines alone.
+TEST_F(ClosingTest, RandomBookClosesToZeroAndOpensWithTheFinalBalances)
+{
+    std::mt19937 random(20241231);
+    QStringList codes;
+    std::map<QString, qint64> balance; // debit positive, from the generated lines only
+    {
+        auto tr = begin();
+        for (const char *prefix : {"00010002", "00020001", "00040003"})
+            for (int k = 1; k <= 15; ++k) {
+                const QString code = QString::fromLatin1(prefix) + u"%1"_s.arg(k, 4, 10, QLatin1Char('0'));
+                tr.exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, ?, 1, 0)"_s, {code, code});
+                codes << code;
+            }
+        for (int e = 0; e < 120; ++e) {
+            JournalEntry entry;
+            entry.yearId = m_year;
+            entry.fecha = QDate(2024, 1, 1).addDays(int(random() % 365));
+            entry.descrip = u"Movimiento %1"_s.arg(e);
+            const int n = 2 + int(random() % 5);
+            qint64 sum = 0;
+            for (int i = 1; i < n; ++i) {
+                const QString code = codes[int(random() % codes.size())];
+                const qint64 amount = 1 + qint64(random() % 5000000);
+                const bool debit = random() % 2 == 0;
+                entry.lines << EntryLine{i, code, {}, Cents(debit ? amount : 0), Cents(debit ? 0 : amount)};
+                sum += debit ? amount : -amount;
+                balance[code] += debit ? amount : -amount;
+            }
+            if (sum == 0)
+                continue;
+            const QString code = codes[int(random() % codes.size())];
+            entry.lines << EntryLine{n, code, {}, Cents(sum < 0 ? -sum : 0), Cents(sum > 0 ? sum : 0)};
+            balance[code] -= sum;
+            AddEntry(tr, entry);
+        }
+        tr.commit();
+    }
+    // The hand example's lines are in the book too.
+    for (const auto &[code, amount] : {std::pair{Ventas, -100000}, std::pair{Gastos, 30000}, std::pair{Caja, 70000}})
+        balance[code] += amount;
+
+    ASSERT_FALSE(run(both()).refusal);
+    EXPECT_EQ(count(u"select count(*) from (select cod from pases where idej = ? group by cod "
+                    "having sum(iif(dh = 'D', imp, -imp)) <> 0)"_s, {m_year}), 0);
+
+    std::map<QString, qint64> expected;
+    for (const auto &[code, amount] : balance) {
+        if (code.startsWith(Group))
+            expected[Result] += amount;
+        else
+            expected[code] += amount;
+    }
+    std::erase_if(expected, [](const auto &item) { return item.second == 0; });
+    ASSERT_GT(expected.size(), 25u); // the book reaches most accounts
+
+    std::map<QString, qint64> opened;
+    {
+        auto tr = begin();
+        const int next = AddFiscalYear(tr, u"Ejercicio 2025"_s, QDate(2025, 1, 1), QDate(2025, 12, 31));
+        const int opening = CreateOpeningEntry(tr, next, QDate(2025, 1, 1), year().idcierre);
+        db::Statement s = tr.query(u"select cod, dh, imp from pases where idasi = ?"_s, {opening});
+        while (s.next())
+            opened[s.text(0)] += s.text(1) == u"D" ? s.integer(2) : -s.integer(2);
+        tr.commit();
+    }
+    EXPECT_EQ(opened, expected);
 }
 
 class ClosingWindow : public ClosingTest
