@@ -4,6 +4,29 @@
 
 SET TERM ^ ;
 
+-- Why the year's lines cannot be closed: their debits and credits differ. Empty when they agree.
+CREATE OR ALTER FUNCTION f_ejdescuadre(ej INTEGER) RETURNS VARCHAR(200) AS
+DECLARE saldo BIGINT;
+BEGIN
+  SELECT COALESCE(SUM(IIF(p.dh = 'D', p.imp, -p.imp)), 0) FROM pases p WHERE p.idej = :ej INTO :saldo;
+  IF (saldo = 0) THEN
+    RETURN '';
+  RETURN 'Los importes del ejercicio no cierran (diferencia ' || CAST(ABS(saldo) / 100.00 AS NUMERIC(18,2)) || ')';
+END^
+
+-- A new entry of the year, numbered after its highest, without lines yet.
+CREATE OR ALTER PROCEDURE pasnuevo (ej INTEGER, fecha DATE, descrip VARCHAR(60))
+RETURNS (idas INTEGER)
+AS
+DECLARE v_num INTEGER;
+BEGIN
+  SELECT COALESCE(MAX(a.num), 0) + 1 FROM asientos a WHERE a.idej = :ej INTO :v_num;
+  INSERT INTO asientos (idej, num, clas, fecha, descrip, idtip)
+    VALUES (:ej, :v_num, 0, :fecha, :descrip, 0)
+    RETURNING id INTO :idas;
+  SUSPEND;
+END^
+
 -- Carries the year's balance of every account under the group account into the result account.
 CREATE OR ALTER PROCEDURE pAsRefun (ej INTEGER, fecha DATE, codgp VARCHAR(20), codres VARCHAR(20))
 RETURNS (idas INTEGER, result VARCHAR(200))
@@ -12,7 +35,6 @@ DECLARE f1 DATE;
 DECLARE f2 DATE;
 DECLARE idrefun INTEGER;
 DECLARE idcierre INTEGER;
-DECLARE v_num INTEGER;
 DECLARE v_nro INTEGER = 0;
 DECLARE v_cod VARCHAR(20);
 DECLARE saldo BIGINT;
@@ -39,21 +61,14 @@ BEGIN
   ELSE IF (codres STARTING WITH codgp) THEN
     result = 'La cuenta Resultado del Ejercicio no puede pertenecer al grupo Resultados';
   IF (result = '') THEN
-  BEGIN
-    SELECT COALESCE(SUM(IIF(p.dh = 'D', p.imp, -p.imp)), 0) FROM pases p WHERE p.idej = :ej INTO :saldo;
-    IF (saldo <> 0) THEN
-      result = 'Los importes del ejercicio no cierran (diferencia ' || CAST(ABS(saldo) / 100.00 AS NUMERIC(18,2)) || ')';
-  END
+    result = f_ejdescuadre(ej);
   IF (result <> '') THEN
   BEGIN
     SUSPEND;
     EXIT;
   END
 
-  SELECT COALESCE(MAX(a.num), 0) + 1 FROM asientos a WHERE a.idej = :ej INTO :v_num;
-  INSERT INTO asientos (idej, num, clas, fecha, descrip, idtip)
-    VALUES (:ej, :v_num, 0, :fecha, 'Refundición de Cuentas de Resultado', 0)
-    RETURNING id INTO :idas;
+  SELECT idas FROM pasnuevo(:ej, :fecha, 'Refundición de Cuentas de Resultado') INTO :idas;
   FOR SELECT p.cod, SUM(IIF(p.dh = 'D', p.imp, -p.imp))
       FROM pases p
       WHERE p.idej = :ej AND p.cod STARTING WITH :codgp
@@ -87,7 +102,6 @@ AS
 DECLARE f1 DATE;
 DECLARE f2 DATE;
 DECLARE idcierre INTEGER;
-DECLARE v_num INTEGER;
 DECLARE v_nro INTEGER = 0;
 DECLARE v_cod VARCHAR(20);
 DECLARE saldo BIGINT;
@@ -102,21 +116,14 @@ BEGIN
   ELSE IF (fecha IS NULL OR fecha < f1 OR fecha > f2) THEN
     result = 'La fecha no corresponde al ejercicio';
   IF (result = '') THEN
-  BEGIN
-    SELECT COALESCE(SUM(IIF(p.dh = 'D', p.imp, -p.imp)), 0) FROM pases p WHERE p.idej = :ej INTO :saldo;
-    IF (saldo <> 0) THEN
-      result = 'Los importes del ejercicio no cierran (diferencia ' || CAST(ABS(saldo) / 100.00 AS NUMERIC(18,2)) || ')';
-  END
+    result = f_ejdescuadre(ej);
   IF (result <> '') THEN
   BEGIN
     SUSPEND;
     EXIT;
   END
 
-  SELECT COALESCE(MAX(a.num), 0) + 1 FROM asientos a WHERE a.idej = :ej INTO :v_num;
-  INSERT INTO asientos (idej, num, clas, fecha, descrip, idtip)
-    VALUES (:ej, :v_num, 0, :fecha, 'Asiento de Cierre', 0)
-    RETURNING id INTO :idas;
+  SELECT idas FROM pasnuevo(:ej, :fecha, 'Asiento de Cierre') INTO :idas;
   -- Grouping on the code as bytes reads the year's lines in stored order plus one sort.
   FOR SELECT CAST(p.cod AS VARCHAR(20) CHARACTER SET OCTETS), SUM(IIF(p.dh = 'D', p.imp, -p.imp))
       FROM pases p

@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,17 +96,9 @@ TDlgCierreForm::TDlgCierreForm(AppState &state, Prompter &prompter, QWidget *par
     }
     layout->addWidget(cierre);
 
-    auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(u"Aceptar"_s);
-    ok->setObjectName(u"BtAceptar"_s);
-    auto *cancel = new QPushButton(u"Cancelar"_s);
-    cancel->setObjectName(u"BtCancelar"_s);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &TDlgCierreForm::BtAceptarClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    layout->addLayout(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, &TDlgCierreForm::BtAceptarClick);
     enablePanels();
 }
 
