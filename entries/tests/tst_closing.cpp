@@ -4,6 +4,7 @@
 #include "entries/tests/entryfixture.h"
 #include "entries/ui/tdlgcierreform.h"
 #include "app/appstate.h"
+#include "app/settings.h"
 #include "testsupport/scriptedprompter.h"
 
 #include <QCheckBox>
@@ -379,6 +380,19 @@ TEST_F(ClosingWindow, MakesBothEntriesThenRemovesThemInOrder)
               QStringList{u"(1)El asiento de Refundición ha sido borrado\r\n(2)El asiento de Cierre ha sido borrado\r\n"_s});
     EXPECT_EQ(year().idrefun, 0);
     EXPECT_EQ(year().idcierre, 0);
+}
+
+TEST_F(ClosingWindow, NothingCheckedOnlyRemembersTheAccounts)
+{
+    m_state.settings.sys.CodGP = u" 4 "_s;
+    TDlgCierreForm dialog(m_state, m_prompter);
+    click(&dialog, "BtAceptar");
+    EXPECT_FALSE(dialog.changed());
+    EXPECT_TRUE(m_prompter.shown().isEmpty());
+    const Settings stored = ReadSettings(SettingsPath());
+    EXPECT_EQ(stored.sys.CodGP, u"4"_s);
+    EXPECT_EQ(stored.sys.CodResul, u"3.1.1"_s);
+    EXPECT_EQ(count(u"select count(*) from asientos"_s), 1);
 }
 
 TEST_F(ClosingWindow, DateOutsideTheYearAndLowLevelsAreRefused)
