@@ -10,6 +10,7 @@
 #include "app/ui/tmenufrm.h"
 #include "app/users.h"
 #include "entries/ui/tbrasifrm.h"
+#include "entries/ui/tdlgcierreform.h"
 #include "app/workfolder.h"
 #include "db/statement.h"
 #include "testsupport/testsupport.h"
@@ -366,6 +367,25 @@ TEST_F(MainWindow, PurchaseAndSaleCommandsOpenTheEntryBrowserOnTheirEntries)
         EXPECT_TRUE(title->text().startsWith(QString::fromLatin1(c.title))) << c.command << " " << title->text().toStdString();
     }
     EXPECT_FALSE(child<QLabel>("Lempre1")->isVisible()); // the browser covers the company panel
+}
+
+TEST_F(MainWindow, ClosingCommandMakesTheClosingEntryAndTheYearListShowsIt)
+{
+    start();
+    testsupport::whenModal<TDlgCierreForm>([](TDlgCierreForm &dialog) {
+        dialog.findChild<QCheckBox *>(QStringLiteral("ch2"))->setChecked(true);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("BtAceptar")), Qt::LeftButton);
+    });
+    m_window->command(QStringLiteral("Generarasientodecierre1"))->trigger();
+    EXPECT_EQ(m_prompter.notices(), QStringList{QStringLiteral("(2)El asiento de cierre ha sido creado\r\n")});
+    EXPECT_GT(m_state.CurrentFiscalYear.idcierre, 0);
+    ASSERT_GE(years()->count(), 1);
+    EXPECT_TRUE(years()->item(0)->text().contains(QStringLiteral(" #"))) << years()->item(0)->text().toStdString();
+
+    // A level without the permission never sees the dialog.
+    start(4);
+    m_window->command(QStringLiteral("Generarasientodecierre1"))->trigger();
+    EXPECT_EQ(m_prompter.notices().mid(1), QStringList{QStringLiteral("Usuario no autorizado para esta operación.")});
 }
 
 TEST_F(MainWindow, AFailedOpenLeavesTheProgramOnTheCompanyReallyOpen)

@@ -27,6 +27,7 @@
 #include "db/company.h"
 #include "db/dberror.h"
 #include "entries/ui/tbrasifrm.h"
+#include "entries/ui/tdlgcierreform.h"
 #include "entries/ui/tfdlgborrar.h"
 #include "reports/ui/reportcommands.h"
 #include "vat/ui/tedconceptsform.h"
@@ -200,7 +201,8 @@ void TMenuFrm::buildMenus()
     addCommand(conta, "AccAccounts1", QStringLiteral("&Cuentas..."), &TMenuFrm::AccAccounts1Click, N, {}, "btnCtas");
     addCommand(conta, "AccEntry1", QStringLiteral("&Asientos..."), &TMenuFrm::AccEntry1Click, Y, {}, "btnAsientos");
     addCommand(conta, "AsientosTipo1", QStringLiteral("Asientos &Tipo..."), nullptr, N, {}, "btnTipo");
-    addCommand(conta, "Generarasientodecierre1", QStringLiteral("Asientos de Cierre..."), nullptr, Y);
+    addCommand(conta, "Generarasientodecierre1", QStringLiteral("Asientos de Cierre..."),
+               &TMenuFrm::Generarasientodecierre1Click, Y, C::ClosingEntries);
     addCommand(conta, "Moverdatos1", QStringLiteral("Mover datos entre ejercicios..."), nullptr, N,
                C::MoveEntriesBetweenYears);
     QMenu *packages = conta->addMenu(QStringLiteral("Paquetes de asientos"));
@@ -658,6 +660,15 @@ void TMenuFrm::BorrarAsientos1Click()
     TFDlgBorrar dialog(m_state, m_prompter, this);
     dialog.exec();
     ReopenBrowsers();
+}
+
+void TMenuFrm::Generarasientodecierre1Click()
+{
+    TDlgCierreForm dialog(m_state, m_prompter, this);
+    dialog.exec();
+    // The year list shows the new flags and the current year its new ids.
+    if (dialog.changed())
+        RefreshCompanyPanel();
 }
 
 QString TMenuFrm::ResultsFolder() const
