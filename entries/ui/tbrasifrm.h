@@ -48,6 +48,9 @@ public:
     using AskFirstNumber = std::function<std::optional<int>()>;
     void setAskFirstNumber(AskFirstNumber ask) { m_askFirstNumber = std::move(ask); }
     void setAccountChooser(AccountChooser chooser) { m_chooser = std::move(chooser); }
+    // The picker the voucher windows use for parties and row accounts (tests script it).
+    using VoucherPicker = std::function<std::optional<Account>(int kind, const QString &startCode)>;
+    void setVoucherPicker(VoucherPicker picker) { m_partyPicker = std::move(picker); }
 
     EntryListModel *entries() const { return m_model; }
     TEdAsiFrm *editor() const { return m_editor; }
@@ -56,6 +59,8 @@ public:
 
     // Commands
     void BtGenericoClick();
+    void addVoucher(bool sales); // "Compra <F3>" and "Venta <F4>"
+    void changeVoucher(const EntryRow &r);
     void BtDuplicarClick();
     void BtModificarClick();
     void BtBorrarClick();
@@ -90,6 +95,7 @@ private:
     EntryListModel *m_model;
     AskFirstNumber m_askFirstNumber;
     AccountChooser m_chooser;
+    VoucherPicker m_partyPicker;
     QPointer<TEdAsiFrm> m_editor;
     int m_lastSearchColumn = -1;
     QString m_lastSearch;

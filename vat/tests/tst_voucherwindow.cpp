@@ -1,7 +1,10 @@
 #include "accounts/accountcodes.h"
 #include "entries/fiscalyear.h"
 #include "app/helpers.h"
+#include "app/settings.h"
 #include "db/statement.h"
+#include "entries/ui/tbrasifrm.h"
+#include "testsupport/modalscript.h"
 #include "vat/ui/tcompro2form.h"
 #include "vat/ui/vouchertypebox.h"
 #include "vatfixture.h"
@@ -217,6 +220,67 @@ TEST_F(VoucherWindow, TicketTypesZeroTheDueDate)
     EXPECT_EQ(child<QDateEdit>(&w, u"EdFechav"_s)->date(), DayZero());
     w.Recalculate();
     EXPECT_FALSE(w.voucher().due.isValid());
+}
+
+// The browser's F3 opens a new purchase window after each one saved, until one is cancelled;
+// its change command opens the voucher again in the same window.
+TEST_F(VoucherWindow, BrowserAddsPurchasesOneAfterAnotherAndChangesThem)
+{
+    {
+        db::Transaction tr = begin();
+        m_state.CurrentFiscalYear = LoadFiscalYear(tr, m_year);
+    }
+    m_state.companyData.Actividades = u"123456"_s;
+    m_state.settings.sys.cbMesIdx = 0; // every month listed
+    TBrAsiFrm browser(m_state, m_prompter, 0);
+    browser.setVoucherPicker([](int kind, const QString &) -> std::optional<Account> {
+        Account a;
+        a.code = DottedToCode(kind != 0 ? u"2.1.8.1"_s : u"1.1.6.1"_s);
+        return a;
+    });
+    browser.show();
+    browser.FormShow();
+
+    QString caption;
+    testsupport::ModalScript script({
+        [&](QWidget *modal) {
+            auto *w = qobject_cast<TCompro2Form *>(modal);
+            ASSERT_NE(w, nullptr);
+            caption = w->windowTitle();
+            typePurchase(*w, u"05032024"_s);
+            QTest::keyClick(w, Qt::Key_F12);
+        },
+        [&](QWidget *modal) {
+            // The next empty window; cancelled, the loop ends.
+            auto *w = qobject_cast<TCompro2Form *>(modal);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(field(w, u"EdImpTotal"_s), u"0,00");
+            child<QPushButton>(w, u"BtCancelar"_s)->click();
+        },
+    });
+    QTest::keyClick(&browser, Qt::Key_F3);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(caption, u"Agregando Compra");
+    EXPECT_EQ(m_prompter.messages(), QStringList());
+    const int id = int(count(u"select max(id) from asientos where clas = 1"_s));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(count(u"select cast(imp as bigint) from asientos where id = ?"_s, {id}), 12100);
+
+    ASSERT_EQ(browser.currentEntryId(), id);
+    QString total;
+    testsupport::ModalScript change({
+        [&](QWidget *modal) {
+            auto *w = qobject_cast<TCompro2Form *>(modal);
+            ASSERT_NE(w, nullptr);
+            caption = w->windowTitle();
+            total = field(w, u"EdImpTotal"_s);
+            w->reject();
+        },
+    });
+    browser.BtModificarClick();
+    EXPECT_TRUE(change.done());
+    EXPECT_EQ(caption, u"Modificando Compra");
+    EXPECT_EQ(total, u"121,00");
 }
 
 } // namespace

@@ -83,7 +83,7 @@ QString padded(qint64 n, int width)
 
 TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month,
                            QWidget *parent)
-    : QDialog(parent), m_state(state), m_prompter(prompter), m_entryId(entryId), m_month(month)
+    : QDialog(parent), m_state(state), m_prompter(prompter), m_entryId(entryId)
 {
     setObjectName(u"TCompro2Form"_s);
     m_picker = [this](int kind, const QString &start) -> std::optional<Account> {
@@ -106,10 +106,14 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         m_v.sales = sales;
         m_v.yearId = yearId;
         m_v.date = QDate::currentDate();
-        if (month > 0) {
-            const QDate first(1900 + (month - 1) / 12, (month - 1) % 12 + 1, 1);
-            if (MonthIndexOfDate(m_v.date) != month)
-                m_v.date = first;
+        if (month >= 1 && month <= 12 && m_year.fech1.isValid()) {
+            // The browser's month is a month of the year's span.
+            int year = m_year.fech1.year();
+            if (MonthIndex(month, year) < MonthIndexOfDate(m_year.fech1))
+                ++year;
+            m_month = MonthIndex(month, year);
+            if (MonthIndexOfDate(m_v.date) != m_month)
+                m_v.date = QDate(year, month, 1);
         }
         m_v.month = MonthIndexOfDate(m_v.date);
         m_v.due = m_v.date;

@@ -34,7 +34,7 @@ public:
     using AccountPicker = std::function<std::optional<Account>(int kind, const QString &startCode)>;
 
     // Adding (`entryId` 0) or changing the voucher of an entry. `month` is the browser's month
-    // index for a sale, 0 when none.
+    // (1 to 12) for a sale, 0 when none.
     TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month = 0,
                  QWidget *parent = nullptr);
 
@@ -82,7 +82,7 @@ private:
     FiscalYear m_year;
     TTipCompro m_types;
     int m_entryId;
-    int m_month;
+    int m_month = 0; // the month index the browser shows, 0 none
     bool m_showing = false;
     QString m_proposal;
     QTimer *m_timer;
