@@ -222,6 +222,46 @@ TEST_F(VoucherWindow, TicketTypesZeroTheDueDate)
     EXPECT_FALSE(w.voucher().due.isValid());
 }
 
+// A sale window opened on the browser's month warns once the date leaves it, until told not to.
+TEST_F(VoucherWindow, SaleDatedOutsideTheBrowsersMonthIsWarnedAbout)
+{
+    const QString warning = u"La fecha o el mes ingresados no corresponden al mes corriente.\r\nSeleccione una opción: "
+                            "\r\n\r\n[Si] para corregir la fecha.\r\n[No] Para no ver más esta advertencia."_s;
+    TCompro2Form w(m_state, m_prompter, true, m_year, 0, 3);
+    EXPECT_EQ(w.windowTitle(), u"Agregando Venta");
+    EXPECT_EQ(child<QDateEdit>(&w, u"EdFecha"_s)->date().month(), 3);
+    w.Recalculate();
+    EXPECT_EQ(m_prompter.questions(), QStringList());
+
+    child<QDateEdit>(&w, u"EdFecha"_s)->setDate(QDate(2024, 4, 5));
+    m_prompter.answerYes().answerNo();
+    w.Recalculate();
+    w.Recalculate();
+    w.Recalculate();
+    EXPECT_EQ(m_prompter.questions(), (QStringList{warning, warning}));
+}
+
+// The optional data follow the concepts chosen: jurisdiction and certificate for a gross income
+// withholding (concept 4), the regime for a VAT perception (concept 3).
+TEST_F(VoucherWindow, OptionalDataShowForTheConceptsThatNeedThem)
+{
+    TCompro2Form w(m_state, m_prompter, false, m_year, 0);
+    w.show();
+    auto *concept1 = child<QComboBox>(&w, u"cb1Grav1"_s);
+    EXPECT_FALSE(child<QComboBox>(&w, u"cbjur"_s)->isVisible());
+    EXPECT_FALSE(child<QComboBox>(&w, u"cb1Grav2"_s)->isVisible());
+    concept1->setCurrentIndex(4);
+    w.Recalculate();
+    EXPECT_TRUE(child<QComboBox>(&w, u"cbjur"_s)->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(&w, u"EdNumCer"_s)->isVisible());
+    EXPECT_FALSE(child<QLineEdit>(&w, u"Edregimen"_s)->isVisible());
+    EXPECT_TRUE(child<QComboBox>(&w, u"cb1Grav2"_s)->isVisible());
+    concept1->setCurrentIndex(3);
+    w.Recalculate();
+    EXPECT_FALSE(child<QComboBox>(&w, u"cbjur"_s)->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(&w, u"Edregimen"_s)->isVisible());
+}
+
 // The browser's F3 opens a new purchase window after each one saved, until one is cancelled;
 // its change command opens the voucher again in the same window.
 TEST_F(VoucherWindow, BrowserAddsPurchasesOneAfterAnotherAndChangesThem)

@@ -10,6 +10,8 @@
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
 #include "db/dberror.h"
+#include "vat/operationtypes.h"
+#include "vat/ui/toperfrm.h"
 #include "vat/ui/vouchertypebox.h"
 
 #include <QCheckBox>
@@ -320,6 +322,31 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         connect(m_calc[g], &QCheckBox::toggled, this, &TCompro2Form::markChanged);
     }
 
+    auto *extra = new QHBoxLayout;
+    m_pdatos = new QLabel(u"DATOS ADICIONALES OPCIONALES ==>"_s, this);
+    extra->addWidget(m_pdatos);
+    auto *lregimen = new QLabel(u"Régimen Retenc/Percep (3 digitos)"_s, this);
+    m_Edregimen = edit(u"Edregimen"_s, this, 3);
+    auto *ljur = new QLabel(u"Jurisdicción"_s, this);
+    m_cbjur = new QComboBox(this);
+    m_cbjur->setObjectName(u"cbjur"_s);
+    m_cbjur->addItem(QString());
+    for (int j = 901; j <= 924; ++j)
+        m_cbjur->addItem(QString::number(j));
+    auto *lcer = new QLabel(u"Nro. Certificado"_s, this);
+    m_EdSucCer = edit(u"EdSucCer"_s, this, 4);
+    m_EdNumCer = edit(u"EdNumCer"_s, this, 8);
+    for (QWidget *w : {static_cast<QWidget *>(lregimen), static_cast<QWidget *>(m_Edregimen),
+                       static_cast<QWidget *>(ljur), static_cast<QWidget *>(m_cbjur), static_cast<QWidget *>(lcer),
+                       static_cast<QWidget *>(m_EdSucCer), static_cast<QWidget *>(m_EdNumCer)})
+        extra->addWidget(w);
+    // The captions follow their fields.
+    m_Edregimen->setProperty("caption", QVariant::fromValue<QObject *>(lregimen));
+    m_cbjur->setProperty("caption", QVariant::fromValue<QObject *>(ljur));
+    m_EdSucCer->setProperty("caption", QVariant::fromValue<QObject *>(lcer));
+    extra->addStretch(1);
+    layout->addLayout(extra);
+
     auto *totals = new QGroupBox(u"Totales..."_s, this);
     auto *totalsLayout = new QHBoxLayout(totals);
     m_LDebito = new QLabel(totals);
@@ -379,7 +406,9 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     connect(btnzero, &QPushButton::clicked, this, [this] { m_EdFechav->setDate(DayZero()); });
     connect(btnRefresh, &QPushButton::clicked, this, &TCompro2Form::proposeDescription);
     connect(m_LTipOper, &QPushButton::clicked, this, [this] {
-        // The operation-type chooser lives with the party; the voucher keeps what the party gave.
+        const OperationType chosen = ChooseOperationType(m_state, m_prompter, this, m_v.sales ? u'V' : u'C');
+        m_v.operationType = chosen.id;
+        m_LTipOper->setText(chosen.descrip);
     });
     for (QLineEdit *e : {m_Edsuc, m_EdFact, m_EdSucCert, m_EdNumCert})
         connect(e, &QLineEdit::editingFinished, this, &TCompro2Form::refreshProposal);
@@ -402,6 +431,13 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdNumCert->setText(m_v.certNumber ? padded(m_v.certNumber, 8) : QString());
     m_EdRegim->setText(m_v.regime);
     m_cbJuris->setCurrentIndex(qMax(0, m_cbJuris->findText(m_v.jurisdiction)));
+    if (m_v.type < 200) {
+        m_Edregimen->setText(m_v.regime);
+        m_cbjur->setCurrentIndex(qMax(0, m_cbjur->findText(m_v.jurisdiction)));
+        m_EdSucCer->setText(padded(m_v.certBranch, 4));
+        m_EdNumCer->setText(m_v.certNumber ? padded(m_v.certNumber, 8) : QString());
+    }
+    showOperationType();
     m_EdProv->setText(m_v.partyName);
     m_EdRiva->setText(m_v.responsibility);
     m_EdPorIB->setText(Cents(m_v.porib).format(u"0.00"));
@@ -472,8 +508,14 @@ void TCompro2Form::readForm()
     m_v.branch = int(numberOf(origin ? m_EdSucOrigen : m_Edsuc));
     m_v.number = numberOf(origin ? m_EdNumOrigen : m_EdFact);
     m_v.lastNumber = origin ? 0 : numberOf(m_EdFact2);
-    m_v.certBranch = int(numberOf(m_EdSucCert));
-    m_v.certNumber = numberOf(m_EdNumCert);
+    // Below 200 the certificate, regime and jurisdiction are the optional data of the concepts.
+    const bool certificate = m_v.type == TTipCompro::VatWithholding || m_v.type == TTipCompro::GrossIncomeWithholding;
+    m_v.certBranch = int(numberOf(certificate ? m_EdSucCert : m_EdSucCer));
+    m_v.certNumber = numberOf(certificate ? m_EdNumCert : m_EdNumCer);
+    if (m_v.type < 200) {
+        m_v.regime = m_Edregimen->text().trimmed();
+        m_v.jurisdiction = m_cbjur->currentText();
+    }
     m_v.responsibility = m_EdRiva->text().trimmed();
     m_v.porib = int(amountOf(m_EdPorIB).value());
     m_v.ref = m_EdRef->text();
@@ -545,6 +587,28 @@ void TCompro2Form::showForm()
         m_calc[g]->setChecked(t.calc);
         m_cbActiv[g]->setCurrentIndex(qMin(m_v.activities[g], m_cbActiv[g]->count() - 1));
     }
+    // The optional data each concept needs: regime for VAT withholdings and perceptions (2, 3),
+    // jurisdiction for gross income ones (4, 5), certificate for a gross income withholding (4).
+    bool vatConcept = false, grossConcept = false, grossWithholding = false;
+    for (int k = 0; k < ConceptRows && m_v.type < 200; ++k) {
+        const int c = m_v.concepts[k].conceptIndex;
+        if (c == 0)
+            break;
+        vatConcept = vatConcept || c == 2 || c == 3;
+        grossConcept = grossConcept || c == 4 || c == 5;
+        grossWithholding = grossWithholding || c == 4;
+    }
+    auto showWith = [](QWidget *w, bool on) {
+        w->setVisible(on);
+        if (auto *caption = qobject_cast<QWidget *>(w->property("caption").value<QObject *>()))
+            caption->setVisible(on);
+    };
+    showWith(m_Edregimen, vatConcept);
+    showWith(m_cbjur, grossConcept);
+    showWith(m_EdSucCer, grossWithholding);
+    m_EdNumCer->setVisible(grossWithholding);
+    m_pdatos->setVisible(vatConcept || grossConcept);
+
     const BuiltLines built = BuildVoucherLines(m_v);
     m_LDebito->setText(amountText(built.debit));
     m_LCredito->setText(amountText(built.credit));
@@ -570,6 +634,31 @@ void TCompro2Form::Recalculate()
         CalculateBackward(m_v, m_v.total.amount);
     showForm();
     layoutForType();
+    warnAboutMonth();
+}
+
+void TCompro2Form::warnAboutMonth()
+{
+    if (m_month == 0 || m_monthWarningOff || m_EdFecha->hasFocus() || m_EdMes->hasFocus())
+        return;
+    if (MonthIndexOfDate(m_v.date) == m_month && m_v.month == m_month)
+        return;
+    if (m_prompter.confirmYesNo(u"La fecha o el mes ingresados no corresponden al mes corriente.\r\nSeleccione una "
+                                "opción: \r\n\r\n[Si] para corregir la fecha.\r\n[No] Para no ver más esta "
+                                "advertencia."_s))
+        m_EdFecha->setFocus();
+    else
+        m_monthWarningOff = true;
+}
+
+void TCompro2Form::showOperationType()
+{
+    QString name = UndefinedOperationType();
+    if (m_v.operationType != 0)
+        StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+            name = OperationTypeName(tr, m_v.operationType);
+        });
+    m_LTipOper->setText(name);
 }
 
 void TCompro2Form::layoutForType()
@@ -671,6 +760,7 @@ void TCompro2Form::ChoosePartyClick()
     m_EdProv->setText(m_v.partyName);
     m_EdRiva->setText(m_v.responsibility);
     m_EdPorIB->setText(Cents(m_v.porib).format(u"0.00"));
+    showOperationType();
     showForm();
     layoutForType();
     refreshProposal();

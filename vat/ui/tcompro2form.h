@@ -72,6 +72,8 @@ private:
     void readRow(const Row &r, VoucherRow &v) const;
     void layoutForType();
     void proposeDescription();
+    void showOperationType();
+    void warnAboutMonth();
     void refreshProposal();
     std::optional<QString> numberRefusal();
 
@@ -85,6 +87,7 @@ private:
     int m_month = 0; // the month index the browser shows, 0 none
     bool m_showing = false;
     QString m_proposal;
+    bool m_monthWarningOff = false;
     QTimer *m_timer;
 
     DateEdit *m_EdFecha;
@@ -130,6 +133,12 @@ private:
     std::array<QComboBox *, TaxGroups> m_cbActiv{};
     std::array<QComboBox *, TaxGroups> m_cbiva{};
     std::array<QCheckBox *, TaxGroups> m_calc{};
+
+    QLabel *m_pdatos;
+    QLineEdit *m_Edregimen;
+    QComboBox *m_cbjur;
+    QLineEdit *m_EdSucCer;
+    QLineEdit *m_EdNumCer;
 
     QLabel *m_LDebito;
     QLabel *m_LCredito;
