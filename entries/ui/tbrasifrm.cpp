@@ -16,6 +16,7 @@
 #include "entries/ui/tdlgreenumform.h"
 #include "entries/ui/tedasifrm.h"
 #include "reports/ui/reportcommands.h"
+#include "vat/ui/tcompro1form.h"
 #include "vat/ui/tcompro2form.h"
 
 #include <QAction>
@@ -80,11 +81,19 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     auto *btInforme = button("BtInforme", u"Informe"_s);
     // Templates arrive with their own window.
     btGenTipo->setEnabled(false);
+    // The special vouchers' buttons stay hidden until the "AGREGAR" panel is double-clicked.
+    m_btCompraEsp = button("BtCompraEsp", u"Compra Esp."_s, u"Agregar Asiento de Compra Especial"_s);
+    m_btVentaEsp = button("BtVentaEsp", u"Venta Esp."_s, u"Agregar Asiento de Venta Especial"_s);
+    m_btCompraEsp->hide();
+    m_btVentaEsp->hide();
+    agregar->installEventFilter(this);
+    connect(m_btCompraEsp, &QPushButton::clicked, this, [this] { addSpecialVoucher(false); });
+    connect(m_btVentaEsp, &QPushButton::clicked, this, [this] { addSpecialVoucher(true); });
     connect(btCompra, &QPushButton::clicked, this, [this] { addVoucher(false); });
     connect(btVenta, &QPushButton::clicked, this, [this] { addVoucher(true); });
     connect(btInforme, &QPushButton::clicked, this, &TBrAsiFrm::BtInformeClick);
-    for (QPushButton *b : {btGenerico, btCompra, btVenta, btGenTipo, btDuplicar, btModificar, btBorrar, btReenumerar,
-                           btInforme})
+    for (QPushButton *b : {btGenerico, btCompra, btVenta, m_btCompraEsp, m_btVentaEsp, btGenTipo, btDuplicar,
+                           btModificar, btBorrar, btReenumerar, btInforme})
         side->addWidget(b);
     auto *marks = new QHBoxLayout;
     const char16_t *const markHints[] = {u"Sin marca", u"Revisado", u"Para revisar", u"Para borrar"};
@@ -464,18 +473,49 @@ void TBrAsiFrm::addVoucher(bool sales)
     }
 }
 
+void TBrAsiFrm::addSpecialVoucher(bool sales)
+{
+    if (m_editor || !authorized(Command::AddEntry) || yearClosedForAdding())
+        return;
+    for (;;) {
+        TCompro1Form window(m_state, m_prompter, sales, m_yearId, 0, this);
+        if (m_partyPicker)
+            window.setPartyPicker(m_partyPicker);
+        if (window.exec() != QDialog::Accepted)
+            return;
+        reload(window.voucher().id);
+    }
+}
+
 void TBrAsiFrm::changeVoucher(const EntryRow &r)
 {
-    if (r.idtip < 0)
-        return; // special vouchers: their own window
     // A voucher of a closed year stays as it is, as any entry.
     if (!runner().operation([&](db::Transaction &tr) { return ChangeRefusal(tr, r.id); }))
         return;
-    TCompro2Form window(m_state, m_prompter, r.clas == SaleEntry, m_yearId, r.id, 0, this);
-    if (m_partyPicker)
-        window.setAccountPicker(m_partyPicker);
-    if (window.exec() == QDialog::Accepted)
+    bool saved = false;
+    if (r.idtip < 0) {
+        TCompro1Form window(m_state, m_prompter, r.clas == SaleEntry, m_yearId, r.id, this);
+        if (m_partyPicker)
+            window.setPartyPicker(m_partyPicker);
+        saved = window.exec() == QDialog::Accepted;
+    } else {
+        TCompro2Form window(m_state, m_prompter, r.clas == SaleEntry, m_yearId, r.id, 0, this);
+        if (m_partyPicker)
+            window.setAccountPicker(m_partyPicker);
+        saved = window.exec() == QDialog::Accepted;
+    }
+    if (saved)
         reload(r.id);
+}
+
+bool TBrAsiFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == u"pAgregar") {
+        m_btCompraEsp->show();
+        m_btVentaEsp->show();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TBrAsiFrm::BtGenericoClick()

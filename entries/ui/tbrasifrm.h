@@ -60,6 +60,7 @@ public:
     // Commands
     void BtGenericoClick();
     void addVoucher(bool sales); // "Compra <F3>" and "Venta <F4>"
+    void addSpecialVoucher(bool sales); // the hidden special purchase and sale buttons
     void changeVoucher(const EntryRow &r);
     void BtDuplicarClick();
     void BtModificarClick();
@@ -74,6 +75,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     EntryFilter filter() const;
@@ -96,6 +98,8 @@ private:
     AskFirstNumber m_askFirstNumber;
     AccountChooser m_chooser;
     VoucherPicker m_partyPicker;
+    QPushButton *m_btCompraEsp = nullptr;
+    QPushButton *m_btVentaEsp = nullptr;
     QPointer<TEdAsiFrm> m_editor;
     int m_lastSearchColumn = -1;
     QString m_lastSearch;

@@ -5,6 +5,7 @@
 #include "db/statement.h"
 #include "entries/ui/tbrasifrm.h"
 #include "testsupport/modalscript.h"
+#include "vat/ui/tcompro1form.h"
 #include "vat/ui/tcompro2form.h"
 #include "vat/ui/vouchertypebox.h"
 #include "vatfixture.h"
@@ -262,6 +263,63 @@ TEST_F(VoucherWindow, OptionalDataShowForTheConceptsThatNeedThem)
     EXPECT_TRUE(child<QLineEdit>(&w, u"Edregimen"_s)->isVisible());
 }
 
+// A special purchase: the rows' accounts come from the provider's concept list; reopened, the
+// same rows; saved unchanged, the same lines. An activity that is not six digits is refused.
+TEST_F(VoucherWindow, SpecialVoucherStoredAndReopenedRowByRow)
+{
+    ConceptList list;
+    list.entries[2] = {u'D', DottedToCode(u"1.1.6.1"_s)};
+    list.entries[3] = {u'D', DottedToCode(u"1.1.4.3"_s)};
+    exec(u"update cuentas set codlist = ? where cod = ?"_s, {list.text(), DottedToCode(u"2.1.8.1"_s)});
+
+    for (const QString activities : {u"12345"_s, u"123456"_s}) {
+        SCOPED_TRACE(activities.toStdString());
+        m_state.companyData.Actividades = activities;
+        m_prompter.forgetShown();
+        TCompro1Form w(m_state, m_prompter, false, m_year, 0);
+        w.show();
+        w.setPartyPicker([](int, const QString &) {
+            Account a;
+            a.code = DottedToCode(u"2.1.8.1"_s);
+            return std::optional<Account>(a);
+        });
+        EXPECT_EQ(w.windowTitle(), u"COMPROBANTES 1");
+        QTest::keyClick(&w, Qt::Key_F2);
+        typeEnter(&w, u"EdFecha"_s, u"05032024"_s);
+        typeEnter(&w, u"EdFact"_s, u"7"_s);
+        typeEnter(&w, u"EdImp0"_s, u"121,00"_s);
+        child<QComboBox>(&w, u"cb1"_s)->setCurrentIndex(2); // "Neto Grav"
+        typeEnter(&w, u"EdImp1"_s, u"100"_s);
+        child<QComboBox>(&w, u"cb2"_s)->setCurrentIndex(3); // "IVA 21%"
+        typeEnter(&w, u"EdImp2"_s, u"21"_s);
+        QTest::keyClick(&w, Qt::Key_F12);
+        if (activities.size() != 6) {
+            EXPECT_EQ(m_prompter.notices(), QStringList{u"La Actividad 12345 no es correcta"_s});
+            EXPECT_NE(w.result(), QDialog::Accepted);
+            continue;
+        }
+        EXPECT_EQ(m_prompter.messages(), QStringList());
+        ASSERT_EQ(w.result(), QDialog::Accepted);
+        const int id = w.voucher().id;
+        const QStringList lines = storedLines(id);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[1].section(u',', 0, 2), DottedToCode(u"1.1.6.1"_s) + u",D,10000"_s);
+        EXPECT_EQ(lines[2].section(u',', 0, 2), DottedToCode(u"1.1.4.3"_s) + u",D,2100"_s);
+        EXPECT_EQ(count(u"select idtip from asientos where id = ?"_s, {id}), -1);
+
+        TCompro1Form back(m_state, m_prompter, false, m_year, id);
+        EXPECT_EQ(child<QComboBox>(&back, u"cb1"_s)->currentIndex(), 2);
+        EXPECT_EQ(child<QComboBox>(&back, u"cb2"_s)->currentIndex(), 3);
+        EXPECT_EQ(child<QComboBox>(&back, u"cb3"_s)->currentIndex(), 0);
+        EXPECT_EQ(field(&back, u"EdImp1"_s), u"100,00");
+        EXPECT_EQ(field(&back, u"EdImp2"_s), u"21,00");
+        EXPECT_EQ(field(&back, u"EdImp0"_s), u"121,00");
+        back.BtAceptarClick();
+        ASSERT_EQ(back.result(), QDialog::Accepted);
+        EXPECT_EQ(storedLines(id), lines);
+    }
+}
+
 // The browser's F3 opens a new purchase window after each one saved, until one is cancelled;
 // its change command opens the voucher again in the same window.
 TEST_F(VoucherWindow, BrowserAddsPurchasesOneAfterAnotherAndChangesThem)
@@ -321,6 +379,21 @@ TEST_F(VoucherWindow, BrowserAddsPurchasesOneAfterAnotherAndChangesThem)
     EXPECT_TRUE(change.done());
     EXPECT_EQ(caption, u"Modificando Compra");
     EXPECT_EQ(total, u"121,00");
+
+    // The special purchase button shows after a double click on the "AGREGAR" panel.
+    auto *special = child<QPushButton>(&browser, u"BtCompraEsp"_s);
+    EXPECT_FALSE(special->isVisible());
+    QTest::mouseDClick(child<QLabel>(&browser, u"pAgregar"_s), Qt::LeftButton);
+    EXPECT_TRUE(special->isVisible());
+    testsupport::ModalScript addSpecial({
+        [&](QWidget *modal) {
+            caption = modal->windowTitle();
+            static_cast<QDialog *>(modal)->reject();
+        },
+    });
+    special->click();
+    EXPECT_TRUE(addSpecial.done());
+    EXPECT_EQ(caption, u"COMPROBANTES 1");
 }
 
 } // namespace
