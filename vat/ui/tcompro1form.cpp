@@ -11,6 +11,7 @@
 #include "controls/widgethelpers.h"
 #include "vat/conceptlist.h"
 #include "vat/ui/vouchertypebox.h"
+#include "vat/ui/voucherwindowparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,33 +24,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QLineEdit *edit(const QString &name, QWidget *parent, int digits = 0)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (digits > 0) {
-        e->setMaxLength(digits);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), e));
-    }
-    return e;
-}
-
-Cents amountOf(const QLineEdit *e)
-{
-    bool ok = false;
-    const Cents c = Cents::fromText(e->text().trimmed(), &ok);
-    return ok ? c : Cents(0);
-}
-
-QString padded(qint64 n, int width)
-{
-    return QString::number(n).rightJustified(width, u'0');
-}
-
-} // namespace
 
 TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, QWidget *parent)
     : QDialog(parent), m_state(state), m_prompter(prompter), m_entryId(entryId)
@@ -108,19 +82,19 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     m_ltip->setObjectName(u"ltip"_s);
     grid->addWidget(m_ltip, 1, 3);
     label(u"Suc."_s, 1, 4);
-    m_Edsuc = edit(u"Edsuc"_s, this, 4);
+    m_Edsuc = VoucherField(u"Edsuc"_s, this, 4);
     grid->addWidget(m_Edsuc, 1, 5);
-    m_EdFact = edit(u"EdFact"_s, this, 8);
-    m_EdFact2 = edit(u"EdFact2"_s, this, 8);
+    m_EdFact = VoucherField(u"EdFact"_s, this, 8);
+    m_EdFact2 = VoucherField(u"EdFact2"_s, this, 8);
     grid->addWidget(m_EdFact, 1, 6);
     grid->addWidget(m_EdFact2, 1, 7);
 
     label(sales ? u"Cliente <F2>"_s : u"Proveedor <F2>"_s, 2, 0);
-    m_EdProv = edit(u"EdProv"_s, this);
+    m_EdProv = VoucherField(u"EdProv"_s, this);
     m_EdProv->setReadOnly(true);
     grid->addWidget(m_EdProv, 2, 1, 1, 3);
     label(u"Resp.IVA"_s, 2, 4);
-    m_EdRiva = edit(u"EdRiva"_s, this);
+    m_EdRiva = VoucherField(u"EdRiva"_s, this);
     m_EdRiva->setMaxLength(2);
     grid->addWidget(m_EdRiva, 2, 5);
     label(u"Actividad"_s, 2, 6);
@@ -137,10 +111,10 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdFechav->setSpecialValueText(u" "_s);
     grid->addWidget(m_EdFechav, 3, 1);
     label(u"Referencia"_s, 3, 2);
-    m_EdRef = edit(u"EdRef"_s, this);
+    m_EdRef = VoucherField(u"EdRef"_s, this);
     grid->addWidget(m_EdRef, 3, 3);
     label(u"Descripción del asiento"_s, 3, 4);
-    m_EdDesignAsi = edit(u"EdDesignAsi"_s, this);
+    m_EdDesignAsi = VoucherField(u"EdDesignAsi"_s, this);
     grid->addWidget(m_EdDesignAsi, 3, 5, 1, 3);
 
     auto *body = new QGridLayout;
@@ -149,8 +123,8 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     m_chResta->setObjectName(u"chResta"_s);
     body->addWidget(m_chResta, 0, 3);
     body->addWidget(new QLabel(u"      TOTAL"_s, this), 1, 0);
-    m_EdImp0 = edit(u"EdImp0"_s, this);
-    m_EdDet0 = edit(u"EdDet0"_s, this);
+    m_EdImp0 = VoucherField(u"EdImp0"_s, this);
+    m_EdDet0 = VoucherField(u"EdDet0"_s, this);
     m_chResta0 = new QCheckBox(this);
     m_chResta0->setObjectName(u"chResta0"_s);
     body->addWidget(m_EdImp0, 1, 1);
@@ -165,8 +139,8 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
         m_cb[i] = new QComboBox(this);
         m_cb[i]->setObjectName(u"cb"_s + n);
         m_cb[i]->addItems(choices);
-        m_EdImp[i] = edit(u"EdImp"_s + n, this);
-        m_EdDet[i] = edit(u"EdDet"_s + n, this);
+        m_EdImp[i] = VoucherField(u"EdImp"_s + n, this);
+        m_EdDet[i] = VoucherField(u"EdDet"_s + n, this);
         m_chRestaRow[i] = new QCheckBox(this);
         m_chRestaRow[i]->setObjectName(u"chResta"_s + n);
         body->addWidget(m_cb[i], i + 2, 0);
@@ -224,9 +198,9 @@ void TCompro1Form::showForm()
     m_EdFecha->setDate(m_v.date);
     m_EdMes->setDate(m_v.month > 0 ? QDate(1900 + (m_v.month - 1) / 12, (m_v.month - 1) % 12 + 1, 1) : m_v.date);
     m_EdFechav->setDate(m_v.due.isValid() ? m_v.due : DayZero());
-    m_Edsuc->setText(padded(m_v.branch, 4));
-    m_EdFact->setText(m_v.number ? padded(m_v.number, 8) : QString());
-    m_EdFact2->setText(m_v.lastNumber ? padded(m_v.lastNumber, 8) : QString());
+    m_Edsuc->setText(ZeroPadded(m_v.branch, 4));
+    m_EdFact->setText(m_v.number ? ZeroPadded(m_v.number, 8) : QString());
+    m_EdFact2->setText(m_v.lastNumber ? ZeroPadded(m_v.lastNumber, 8) : QString());
     m_EdProv->setText(m_v.partyName);
     m_EdRiva->setText(m_v.responsibility);
     m_cbActiv->setCurrentIndex(qMin(m_v.activities[0], m_cbActiv->count() - 1));
@@ -261,7 +235,7 @@ void TCompro1Form::readForm()
     m_v.activities[0] = qMax(0, m_cbActiv->currentIndex());
     m_v.ref = m_EdRef->text();
     m_v.descrip = m_EdDesignAsi->text();
-    m_v.total.amount = amountOf(m_EdImp0);
+    m_v.total.amount = TypedAmount(m_EdImp0);
     m_v.total.detail = m_EdDet0->text();
     m_v.total.subtract = m_chResta0->isChecked();
     if (m_v.total.account.isEmpty())
@@ -271,7 +245,7 @@ void TCompro1Form::readForm()
     for (int i = 0; i < Rows; ++i) {
         SpecialRow r;
         r.choice = m_cb[i]->currentIndex();
-        r.amount = amountOf(m_EdImp[i]);
+        r.amount = TypedAmount(m_EdImp[i]);
         if (r.choice == 0 && r.amount.isZero())
             continue;
         // A stored row keeps its account and side while its concept stays.
@@ -290,23 +264,9 @@ void TCompro1Form::ChoosePartyClick()
     const auto chosen = m_picker(m_v.sales ? 2 : 1, m_v.party);
     if (!chosen)
         return;
-    std::optional<PartyChoice> party;
-    StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
-        party = ::ChooseParty(tr, m_v.sales, chosen->code);
-    });
-    if (!party)
-        return;
     readForm();
-    m_v.party = CodeToDotted(party->code);
-    m_v.total.account = m_v.party;
-    m_v.partyName = party->name;
-    m_v.cuit = party->cuit;
-    m_v.responsibility = party->responsibility.isEmpty() ? u"RI"_s : party->responsibility;
-    m_v.porib = party->porib;
-    m_v.operationType = party->operationType;
-    m_v.conceptList = ConceptList::parse(party->conceptList);
-    if (party->warning)
-        m_prompter.showNotice(*party->warning);
+    if (!TakeParty(m_state, m_prompter, m_v, chosen->code))
+        return;
     showForm();
     m_EdImp0->setFocus();
 }
@@ -338,10 +298,7 @@ void TCompro1Form::BtAceptarClick()
                               + built.credit.format(u"0.00"));
         return;
     }
-    const bool changing = m_entryId != 0;
-    if (runner.onError(u"El comprobante no se guardará."_s).operation([&](db::Transaction &tr) {
-            return changing ? SaveChangedVoucher(tr, m_v) : SaveNewVoucher(tr, m_v);
-        }))
+    if (StoreVoucher(m_state, m_prompter, m_v, m_entryId != 0))
         accept();
 }
 

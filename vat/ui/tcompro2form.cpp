@@ -13,6 +13,7 @@
 #include "vat/operationtypes.h"
 #include "vat/ui/toperfrm.h"
 #include "vat/ui/vouchertypebox.h"
+#include "vat/ui/voucherwindowparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,17 +40,6 @@ const QString NoAmountsQuestion =
     u"No se han ingresado importes. Esto solo sería correcto al tratarse de una factura anulada o algún otro "
     "caso especial. Igualmente Confirma Guardar?"_s;
 
-QLineEdit *edit(const QString &name, QWidget *parent, int digits = 0)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (digits > 0) {
-        e->setMaxLength(digits);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), e));
-    }
-    return e;
-}
-
 QPushButton *flat(const QString &name, QWidget *parent)
 {
     auto *b = new QPushButton(parent);
@@ -64,21 +54,9 @@ QString amountText(Cents c)
     return c.format(u"0.00");
 }
 
-Cents amountOf(const QLineEdit *e)
-{
-    bool ok = false;
-    const Cents c = Cents::fromText(e->text().trimmed(), &ok);
-    return ok ? c : Cents(0);
-}
-
 qint64 numberOf(const QLineEdit *e)
 {
     return e->text().trimmed().toLongLong();
-}
-
-QString padded(qint64 n, int width)
-{
-    return QString::number(n).rightJustified(width, u'0');
 }
 
 } // namespace
@@ -165,27 +143,27 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     auto *numbers = new QHBoxLayout(m_pnumero);
     numbers->setContentsMargins(0, 0, 0, 0);
     numbers->addWidget(new QLabel(u"Suc."_s, m_pnumero));
-    m_Edsuc = edit(u"Edsuc"_s, m_pnumero, 4);
+    m_Edsuc = VoucherField(u"Edsuc"_s, m_pnumero, 4);
     numbers->addWidget(m_Edsuc);
     numbers->addWidget(new QLabel(u"Núm. de comprobante"_s, m_pnumero));
-    m_EdFact = edit(u"EdFact"_s, m_pnumero, 8);
-    m_EdFact2 = edit(u"EdFact2"_s, m_pnumero, 8);
+    m_EdFact = VoucherField(u"EdFact"_s, m_pnumero, 8);
+    m_EdFact2 = VoucherField(u"EdFact2"_s, m_pnumero, 8);
     numbers->addWidget(m_EdFact);
     numbers->addWidget(m_EdFact2);
     header->addWidget(m_pnumero, row, 5, 1, 3);
 
     ++row;
     label(sales ? u"Cliente <F2>"_s : u"Proveedor <F2>"_s, row, 0);
-    m_EdProv = edit(u"EdProv"_s, this);
+    m_EdProv = VoucherField(u"EdProv"_s, this);
     m_EdProv->setReadOnly(true);
     m_EdProv->installEventFilter(this);
     header->addWidget(m_EdProv, row, 1, 1, 3);
     label(u"Resp.IVA"_s, row, 4);
-    m_EdRiva = edit(u"EdRiva"_s, this);
+    m_EdRiva = VoucherField(u"EdRiva"_s, this);
     m_EdRiva->setMaxLength(2);
     header->addWidget(m_EdRiva, row, 5);
     label(u"I.Brutos"_s, row, 6);
-    m_EdPorIB = edit(u"EdPorIB"_s, this);
+    m_EdPorIB = VoucherField(u"EdPorIB"_s, this);
     header->addWidget(m_EdPorIB, row, 7);
 
     ++row;
@@ -206,10 +184,10 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
 
     ++row;
     label(u"Referencia"_s, row, 0);
-    m_EdRef = edit(u"EdRef"_s, this);
+    m_EdRef = VoucherField(u"EdRef"_s, this);
     header->addWidget(m_EdRef, row, 1, 1, 3);
     label(u"Descripción del asiento"_s, row, 4);
-    m_EdDesignAsi = edit(u"EdDesignAsi"_s, this);
+    m_EdDesignAsi = VoucherField(u"EdDesignAsi"_s, this);
     header->addWidget(m_EdDesignAsi, row, 5, 1, 2);
     auto *btnRefresh = flat(u"btnRefresh"_s, this);
     btnRefresh->setText(u"↻"_s);
@@ -220,9 +198,9 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_pcert = new QGroupBox(u"Nro. Certificado"_s, this);
     m_pcert->setObjectName(u"pcert"_s);
     auto *cert = new QHBoxLayout(m_pcert);
-    m_EdSucCert = edit(u"EdSucCert"_s, m_pcert, 4);
-    m_EdNumCert = edit(u"EdNumCert"_s, m_pcert, 8);
-    m_EdRegim = edit(u"EdRegim"_s, m_pcert, 3);
+    m_EdSucCert = VoucherField(u"EdSucCert"_s, m_pcert, 4);
+    m_EdNumCert = VoucherField(u"EdNumCert"_s, m_pcert, 8);
+    m_EdRegim = VoucherField(u"EdRegim"_s, m_pcert, 3);
     cert->addWidget(m_EdSucCert);
     cert->addWidget(m_EdNumCert);
     cert->addWidget(new QLabel(u"Régimen"_s, m_pcert));
@@ -235,8 +213,8 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_cbtipo = new QComboBox(m_porigen);
     m_cbtipo->setObjectName(u"cbtipo"_s);
     m_cbtipo->addItems(OriginTypes);
-    m_EdSucOrigen = edit(u"EdSucOrigen"_s, m_porigen, 4);
-    m_EdNumOrigen = edit(u"EdNumOrigen"_s, m_porigen, 8);
+    m_EdSucOrigen = VoucherField(u"EdSucOrigen"_s, m_porigen, 4);
+    m_EdNumOrigen = VoucherField(u"EdNumOrigen"_s, m_porigen, 8);
     origin->addWidget(m_cbtipo);
     origin->addWidget(m_EdSucOrigen);
     origin->addWidget(m_EdNumOrigen);
@@ -284,7 +262,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         m_cbConcept[k]->setObjectName(u"cb1Grav"_s + n);
         m_cbConcept[k]->addItems(m_types.ConceptNames);
         m_concept[k] = makeRow(this, u"1Concept"_s + n, &m_v.concepts[k]);
-        m_alic[k] = edit(u"EdAlic1Concept"_s + n, this);
+        m_alic[k] = VoucherField(u"EdAlic1Concept"_s + n, this);
         addRow(m_cbConcept[k], m_concept[k], m_alic[k]);
         connect(m_cbConcept[k], &QComboBox::activated, this, [this, k] {
             markChanged();
@@ -326,7 +304,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_pdatos = new QLabel(u"DATOS ADICIONALES OPCIONALES ==>"_s, this);
     extra->addWidget(m_pdatos);
     auto *lregimen = new QLabel(u"Régimen Retenc/Percep (3 digitos)"_s, this);
-    m_Edregimen = edit(u"Edregimen"_s, this, 3);
+    m_Edregimen = VoucherField(u"Edregimen"_s, this, 3);
     auto *ljur = new QLabel(u"Jurisdicción"_s, this);
     m_cbjur = new QComboBox(this);
     m_cbjur->setObjectName(u"cbjur"_s);
@@ -334,8 +312,8 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     for (int j = 901; j <= 924; ++j)
         m_cbjur->addItem(QString::number(j));
     auto *lcer = new QLabel(u"Nro. Certificado"_s, this);
-    m_EdSucCer = edit(u"EdSucCer"_s, this, 4);
-    m_EdNumCer = edit(u"EdNumCer"_s, this, 8);
+    m_EdSucCer = VoucherField(u"EdSucCer"_s, this, 4);
+    m_EdNumCer = VoucherField(u"EdNumCer"_s, this, 8);
     for (QWidget *w : {static_cast<QWidget *>(lregimen), static_cast<QWidget *>(m_Edregimen),
                        static_cast<QWidget *>(ljur), static_cast<QWidget *>(m_cbjur), static_cast<QWidget *>(lcer),
                        static_cast<QWidget *>(m_EdSucCer), static_cast<QWidget *>(m_EdNumCer)})
@@ -423,19 +401,19 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdMes->setDate(m_v.month > 0 ? QDate(1900 + (m_v.month - 1) / 12, (m_v.month - 1) % 12 + 1, 1) : m_v.date);
     m_EdFechav->setDate(m_v.due.isValid() ? m_v.due : DayZero());
     const bool fromOrigin = m_v.type == TTipCompro::GrossIncomeWithholding;
-    (fromOrigin ? m_EdSucOrigen : m_Edsuc)->setText(padded(m_v.branch, 4));
-    (fromOrigin ? m_EdNumOrigen : m_EdFact)->setText(m_v.number ? padded(m_v.number, 8) : QString());
+    (fromOrigin ? m_EdSucOrigen : m_Edsuc)->setText(ZeroPadded(m_v.branch, 4));
+    (fromOrigin ? m_EdNumOrigen : m_EdFact)->setText(m_v.number ? ZeroPadded(m_v.number, 8) : QString());
     m_cbtipo->setCurrentIndex(qMax(0, m_cbtipo->findText(m_v.typeLetter)));
-    m_EdFact2->setText(m_v.lastNumber ? padded(m_v.lastNumber, 8) : QString());
-    m_EdSucCert->setText(padded(m_v.certBranch, 4));
-    m_EdNumCert->setText(m_v.certNumber ? padded(m_v.certNumber, 8) : QString());
+    m_EdFact2->setText(m_v.lastNumber ? ZeroPadded(m_v.lastNumber, 8) : QString());
+    m_EdSucCert->setText(ZeroPadded(m_v.certBranch, 4));
+    m_EdNumCert->setText(m_v.certNumber ? ZeroPadded(m_v.certNumber, 8) : QString());
     m_EdRegim->setText(m_v.regime);
     m_cbJuris->setCurrentIndex(qMax(0, m_cbJuris->findText(m_v.jurisdiction)));
     if (m_v.type < 200) {
         m_Edregimen->setText(m_v.regime);
         m_cbjur->setCurrentIndex(qMax(0, m_cbjur->findText(m_v.jurisdiction)));
-        m_EdSucCer->setText(padded(m_v.certBranch, 4));
-        m_EdNumCer->setText(m_v.certNumber ? padded(m_v.certNumber, 8) : QString());
+        m_EdSucCer->setText(ZeroPadded(m_v.certBranch, 4));
+        m_EdNumCer->setText(m_v.certNumber ? ZeroPadded(m_v.certNumber, 8) : QString());
     }
     showOperationType();
     m_EdProv->setText(m_v.partyName);
@@ -458,9 +436,9 @@ TCompro2Form::Row TCompro2Form::makeRow(QWidget *parent, const QString &suffix, 
     Row r;
     r.side = flat(u"dc"_s + suffix, parent);
     r.account = flat(u"lCta"_s + suffix, parent);
-    r.amount = edit(u"EdImp"_s + suffix, parent);
+    r.amount = VoucherField(u"EdImp"_s + suffix, parent);
     r.amount->setAlignment(Qt::AlignRight);
-    r.detail = edit(u"EdDet"_s + suffix, parent);
+    r.detail = VoucherField(u"EdDet"_s + suffix, parent);
     r.resta = new QCheckBox(parent);
     r.resta->setObjectName(u"chResta"_s + suffix);
     connect(r.side, &QPushButton::clicked, this, [this, target, side = r.side] {
@@ -491,7 +469,7 @@ void TCompro2Form::markChanged()
 
 void TCompro2Form::readRow(const Row &r, VoucherRow &v) const
 {
-    v.amount = amountOf(r.amount);
+    v.amount = TypedAmount(r.amount);
     v.detail = r.detail->text();
     v.subtract = r.resta->isChecked();
 }
@@ -517,7 +495,7 @@ void TCompro2Form::readForm()
         m_v.jurisdiction = m_cbjur->currentText();
     }
     m_v.responsibility = m_EdRiva->text().trimmed();
-    m_v.porib = int(amountOf(m_EdPorIB).value());
+    m_v.porib = int(TypedAmount(m_EdPorIB).value());
     m_v.ref = m_EdRef->text();
     m_v.descrip = m_EdDesignAsi->text();
     m_v.jurisdiction = m_v.type == TTipCompro::GrossIncomeWithholding ? m_cbJuris->currentText() : m_v.jurisdiction;
@@ -535,7 +513,7 @@ void TCompro2Form::readForm()
         readRow(m_concept[k], c);
         c.conceptIndex = open ? qMax(0, m_cbConcept[k]->currentIndex()) : 0;
         open = open && c.conceptIndex != 0;
-        const Cents pct = amountOf(m_alic[k]);
+        const Cents pct = TypedAmount(m_alic[k]);
         c.percent = int(qBound<qint64>(0, pct.value(), qint64(MaxConceptPercent)));
     }
     for (int g = 0; g < TaxGroups; ++g) {
@@ -714,11 +692,11 @@ void TCompro2Form::proposeDescription()
     const int type = m_v.type;
     QString text = m_types.ShortCode(type);
     if (type == TTipCompro::VatWithholding || type == TTipCompro::GrossIncomeWithholding) {
-        text += padded(m_v.certBranch, 4) + padded(m_v.certNumber, 8);
+        text += ZeroPadded(m_v.certBranch, 4) + ZeroPadded(m_v.certNumber, 8);
         if (type == TTipCompro::GrossIncomeWithholding)
             text += u"(Juris:"_s + m_cbJuris->currentText() + u')';
     } else {
-        text += padded(m_v.branch, 4) + padded(m_v.number, 8);
+        text += ZeroPadded(m_v.branch, 4) + ZeroPadded(m_v.number, 8);
     }
     m_proposal = text + u' ' + m_v.partyName;
     m_EdDesignAsi->setText(m_proposal);
@@ -737,26 +715,15 @@ void TCompro2Form::ChoosePartyClick()
     const auto chosen = m_picker(m_v.sales ? 2 : 1, m_v.party);
     if (!chosen)
         return;
-    std::optional<PartyChoice> party;
-    StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
-        party = ::ChooseParty(tr, m_v.sales, chosen->code);
-    });
+    readForm();
+    const std::optional<PartyChoice> party = TakeParty(m_state, m_prompter, m_v, chosen->code);
     if (!party)
         return;
-    readForm();
-    m_v.party = CodeToDotted(party->code);
-    m_v.partyName = party->name;
-    m_v.cuit = party->cuit;
-    m_v.responsibility = party->responsibility.isEmpty() ? u"RI"_s : party->responsibility;
-    m_v.porib = party->porib;
-    m_v.operationType = party->operationType;
-    m_v.conceptList = ConceptList::parse(party->conceptList);
     if (m_v.type < 200)
         ApplyVoucherLines(m_v, party->linesText, false);
+    // Starting lines name no total account: the total is the party's.
     if (m_v.total.account.isEmpty())
         m_v.total.account = m_v.party;
-    if (party->warning)
-        m_prompter.showNotice(*party->warning);
     m_EdProv->setText(m_v.partyName);
     m_EdRiva->setText(m_v.responsibility);
     m_EdPorIB->setText(Cents(m_v.porib).format(u"0.00"));
@@ -811,10 +778,7 @@ void TCompro2Form::BtAceptarClick()
     }
     if (!runner.accepted(numberRefusal()))
         return;
-    const bool changing = m_entryId != 0;
-    if (runner.onError(u"El comprobante no se guardará."_s).operation([&](db::Transaction &tr) {
-            return changing ? SaveChangedVoucher(tr, m_v) : SaveNewVoucher(tr, m_v);
-        }))
+    if (StoreVoucher(m_state, m_prompter, m_v, m_entryId != 0))
         accept();
 }
 
