@@ -16,6 +16,8 @@
 #include "entries/ui/tdlgreenumform.h"
 #include "entries/ui/tedasifrm.h"
 #include "reports/ui/reportcommands.h"
+#include "vat/ui/tcompro1form.h"
+#include "vat/ui/tcompro2form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,12 +79,21 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     auto *btBorrar = button("BtBorrar", u"Borrar      <F6>"_s);
     auto *btReenumerar = button("BtReenumerar", u"&Reenumerar"_s);
     auto *btInforme = button("BtInforme", u"Informe"_s);
-    // Vouchers and templates arrive with their own windows.
-    for (QPushButton *b : {btCompra, btVenta, btGenTipo})
-        b->setEnabled(false);
+    // Templates arrive with their own window.
+    btGenTipo->setEnabled(false);
+    // The special vouchers' buttons stay hidden until the "AGREGAR" panel is double-clicked.
+    m_btCompraEsp = button("BtCompraEsp", u"Compra Esp."_s, u"Agregar Asiento de Compra Especial"_s);
+    m_btVentaEsp = button("BtVentaEsp", u"Venta Esp."_s, u"Agregar Asiento de Venta Especial"_s);
+    m_btCompraEsp->hide();
+    m_btVentaEsp->hide();
+    agregar->installEventFilter(this);
+    connect(m_btCompraEsp, &QPushButton::clicked, this, [this] { addSpecialVoucher(false); });
+    connect(m_btVentaEsp, &QPushButton::clicked, this, [this] { addSpecialVoucher(true); });
+    connect(btCompra, &QPushButton::clicked, this, [this] { addVoucher(false); });
+    connect(btVenta, &QPushButton::clicked, this, [this] { addVoucher(true); });
     connect(btInforme, &QPushButton::clicked, this, &TBrAsiFrm::BtInformeClick);
-    for (QPushButton *b : {btGenerico, btCompra, btVenta, btGenTipo, btDuplicar, btModificar, btBorrar, btReenumerar,
-                           btInforme})
+    for (QPushButton *b : {btGenerico, btCompra, btVenta, m_btCompraEsp, m_btVentaEsp, btGenTipo, btDuplicar,
+                           btModificar, btBorrar, btReenumerar, btInforme})
         side->addWidget(b);
     auto *marks = new QHBoxLayout;
     const char16_t *const markHints[] = {u"Sin marca", u"Revisado", u"Para revisar", u"Para borrar"};
@@ -213,8 +224,8 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
         {u"Buscar siguiente <May-F4>", [this] { searchNext(); }, true},
         {u"Agregar Asiento Genérico <May-F5>", [this] { BtGenericoClick(); }, true},
         {u"Agregar As.Genérico usando AsientoTipo <May-F6>", {}, false},
-        {u"Agregar Factura (compra) <May-F7>", {}, false},
-        {u"Agregar Factura (venta) <May-F7>", {}, false},
+        {u"Agregar Factura (compra) <May-F7>", [this] { addVoucher(false); }, true},
+        {u"Agregar Factura (venta) <May-F7>", [this] { addVoucher(true); }, true},
         {u"Modificar <F4>", [this] { BtModificarClick(); }, true},
         {u"Borrar <F5>", [this] { BtBorrarClick(); }, true},
         {u"Duplicar <F6>", [this] { BtDuplicarClick(); }, true},
@@ -446,6 +457,67 @@ void TBrAsiFrm::openEditor(int mode, int entryId)
     editor->activateWindow();
 }
 
+void TBrAsiFrm::addVoucher(bool sales)
+{
+    if (m_editor || !authorized(Command::AddEntry) || yearClosedForAdding())
+        return;
+    const int month = sales ? std::max(0, m_cbMes->currentIndex()) : 0;
+    // One new window after another, until the accountant cancels one.
+    for (;;) {
+        TCompro2Form window(m_state, m_prompter, sales, m_yearId, 0, month, this);
+        if (m_partyPicker)
+            window.setAccountPicker(m_partyPicker);
+        if (window.exec() != QDialog::Accepted)
+            return;
+        reload(window.voucher().id);
+    }
+}
+
+void TBrAsiFrm::addSpecialVoucher(bool sales)
+{
+    if (m_editor || !authorized(Command::AddEntry) || yearClosedForAdding())
+        return;
+    for (;;) {
+        TCompro1Form window(m_state, m_prompter, sales, m_yearId, 0, this);
+        if (m_partyPicker)
+            window.setPartyPicker(m_partyPicker);
+        if (window.exec() != QDialog::Accepted)
+            return;
+        reload(window.voucher().id);
+    }
+}
+
+void TBrAsiFrm::changeVoucher(const EntryRow &r)
+{
+    // A voucher of a closed year stays as it is, as any entry.
+    if (!runner().operation([&](db::Transaction &tr) { return ChangeRefusal(tr, r.id); }))
+        return;
+    bool saved = false;
+    if (r.idtip < 0) {
+        TCompro1Form window(m_state, m_prompter, r.clas == SaleEntry, m_yearId, r.id, this);
+        if (m_partyPicker)
+            window.setPartyPicker(m_partyPicker);
+        saved = window.exec() == QDialog::Accepted;
+    } else {
+        TCompro2Form window(m_state, m_prompter, r.clas == SaleEntry, m_yearId, r.id, 0, this);
+        if (m_partyPicker)
+            window.setAccountPicker(m_partyPicker);
+        saved = window.exec() == QDialog::Accepted;
+    }
+    if (saved)
+        reload(r.id);
+}
+
+bool TBrAsiFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == u"pAgregar") {
+        m_btCompraEsp->show();
+        m_btVentaEsp->show();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TBrAsiFrm::BtGenericoClick()
 {
     if (m_editor || !authorized(Command::AddEntry) || yearClosedForAdding())
@@ -469,8 +541,12 @@ void TBrAsiFrm::BtModificarClick()
     const std::optional<EntryRow> r = currentRow();
     if (!r || !authorized(Command::ChangeEntry))
         return;
+    if (r->clas == PurchaseEntry || r->clas == SaleEntry) {
+        changeVoucher(*r);
+        return;
+    }
     if (r->clas != OpeningEntry && r->clas != GenericEntry)
-        return; // vouchers: the voucher window
+        return;
     const bool may = runner().operation([&](db::Transaction &tr) -> std::optional<QString> {
         if (auto refusal = ChangeRefusal(tr, r->id); refusal && *refusal == ClosingEntryMessage)
             return refusal;
@@ -581,6 +657,8 @@ void TBrAsiFrm::keyPressEvent(QKeyEvent *event)
     if (mods == Qt::NoModifier) {
         switch (event->key()) {
         case Qt::Key_F2: BtGenericoClick(); return;
+        case Qt::Key_F3: addVoucher(false); return;
+        case Qt::Key_F4: addVoucher(true); return;
         case Qt::Key_F5: BtModificarClick(); return;
         case Qt::Key_F6: BtBorrarClick(); return;
         case Qt::Key_F7: search(EntryListModel::ColFecha, u"Introduzca la fecha a localizar"_s); return;

@@ -48,6 +48,9 @@ public:
     using AskFirstNumber = std::function<std::optional<int>()>;
     void setAskFirstNumber(AskFirstNumber ask) { m_askFirstNumber = std::move(ask); }
     void setAccountChooser(AccountChooser chooser) { m_chooser = std::move(chooser); }
+    // The picker the voucher windows use for parties and row accounts (tests script it).
+    using VoucherPicker = std::function<std::optional<Account>(int kind, const QString &startCode)>;
+    void setVoucherPicker(VoucherPicker picker) { m_partyPicker = std::move(picker); }
 
     EntryListModel *entries() const { return m_model; }
     TEdAsiFrm *editor() const { return m_editor; }
@@ -56,6 +59,9 @@ public:
 
     // Commands
     void BtGenericoClick();
+    void addVoucher(bool sales); // "Compra <F3>" and "Venta <F4>"
+    void addSpecialVoucher(bool sales); // the hidden special purchase and sale buttons
+    void changeVoucher(const EntryRow &r);
     void BtDuplicarClick();
     void BtModificarClick();
     void BtBorrarClick();
@@ -69,6 +75,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     EntryFilter filter() const;
@@ -90,6 +97,9 @@ private:
     EntryListModel *m_model;
     AskFirstNumber m_askFirstNumber;
     AccountChooser m_chooser;
+    VoucherPicker m_partyPicker;
+    QPushButton *m_btCompraEsp = nullptr;
+    QPushButton *m_btVentaEsp = nullptr;
     QPointer<TEdAsiFrm> m_editor;
     int m_lastSearchColumn = -1;
     QString m_lastSearch;

@@ -1,0 +1,399 @@
+#include "accounts/accountcodes.h"
+#include "entries/fiscalyear.h"
+#include "app/helpers.h"
+#include "app/settings.h"
+#include "db/statement.h"
+#include "entries/ui/tbrasifrm.h"
+#include "testsupport/modalscript.h"
+#include "vat/ui/tcompro1form.h"
+#include "vat/ui/tcompro2form.h"
+#include "vat/ui/vouchertypebox.h"
+#include "vatfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename T>
+T *child(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    EXPECT_NE(c, nullptr) << name.toStdString();
+    return c;
+}
+
+QString field(QWidget *w, const QString &name)
+{
+    return child<QLineEdit>(w, name)->text();
+}
+
+class VoucherWindow : public VatFixture
+{
+protected:
+    void SetUp() override
+    {
+        VatFixture::SetUp();
+        db::Transaction tr = begin();
+        m_year = AddFiscalYear(tr, u"Ejercicio 2024"_s, QDate(2024, 1, 1), QDate(2024, 12, 31));
+        tr.exec(u"update cuentas set doc = '30-50001091-2' where cod = ?"_s, {DottedToCode(u"2.1.8.1"_s)});
+        tr.commit();
+    }
+
+    // The picker answers the party for F2 and the queued accounts for the row labels.
+    void usePicker(TCompro2Form &w)
+    {
+        w.setAccountPicker([this](int kind, const QString &) -> std::optional<Account> {
+            Account a;
+            if (kind != 0) {
+                a.code = DottedToCode(u"2.1.8.1"_s);
+            } else {
+                if (m_accounts.isEmpty())
+                    return std::nullopt;
+                a.code = DottedToCode(m_accounts.takeFirst());
+            }
+            return a;
+        });
+    }
+
+    // Types into a field and leaves it with Enter, as the accountant does.
+    static void typeEnter(QWidget *w, const QString &name, const QString &text)
+    {
+        auto *e = w->findChild<QWidget *>(name);
+        ASSERT_NE(e, nullptr) << name.toStdString();
+        if (auto *line = qobject_cast<QLineEdit *>(e))
+            line->clear();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+
+    // A purchase of 121.00 at 21 % typed in a new window; the window as left before "Aceptar".
+    void typePurchase(TCompro2Form &w, const QString &date)
+    {
+        usePicker(w);
+        QTest::keyClick(&w, Qt::Key_F2);
+        SelectVoucherType(child<QComboBox>(&w, u"cbTipoCom"_s), 1);
+        w.TypeChanged();
+        typeEnter(&w, u"EdFecha"_s, date);
+        typeEnter(&w, u"Edsuc"_s, u"2"_s);
+        typeEnter(&w, u"EdFact"_s, u"345"_s);
+        // The net and VAT accounts, chosen on their labels.
+        m_accounts = {u"1.1.6.1"_s, u"1.1.4.3"_s};
+        QTest::mouseClick(child<QPushButton>(&w, u"lCtaNeto1"_s), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, u"lCtaIva1"_s), Qt::LeftButton);
+        typeEnter(&w, u"EdImpTotal"_s, u"121,00"_s);
+        ASSERT_TRUE(w.recalcTimer()->isActive());
+        w.Recalculate();
+    }
+
+    QStringList storedLines(int id) const
+    {
+        db::Transaction tr = begin();
+        db::Statement s = tr.query(u"select cod, dh, imp, detalle, ivadata from pases where idasi = ? order by nro"_s, {id});
+        QStringList rows;
+        while (s.next()) {
+            QStringList cols;
+            for (int c = 0; c < s.columnCount(); ++c)
+                cols << s.text(c).trimmed();
+            rows << cols.join(u',');
+        }
+        return rows;
+    }
+
+    int m_year = 0;
+    QStringList m_accounts;
+};
+
+TEST_F(VoucherWindow, PurchaseTypedWithTheKeyboardIsStoredBalancedAndReopens)
+{
+    TCompro2Form w(m_state, m_prompter, false, m_year, 0);
+    w.show();
+    typePurchase(w, u"05032024"_s);
+    EXPECT_EQ(field(&w, u"EdProv"_s), u"Proveedores Varios");
+    EXPECT_EQ(field(&w, u"EdImpNeto1"_s), u"100,00");
+    EXPECT_EQ(field(&w, u"EdImpIva1"_s), u"21,00");
+    EXPECT_EQ(child<QLabel>(&w, u"LSaldo"_s)->text(), u"0,00");
+
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(m_prompter.messages(), QStringList());
+    ASSERT_EQ(w.result(), QDialog::Accepted);
+    const int id = w.voucher().id;
+    ASSERT_GT(id, 0);
+
+    EXPECT_EQ(text(u"select clas || ',' || tipo || ',' || letra || ',' || nro || ',' || codprov || ',' || npas || ',' "
+                   "|| cast(imp as bigint) || ',' || fecha || ',' || descrip from asientos where id = ?"_s,
+                   {id}),
+              u"1,1,A,000200000345,"_s + DottedToCode(u"2.1.8.1"_s)
+                  + u",3,12100,2024-03-05,FAC-A000200000345 Proveedores Varios"_s);
+    const QStringList lines = storedLines(id);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].section(u',', 0, 2), DottedToCode(u"2.1.8.1"_s) + u",C,12100"_s);
+    EXPECT_EQ(lines[1].section(u',', 0, 2), DottedToCode(u"1.1.6.1"_s) + u",D,10000"_s);
+    EXPECT_EQ(lines[2].section(u',', 0, 2), DottedToCode(u"1.1.4.3"_s) + u",D,2100"_s);
+    EXPECT_TRUE(lines[0].section(u',', 4).startsWith(u"00000000000C|2.1.8.1|"_s));
+    EXPECT_TRUE(lines[1].section(u',', 4).startsWith(u"02100000000D|1.1.6.1|"_s));
+    EXPECT_TRUE(lines[2].section(u',', 4).startsWith(u"03110210010D|1.1.4.3|"_s));
+
+    // Reopened: the same values, and saving it unchanged changes no line.
+    TCompro2Form back(m_state, m_prompter, false, m_year, id);
+    EXPECT_EQ(back.windowTitle(), u"Modificando Compra");
+    EXPECT_EQ(field(&back, u"EdProv"_s), u"Proveedores Varios");
+    EXPECT_EQ(field(&back, u"EdFact"_s), u"00000345");
+    EXPECT_EQ(field(&back, u"Edsuc"_s), u"0002");
+    EXPECT_EQ(child<QDateEdit>(&back, u"EdFecha"_s)->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(field(&back, u"EdImpTotal"_s), u"121,00");
+    EXPECT_EQ(field(&back, u"EdImpNeto1"_s), u"100,00");
+    EXPECT_EQ(field(&back, u"EdImpIva1"_s), u"21,00");
+    EXPECT_EQ(child<QPushButton>(&back, u"lCtaIva1"_s)->text(), u"1.1.4.3");
+    back.BtAceptarClick();
+    ASSERT_EQ(back.result(), QDialog::Accepted);
+    EXPECT_EQ(storedLines(id), lines);
+}
+
+// The window's own checks of "Aceptar": the date window of the year, the numbers by type.
+TEST_F(VoucherWindow, AceptarRefusesWhatTheVoucherLacks)
+{
+    struct Case
+    {
+        const char *what;
+        QString date;
+        int type;
+        QString expected; // "" stored
+    };
+    const QString outside = u"La fecha debe corresponder al ejercicio (01/01/2024 - 31/12/2024)"_s;
+    const Case cases[] = {
+        {"31 days before the year", u"01122023"_s, 1, outside},
+        {"30 days before the year", u"02122023"_s, 1, {}},
+        {"after the year", u"01012025"_s, 1, outside},
+        {"withholding without jurisdiction", u"05032024"_s, 202, u"Debe ingresar el numero de Certificado"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompter.forgetShown();
+        TCompro2Form w(m_state, m_prompter, false, m_year, 0);
+        w.show();
+        typePurchase(w, c.date);
+        if (c.type != 1) {
+            SelectVoucherType(child<QComboBox>(&w, u"cbTipoCom"_s), c.type);
+            w.TypeChanged();
+            EXPECT_TRUE(child<QGroupBox>(&w, u"pjur"_s)->isVisible());
+            EXPECT_TRUE(child<QGroupBox>(&w, u"pcert"_s)->isVisible());
+            EXPECT_FALSE(child<QGroupBox>(&w, u"chGrav1"_s)->isVisible());
+        }
+        const qint64 before = count(u"select count(*) from asientos"_s);
+        w.BtAceptarClick();
+        if (c.expected.isEmpty()) {
+            EXPECT_EQ(m_prompter.messages(), QStringList());
+            EXPECT_EQ(count(u"select count(*) from asientos"_s), before + 1);
+        } else {
+            EXPECT_EQ(m_prompter.notices(), QStringList{c.expected});
+            EXPECT_EQ(count(u"select count(*) from asientos"_s), before);
+        }
+    }
+}
+
+TEST_F(VoucherWindow, WithholdingOfGrossIncomeNeedsItsJurisdiction)
+{
+    TCompro2Form w(m_state, m_prompter, false, m_year, 0);
+    w.show();
+    typePurchase(w, u"05032024"_s);
+    SelectVoucherType(child<QComboBox>(&w, u"cbTipoCom"_s), 202);
+    w.TypeChanged();
+    typeEnter(&w, u"EdNumCert"_s, u"77"_s);
+    typeEnter(&w, u"EdNumOrigen"_s, u"345"_s);
+    w.BtAceptarClick();
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"Debe ingresar la jurisdicción"_s});
+}
+
+TEST_F(VoucherWindow, TicketTypesZeroTheDueDate)
+{
+    TCompro2Form w(m_state, m_prompter, false, m_year, 0);
+    SelectVoucherType(child<QComboBox>(&w, u"cbTipoCom"_s), 81);
+    w.TypeChanged();
+    EXPECT_EQ(child<QDateEdit>(&w, u"EdFechav"_s)->date(), DayZero());
+    w.Recalculate();
+    EXPECT_FALSE(w.voucher().due.isValid());
+}
+
+// A sale window opened on the browser's month warns once the date leaves it, until told not to.
+TEST_F(VoucherWindow, SaleDatedOutsideTheBrowsersMonthIsWarnedAbout)
+{
+    const QString warning = u"La fecha o el mes ingresados no corresponden al mes corriente.\r\nSeleccione una opción: "
+                            "\r\n\r\n[Si] para corregir la fecha.\r\n[No] Para no ver más esta advertencia."_s;
+    TCompro2Form w(m_state, m_prompter, true, m_year, 0, 3);
+    EXPECT_EQ(w.windowTitle(), u"Agregando Venta");
+    EXPECT_EQ(child<QDateEdit>(&w, u"EdFecha"_s)->date().month(), 3);
+    w.Recalculate();
+    EXPECT_EQ(m_prompter.questions(), QStringList());
+
+    child<QDateEdit>(&w, u"EdFecha"_s)->setDate(QDate(2024, 4, 5));
+    m_prompter.answerYes().answerNo();
+    w.Recalculate();
+    w.Recalculate();
+    w.Recalculate();
+    EXPECT_EQ(m_prompter.questions(), (QStringList{warning, warning}));
+}
+
+// The optional data follow the concepts chosen: jurisdiction and certificate for a gross income
+// withholding (concept 4), the regime for a VAT perception (concept 3).
+TEST_F(VoucherWindow, OptionalDataShowForTheConceptsThatNeedThem)
+{
+    TCompro2Form w(m_state, m_prompter, false, m_year, 0);
+    w.show();
+    auto *concept1 = child<QComboBox>(&w, u"cb1Grav1"_s);
+    EXPECT_FALSE(child<QComboBox>(&w, u"cbjur"_s)->isVisible());
+    EXPECT_FALSE(child<QComboBox>(&w, u"cb1Grav2"_s)->isVisible());
+    concept1->setCurrentIndex(4);
+    w.Recalculate();
+    EXPECT_TRUE(child<QComboBox>(&w, u"cbjur"_s)->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(&w, u"EdNumCer"_s)->isVisible());
+    EXPECT_FALSE(child<QLineEdit>(&w, u"Edregimen"_s)->isVisible());
+    EXPECT_TRUE(child<QComboBox>(&w, u"cb1Grav2"_s)->isVisible());
+    concept1->setCurrentIndex(3);
+    w.Recalculate();
+    EXPECT_FALSE(child<QComboBox>(&w, u"cbjur"_s)->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(&w, u"Edregimen"_s)->isVisible());
+}
+
+// A special purchase: the rows' accounts come from the provider's concept list; reopened, the
+// same rows; saved unchanged, the same lines. An activity that is not six digits is refused.
+TEST_F(VoucherWindow, SpecialVoucherStoredAndReopenedRowByRow)
+{
+    ConceptList list;
+    list.entries[2] = {u'D', DottedToCode(u"1.1.6.1"_s)};
+    list.entries[3] = {u'D', DottedToCode(u"1.1.4.3"_s)};
+    exec(u"update cuentas set codlist = ? where cod = ?"_s, {list.text(), DottedToCode(u"2.1.8.1"_s)});
+
+    for (const QString activities : {u"12345"_s, u"123456"_s}) {
+        SCOPED_TRACE(activities.toStdString());
+        m_state.companyData.Actividades = activities;
+        m_prompter.forgetShown();
+        TCompro1Form w(m_state, m_prompter, false, m_year, 0);
+        w.show();
+        w.setPartyPicker([](int, const QString &) {
+            Account a;
+            a.code = DottedToCode(u"2.1.8.1"_s);
+            return std::optional<Account>(a);
+        });
+        EXPECT_EQ(w.windowTitle(), u"COMPROBANTES 1");
+        QTest::keyClick(&w, Qt::Key_F2);
+        typeEnter(&w, u"EdFecha"_s, u"05032024"_s);
+        typeEnter(&w, u"EdFact"_s, u"7"_s);
+        typeEnter(&w, u"EdImp0"_s, u"121,00"_s);
+        child<QComboBox>(&w, u"cb1"_s)->setCurrentIndex(2); // "Neto Grav"
+        typeEnter(&w, u"EdImp1"_s, u"100"_s);
+        child<QComboBox>(&w, u"cb2"_s)->setCurrentIndex(3); // "IVA 21%"
+        typeEnter(&w, u"EdImp2"_s, u"21"_s);
+        QTest::keyClick(&w, Qt::Key_F12);
+        if (activities.size() != 6) {
+            EXPECT_EQ(m_prompter.notices(), QStringList{u"La Actividad 12345 no es correcta"_s});
+            EXPECT_NE(w.result(), QDialog::Accepted);
+            continue;
+        }
+        EXPECT_EQ(m_prompter.messages(), QStringList());
+        ASSERT_EQ(w.result(), QDialog::Accepted);
+        const int id = w.voucher().id;
+        const QStringList lines = storedLines(id);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[1].section(u',', 0, 2), DottedToCode(u"1.1.6.1"_s) + u",D,10000"_s);
+        EXPECT_EQ(lines[2].section(u',', 0, 2), DottedToCode(u"1.1.4.3"_s) + u",D,2100"_s);
+        EXPECT_EQ(count(u"select idtip from asientos where id = ?"_s, {id}), -1);
+
+        TCompro1Form back(m_state, m_prompter, false, m_year, id);
+        EXPECT_EQ(child<QComboBox>(&back, u"cb1"_s)->currentIndex(), 2);
+        EXPECT_EQ(child<QComboBox>(&back, u"cb2"_s)->currentIndex(), 3);
+        EXPECT_EQ(child<QComboBox>(&back, u"cb3"_s)->currentIndex(), 0);
+        EXPECT_EQ(field(&back, u"EdImp1"_s), u"100,00");
+        EXPECT_EQ(field(&back, u"EdImp2"_s), u"21,00");
+        EXPECT_EQ(field(&back, u"EdImp0"_s), u"121,00");
+        back.BtAceptarClick();
+        ASSERT_EQ(back.result(), QDialog::Accepted);
+        EXPECT_EQ(storedLines(id), lines);
+    }
+}
+
+// The browser's F3 opens a new purchase window after each one saved, until one is cancelled;
+// its change command opens the voucher again in the same window.
+TEST_F(VoucherWindow, BrowserAddsPurchasesOneAfterAnotherAndChangesThem)
+{
+    {
+        db::Transaction tr = begin();
+        m_state.CurrentFiscalYear = LoadFiscalYear(tr, m_year);
+    }
+    m_state.companyData.Actividades = u"123456"_s;
+    m_state.settings.sys.cbMesIdx = 0; // every month listed
+    TBrAsiFrm browser(m_state, m_prompter, 0);
+    browser.setVoucherPicker([](int kind, const QString &) -> std::optional<Account> {
+        Account a;
+        a.code = DottedToCode(kind != 0 ? u"2.1.8.1"_s : u"1.1.6.1"_s);
+        return a;
+    });
+    browser.show();
+    browser.FormShow();
+
+    QString caption;
+    testsupport::ModalScript script({
+        [&](QWidget *modal) {
+            auto *w = qobject_cast<TCompro2Form *>(modal);
+            ASSERT_NE(w, nullptr);
+            caption = w->windowTitle();
+            typePurchase(*w, u"05032024"_s);
+            QTest::keyClick(w, Qt::Key_F12);
+        },
+        [&](QWidget *modal) {
+            // The next empty window; cancelled, the loop ends.
+            auto *w = qobject_cast<TCompro2Form *>(modal);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(field(w, u"EdImpTotal"_s), u"0,00");
+            child<QPushButton>(w, u"BtCancelar"_s)->click();
+        },
+    });
+    QTest::keyClick(&browser, Qt::Key_F3);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(caption, u"Agregando Compra");
+    EXPECT_EQ(m_prompter.messages(), QStringList());
+    const int id = int(count(u"select max(id) from asientos where clas = 1"_s));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(count(u"select cast(imp as bigint) from asientos where id = ?"_s, {id}), 12100);
+
+    ASSERT_EQ(browser.currentEntryId(), id);
+    QString total;
+    testsupport::ModalScript change({
+        [&](QWidget *modal) {
+            auto *w = qobject_cast<TCompro2Form *>(modal);
+            ASSERT_NE(w, nullptr);
+            caption = w->windowTitle();
+            total = field(w, u"EdImpTotal"_s);
+            w->reject();
+        },
+    });
+    browser.BtModificarClick();
+    EXPECT_TRUE(change.done());
+    EXPECT_EQ(caption, u"Modificando Compra");
+    EXPECT_EQ(total, u"121,00");
+
+    // The special purchase button shows after a double click on the "AGREGAR" panel.
+    auto *special = child<QPushButton>(&browser, u"BtCompraEsp"_s);
+    EXPECT_FALSE(special->isVisible());
+    QTest::mouseDClick(child<QLabel>(&browser, u"pAgregar"_s), Qt::LeftButton);
+    EXPECT_TRUE(special->isVisible());
+    testsupport::ModalScript addSpecial({
+        [&](QWidget *modal) {
+            caption = modal->windowTitle();
+            static_cast<QDialog *>(modal)->reject();
+        },
+    });
+    special->click();
+    EXPECT_TRUE(addSpecial.done());
+    EXPECT_EQ(caption, u"COMPROBANTES 1");
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+#include "vat/ui/tcompro1form.h"
+
+#include "accounts/accountcodes.h"
+#include "accounts/ui/chooseaccount.h"
+#include "app/activities.h"
+#include "app/appstate.h"
+#include "app/helpers.h"
+#include "app/prompter.h"
+#include "controls/dateedit.h"
+#include "controls/storerunner.h"
+#include "controls/widgethelpers.h"
+#include "vat/conceptlist.h"
+#include "vat/ui/vouchertypebox.h"
+#include "vat/ui/voucherwindowparts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(prompter), m_entryId(entryId)
+{
+    setObjectName(u"TCompro1Form"_s);
+    setWindowTitle(u"COMPROBANTES 1"_s);
+    m_picker = [this](int kind, const QString &start) { return ChooseParty(m_state, m_prompter, this, kind, start); };
+    StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+        m_year = LoadFiscalYear(tr, yearId);
+        if (entryId != 0)
+            m_v = LoadVoucher(tr, entryId);
+        m_types.LoadTypes(tr, entryId != 0 ? m_v.sales : sales);
+        if (m_v.id == 0)
+            m_v.conceptList = ConceptList::parse(LoadCompanyConcepts(tr, sales).list);
+    });
+    if (m_v.id == 0) {
+        m_v.sales = sales;
+        m_v.special = true;
+        m_v.yearId = yearId;
+        m_v.date = QDate::currentDate();
+        m_v.month = MonthIndexOfDate(m_v.date);
+        m_v.due = m_v.date;
+        m_v.total.side = sales ? u'D' : u'C';
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    layout->addLayout(grid);
+    auto label = [&](const QString &text, int r, int c) { grid->addWidget(new QLabel(text, this), r, c); };
+    label(u"Fecha "_s, 0, 0);
+    m_EdFecha = new DateEdit(this);
+    m_EdFecha->setObjectName(u"EdFecha"_s);
+    SetupDatePicker(m_EdFecha, m_state.DateLanguage);
+    grid->addWidget(m_EdFecha, 0, 1);
+    label(u"Mes"_s, 0, 2);
+    m_EdMes = new QDateEdit(this);
+    m_EdMes->setObjectName(u"EdMes"_s);
+    m_EdMes->setDisplayFormat(u"MM/yyyy"_s);
+    m_EdMes->setToolTip(u"Mes al que corresponde el comprobante"_s);
+    grid->addWidget(m_EdMes, 0, 3);
+    label(u"Clase"_s, 0, 4);
+    m_cbClase = new QComboBox(this);
+    m_cbClase->setObjectName(u"cbClase"_s);
+    m_cbClase->addItems({u"COMPRA"_s, u"VENTA"_s});
+    grid->addWidget(m_cbClase, 0, 5);
+    label(u"Asiento Nº"_s, 0, 6);
+    m_LNas = new QLabel(this);
+    m_LNas->setObjectName(u"LNas"_s);
+    grid->addWidget(m_LNas, 0, 7);
+
+    m_cbTipoCom = new QComboBox(this);
+    m_cbTipoCom->setObjectName(u"cbTipoCom"_s);
+    FillTypeList(m_cbTipoCom, m_types, true);
+    grid->addWidget(m_cbTipoCom, 1, 0, 1, 3);
+    m_ltip = new QLabel(this);
+    m_ltip->setObjectName(u"ltip"_s);
+    grid->addWidget(m_ltip, 1, 3);
+    label(u"Suc."_s, 1, 4);
+    m_Edsuc = VoucherField(u"Edsuc"_s, this, 4);
+    grid->addWidget(m_Edsuc, 1, 5);
+    m_EdFact = VoucherField(u"EdFact"_s, this, 8);
+    m_EdFact2 = VoucherField(u"EdFact2"_s, this, 8);
+    grid->addWidget(m_EdFact, 1, 6);
+    grid->addWidget(m_EdFact2, 1, 7);
+
+    label(sales ? u"Cliente <F2>"_s : u"Proveedor <F2>"_s, 2, 0);
+    m_EdProv = VoucherField(u"EdProv"_s, this);
+    m_EdProv->setReadOnly(true);
+    grid->addWidget(m_EdProv, 2, 1, 1, 3);
+    label(u"Resp.IVA"_s, 2, 4);
+    m_EdRiva = VoucherField(u"EdRiva"_s, this);
+    m_EdRiva->setMaxLength(2);
+    grid->addWidget(m_EdRiva, 2, 5);
+    label(u"Actividad"_s, 2, 6);
+    m_cbActiv = new QComboBox(this);
+    m_cbActiv->setObjectName(u"cbActiv"_s);
+    m_cbActiv->addItems(ActivityLines(m_state.companyData.Actividades));
+    grid->addWidget(m_cbActiv, 2, 7);
+
+    label(u"Fecha Vencim."_s, 3, 0);
+    m_EdFechav = new DateEdit(this);
+    m_EdFechav->setObjectName(u"EdFechav"_s);
+    SetupDatePicker(m_EdFechav, m_state.DateLanguage);
+    m_EdFechav->setMinimumDate(DayZero());
+    m_EdFechav->setSpecialValueText(u" "_s);
+    grid->addWidget(m_EdFechav, 3, 1);
+    label(u"Referencia"_s, 3, 2);
+    m_EdRef = VoucherField(u"EdRef"_s, this);
+    grid->addWidget(m_EdRef, 3, 3);
+    label(u"Descripción del asiento"_s, 3, 4);
+    m_EdDesignAsi = VoucherField(u"EdDesignAsi"_s, this);
+    grid->addWidget(m_EdDesignAsi, 3, 5, 1, 3);
+
+    auto *body = new QGridLayout;
+    layout->addLayout(body);
+    m_chResta = new QCheckBox(u"RESTA"_s, this);
+    m_chResta->setObjectName(u"chResta"_s);
+    body->addWidget(m_chResta, 0, 3);
+    body->addWidget(new QLabel(u"      TOTAL"_s, this), 1, 0);
+    m_EdImp0 = VoucherField(u"EdImp0"_s, this);
+    m_EdDet0 = VoucherField(u"EdDet0"_s, this);
+    m_chResta0 = new QCheckBox(this);
+    m_chResta0->setObjectName(u"chResta0"_s);
+    body->addWidget(m_EdImp0, 1, 1);
+    body->addWidget(m_EdDet0, 1, 2);
+    body->addWidget(m_chResta0, 1, 3);
+    QStringList choices = {u"Conceptos ---->"_s, u"Exento"_s, u"Neto Grav"_s, u"IVA 21%"_s, u"IVA 10.5%"_s,
+                           u"IVA 27%"_s, u"IVA 5%"_s, u"IVA 2.5%"_s, u"Imp.Int."_s, u"Ret.IVA"_s, u"Per.IVA"_s,
+                           u"Ret.I.B."_s, u"Per.I.B."_s, u"Per.Muni"_s};
+    choices << m_types.ConceptNames.value(7) << m_types.ConceptNames.value(8);
+    for (int i = 0; i < Rows; ++i) {
+        const QString n = QString::number(i + 1);
+        m_cb[i] = new QComboBox(this);
+        m_cb[i]->setObjectName(u"cb"_s + n);
+        m_cb[i]->addItems(choices);
+        m_EdImp[i] = VoucherField(u"EdImp"_s + n, this);
+        m_EdDet[i] = VoucherField(u"EdDet"_s + n, this);
+        m_chRestaRow[i] = new QCheckBox(this);
+        m_chRestaRow[i]->setObjectName(u"chResta"_s + n);
+        body->addWidget(m_cb[i], i + 2, 0);
+        body->addWidget(m_EdImp[i], i + 2, 1);
+        body->addWidget(m_EdDet[i], i + 2, 2);
+        body->addWidget(m_chRestaRow[i], i + 2, 3);
+    }
+    connect(m_chResta, &QCheckBox::toggled, this, [this](bool on) {
+        m_chResta0->setChecked(on);
+        for (QCheckBox *c : m_chRestaRow)
+            c->setChecked(on);
+    });
+    connect(m_cbClase, &QComboBox::activated, this, [this](int index) { setClass(index == 1); });
+    connect(m_cbTipoCom, &QComboBox::activated, this,
+            [this] { m_ltip->setText(m_types.ShortCode(SelectedVoucherType(m_cbTipoCom))); });
+    connect(m_EdFecha, &QDateEdit::editingFinished, this, [this] {
+        m_EdFechav->setDate(m_EdFecha->date());
+        m_EdMes->setDate(m_EdFecha->date());
+    });
+
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    layout->addLayout(buttons.row);
+    if (entryId != 0) {
+        buttons.ok->setText(u"Guardar"_s);
+        buttons.cancel->setText(u"Cerrar"_s);
+    }
+    connect(buttons.ok, &QPushButton::clicked, this, &TCompro1Form::BtAceptarClick);
+    showForm();
+    m_EdFecha->setFocus();
+}
+
+void TCompro1Form::setClass(bool sales)
+{
+    if (sales == m_v.sales)
+        return;
+    readForm();
+    m_v.sales = sales;
+    m_v.total.side = sales ? u'D' : u'C';
+    StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+        m_types.LoadTypes(tr, sales);
+        m_v.conceptList = ConceptList::parse(LoadCompanyConcepts(tr, sales).list);
+    });
+    FillTypeList(m_cbTipoCom, m_types, true);
+    // The party belongs to the other side.
+    m_v.party.clear();
+    m_v.partyName.clear();
+    showForm();
+}
+
+void TCompro1Form::showForm()
+{
+    m_cbClase->setCurrentIndex(m_v.sales ? 1 : 0);
+    SelectVoucherType(m_cbTipoCom, m_v.type);
+    m_ltip->setText(m_types.ShortCode(m_v.type));
+    m_EdFecha->setDate(m_v.date);
+    m_EdMes->setDate(m_v.month > 0 ? QDate(1900 + (m_v.month - 1) / 12, (m_v.month - 1) % 12 + 1, 1) : m_v.date);
+    m_EdFechav->setDate(m_v.due.isValid() ? m_v.due : DayZero());
+    m_Edsuc->setText(ZeroPadded(m_v.branch, 4));
+    m_EdFact->setText(m_v.number ? ZeroPadded(m_v.number, 8) : QString());
+    m_EdFact2->setText(m_v.lastNumber ? ZeroPadded(m_v.lastNumber, 8) : QString());
+    m_EdProv->setText(m_v.partyName);
+    m_EdRiva->setText(m_v.responsibility);
+    m_cbActiv->setCurrentIndex(qMin(m_v.activities[0], m_cbActiv->count() - 1));
+    m_EdRef->setText(m_v.ref);
+    m_EdDesignAsi->setText(m_v.descrip);
+    m_LNas->setText(m_v.num ? QString::number(m_v.num) : QString());
+    m_EdImp0->setText(m_v.total.amount.format(u"0.00"));
+    m_EdDet0->setText(m_v.total.detail);
+    m_chResta0->setChecked(m_v.total.subtract);
+    for (int i = 0; i < Rows; ++i) {
+        const bool has = i < m_v.specialRows.size();
+        const SpecialRow r = has ? m_v.specialRows[i] : SpecialRow{};
+        m_cb[i]->setCurrentIndex(qBound(0, r.choice, m_cb[i]->count() - 1));
+        m_EdImp[i]->setText(has ? r.amount.format(u"0.00") : QString());
+        m_EdDet[i]->setText(r.detail);
+        m_chRestaRow[i]->setChecked(r.subtract);
+    }
+}
+
+void TCompro1Form::readForm()
+{
+    m_v.special = true;
+    m_v.type = SelectedVoucherType(m_cbTipoCom);
+    m_v.typeLetter = u"F"_s + TypeLetter(m_types.ShortCode(m_v.type)).mid(1, 1);
+    m_v.date = m_EdFecha->date();
+    m_v.month = MonthIndexOfDate(m_EdMes->date());
+    m_v.due = m_EdFechav->date() == DayZero() ? QDate() : m_EdFechav->date();
+    m_v.branch = m_Edsuc->text().toInt();
+    m_v.number = m_EdFact->text().toLongLong();
+    m_v.lastNumber = m_EdFact2->text().toLongLong();
+    m_v.responsibility = m_EdRiva->text().trimmed();
+    m_v.activities[0] = qMax(0, m_cbActiv->currentIndex());
+    m_v.ref = m_EdRef->text();
+    m_v.descrip = m_EdDesignAsi->text();
+    m_v.total.amount = TypedAmount(m_EdImp0);
+    m_v.total.detail = m_EdDet0->text();
+    m_v.total.subtract = m_chResta0->isChecked();
+    if (m_v.total.account.isEmpty())
+        m_v.total.account = m_v.party;
+    const QList<SpecialRow> before = m_v.specialRows;
+    m_v.specialRows.clear();
+    for (int i = 0; i < Rows; ++i) {
+        SpecialRow r;
+        r.choice = m_cb[i]->currentIndex();
+        r.amount = TypedAmount(m_EdImp[i]);
+        if (r.choice == 0 && r.amount.isZero())
+            continue;
+        // A stored row keeps its account and side while its concept stays.
+        const SpecialRow *old = i < before.size() && before[i].choice == r.choice ? &before[i] : nullptr;
+        const int kind = SpecialChoiceKind(r.choice);
+        r.account = old ? old->account : QString();
+        r.side = old ? old->side : DefaultConceptSide(m_v.sales, qMax(0, kind));
+        r.detail = m_EdDet[i]->text();
+        r.subtract = m_chRestaRow[i]->isChecked();
+        m_v.specialRows << r;
+    }
+}
+
+void TCompro1Form::ChoosePartyClick()
+{
+    const auto chosen = m_picker(m_v.sales ? 2 : 1, m_v.party);
+    if (!chosen)
+        return;
+    readForm();
+    if (!TakeParty(m_state, m_prompter, m_v, chosen->code))
+        return;
+    showForm();
+    m_EdImp0->setFocus();
+}
+
+void TCompro1Form::BtAceptarClick()
+{
+    readForm();
+    StoreRunner runner(m_state.company, m_prompter);
+    if (!runner.accepted(VoucherDateRefusal(m_year, m_v.date)))
+        return;
+    const bool anyConcept = std::any_of(m_v.specialRows.cbegin(), m_v.specialRows.cend(),
+                                        [](const SpecialRow &r) { return r.choice != 0; });
+    if (!anyConcept
+        && !m_prompter.confirmYesNo(u"No se han seleccionado conceptos. Esto solo sería correcto al tratarse de una "
+                                    "factura anulada o algún otro caso especial. Igualmente Confirma Guardar?"_s))
+        return;
+    if (m_v.type < 200 && m_v.number <= 0) {
+        m_prompter.showNotice(u"Debe ingresar el numero de Comprobante"_s);
+        return;
+    }
+    const QString activity = DigitsOnly(m_cbActiv->currentText());
+    if (activity.size() != 6) {
+        m_prompter.showNotice(u"La Actividad "_s + activity + u" no es correcta"_s);
+        return;
+    }
+    const BuiltLines built = BuildVoucherLines(m_v);
+    if (built.debit != built.credit) {
+        m_prompter.showNotice(u"El asiento no cuadra. deb="_s + built.debit.format(u"0.00") + u"  cred="_s
+                              + built.credit.format(u"0.00"));
+        return;
+    }
+    if (StoreVoucher(m_state, m_prompter, m_v, m_entryId != 0))
+        accept();
+}
+
+void TCompro1Form::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F2:
+        ChoosePartyClick();
+        return;
+    case Qt::Key_F12:
+        BtAceptarClick();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    case Qt::Key_Escape:
+        focusPreviousChild();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,829 @@
+#include "vat/ui/tcompro2form.h"
+
+#include "accounts/accountcodes.h"
+#include "accounts/ui/chooseaccount.h"
+#include "app/activities.h"
+#include "app/appstate.h"
+#include "app/helpers.h"
+#include "app/prompter.h"
+#include "controls/dateedit.h"
+#include "controls/storerunner.h"
+#include "controls/widgethelpers.h"
+#include "db/dberror.h"
+#include "vat/operationtypes.h"
+#include "vat/ui/toperfrm.h"
+#include "vat/ui/vouchertypebox.h"
+#include "vat/ui/voucherwindowparts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList RateTexts = {u"21%"_s, u"10.5%"_s, u"27%"_s, u"5%"_s, u"2.5%"_s, u"0%"_s};
+const QStringList OriginTypes = {u"FA"_s, u"FB"_s, u"FC"_s, u"FM"_s, u"FE"_s, u"RA"_s, u"RB"_s, u"RC"_s,
+                                 u"DA"_s, u"DB"_s, u"DC"_s, u"CA"_s, u"CB"_s, u"CC"_s};
+
+const QString NoAmountsQuestion =
+    u"No se han ingresado importes. Esto solo sería correcto al tratarse de una factura anulada o algún otro "
+    "caso especial. Igualmente Confirma Guardar?"_s;
+
+QPushButton *flat(const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString amountText(Cents c)
+{
+    return c.format(u"0.00");
+}
+
+qint64 numberOf(const QLineEdit *e)
+{
+    return e->text().trimmed().toLongLong();
+}
+
+} // namespace
+
+TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month,
+                           QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(prompter), m_entryId(entryId)
+{
+    setObjectName(u"TCompro2Form"_s);
+    m_picker = [this](int kind, const QString &start) -> std::optional<Account> {
+        if (kind == 0)
+            return ChooseAccount(m_state, m_prompter, this, start);
+        return ChooseParty(m_state, m_prompter, this, kind, start);
+    };
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(800);
+    connect(m_timer, &QTimer::timeout, this, &TCompro2Form::Recalculate);
+
+    StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+        m_types.LoadTypes(tr, sales);
+        m_year = LoadFiscalYear(tr, yearId);
+        if (entryId != 0)
+            m_v = LoadVoucher(tr, entryId);
+    });
+    if (m_v.id == 0) {
+        m_v.sales = sales;
+        m_v.yearId = yearId;
+        m_v.date = QDate::currentDate();
+        if (month >= 1 && month <= 12 && m_year.fech1.isValid()) {
+            // The browser's month is a month of the year's span.
+            int year = m_year.fech1.year();
+            if (MonthIndex(month, year) < MonthIndexOfDate(m_year.fech1))
+                ++year;
+            m_month = MonthIndex(month, year);
+            if (MonthIndexOfDate(m_v.date) != m_month)
+                m_v.date = QDate(year, month, 1);
+        }
+        m_v.month = MonthIndexOfDate(m_v.date);
+        m_v.due = m_v.date;
+        m_v.total.side = sales ? u'D' : u'C';
+        for (TaxGroup &g : m_v.groups)
+            g.net.side = g.vat.side = sales ? u'C' : u'D';
+        m_v.groups[0].on = true;
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    auto *header = new QGridLayout;
+    layout->addLayout(header);
+    int row = 0;
+    auto label = [&](const QString &text, int r, int c) { header->addWidget(new QLabel(text, this), r, c); };
+
+    label(u"Fecha "_s, row, 0);
+    m_EdFecha = new DateEdit(this);
+    m_EdFecha->setObjectName(u"EdFecha"_s);
+    SetupDatePicker(m_EdFecha, m_state.DateLanguage);
+    header->addWidget(m_EdFecha, row, 1);
+    label(u"Mes"_s, row, 2);
+    m_EdMes = new QDateEdit(this);
+    m_EdMes->setObjectName(u"EdMes"_s);
+    m_EdMes->setDisplayFormat(u"MM/yyyy"_s);
+    m_EdMes->setToolTip(u"Mes al que corresponde el comprobante"_s);
+    header->addWidget(m_EdMes, row, 3);
+    m_lClase = new QLabel(sales ? u"VENTA"_s : u"COMPRA"_s, this);
+    m_lClase->setObjectName(u"lClase"_s);
+    label(u"Clase"_s, row, 4);
+    header->addWidget(m_lClase, row, 5);
+    m_LNas = new QLabel(this);
+    m_LNas->setObjectName(u"LNas"_s);
+    label(u"Asiento Nº"_s, row, 6);
+    header->addWidget(m_LNas, row, 7);
+
+    ++row;
+    label(u"Tipo-Letra"_s, row, 0);
+    m_cbTipoCom = new QComboBox(this);
+    m_cbTipoCom->setObjectName(u"cbTipoCom"_s);
+    FillTypeList(m_cbTipoCom, m_types, false);
+    header->addWidget(m_cbTipoCom, row, 1, 1, 3);
+    m_ltip = new QLabel(this);
+    m_ltip->setObjectName(u"ltip"_s);
+    header->addWidget(m_ltip, row, 4);
+    m_pnumero = new QWidget(this);
+    m_pnumero->setObjectName(u"pnumero"_s);
+    auto *numbers = new QHBoxLayout(m_pnumero);
+    numbers->setContentsMargins(0, 0, 0, 0);
+    numbers->addWidget(new QLabel(u"Suc."_s, m_pnumero));
+    m_Edsuc = VoucherField(u"Edsuc"_s, m_pnumero, 4);
+    numbers->addWidget(m_Edsuc);
+    numbers->addWidget(new QLabel(u"Núm. de comprobante"_s, m_pnumero));
+    m_EdFact = VoucherField(u"EdFact"_s, m_pnumero, 8);
+    m_EdFact2 = VoucherField(u"EdFact2"_s, m_pnumero, 8);
+    numbers->addWidget(m_EdFact);
+    numbers->addWidget(m_EdFact2);
+    header->addWidget(m_pnumero, row, 5, 1, 3);
+
+    ++row;
+    label(sales ? u"Cliente <F2>"_s : u"Proveedor <F2>"_s, row, 0);
+    m_EdProv = VoucherField(u"EdProv"_s, this);
+    m_EdProv->setReadOnly(true);
+    m_EdProv->installEventFilter(this);
+    header->addWidget(m_EdProv, row, 1, 1, 3);
+    label(u"Resp.IVA"_s, row, 4);
+    m_EdRiva = VoucherField(u"EdRiva"_s, this);
+    m_EdRiva->setMaxLength(2);
+    header->addWidget(m_EdRiva, row, 5);
+    label(u"I.Brutos"_s, row, 6);
+    m_EdPorIB = VoucherField(u"EdPorIB"_s, this);
+    header->addWidget(m_EdPorIB, row, 7);
+
+    ++row;
+    label(u"Tipo de operación:"_s, row, 0);
+    m_LTipOper = flat(u"LTipOper"_s, this);
+    header->addWidget(m_LTipOper, row, 1, 1, 3);
+    label(u"Fecha Vencim."_s, row, 4);
+    m_EdFechav = new DateEdit(this);
+    m_EdFechav->setObjectName(u"EdFechav"_s);
+    SetupDatePicker(m_EdFechav, m_state.DateLanguage);
+    m_EdFechav->setMinimumDate(DayZero());
+    m_EdFechav->setSpecialValueText(u" "_s);
+    header->addWidget(m_EdFechav, row, 5);
+    auto *btnzero = flat(u"btnzero"_s, this);
+    btnzero->setText(u"0"_s);
+    btnzero->setToolTip(u"Hacer Fecha = 0 "_s);
+    header->addWidget(btnzero, row, 6);
+
+    ++row;
+    label(u"Referencia"_s, row, 0);
+    m_EdRef = VoucherField(u"EdRef"_s, this);
+    header->addWidget(m_EdRef, row, 1, 1, 3);
+    label(u"Descripción del asiento"_s, row, 4);
+    m_EdDesignAsi = VoucherField(u"EdDesignAsi"_s, this);
+    header->addWidget(m_EdDesignAsi, row, 5, 1, 2);
+    auto *btnRefresh = flat(u"btnRefresh"_s, this);
+    btnRefresh->setText(u"↻"_s);
+    header->addWidget(btnRefresh, row, 7);
+
+    auto *panels = new QHBoxLayout;
+    layout->addLayout(panels);
+    m_pcert = new QGroupBox(u"Nro. Certificado"_s, this);
+    m_pcert->setObjectName(u"pcert"_s);
+    auto *cert = new QHBoxLayout(m_pcert);
+    m_EdSucCert = VoucherField(u"EdSucCert"_s, m_pcert, 4);
+    m_EdNumCert = VoucherField(u"EdNumCert"_s, m_pcert, 8);
+    m_EdRegim = VoucherField(u"EdRegim"_s, m_pcert, 3);
+    cert->addWidget(m_EdSucCert);
+    cert->addWidget(m_EdNumCert);
+    cert->addWidget(new QLabel(u"Régimen"_s, m_pcert));
+    cert->addWidget(m_EdRegim);
+    panels->addWidget(m_pcert);
+    m_porigen = new QGroupBox(u"Comprobante origen"_s, this);
+    m_porigen->setObjectName(u"porigen"_s);
+    auto *origin = new QHBoxLayout(m_porigen);
+    origin->addWidget(new QLabel(u"Tip-Let"_s, m_porigen));
+    m_cbtipo = new QComboBox(m_porigen);
+    m_cbtipo->setObjectName(u"cbtipo"_s);
+    m_cbtipo->addItems(OriginTypes);
+    m_EdSucOrigen = VoucherField(u"EdSucOrigen"_s, m_porigen, 4);
+    m_EdNumOrigen = VoucherField(u"EdNumOrigen"_s, m_porigen, 8);
+    origin->addWidget(m_cbtipo);
+    origin->addWidget(m_EdSucOrigen);
+    origin->addWidget(m_EdNumOrigen);
+    panels->addWidget(m_porigen);
+    m_pjur = new QGroupBox(u"Jurisdicción"_s, this);
+    m_pjur->setObjectName(u"pjur"_s);
+    auto *jur = new QHBoxLayout(m_pjur);
+    m_cbJuris = new QComboBox(m_pjur);
+    m_cbJuris->setObjectName(u"cbJuris"_s);
+    m_cbJuris->addItem(QString());
+    for (int j = 901; j <= 924; ++j)
+        m_cbJuris->addItem(QString::number(j));
+    jur->addWidget(m_cbJuris);
+    panels->addWidget(m_pjur);
+
+    // Body: one grid line per voucher row.
+    auto *body = new QGridLayout;
+    layout->addLayout(body);
+    int line = 0;
+    auto addRow = [&](QWidget *caption, const Row &r, QWidget *extra = nullptr) {
+        body->addWidget(caption, line, 0);
+        body->addWidget(r.side, line, 1);
+        body->addWidget(r.account, line, 2);
+        body->addWidget(r.amount, line, 3);
+        body->addWidget(r.detail, line, 4);
+        body->addWidget(r.resta, line, 5);
+        if (extra)
+            body->addWidget(extra, line, 6);
+        ++line;
+    };
+    m_chresta0 = new QCheckBox(u"RESTA"_s, this);
+    m_chresta0->setObjectName(u"chresta0"_s);
+    body->addWidget(m_chresta0, line++, 5);
+    m_total = makeRow(this, u"Total"_s, &m_v.total);
+    addRow(new QLabel(u"      TOTAL"_s, this), m_total);
+    m_chexento = new QCheckBox(m_v.exemptCaption, this);
+    m_chexento->setObjectName(u"chexento"_s);
+    m_exempt = makeRow(this, u"Exento"_s, &m_v.exempt);
+    m_cbActiv0 = new QComboBox(this);
+    m_cbActiv0->setObjectName(u"cbActiv0"_s);
+    addRow(m_chexento, m_exempt, m_cbActiv0);
+    for (int k = 0; k < ConceptRows; ++k) {
+        const QString n = QString::number(k + 1);
+        m_cbConcept[k] = new QComboBox(this);
+        m_cbConcept[k]->setObjectName(u"cb1Grav"_s + n);
+        m_cbConcept[k]->addItems(m_types.ConceptNames);
+        m_concept[k] = makeRow(this, u"1Concept"_s + n, &m_v.concepts[k]);
+        m_alic[k] = VoucherField(u"EdAlic1Concept"_s + n, this);
+        addRow(m_cbConcept[k], m_concept[k], m_alic[k]);
+        connect(m_cbConcept[k], &QComboBox::activated, this, [this, k] {
+            markChanged();
+            m_concept[k].amount->setFocus();
+        });
+        connect(m_alic[k], &QLineEdit::editingFinished, this, &TCompro2Form::markChanged);
+    }
+    const QStringList activities = ActivityLines(m_state.companyData.Actividades);
+    m_cbActiv0->addItems(activities);
+    for (int g = 0; g < TaxGroups; ++g) {
+        const QString n = QString::number(g + 1);
+        m_group[g] = new QGroupBox(u"GRAVADO "_s + n, this);
+        m_group[g]->setObjectName(u"chGrav"_s + n);
+        m_group[g]->setCheckable(true);
+        body->addWidget(m_group[g], line++, 0, 1, 7);
+        m_net[g] = makeRow(this, u"Neto"_s + n, &m_v.groups[g].net);
+        m_cbActiv[g] = new QComboBox(this);
+        m_cbActiv[g]->setObjectName(u"cbActiv"_s + n);
+        m_cbActiv[g]->addItems(activities);
+        addRow(new QLabel(u" NETO "_s + n + u"     Activ:"_s, this), m_net[g], m_cbActiv[g]);
+        m_vat[g] = makeRow(this, u"Iva"_s + n, &m_v.groups[g].vat);
+        m_cbiva[g] = new QComboBox(this);
+        m_cbiva[g]->setObjectName(u"cbiva"_s + n);
+        m_cbiva[g]->addItems(RateTexts);
+        m_calc[g] = new QCheckBox(u"Calc"_s, this);
+        m_calc[g]->setObjectName(u"chCalc"_s + n);
+        auto *rate = new QWidget(this);
+        auto *rateLayout = new QHBoxLayout(rate);
+        rateLayout->setContentsMargins(0, 0, 0, 0);
+        rateLayout->addWidget(m_cbiva[g]);
+        rateLayout->addWidget(m_calc[g]);
+        addRow(new QLabel(u" IVA "_s + n, this), m_vat[g], rate);
+        connect(m_group[g], &QGroupBox::toggled, this, &TCompro2Form::markChanged);
+        connect(m_cbiva[g], &QComboBox::activated, this, &TCompro2Form::markChanged);
+        connect(m_calc[g], &QCheckBox::toggled, this, &TCompro2Form::markChanged);
+    }
+
+    auto *extra = new QHBoxLayout;
+    m_pdatos = new QLabel(u"DATOS ADICIONALES OPCIONALES ==>"_s, this);
+    extra->addWidget(m_pdatos);
+    auto *lregimen = new QLabel(u"Régimen Retenc/Percep (3 digitos)"_s, this);
+    m_Edregimen = VoucherField(u"Edregimen"_s, this, 3);
+    auto *ljur = new QLabel(u"Jurisdicción"_s, this);
+    m_cbjur = new QComboBox(this);
+    m_cbjur->setObjectName(u"cbjur"_s);
+    m_cbjur->addItem(QString());
+    for (int j = 901; j <= 924; ++j)
+        m_cbjur->addItem(QString::number(j));
+    auto *lcer = new QLabel(u"Nro. Certificado"_s, this);
+    m_EdSucCer = VoucherField(u"EdSucCer"_s, this, 4);
+    m_EdNumCer = VoucherField(u"EdNumCer"_s, this, 8);
+    for (QWidget *w : {static_cast<QWidget *>(lregimen), static_cast<QWidget *>(m_Edregimen),
+                       static_cast<QWidget *>(ljur), static_cast<QWidget *>(m_cbjur), static_cast<QWidget *>(lcer),
+                       static_cast<QWidget *>(m_EdSucCer), static_cast<QWidget *>(m_EdNumCer)})
+        extra->addWidget(w);
+    // The captions follow their fields.
+    m_Edregimen->setProperty("caption", QVariant::fromValue<QObject *>(lregimen));
+    m_cbjur->setProperty("caption", QVariant::fromValue<QObject *>(ljur));
+    m_EdSucCer->setProperty("caption", QVariant::fromValue<QObject *>(lcer));
+    extra->addStretch(1);
+    layout->addLayout(extra);
+
+    auto *totals = new QGroupBox(u"Totales..."_s, this);
+    auto *totalsLayout = new QHBoxLayout(totals);
+    m_LDebito = new QLabel(totals);
+    m_LDebito->setObjectName(u"LDebito"_s);
+    m_LCredito = new QLabel(totals);
+    m_LCredito->setObjectName(u"LCredito"_s);
+    m_LSaldo = new QLabel(totals);
+    m_LSaldo->setObjectName(u"LSaldo"_s);
+    totalsLayout->addWidget(new QLabel(u"Débito:"_s, totals));
+    totalsLayout->addWidget(m_LDebito);
+    totalsLayout->addWidget(new QLabel(u"Crédito:"_s, totals));
+    totalsLayout->addWidget(m_LCredito);
+    totalsLayout->addWidget(new QLabel(u"Saldo:"_s, totals));
+    totalsLayout->addWidget(m_LSaldo);
+    auto *verCuentas = new QPushButton(u"VerCuentas"_s, totals);
+    verCuentas->setObjectName(u"BtnVerCuentas"_s);
+    verCuentas->setAutoDefault(false);
+    auto *calcular = new QPushButton(u"Calcular"_s, totals);
+    calcular->setObjectName(u"BtnCalcular"_s);
+    calcular->setAutoDefault(false);
+    m_chAutoCalc = new QCheckBox(u"Calculo automático"_s, totals);
+    m_chAutoCalc->setObjectName(u"chAutoCalc"_s);
+    m_chAutoCalc->setChecked(true);
+    totalsLayout->addWidget(verCuentas);
+    totalsLayout->addWidget(calcular);
+    totalsLayout->addWidget(m_chAutoCalc);
+    layout->addWidget(totals);
+
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    layout->addLayout(buttons.row);
+    if (entryId != 0) {
+        buttons.ok->setText(u"Guardar"_s);
+        buttons.cancel->setText(u"Cerrar"_s);
+    }
+
+    connect(buttons.ok, &QPushButton::clicked, this, &TCompro2Form::BtAceptarClick);
+    connect(verCuentas, &QPushButton::clicked, this, &TCompro2Form::VerCuentasClick);
+    connect(calcular, &QPushButton::clicked, this, &TCompro2Form::Recalculate);
+    connect(m_chAutoCalc, &QCheckBox::toggled, this, &TCompro2Form::markChanged);
+    connect(m_chexento, &QCheckBox::toggled, this, &TCompro2Form::markChanged);
+    connect(m_chresta0, &QCheckBox::toggled, this, [this](bool on) {
+        for (const Row *r : {&m_total, &m_exempt})
+            r->resta->setChecked(on);
+        for (int k = 0; k < ConceptRows; ++k)
+            m_concept[k].resta->setChecked(on);
+        for (int g = 0; g < TaxGroups; ++g) {
+            m_net[g].resta->setChecked(on);
+            m_vat[g].resta->setChecked(on);
+        }
+        markChanged();
+    });
+    connect(m_cbTipoCom, &QComboBox::activated, this, &TCompro2Form::TypeChanged);
+    connect(m_EdFecha, &QDateEdit::editingFinished, this, [this] {
+        m_EdFechav->setDate(m_EdFecha->date());
+        m_EdMes->setDate(m_EdFecha->date());
+    });
+    connect(btnzero, &QPushButton::clicked, this, [this] { m_EdFechav->setDate(DayZero()); });
+    connect(btnRefresh, &QPushButton::clicked, this, &TCompro2Form::proposeDescription);
+    connect(m_LTipOper, &QPushButton::clicked, this, [this] {
+        const OperationType chosen = ChooseOperationType(m_state, m_prompter, this, m_v.sales ? u'V' : u'C');
+        m_v.operationType = chosen.id;
+        m_LTipOper->setText(chosen.descrip);
+    });
+    for (QLineEdit *e : {m_Edsuc, m_EdFact, m_EdSucCert, m_EdNumCert})
+        connect(e, &QLineEdit::editingFinished, this, &TCompro2Form::refreshProposal);
+    connect(m_cbJuris, &QComboBox::activated, this, &TCompro2Form::refreshProposal);
+    connect(m_EdFact2, &QLineEdit::editingFinished, this, [this] {
+        if (m_v.party.isEmpty())
+            ChoosePartyClick();
+    });
+
+    SelectVoucherType(m_cbTipoCom, m_v.type);
+    m_EdFecha->setDate(m_v.date);
+    m_EdMes->setDate(m_v.month > 0 ? QDate(1900 + (m_v.month - 1) / 12, (m_v.month - 1) % 12 + 1, 1) : m_v.date);
+    m_EdFechav->setDate(m_v.due.isValid() ? m_v.due : DayZero());
+    const bool fromOrigin = m_v.type == TTipCompro::GrossIncomeWithholding;
+    (fromOrigin ? m_EdSucOrigen : m_Edsuc)->setText(ZeroPadded(m_v.branch, 4));
+    (fromOrigin ? m_EdNumOrigen : m_EdFact)->setText(m_v.number ? ZeroPadded(m_v.number, 8) : QString());
+    m_cbtipo->setCurrentIndex(qMax(0, m_cbtipo->findText(m_v.typeLetter)));
+    m_EdFact2->setText(m_v.lastNumber ? ZeroPadded(m_v.lastNumber, 8) : QString());
+    m_EdSucCert->setText(ZeroPadded(m_v.certBranch, 4));
+    m_EdNumCert->setText(m_v.certNumber ? ZeroPadded(m_v.certNumber, 8) : QString());
+    m_EdRegim->setText(m_v.regime);
+    m_cbJuris->setCurrentIndex(qMax(0, m_cbJuris->findText(m_v.jurisdiction)));
+    if (m_v.type < 200) {
+        m_Edregimen->setText(m_v.regime);
+        m_cbjur->setCurrentIndex(qMax(0, m_cbjur->findText(m_v.jurisdiction)));
+        m_EdSucCer->setText(ZeroPadded(m_v.certBranch, 4));
+        m_EdNumCer->setText(m_v.certNumber ? ZeroPadded(m_v.certNumber, 8) : QString());
+    }
+    showOperationType();
+    m_EdProv->setText(m_v.partyName);
+    m_EdRiva->setText(m_v.responsibility);
+    m_EdPorIB->setText(Cents(m_v.porib).format(u"0.00"));
+    m_EdRef->setText(m_v.ref);
+    m_EdDesignAsi->setText(m_v.descrip);
+    m_LNas->setText(m_v.num ? QString::number(m_v.num) : QString());
+    setWindowTitle(entryId != 0 ? (sales ? u"Modificando Venta"_s : u"Modificando Compra"_s)
+                                : (sales ? u"Agregando Venta"_s : u"Agregando Compra"_s));
+    showForm();
+    layoutForType();
+    if (entryId != 0)
+        Recalculate();
+    m_EdFecha->setFocus();
+}
+
+TCompro2Form::Row TCompro2Form::makeRow(QWidget *parent, const QString &suffix, VoucherRow *target)
+{
+    Row r;
+    r.side = flat(u"dc"_s + suffix, parent);
+    r.account = flat(u"lCta"_s + suffix, parent);
+    r.amount = VoucherField(u"EdImp"_s + suffix, parent);
+    r.amount->setAlignment(Qt::AlignRight);
+    r.detail = VoucherField(u"EdDet"_s + suffix, parent);
+    r.resta = new QCheckBox(parent);
+    r.resta->setObjectName(u"chResta"_s + suffix);
+    connect(r.side, &QPushButton::clicked, this, [this, target, side = r.side] {
+        target->side = target->side == u'C' ? u'D' : u'C';
+        side->setText(QString(target->side));
+        markChanged();
+    });
+    connect(r.account, &QPushButton::clicked, this, [this, target] { chooseRowAccount(target); });
+    connect(r.amount, &QLineEdit::editingFinished, this, &TCompro2Form::markChanged);
+    return r;
+}
+
+void TCompro2Form::chooseRowAccount(VoucherRow *target)
+{
+    const auto chosen = m_picker(0, target->account);
+    if (!chosen)
+        return;
+    target->account = CodeToDotted(chosen->code);
+    markChanged();
+    showForm();
+}
+
+void TCompro2Form::markChanged()
+{
+    if (!m_showing)
+        m_timer->start();
+}
+
+void TCompro2Form::readRow(const Row &r, VoucherRow &v) const
+{
+    v.amount = TypedAmount(r.amount);
+    v.detail = r.detail->text();
+    v.subtract = r.resta->isChecked();
+}
+
+void TCompro2Form::readForm()
+{
+    m_v.type = SelectedVoucherType(m_cbTipoCom);
+    m_v.simpleConcept = m_types.SimpleConcept(m_v.type);
+    m_v.date = m_EdFecha->date();
+    m_v.month = MonthIndexOfDate(m_EdMes->date());
+    m_v.due = m_EdFechav->date() == DayZero() ? QDate() : m_EdFechav->date();
+    // A withholding of gross income keeps its origin voucher's number where others keep their own.
+    const bool origin = m_v.type == TTipCompro::GrossIncomeWithholding;
+    m_v.branch = int(numberOf(origin ? m_EdSucOrigen : m_Edsuc));
+    m_v.number = numberOf(origin ? m_EdNumOrigen : m_EdFact);
+    m_v.lastNumber = origin ? 0 : numberOf(m_EdFact2);
+    // Below 200 the certificate, regime and jurisdiction are the optional data of the concepts.
+    const bool certificate = m_v.type == TTipCompro::VatWithholding || m_v.type == TTipCompro::GrossIncomeWithholding;
+    m_v.certBranch = int(numberOf(certificate ? m_EdSucCert : m_EdSucCer));
+    m_v.certNumber = numberOf(certificate ? m_EdNumCert : m_EdNumCer);
+    if (m_v.type < 200) {
+        m_v.regime = m_Edregimen->text().trimmed();
+        m_v.jurisdiction = m_cbjur->currentText();
+    }
+    m_v.responsibility = m_EdRiva->text().trimmed();
+    m_v.porib = int(TypedAmount(m_EdPorIB).value());
+    m_v.ref = m_EdRef->text();
+    m_v.descrip = m_EdDesignAsi->text();
+    m_v.jurisdiction = m_v.type == TTipCompro::GrossIncomeWithholding ? m_cbJuris->currentText() : m_v.jurisdiction;
+    if (m_v.type == TTipCompro::VatWithholding)
+        m_v.regime = m_EdRegim->text().trimmed();
+    if (m_v.type < 200)
+        m_v.typeLetter = TypeLetter(m_types.ShortCode(m_v.type));
+    readRow(m_total, m_v.total);
+    m_v.exemptOn = m_chexento->isChecked();
+    readRow(m_exempt, m_v.exempt);
+    m_v.activities[3] = qMax(0, m_cbActiv0->currentIndex());
+    bool open = true;
+    for (int k = 0; k < ConceptRows; ++k) {
+        ConceptRow &c = m_v.concepts[k];
+        readRow(m_concept[k], c);
+        c.conceptIndex = open ? qMax(0, m_cbConcept[k]->currentIndex()) : 0;
+        open = open && c.conceptIndex != 0;
+        const Cents pct = TypedAmount(m_alic[k]);
+        c.percent = int(qBound<qint64>(0, pct.value(), qint64(MaxConceptPercent)));
+    }
+    for (int g = 0; g < TaxGroups; ++g) {
+        TaxGroup &t = m_v.groups[g];
+        t.on = m_group[g]->isChecked();
+        readRow(m_net[g], t.net);
+        readRow(m_vat[g], t.vat);
+        t.ratePosition = qMax(0, m_cbiva[g]->currentIndex());
+        t.calc = m_calc[g]->isChecked();
+        m_v.activities[g] = qMax(0, m_cbActiv[g]->currentIndex());
+    }
+}
+
+void TCompro2Form::showRow(const Row &r, const VoucherRow &v)
+{
+    r.side->setText(QString(v.side));
+    r.account->setText(v.account.isEmpty() ? u"..."_s : v.account);
+    r.amount->setText(amountText(v.amount));
+    r.detail->setText(v.detail);
+    r.resta->setChecked(v.subtract);
+}
+
+void TCompro2Form::showForm()
+{
+    m_showing = true;
+    showRow(m_total, m_v.total);
+    m_chexento->setChecked(m_v.exemptOn);
+    showRow(m_exempt, m_v.exempt);
+    m_cbActiv0->setCurrentIndex(qMin(m_v.activities[3], m_cbActiv0->count() - 1));
+    bool open = true;
+    for (int k = 0; k < ConceptRows; ++k) {
+        const ConceptRow &c = m_v.concepts[k];
+        showRow(m_concept[k], c);
+        m_cbConcept[k]->setCurrentIndex(c.conceptIndex);
+        m_alic[k]->setText(c.percent ? Cents(c.percent).format(u"0.00") : QString());
+        for (QWidget *w : {static_cast<QWidget *>(m_cbConcept[k]), static_cast<QWidget *>(m_concept[k].side),
+                           static_cast<QWidget *>(m_concept[k].account), static_cast<QWidget *>(m_concept[k].amount),
+                           static_cast<QWidget *>(m_concept[k].detail), static_cast<QWidget *>(m_concept[k].resta),
+                           static_cast<QWidget *>(m_alic[k])})
+            w->setVisible(open && m_v.type < 200);
+        open = open && c.conceptIndex != 0;
+    }
+    for (int g = 0; g < TaxGroups; ++g) {
+        const TaxGroup &t = m_v.groups[g];
+        m_group[g]->setChecked(t.on);
+        showRow(m_net[g], t.net);
+        showRow(m_vat[g], t.vat);
+        m_cbiva[g]->setCurrentIndex(t.ratePosition);
+        m_calc[g]->setChecked(t.calc);
+        m_cbActiv[g]->setCurrentIndex(qMin(m_v.activities[g], m_cbActiv[g]->count() - 1));
+    }
+    // The optional data each concept needs: regime for VAT withholdings and perceptions (2, 3),
+    // jurisdiction for gross income ones (4, 5), certificate for a gross income withholding (4).
+    bool vatConcept = false, grossConcept = false, grossWithholding = false;
+    for (int k = 0; k < ConceptRows && m_v.type < 200; ++k) {
+        const int c = m_v.concepts[k].conceptIndex;
+        if (c == 0)
+            break;
+        vatConcept = vatConcept || c == 2 || c == 3;
+        grossConcept = grossConcept || c == 4 || c == 5;
+        grossWithholding = grossWithholding || c == 4;
+    }
+    auto showWith = [](QWidget *w, bool on) {
+        w->setVisible(on);
+        if (auto *caption = qobject_cast<QWidget *>(w->property("caption").value<QObject *>()))
+            caption->setVisible(on);
+    };
+    showWith(m_Edregimen, vatConcept);
+    showWith(m_cbjur, grossConcept);
+    showWith(m_EdSucCer, grossWithholding);
+    m_EdNumCer->setVisible(grossWithholding);
+    m_pdatos->setVisible(vatConcept || grossConcept);
+
+    const BuiltLines built = BuildVoucherLines(m_v);
+    m_LDebito->setText(amountText(built.debit));
+    m_LCredito->setText(amountText(built.credit));
+    m_LSaldo->setText(amountText(built.debit - built.credit));
+    m_LSaldo->setStyleSheet(built.debit == built.credit ? QString() : u"color: red; font-weight: bold"_s);
+    m_showing = false;
+}
+
+void TCompro2Form::Recalculate()
+{
+    m_timer->stop();
+    readForm();
+    // Sections that are off keep no amounts.
+    if (!m_v.exemptOn)
+        m_v.exempt.amount = Cents(0);
+    for (TaxGroup &g : m_v.groups)
+        if (!g.on)
+            g.net.amount = g.vat.amount = Cents(0);
+    for (ConceptRow &c : m_v.concepts)
+        if (c.conceptIndex == 0)
+            c.amount = Cents(0);
+    if (m_chAutoCalc->isChecked())
+        CalculateBackward(m_v, m_v.total.amount);
+    showForm();
+    layoutForType();
+    warnAboutMonth();
+}
+
+void TCompro2Form::warnAboutMonth()
+{
+    if (m_month == 0 || m_monthWarningOff || m_EdFecha->hasFocus() || m_EdMes->hasFocus())
+        return;
+    if (MonthIndexOfDate(m_v.date) == m_month && m_v.month == m_month)
+        return;
+    if (m_prompter.confirmYesNo(u"La fecha o el mes ingresados no corresponden al mes corriente.\r\nSeleccione una "
+                                "opción: \r\n\r\n[Si] para corregir la fecha.\r\n[No] Para no ver más esta "
+                                "advertencia."_s))
+        m_EdFecha->setFocus();
+    else
+        m_monthWarningOff = true;
+}
+
+void TCompro2Form::showOperationType()
+{
+    QString name = UndefinedOperationType();
+    if (m_v.operationType != 0)
+        StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+            name = OperationTypeName(tr, m_v.operationType);
+        });
+    m_LTipOper->setText(name);
+}
+
+void TCompro2Form::layoutForType()
+{
+    const int type = SelectedVoucherType(m_cbTipoCom);
+    const bool ordinary = type < 200;
+    for (int g = 0; g < TaxGroups; ++g) {
+        m_group[g]->setVisible(ordinary);
+        for (const Row *r : {&m_net[g], &m_vat[g]})
+            for (QWidget *w : {static_cast<QWidget *>(r->side), static_cast<QWidget *>(r->account),
+                               static_cast<QWidget *>(r->amount), static_cast<QWidget *>(r->detail),
+                               static_cast<QWidget *>(r->resta)})
+                w->setVisible(ordinary && m_group[g]->isChecked());
+        m_cbActiv[g]->setVisible(ordinary && m_group[g]->isChecked());
+        m_cbiva[g]->setVisible(ordinary && m_group[g]->isChecked());
+        m_calc[g]->setVisible(ordinary && m_group[g]->isChecked());
+    }
+    m_pnumero->setVisible(type < 200 || type > 202);
+    m_pcert->setVisible(type == TTipCompro::VatWithholding || type == TTipCompro::GrossIncomeWithholding);
+    m_EdRegim->setVisible(type == TTipCompro::VatWithholding);
+    m_porigen->setVisible(type == TTipCompro::GrossIncomeWithholding);
+    m_pjur->setVisible(type == TTipCompro::GrossIncomeWithholding);
+    if (type == TTipCompro::VatWithholding)
+        m_chexento->setText(u"RETENCION IVA"_s);
+    else if (type == TTipCompro::GrossIncomeWithholding)
+        m_chexento->setText(u"RETENCION I.B."_s);
+    else if (m_types.SimpleConcept(type) != 0)
+        m_chexento->setText(m_cbTipoCom->currentText().mid(4, 20));
+    else
+        m_chexento->setText(u"EXENTO"_s);
+}
+
+void TCompro2Form::TypeChanged()
+{
+    const int type = SelectedVoucherType(m_cbTipoCom);
+    m_ltip->setText(m_types.ShortCode(type));
+    if (type >= 81 && type <= 83)
+        m_EdFechav->setDate(DayZero());
+    readForm();
+    proposeDescription();
+    layoutForType();
+    if (type == TTipCompro::VatWithholding)
+        m_EdRegim->setFocus();
+    else if (type == TTipCompro::GrossIncomeWithholding)
+        m_cbtipo->setFocus();
+    else
+        m_Edsuc->setFocus();
+}
+
+void TCompro2Form::proposeDescription()
+{
+    readForm();
+    const int type = m_v.type;
+    QString text = m_types.ShortCode(type);
+    if (type == TTipCompro::VatWithholding || type == TTipCompro::GrossIncomeWithholding) {
+        text += ZeroPadded(m_v.certBranch, 4) + ZeroPadded(m_v.certNumber, 8);
+        if (type == TTipCompro::GrossIncomeWithholding)
+            text += u"(Juris:"_s + m_cbJuris->currentText() + u')';
+    } else {
+        text += ZeroPadded(m_v.branch, 4) + ZeroPadded(m_v.number, 8);
+    }
+    m_proposal = text + u' ' + m_v.partyName;
+    m_EdDesignAsi->setText(m_proposal);
+}
+
+void TCompro2Form::refreshProposal()
+{
+    // A description the accountant typed is his; only the window's own proposal follows the fields.
+    const QString now = m_EdDesignAsi->text();
+    if (now.trimmed().isEmpty() || now == m_proposal)
+        proposeDescription();
+}
+
+void TCompro2Form::ChoosePartyClick()
+{
+    const auto chosen = m_picker(m_v.sales ? 2 : 1, m_v.party);
+    if (!chosen)
+        return;
+    readForm();
+    const std::optional<PartyChoice> party = TakeParty(m_state, m_prompter, m_v, chosen->code);
+    if (!party)
+        return;
+    if (m_v.type < 200)
+        ApplyVoucherLines(m_v, party->linesText, false);
+    // Starting lines name no total account: the total is the party's.
+    if (m_v.total.account.isEmpty())
+        m_v.total.account = m_v.party;
+    m_EdProv->setText(m_v.partyName);
+    m_EdRiva->setText(m_v.responsibility);
+    m_EdPorIB->setText(Cents(m_v.porib).format(u"0.00"));
+    showOperationType();
+    showForm();
+    layoutForType();
+    refreshProposal();
+    m_total.amount->setFocus();
+    m_total.amount->selectAll();
+}
+
+std::optional<QString> TCompro2Form::numberRefusal()
+{
+    const int type = m_v.type;
+    m_v.typeLetter = m_cbtipo->currentText().size() == 2 ? m_cbtipo->currentText() : u"FA"_s;
+    if (type < 200)
+        m_v.typeLetter = TypeLetter(m_types.ShortCode(type));
+    if (type < 200 || type > 202) {
+        if (m_v.number <= 0)
+            return u"Debe ingresar el numero de Comprobante"_s;
+        return std::nullopt;
+    }
+    if (m_v.certNumber <= 0)
+        return u"Debe ingresar el numero de Certificado"_s;
+    if (type == TTipCompro::VatWithholding) {
+        if (m_v.regime.size() != 3 || !IsAllDigits(m_v.regime))
+            return u"Debe ingresar el numero de régimen de la retención con 3 digitos."_s;
+        return std::nullopt;
+    }
+    if (m_v.jurisdiction.size() != 3)
+        return u"Debe ingresar la jurisdicción"_s;
+    if (m_v.number <= 0)
+        return u"Debe ingresar el Comprobante Origen"_s;
+    return std::nullopt;
+}
+
+void TCompro2Form::BtAceptarClick()
+{
+    Recalculate();
+    StoreRunner runner(m_state.company, m_prompter);
+    if (!runner.accepted(VoucherDateRefusal(m_year, m_v.date)))
+        return;
+    BuiltLines built = BuildVoucherLines(m_v);
+    if (built.debit.value() == 0 || built.credit.value() == 0 || (built.debit - built.credit).abs().value() > 1) {
+        if (!m_prompter.confirmYesNo(NoAmountsQuestion))
+            return;
+    }
+    if (built.debit != built.credit) {
+        m_prompter.showNotice(u"El asiento no cuadra. deb="_s + amountText(built.debit) + u"  cred="_s
+                              + amountText(built.credit));
+        return;
+    }
+    if (!runner.accepted(numberRefusal()))
+        return;
+    if (StoreVoucher(m_state, m_prompter, m_v, m_entryId != 0))
+        accept();
+}
+
+void TCompro2Form::VerCuentasClick()
+{
+    readForm();
+    const BuiltLines built = BuildVoucherLines(m_v);
+    QString text = u"CONCEPTO   DC  COD  IMP   DET \r\n"_s;
+    for (const VoucherLine &l : built.lines) {
+        const auto code = LineCode::parse(l.code);
+        text += l.code.leftJustified(20) + (code ? QString(code->side) : QString()) + u' ' + l.account.leftJustified(23)
+                + amountText(Cents(l.amount)).leftJustified(12) + u' ' + l.detail + u"\r\n"_s;
+    }
+    text += u"Debe="_s + amountText(built.debit) + u"  Haber="_s + amountText(built.credit) + u"\r\nNumero de Pases: "_s
+            + QString::number(built.count());
+    m_prompter.showNotice(text);
+}
+
+bool TCompro2Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_EdProv && event->type() == QEvent::MouseButtonRelease) {
+        ChoosePartyClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TCompro2Form::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F2:
+        ChoosePartyClick();
+        return;
+    case Qt::Key_F12:
+        BtAceptarClick();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        markChanged();
+        focusNextChild();
+        return;
+    case Qt::Key_Escape:
+        focusPreviousChild();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "accounts/account.h"
+#include "entries/fiscalyear.h"
+#include "vat/ttipcompro.h"
+#include "vat/voucher.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+struct AppState;
+class DateEdit;
+class Prompter;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+// The ordinary purchase or sale voucher window: header, total, exempt, six concept rows and
+// three taxed groups, recalculated through the voucher core a moment after each change.
+class TCompro2Form : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Gives the chosen account (stored code), nothing when cancelled. `kind`: 0 any, 1 providers,
+    // 2 customers.
+    using AccountPicker = std::function<std::optional<Account>(int kind, const QString &startCode)>;
+
+    // Adding (`entryId` 0) or changing the voucher of an entry. `month` is the browser's month
+    // (1 to 12) for a sale, 0 when none.
+    TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month = 0,
+                 QWidget *parent = nullptr);
+
+    void setAccountPicker(AccountPicker picker) { m_picker = std::move(picker); }
+    const Voucher &voucher() const { return m_v; }
+    QTimer *recalcTimer() const { return m_timer; }
+
+    void Recalculate();        // the timer's slot
+    void ChoosePartyClick();   // F2
+    void BtAceptarClick();     // F12
+    void VerCuentasClick();
+    void TypeChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
+    struct Row
+    {
+        QPushButton *side = nullptr;
+        QPushButton *account = nullptr;
+        QLineEdit *amount = nullptr;
+        QLineEdit *detail = nullptr;
+        QCheckBox *resta = nullptr;
+    };
+
+private:
+    Row makeRow(QWidget *parent, const QString &suffix, VoucherRow *target);
+    void chooseRowAccount(VoucherRow *target);
+    void markChanged();
+    void readForm();
+    void showForm();
+    void showRow(const Row &r, const VoucherRow &v);
+    void readRow(const Row &r, VoucherRow &v) const;
+    void layoutForType();
+    void proposeDescription();
+    void showOperationType();
+    void warnAboutMonth();
+    void refreshProposal();
+    std::optional<QString> numberRefusal();
+
+    AppState &m_state;
+    Prompter &m_prompter;
+    AccountPicker m_picker;
+    Voucher m_v;
+    FiscalYear m_year;
+    TTipCompro m_types;
+    int m_entryId;
+    int m_month = 0; // the month index the browser shows, 0 none
+    bool m_showing = false;
+    QString m_proposal;
+    bool m_monthWarningOff = false;
+    QTimer *m_timer;
+
+    DateEdit *m_EdFecha;
+    QDateEdit *m_EdMes;
+    QComboBox *m_cbTipoCom;
+    QLabel *m_ltip;
+    QLineEdit *m_Edsuc;
+    QLineEdit *m_EdFact;
+    QLineEdit *m_EdFact2;
+    QLineEdit *m_EdProv;
+    QLineEdit *m_EdRiva;
+    QLineEdit *m_EdPorIB;
+    QPushButton *m_LTipOper;
+    DateEdit *m_EdFechav;
+    QLineEdit *m_EdRef;
+    QLineEdit *m_EdDesignAsi;
+    QLabel *m_LNas;
+    QLabel *m_lClase;
+    QWidget *m_pnumero;
+    QGroupBox *m_pcert;
+    QLineEdit *m_EdSucCert;
+    QLineEdit *m_EdNumCert;
+    QLineEdit *m_EdRegim;
+    QGroupBox *m_porigen;
+    QComboBox *m_cbtipo;
+    QLineEdit *m_EdSucOrigen;
+    QLineEdit *m_EdNumOrigen;
+    QGroupBox *m_pjur;
+    QComboBox *m_cbJuris;
+
+    Row m_total;
+    QCheckBox *m_chresta0;
+    QCheckBox *m_chexento;
+    Row m_exempt;
+    QComboBox *m_cbActiv0;
+    std::array<QWidget *, ConceptRows> m_conceptLine{};
+    std::array<QComboBox *, ConceptRows> m_cbConcept{};
+    std::array<Row, ConceptRows> m_concept;
+    std::array<QLineEdit *, ConceptRows> m_alic{};
+    std::array<QGroupBox *, TaxGroups> m_group{};
+    std::array<Row, TaxGroups> m_net;
+    std::array<Row, TaxGroups> m_vat;
+    std::array<QComboBox *, TaxGroups> m_cbActiv{};
+    std::array<QComboBox *, TaxGroups> m_cbiva{};
+    std::array<QCheckBox *, TaxGroups> m_calc{};
+
+    QLabel *m_pdatos;
+    QLineEdit *m_Edregimen;
+    QComboBox *m_cbjur;
+    QLineEdit *m_EdSucCer;
+    QLineEdit *m_EdNumCer;
+
+    QLabel *m_LDebito;
+    QLabel *m_LCredito;
+    QLabel *m_LSaldo;
+    QCheckBox *m_chAutoCalc;
+};

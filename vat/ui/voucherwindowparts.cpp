@@ -1,0 +1,62 @@
+#include "vat/ui/voucherwindowparts.h"
+
+#include "accounts/accountcodes.h"
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "controls/storerunner.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+using namespace Qt::StringLiterals;
+
+QLineEdit *VoucherField(const QString &name, QWidget *parent, int digits)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (digits > 0) {
+        e->setMaxLength(digits);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), e));
+    }
+    return e;
+}
+
+Cents TypedAmount(const QLineEdit *field)
+{
+    bool ok = false;
+    const Cents c = Cents::fromText(field->text().trimmed(), &ok);
+    return ok ? c : Cents(0);
+}
+
+QString ZeroPadded(qint64 number, int width)
+{
+    return QString::number(number).rightJustified(width, u'0');
+}
+
+std::optional<PartyChoice> TakeParty(AppState &state, Prompter &prompter, Voucher &v, const QString &code)
+{
+    std::optional<PartyChoice> party;
+    StoreRunner(state.company, prompter).operation([&](db::Transaction &tr) {
+        party = ChooseParty(tr, v.sales, code);
+    });
+    if (!party)
+        return std::nullopt;
+    v.party = CodeToDotted(party->code);
+    v.total.account = v.party;
+    v.partyName = party->name;
+    v.cuit = party->cuit;
+    v.responsibility = party->responsibility.isEmpty() ? u"RI"_s : party->responsibility;
+    v.porib = party->porib;
+    v.operationType = party->operationType;
+    v.conceptList = ConceptList::parse(party->conceptList);
+    if (party->warning)
+        prompter.showNotice(*party->warning);
+    return party;
+}
+
+bool StoreVoucher(AppState &state, Prompter &prompter, Voucher &v, bool changing)
+{
+    return StoreRunner(state.company, prompter)
+        .onError(u"El comprobante no se guardará."_s)
+        .operation([&](db::Transaction &tr) { return changing ? SaveChangedVoucher(tr, v) : SaveNewVoucher(tr, v); });
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/cents.h"
+#include "vat/voucher.h"
+
+#include <QString>
+#include <optional>
+
+struct AppState;
+class Prompter;
+class QLineEdit;
+class QWidget;
+
+// What the two voucher windows share.
+
+// A field of the header or a row; `digits` > 0 makes a field of that many digits at most.
+QLineEdit *VoucherField(const QString &name, QWidget *parent, int digits = 0);
+// The amount typed in a field ("121,00", "121.00"); 0 when it is none.
+Cents TypedAmount(const QLineEdit *field);
+QString ZeroPadded(qint64 number, int width);
+
+// Reads the chosen party's memory through the core and copies name, CUIT, responsibility,
+// gross-income percentage, operation type and concept list into the voucher; the party
+// becomes the total's account. Gives the party (for its remembered lines), nothing when the
+// code names no account.
+std::optional<PartyChoice> TakeParty(AppState &state, Prompter &prompter, Voucher &v, const QString &code);
+
+// Stores the voucher, new or changed, in a transaction of its own; true when stored.
+bool StoreVoucher(AppState &state, Prompter &prompter, Voucher &v, bool changing);
