@@ -17,6 +17,8 @@ QLineEdit *VoucherField(const QString &name, QWidget *parent, int digits)
     if (digits > 0) {
         e->setMaxLength(digits);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), e));
+        // Wide enough to show every digit of the number.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(digits + 1, u'0')) + 12);
     }
     return e;
 }
