@@ -791,15 +791,20 @@ void TMenuFrm::FileOpen1Click()
     const ConfigSection before = m_state.settings.config;
     if (!TDlgConectForm::Run(m_state, m_prompter, this, [this] { return askDriveLetter(); }))
         return;
-    // A file that does not open leaves the program, and nubo.ini, on the company really open.
-    if (!prepareCompanySchema(m_state.companyParams())) {
+    // A file that does not open leaves the program, and nubo.ini, on the company really open;
+    // the caption follows at once, not at the timer's next turn.
+    const auto stayOnPrevious = [&] {
         m_state.settings.config = before;
+        m_state.connectCompany();
+        Timer1Timer();
+    };
+    if (!prepareCompanySchema(m_state.companyParams())) {
+        stayOnPrevious();
         return;
     }
     m_state.connectCompany();
     if (!StoreRunner(m_state.company, m_prompter).operation([](db::Transaction &tr) { LoadCompanyData(tr); })) {
-        m_state.settings.config = before;
-        m_state.connectCompany();
+        stayOnPrevious();
         return;
     }
     writeSettings();

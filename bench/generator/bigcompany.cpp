@@ -9,6 +9,8 @@
 #include "entries/fiscalyear.h"
 #include "entries/journalentry.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
@@ -108,4 +110,21 @@ BigCompany GenerateBigCompany(const QString &templatePath, const QString &path, 
     setMonthlySumsTrigger(connection, true);
     out.seconds = timer.elapsed() / 1000.0;
     return out;
+}
+
+QString BigCompanyForArguments(const QStringList &args, const QString &scratchFolder)
+{
+    BigCompanySize size;
+    if (args.size() > 0)
+        size.entries = args[0].toInt();
+    if (args.size() > 1)
+        size.accounts = args[1].toInt();
+    const QString file = args.size() > 2 ? args[2] : QDir(scratchFolder).filePath(u"grande.nb3"_s);
+    if (!QFile::exists(file)) {
+        const BigCompany big =
+            GenerateBigCompany(QDir(QCoreApplication::applicationDirPath()).filePath(u"nubo0.fdb"_s), file, size);
+        std::printf("company: %d accounts, %d entries, %lld lines in %.1f s\n", size.accounts, size.entries,
+                    big.lines, big.seconds);
+    }
+    return file;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Builds a large company for the benchmarks through the program's own code: the template,
 // a fiscal year, a chart of posting accounts, balanced generic entries, and the renumbering
@@ -23,3 +24,8 @@ struct BigCompany
 
 // Copies `templatePath` to `path` and fills it. Throws db::Error on failure.
 BigCompany GenerateBigCompany(const QString &templatePath, const QString &path, const BigCompanySize &size = {});
+
+// The company a benchmark of arguments [ENTRIES [ACCOUNTS [COMPANY]]] works on: COMPANY, or a file
+// in `scratchFolder`; generated from the template beside the program (its size printed) unless
+// it exists. Throws db::Error on failure.
+QString BigCompanyForArguments(const QStringList &args, const QString &scratchFolder);

@@ -47,20 +47,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    BigCompanySize size;
-    if (args.size() > 0)
-        size.entries = args[0].toInt();
-    if (args.size() > 1)
-        size.accounts = args[1].toInt();
     QTemporaryDir dir;
-    const QString file = args.size() > 2 ? args[2] : dir.filePath(u"grande.nb3"_s);
     try {
-        if (!QFile::exists(file)) {
-            const BigCompany big = GenerateBigCompany(
-                QDir(QCoreApplication::applicationDirPath()).filePath(u"nubo0.fdb"_s), file, size);
-            std::printf("company: %d accounts, %d entries, %lld lines in %.1f s\n", size.accounts, size.entries,
-                        big.lines, big.seconds);
-        }
+        const QString file = BigCompanyForArguments(args, dir.path());
         std::printf("start: VmHWM %lld MB\n", peakKb() / 1024);
         db::ConnectionParams params;
         params.database = file;
