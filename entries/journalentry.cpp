@@ -105,8 +105,8 @@ void LockEntryNumbering(db::Transaction &tr, int yearId)
 int NextEntryNumber(db::Transaction &tr, int yearId)
 {
     LockEntryNumbering(tr, yearId);
-    db::Statement s = tr.query(u"select max(num) from asientos where idej = ?"_s, {yearId});
-    return (s.next() ? int(s.integer(0)) : 0) + 1;
+    db::Statement s = tr.query(u"select numasi from psiguienteasiento(?)"_s, {yearId});
+    return s.next() ? int(s.integer(0)) : 1;
 }
 
 bool HasOpeningEntry(db::Transaction &tr, int yearId)

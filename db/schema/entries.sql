@@ -1,7 +1,17 @@
--- Journal entries: the lists of the entry browser, the lines of one entry, the journal rows
--- of one entry and the renumbering of a year.
+-- Journal entries: the numbering of new entries, the lists of the entry browser, the lines of
+-- one entry, the journal rows of one entry and the renumbering of a year.
 
 SET TERM ^ ;
+
+-- The number a new entry of the year takes: the year's highest plus 1 (1 for the first). The
+-- caller locks the year's numbering first, so two workstations never take the same number.
+CREATE OR ALTER PROCEDURE psiguienteasiento (ej INTEGER)
+RETURNS (numasi INTEGER)
+AS
+BEGIN
+  SELECT COALESCE(MAX(a.num), 0) + 1 FROM asientos a WHERE a.idej = :ej INTO :numasi;
+  SUSPEND;
+END^
 
 -- The lines of an entry in their order; the amount in the column of its side.
 CREATE OR ALTER PROCEDURE pselpases (ida INTEGER)

@@ -13,7 +13,9 @@
 #include "entries/journalentry.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/entrylistmodel.h"
+#include "entries/templateentry.h"
 #include "entries/ui/tdlgreenumform.h"
+#include "entries/ui/tedasi2form.h"
 #include "entries/ui/tedasifrm.h"
 #include "reports/ui/reportcommands.h"
 #include "vat/ui/tcompro1form.h"
@@ -79,8 +81,6 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     auto *btBorrar = button("BtBorrar", u"Borrar      <F6>"_s);
     auto *btReenumerar = button("BtReenumerar", u"&Reenumerar"_s);
     auto *btInforme = button("BtInforme", u"Informe"_s);
-    // Templates arrive with their own window.
-    btGenTipo->setEnabled(false);
     // The special vouchers' buttons stay hidden until the "AGREGAR" panel is double-clicked.
     m_btCompraEsp = button("BtCompraEsp", u"Compra Esp."_s, u"Agregar Asiento de Compra Especial"_s);
     m_btVentaEsp = button("BtVentaEsp", u"Venta Esp."_s, u"Agregar Asiento de Venta Especial"_s);
@@ -92,6 +92,7 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     connect(btCompra, &QPushButton::clicked, this, [this] { addVoucher(false); });
     connect(btVenta, &QPushButton::clicked, this, [this] { addVoucher(true); });
     connect(btInforme, &QPushButton::clicked, this, &TBrAsiFrm::BtInformeClick);
+    connect(btGenTipo, &QPushButton::clicked, this, &TBrAsiFrm::BtGenTipoClick);
     for (QPushButton *b : {btGenerico, btCompra, btVenta, m_btCompraEsp, m_btVentaEsp, btGenTipo, btDuplicar,
                            btModificar, btBorrar, btReenumerar, btInforme})
         side->addWidget(b);
@@ -223,7 +224,7 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
         {u"Buscar por descripción <May-F3>", [btPorDescrip] { btPorDescrip->click(); }, true},
         {u"Buscar siguiente <May-F4>", [this] { searchNext(); }, true},
         {u"Agregar Asiento Genérico <May-F5>", [this] { BtGenericoClick(); }, true},
-        {u"Agregar As.Genérico usando AsientoTipo <May-F6>", {}, false},
+        {u"Agregar As.Genérico usando AsientoTipo <May-F6>", [this] { BtGenTipoClick(); }, true},
         {u"Agregar Factura (compra) <May-F7>", [this] { addVoucher(false); }, true},
         {u"Agregar Factura (venta) <May-F7>", [this] { addVoucher(true); }, true},
         {u"Modificar <F4>", [this] { BtModificarClick(); }, true},
@@ -525,6 +526,29 @@ void TBrAsiFrm::BtGenericoClick()
     openEditor(int(TEdAsiFrm::Mode::Add), 0);
 }
 
+void TBrAsiFrm::BtGenTipoClick()
+{
+    if (m_editor || !authorized(Command::AddEntry) || yearClosedForAdding())
+        return;
+    // The template of the selected entry is proposed.
+    const std::optional<EntryRow> r = currentRow();
+    const int templateId = r && r->idtip > 0 ? r->idtip : 0;
+    TEdAsi2Form editor(m_state, m_prompter, TEdAsi2Form::Mode::Add, m_yearId, 0, templateId, this);
+    if (!editor.load())
+        return;
+    editor.exec();
+    reload(editor.entryId() > 0 ? editor.entryId() : currentEntryId());
+}
+
+void TBrAsiFrm::changeTemplateEntry(int entryId)
+{
+    TEdAsi2Form editor(m_state, m_prompter, TEdAsi2Form::Mode::Change, m_yearId, entryId, 0, this);
+    if (!editor.load())
+        return;
+    editor.exec();
+    reload(entryId);
+}
+
 void TBrAsiFrm::BtDuplicarClick()
 {
     const std::optional<EntryRow> r = currentRow();
@@ -554,6 +578,15 @@ void TBrAsiFrm::BtModificarClick()
     });
     if (!may)
         return;
+    // An entry typed on a template changes there, unless it has more lines than the slots hold.
+    bool onTemplate = false;
+    if (!runner().operation([&](db::Transaction &tr) { onTemplate = OpensInTemplateEditor(tr, r->id); }))
+        return;
+    if (onTemplate) {
+        if (!m_editor)
+            changeTemplateEntry(r->id);
+        return;
+    }
     openEditor(int(TEdAsiFrm::Mode::Change), r->id);
 }
 

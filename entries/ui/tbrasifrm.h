@@ -62,6 +62,7 @@ public:
     void addVoucher(bool sales); // "Compra <F3>" and "Venta <F4>"
     void addSpecialVoucher(bool sales); // the hidden special purchase and sale buttons
     void changeVoucher(const EntryRow &r);
+    void BtGenTipoClick(); // "G&enér.c/As.Tipo"
     void BtDuplicarClick();
     void BtModificarClick();
     void BtBorrarClick();
@@ -82,6 +83,7 @@ private:
     void loadLines();
     void Timer1Timer();
     void openEditor(int mode, int entryId);
+    void changeTemplateEntry(int entryId);
     std::optional<EntryRow> currentRow() const;
     bool authorized(Command command);
     bool yearClosedForAdding();
