@@ -28,6 +28,8 @@
 #include "db/dberror.h"
 #include "entries/ui/tbrasifrm.h"
 #include "entries/ui/tdlgcierreform.h"
+#include "entries/ui/tdlgmovefrm.h"
+#include "entries/ui/ttipasiform.h"
 #include "entries/ui/tfdlgborrar.h"
 #include "reports/ui/reportcommands.h"
 #include "vat/ui/tedconceptsform.h"
@@ -200,10 +202,11 @@ void TMenuFrm::buildMenus()
     QMenu *conta = mb->addMenu(QStringLiteral("&Contabilidad"));
     addCommand(conta, "AccAccounts1", QStringLiteral("&Cuentas..."), &TMenuFrm::AccAccounts1Click, N, {}, "btnCtas");
     addCommand(conta, "AccEntry1", QStringLiteral("&Asientos..."), &TMenuFrm::AccEntry1Click, Y, {}, "btnAsientos");
-    addCommand(conta, "AsientosTipo1", QStringLiteral("Asientos &Tipo..."), nullptr, N, {}, "btnTipo");
+    addCommand(conta, "AsientosTipo1", QStringLiteral("Asientos &Tipo..."), &TMenuFrm::AsientosTipo1Click, N, {},
+               "btnTipo");
     addCommand(conta, "Generarasientodecierre1", QStringLiteral("Asientos de Cierre..."),
                &TMenuFrm::Generarasientodecierre1Click, Y, C::ClosingEntries);
-    addCommand(conta, "Moverdatos1", QStringLiteral("Mover datos entre ejercicios..."), nullptr, N,
+    addCommand(conta, "Moverdatos1", QStringLiteral("Mover datos entre ejercicios..."), &TMenuFrm::Moverdatos1Click, N,
                C::MoveEntriesBetweenYears);
     QMenu *packages = conta->addMenu(QStringLiteral("Paquetes de asientos"));
     m_yearMenus << packages;
@@ -669,6 +672,21 @@ void TMenuFrm::Generarasientodecierre1Click()
     // The year list shows the new flags and the current year its new ids.
     if (dialog.changed())
         RefreshCompanyPanel();
+}
+
+void TMenuFrm::AsientosTipo1Click()
+{
+    TTipAsiForm list(m_state, m_prompter, false, this);
+    list.exec();
+}
+
+void TMenuFrm::Moverdatos1Click()
+{
+    TDlgMoveFrm dialog(m_state, m_prompter, this);
+    if (!dialog.FormShow())
+        return;
+    if (dialog.exec() == QDialog::Accepted)
+        ReopenBrowsers();
 }
 
 QString TMenuFrm::ResultsFolder() const

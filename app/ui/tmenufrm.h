@@ -98,6 +98,8 @@ private:
     void Sales1Click() { OpenEntryBrowser(2); }
     void BorrarAsientos1Click();
     void Generarasientodecierre1Click();
+    void AsientosTipo1Click();
+    void Moverdatos1Click();
     void Configuration1Click();
     void Configuration2Click();
     void TipComproCClick();
