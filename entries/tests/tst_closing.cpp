@@ -85,6 +85,8 @@ protected:
         return outcome;
     }
 
+    void closeRandomBook(int accountsPerGroup, int entries, unsigned seed);
+
     // An entry's lines as "code side cents nconcep", in their order.
     QStringList lines(int entryId)
     {
@@ -252,41 +254,48 @@ TEST_F(ClosingTest, ResultClosingStaysWhileTheClosingEntryExists)
 }
 
 // A random book: the closing entries leave every account at zero and the next year's opening
-// entry carries the final balances, computed here from the generated lines alone.
-TEST_F(ClosingTest, RandomBookClosesToZeroAndOpensWithTheFinalBalances)
+// entry carries the final balances, computed here from the generated lines alone. The lines go
+// in through prepared statements, so a book of the big company's shape stays quick to build.
+void ClosingTest::closeRandomBook(int accountsPerGroup, int entries, unsigned seed)
 {
-    std::mt19937 random(20241231);
+    std::mt19937 random(seed);
     QStringList codes;
     std::map<QString, qint64> balance; // debit positive, from the generated lines only
     {
         auto tr = begin();
+        db::Statement account = tr.prepare(u"insert into cuentas (cod, cuenta, imp, clase) values (?, ?, 1, 0)"_s);
         for (const char *prefix : {"00010002", "00020001", "00040003"})
-            for (int k = 1; k <= 15; ++k) {
+            for (int k = 1; k <= accountsPerGroup; ++k) {
                 const QString code = QString::fromLatin1(prefix) + u"%1"_s.arg(k, 4, 10, QLatin1Char('0'));
-                tr.exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, ?, 1, 0)"_s, {code, code});
+                account.execute({code, code});
                 codes << code;
             }
-        for (int e = 0; e < 120; ++e) {
-            JournalEntry entry;
-            entry.yearId = m_year;
-            entry.fecha = QDate(2024, 1, 1).addDays(int(random() % 365));
-            entry.descrip = u"Movimiento %1"_s.arg(e);
+        db::Statement entry = tr.prepare(u"insert into asientos (idej, num, clas, fecha, descrip, idtip) "
+                                         "values (?, ?, 0, ?, ?, 0) returning id"_s);
+        db::Statement insertLine = tr.prepare(u"insert into pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, "
+                                              "clas, nconcep) values (?, ?, ?, ?, ?, ?, '', ?, 0, 0)"_s);
+        for (int e = 0; e < entries; ++e) {
+            const QDate date = QDate(2024, 1, 1).addDays(int(random() % 366));
             const int n = 2 + int(random() % 5);
+            QList<std::pair<QString, qint64>> lines; // debit positive
             qint64 sum = 0;
             for (int i = 1; i < n; ++i) {
-                const QString code = codes[int(random() % codes.size())];
-                const qint64 amount = 1 + qint64(random() % 5000000);
-                const bool debit = random() % 2 == 0;
-                entry.lines << EntryLine{i, code, {}, Cents(debit ? amount : 0), Cents(debit ? 0 : amount)};
-                sum += debit ? amount : -amount;
-                balance[code] += debit ? amount : -amount;
+                const qint64 amount = (1 + qint64(random() % 5000000)) * (random() % 2 == 0 ? 1 : -1);
+                lines.append({codes[int(random() % codes.size())], amount});
+                sum += amount;
             }
             if (sum == 0)
                 continue;
-            const QString code = codes[int(random() % codes.size())];
-            entry.lines << EntryLine{n, code, {}, Cents(sum < 0 ? -sum : 0), Cents(sum > 0 ? sum : 0)};
-            balance[code] -= sum;
-            AddEntry(tr, entry);
+            lines.append({codes[int(random() % codes.size())], -sum});
+            entry.execute({m_year, e + 2, date, u"Movimiento %1"_s.arg(e)});
+            ASSERT_TRUE(entry.next());
+            const qint64 entryId = entry.integer(0);
+            int nro = 0;
+            for (const auto &[code, amount] : lines) {
+                insertLine.execute({entryId, m_year, ++nro, code, amount > 0 ? u"D"_s : u"C"_s,
+                                    amount > 0 ? amount : -amount, date});
+                balance[code] += amount;
+            }
         }
         tr.commit();
     }
@@ -306,7 +315,7 @@ TEST_F(ClosingTest, RandomBookClosesToZeroAndOpensWithTheFinalBalances)
             expected[code] += amount;
     }
     std::erase_if(expected, [](const auto &item) { return item.second == 0; });
-    ASSERT_GT(expected.size(), 25u); // the book reaches most accounts
+    ASSERT_GT(expected.size(), size_t(accountsPerGroup)); // the book reaches most accounts
 
     std::map<QString, qint64> opened;
     {
@@ -319,6 +328,17 @@ TEST_F(ClosingTest, RandomBookClosesToZeroAndOpensWithTheFinalBalances)
         tr.commit();
     }
     EXPECT_EQ(opened, expected);
+}
+
+TEST_F(ClosingTest, RandomBookClosesToZeroAndOpensWithTheFinalBalances)
+{
+    closeRandomBook(15, 120, 20241231);
+}
+
+// Thousands of accounts, as in the big company.
+TEST_F(ClosingTest, RandomBookOfThousandsOfAccountsClosesAndOpens)
+{
+    closeRandomBook(1000, 8000, 20250101);
 }
 
 class ClosingWindow : public ClosingTest
