@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "demo/demofill.h"
+#include "demo/demosteps.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,6 +13,9 @@ namespace {
 
 // In the order they run: later parts may rely on what earlier ones stored.
 const std::initializer_list<demo::FillStep> Steps = {
+    demo::AddTemplates,
+    // Before anything else enters 2026: its opening entry is the year's first.
+    demo::CloseYear2025,
 };
 
 void Fill(const QString &path)

@@ -13,6 +13,10 @@ UPDATE empresa SET
   actividades = '464999 ',
   sucursal = 1;
 
+-- 2025 is filled and closed through the program (nubo_demofill); 2026, the current year, comes
+-- last, so it has the highest id.
+INSERT INTO ejerc (fech1, fech2, descrip, activ, suc, ultfac, idrefun, idcierre)
+VALUES ('2025-01-01', '2025-12-31', 'EJERCICIO 2025', '-', 1, 0, 0, 0);
 INSERT INTO ejerc (fech1, fech2, descrip, activ, suc, ultfac, idrefun, idcierre)
 VALUES ('2026-01-01', '2026-12-31', 'EJERCICIO 2026', '-', 1, 0, 0, 0);
 COMMIT;

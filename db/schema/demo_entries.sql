@@ -1,5 +1,6 @@
--- A year of the demo company's books: the opening entry and three generic entries a month
--- (a cash sale, a purchase of goods paid from the bank, sundry expenses paid in cash).
+-- The current year of the demo company's books: three generic entries a month (a cash sale, a
+-- purchase of goods paid from the bank, sundry expenses paid in cash), numbered from 2. Number 1
+-- is the opening entry, made by nubo_demofill from the closing entry of 2025.
 -- npas, checksum and imp are computed from the lines at the end.
 
 SET TERM ^ ;
@@ -15,20 +16,6 @@ DECLARE amt BIGINT;
 BEGIN
   SELECT MAX(id) FROM ejerc INTO :ej;
   SELECT EXTRACT(YEAR FROM fech1) FROM ejerc WHERE id = :ej INTO :y;
-  f = CAST(y || '-01-01' AS DATE);
-
-  INSERT INTO asientos (idej, num, clas, fecha, descrip, idtip) VALUES (:ej, :n, -1, :f, 'Asiento de Apertura', 0)
-    RETURNING id INTO :a;
-  INSERT INTO pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep)
-    VALUES (:a, :ej, 1, '0001000100010001', 'D', 150000000, 'Saldo inicial', :f, -1, -1);
-  INSERT INTO pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep)
-    VALUES (:a, :ej, 2, '0001000100010002', 'D', 850000000, 'Saldo inicial', :f, -1, -1);
-  INSERT INTO pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep)
-    VALUES (:a, :ej, 3, '0001000100060001', 'D', 300000000, 'Existencia inicial', :f, -1, -1);
-  INSERT INTO pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep)
-    VALUES (:a, :ej, 4, '0003000100010001', 'C', 1000000000, 'Capital suscripto', :f, -1, -1);
-  INSERT INTO pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep)
-    VALUES (:a, :ej, 5, '0003000100010004', 'C', 300000000, 'Resultados anteriores', :f, -1, -1);
 
   WHILE (m <= 12) DO
   BEGIN

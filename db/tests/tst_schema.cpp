@@ -383,9 +383,11 @@ TEST(DemoDatabase, HasTheDemoCompanyAndItsFiscalYear)
 
     const IsqlRun years = runIsql(db, QStringLiteral(
         "select descrip || '|' || fech1 || '|' || fech2 || '|' || activ || '|' || suc || '|' || ultfac || '|'"
-        " || idrefun || '|' || idcierre from ejerc;"));
+        " || sign(idrefun) || '|' || sign(idcierre) from ejerc order by id;"));
     ASSERT_EQ(years.exitCode, 0) << years.errors.toStdString();
-    EXPECT_EQ(years.rows, QStringList({QStringLiteral("EJERCICIO 2026|2026-01-01|2026-12-31|-|1|0|0|0")}));
+    // 2025 is closed: its result-closing and closing entries are made.
+    EXPECT_EQ(years.rows, QStringList({QStringLiteral("EJERCICIO 2025|2025-01-01|2025-12-31|-|1|0|1|1"),
+                                       QStringLiteral("EJERCICIO 2026|2026-01-01|2026-12-31|-|1|0|0|0")}));
 
     const IsqlRun company = runIsql(db, QStringLiteral(
         "select count(*) from empresa;"
