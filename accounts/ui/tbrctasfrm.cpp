@@ -22,6 +22,8 @@
 #include "db/dberror.h"
 #include "db/statement.h"
 #include "entries/journalentry.h"
+#include "entries/templateentry.h"
+#include "entries/ui/tedasi2form.h"
 #include "entries/ui/tedasicfrm.h"
 
 #include <QApplication>
@@ -468,6 +470,22 @@ void TBrCtasFrm::BtModAsiClick()
     const std::optional<AccountDetailPane::LedgerEntry> entry = m_details->currentLedgerEntry();
     if (!entry)
         return;
+    // An entry typed on a template changes in the template editor, when its lines fit the slots.
+    bool onTemplate = false;
+    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+            onTemplate = OpensInTemplateEditor(tr, int(entry->id));
+        }))
+        return;
+    if (onTemplate) {
+        if (!Allowed(m_state.CurrentUserLevel, Command::ChangeEntry)) {
+            m_prompter.showNotice(UnauthorizedMessage());
+            return;
+        }
+        TEdAsi2Form editor(m_state, m_prompter, TEdAsi2Form::Mode::Change, 0, int(entry->id), 0, this);
+        if (editor.load() && editor.exec() == QDialog::Accepted)
+            afterChange();
+        return;
+    }
     const AccountChooser chooser = [this](const QString &search) {
         return ChooseAccount(m_state, m_prompter, this, search);
     };

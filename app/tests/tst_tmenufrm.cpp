@@ -95,7 +95,9 @@ TEST_F(MainWindow, FirstStartOpensAFreshDemoCompany)
 
     EXPECT_EQ(child<QLabel>("Lempre1")->text(), QStringLiteral("EMPRESA DEMO S.A."));
     EXPECT_EQ(child<QLabel>("LSuc1")->text(), QStringLiteral("001"));
-    ASSERT_EQ(years()->count(), 1);
+    // The closed 2025 ("!#": both closing entries) and 2026.
+    ASSERT_EQ(years()->count(), 2);
+    EXPECT_TRUE(years()->item(0)->text().contains(QStringLiteral("!#"))) << years()->item(0)->text().toStdString();
     EXPECT_TRUE(m_state.hasFiscalYear());
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("NUBO3 [%1][%2]").arg(demo, years()->item(0)->text().trimmed()));
     EXPECT_TRUE(m_prompter.errors().isEmpty()) << m_prompter.errors().join(u'\n').toStdString();
@@ -372,6 +374,10 @@ TEST_F(MainWindow, PurchaseAndSaleCommandsOpenTheEntryBrowserOnTheirEntries)
 TEST_F(MainWindow, ClosingCommandMakesTheClosingEntryAndTheYearListShowsIt)
 {
     start();
+    // The demo's first year is closed already: its second year is closed here.
+    ASSERT_EQ(years()->count(), 2);
+    QTest::mouseClick(years()->viewport(), Qt::LeftButton, {}, years()->visualItemRect(years()->item(1)).center());
+    ASSERT_EQ(m_state.CurrentFiscalYear.fech1, QDate(2026, 1, 1));
     testsupport::whenModal<TDlgCierreForm>([](TDlgCierreForm &dialog) {
         dialog.findChild<QCheckBox *>(QStringLiteral("ch2"))->setChecked(true);
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("BtAceptar")), Qt::LeftButton);
@@ -379,8 +385,8 @@ TEST_F(MainWindow, ClosingCommandMakesTheClosingEntryAndTheYearListShowsIt)
     m_window->command(QStringLiteral("Generarasientodecierre1"))->trigger();
     EXPECT_EQ(m_prompter.notices(), QStringList{QStringLiteral("(2)El asiento de cierre ha sido creado\r\n")});
     EXPECT_GT(m_state.CurrentFiscalYear.idcierre, 0);
-    ASSERT_GE(years()->count(), 1);
-    EXPECT_TRUE(years()->item(0)->text().contains(QStringLiteral(" #"))) << years()->item(0)->text().toStdString();
+    ASSERT_EQ(years()->count(), 2);
+    EXPECT_TRUE(years()->item(1)->text().contains(QStringLiteral(" #"))) << years()->item(1)->text().toStdString();
 
     // A level without the permission never sees the dialog.
     start(4);

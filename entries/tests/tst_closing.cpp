@@ -430,3 +430,40 @@ TEST_F(ClosingWindow, DateOutsideTheYearAndLowLevelsAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The demo company's 2025 is closed by the program's own closing, and 2026 opens from it.
+TEST(DemoCompany, ClosedYearOpensTheCurrentYearWithItsFinalBalances)
+{
+    testsupport::TempWorkFolder work;
+    db::ConnectionParams params;
+    params.database = testsupport::copyTemplate(work.path(), u"demo0.fdb"_s);
+    auto tr = db::OpenCompanyConnection(params);
+    const QList<FiscalYearItem> years = LoadFiscalYearList(tr);
+    ASSERT_EQ(years.size(), 2);
+    const FiscalYear &closed = years[0].year;
+    const FiscalYear &current = years[1].year;
+    EXPECT_GT(closed.idrefun, 0);
+    EXPECT_GT(closed.idcierre, 0);
+    EXPECT_FALSE(current.isClosed());
+    // Every account of 2025 ends at zero, its closing entries included.
+    EXPECT_EQ(testsupport::rows(tr.query(u"select cod from pases where idej = ? group by cod "
+                                         "having sum(iif(dh = 'D', imp, -imp)) <> 0"_s, {closed.id})),
+              QStringList());
+    // 2026's first entry reverses the closing entry line by line.
+    EXPECT_EQ(testsupport::rows(tr.query(u"select a.num, a.clas, p.cod, p.dh, p.imp from asientos a "
+                                         "join pases p on p.idasi = a.id where a.idej = ? and a.num = 1 "
+                                         "order by p.nro"_s, {current.id})),
+              (QStringList{u"1|-1|0001000100010001|D|150000000"_s, u"1|-1|0001000100010002|D|850000000"_s,
+                           u"1|-1|0001000100060001|D|300000000"_s, u"1|-1|0003000100010001|C|1000000000"_s,
+                           u"1|-1|0003000100010004|C|300000000"_s}));
+    EXPECT_EQ(testsupport::rows(tr.query(u"select descrip from tipasi order by id"_s)),
+              (QStringList{u"Sueldos y cargas sociales"_s, u"Gastos bancarios"_s}));
+    // Entries typed on the templates keep their template and consistent totals.
+    EXPECT_EQ(testsupport::rows(tr.query(u"select count(*) from asientos a where a.idtip > 0 and a.npas = "
+                                         "(select count(*) from pases p where p.idasi = a.id)"_s)),
+              QStringList{u"24"_s});
+}
+
+} // namespace
