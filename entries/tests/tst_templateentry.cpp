@@ -55,6 +55,17 @@ protected:
         return list;
     }
 
+    TemplateEntry onTemplate(int tip, const QDate &date, const QString &descrip, const QList<TemplateSlot> &filled)
+    {
+        TemplateEntry e;
+        e.yearId = m_year;
+        e.idtip = tip;
+        e.fecha = date;
+        e.descrip = descrip;
+        e.slots = filled;
+        return e;
+    }
+
     std::optional<QString> store(TemplateEntry &e)
     {
         auto tr = begin();
@@ -156,12 +167,7 @@ TEST_F(TemplateEntries, ChecksOfAceptarInTheirOrder)
 TEST_F(TemplateEntries, AddingWritesClassLineNumbersAndTotalsAndSkipsEmptySlots)
 {
     const int tip = addSalaries();
-    TemplateEntry e;
-    e.yearId = m_year;
-    e.idtip = tip;
-    e.fecha = QDate(2024, 3, 31);
-    e.descrip = u"Sueldos marzo"_s;
-    e.slots = slots({{"D", Gastos, 29}, {"D", Banco, 0}, {"D", Gastos, 115}, {"C", Caja, 144}});
+    TemplateEntry e = onTemplate(tip, QDate(2024, 3, 31), u"Sueldos marzo"_s, slots({{"D", Gastos, 29}, {"D", Banco, 0}, {"D", Gastos, 115}, {"C", Caja, 144}}));
     ASSERT_FALSE(store(e));
     EXPECT_EQ(e.num, 1);
     EXPECT_EQ(head(e.id), u"3|1|144|%1|0|1"_s.arg(tip));
@@ -186,12 +192,7 @@ TEST_F(TemplateEntries, AddingWritesClassLineNumbersAndTotalsAndSkipsEmptySlots)
 TEST_F(TemplateEntries, ChangingChecksTheEntrysOwnYearNotTheCurrentOne)
 {
     const int tip = addSalaries();
-    TemplateEntry e;
-    e.yearId = m_year;
-    e.idtip = tip;
-    e.fecha = QDate(2024, 3, 31);
-    e.descrip = u"Sueldos"_s;
-    e.slots = slots({{"D", Gastos, 10000}, {"C", Caja, 10000}});
+    TemplateEntry e = onTemplate(tip, QDate(2024, 3, 31), u"Sueldos"_s, slots({{"D", Gastos, 10000}, {"C", Caja, 10000}}));
     ASSERT_FALSE(store(e));
     int other = 0;
     {
@@ -355,12 +356,7 @@ TEST_F(TemplateWindows, DefinitionEditorRefusesLongNamesAndKeepsTheInput)
 TEST_F(TemplateWindows, BrowserAddsOnTheSelectedEntrysTemplateAndChangesInTheRightEditor)
 {
     const int tip = addSalaries();
-    TemplateEntry e;
-    e.yearId = m_year;
-    e.idtip = tip;
-    e.fecha = QDate(2024, 1, 31);
-    e.descrip = u"Sueldos enero"_s;
-    e.slots = slots({{"D", Gastos, 100000}, {"D", Gastos, 20000}, {"C", Caja, 120000}});
+    TemplateEntry e = onTemplate(tip, QDate(2024, 1, 31), u"Sueldos enero"_s, slots({{"D", Gastos, 100000}, {"D", Gastos, 20000}, {"C", Caja, 120000}}));
     ASSERT_FALSE(store(e));
 
     TBrAsiFrm browser(m_state, m_prompter, 0);
