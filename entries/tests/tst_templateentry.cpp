@@ -126,6 +126,13 @@ TEST_F(TemplateEntries, TemplatesAreStoredChangedAndDeletedWithTheirLinesInOrder
     }
     EXPECT_EQ(count(u"select count(*) from tippase"_s), 0);
     EXPECT_EQ(count(u"select count(*) from tipasi"_s), 0);
+
+    // A template of 20 lines fills the 15 slots only.
+    EntryTemplate twenty{0, u"Veinte"_s, QList<TemplateLine>(20, {Caja, u"C"_s, u"Caja"_s})};
+    const QList<TemplateSlot> filled = TemplateSlots(twenty);
+    ASSERT_EQ(filled.size(), TemplateSlotCount);
+    EXPECT_TRUE(filled.last().checked);
+    EXPECT_EQ(filled.last().side, u"C");
 }
 
 TEST_F(TemplateEntries, NamesOverFortyCharactersOrEmptyAreRefused)
