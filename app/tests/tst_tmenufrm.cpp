@@ -11,6 +11,8 @@
 #include "app/users.h"
 #include "entries/ui/tbrasifrm.h"
 #include "entries/ui/tdlgcierreform.h"
+#include "entries/ui/tdlgmovefrm.h"
+#include "entries/ui/ttipasiform.h"
 #include "app/workfolder.h"
 #include "db/statement.h"
 #include "testsupport/testsupport.h"
@@ -392,6 +394,30 @@ TEST_F(MainWindow, ClosingCommandMakesTheClosingEntryAndTheYearListShowsIt)
     start(4);
     m_window->command(QStringLiteral("Generarasientodecierre1"))->trigger();
     EXPECT_EQ(m_prompter.notices().mid(1), QStringList{QStringLiteral("Usuario no autorizado para esta operación.")});
+}
+
+TEST_F(MainWindow, TemplateAndMoveCommandsOpenTheirWindows)
+{
+    start(1);
+    testsupport::whenModal<TTipAsiForm>([](TTipAsiForm &list) {
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("Asientos Tipo"));
+        // The demo's templates, ordered by name.
+        EXPECT_EQ(list.current().descrip, QStringLiteral("Gastos bancarios"));
+        list.reject();
+    });
+    child<QToolButton>("btnTipo")->click();
+    testsupport::whenModal<TDlgMoveFrm>([](TDlgMoveFrm &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Mover Asientos"));
+        EXPECT_EQ(dialog.findChild<QComboBox *>(QStringLiteral("cbOrigen"))->count(), 2);
+        dialog.reject();
+    });
+    m_window->command(QStringLiteral("Moverdatos1"))->trigger();
+    EXPECT_TRUE(m_prompter.messages().isEmpty()) << m_prompter.messages().join(u'/').toStdString();
+
+    // Moving is refused from level 2 before the dialog opens.
+    start(RefusedFromLevel(Command::MoveEntriesBetweenYears));
+    m_window->command(QStringLiteral("Moverdatos1"))->trigger();
+    EXPECT_EQ(m_prompter.notices(), QStringList{UnauthorizedMessage()});
 }
 
 TEST_F(MainWindow, AFailedOpenLeavesTheProgramOnTheCompanyReallyOpen)
