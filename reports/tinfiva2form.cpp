@@ -35,6 +35,11 @@ report::BandReport::Result TInfIva2Form::generate(db::Transaction &tr, report::P
 
     ApplyPageSettings(report, m_conf);
     ReportFrame::Options options;
+    if (m_query.month > 0)
+        options.headerLine = u"Mes: "_s + QString::number((m_query.month - 1) % 12 + 1).rightJustified(2, u'0') + u'/'
+                             + QString::number((m_query.month - 1) / 12 + 1900);
+    else
+        options.headerLine = u"Todos los meses"_s;
     const int vouchers = m_book.vouchers;
     options.countLine = [vouchers] { return u"NUBO - "_s + QString::number(vouchers) + u" comprobante(s)"_s; };
     ReportFrame frame(report, m_conf, m_company, options);

@@ -264,7 +264,8 @@ VatBook GenerateVatBook(db::Transaction &tr, const VatBookQuery &q, const VatBoo
     }
 
     const QStringList headings = VatBookHeadings(names.additional);
-    book.heading = u" Nº  FECHA    FACTURA            CLIENTE                               CUIT           "_s;
+    book.heading = q.sales ? u" Nº  FECHA    FACTURA            CLIENTE                               CUIT           "_s
+                           : u" Nº  FECHA    FACTURA            PROVEEDOR                             CUIT           "_s;
     for (int c = 0; c < VatBookColumns; ++c)
         if (book.shown[size_t(c)])
             book.heading += headings[c].left(12).rightJustified(12);

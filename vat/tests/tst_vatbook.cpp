@@ -116,7 +116,7 @@ TEST_F(VatBooks, InvoiceAndHalfCreditNoteGiveTheTotalsAndBothSummaries)
     const VatBook b = book(march(false));
     EXPECT_EQ(b.vouchers, 2);
     // Only the columns the month uses.
-    EXPECT_EQ(b.heading, u" Nº  FECHA    FACTURA            CLIENTE                               CUIT           "
+    EXPECT_EQ(b.heading, u" Nº  FECHA    FACTURA            PROVEEDOR                             CUIT           "
                          "        NETO     IVA 21%       TOTAL"_s);
     const QString prefix = u"05/03/24  "_s;
     const QStringList expected = {
