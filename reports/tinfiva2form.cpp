@@ -77,11 +77,14 @@ report::BandReport::Result TInfIva2Form::generate(db::Transaction &tr, report::P
 
 bool TInfIva2Form::writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress)
 {
-    return WriteVatBookSheet(tr, m_query, m_company, sheet, progress);
+    TTipCompro types;
+    types.LoadTypes(tr, m_query.sales);
+    m_book = GenerateVatBook(tr, m_query, LoadVatBookNames(tr, m_query.sales, types));
+    return WriteVatBookSheet(tr, m_query, m_company, m_book.sheetLines.mid(m_book.summaryStart), sheet, progress);
 }
 
 bool WriteVatBookSheet(db::Transaction &tr, const VatBookQuery &query, const CompanyData &company,
-                       SheetWriter &sheet, const SheetProgress &progress)
+                       const QStringList &summary, SheetWriter &sheet, const SheetProgress &progress)
 {
     TTipCompro types;
     types.LoadTypes(tr, query.sales);
@@ -152,5 +155,13 @@ bool WriteVatBookSheet(db::Transaction &tr, const VatBookQuery &query, const Com
     for (int c = 0; c < VatBookColumns; ++c)
         if (shown[size_t(c)])
             sheet.amount(++column, row, totals[size_t(c)], shaded);
+    row += 2;
+    for (const QString &line : summary) {
+        const QStringList cells = line.split(u'|');
+        for (int c = 0; c < cells.size(); ++c)
+            if (!cells[c].isEmpty())
+                sheet.text(c + 1, row, cells[c]);
+        ++row;
+    }
     return sheet.error().isEmpty();
 }

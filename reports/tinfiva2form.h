@@ -31,6 +31,7 @@ private:
 };
 
 // The worksheet form of the book: heading, company and month rows, the headings on row 8 and
-// a row per voucher from row 9 (plibroivahoja), then "TOTALES. . . . . . .".
+// a row per voucher from row 9 (plibroivahoja), then "TOTALES. . . . . . ." and, two rows
+// under it, the summary lines (cells split at "|").
 bool WriteVatBookSheet(db::Transaction &tr, const VatBookQuery &query, const CompanyData &company,
-                       SheetWriter &sheet, const SheetProgress &progress = {});
+                       const QStringList &summary, SheetWriter &sheet, const SheetProgress &progress = {});

@@ -185,27 +185,20 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
                                                  const report::BandReport::Control &control)
 {
     ApplyPageSettings(report, m_conf);
-    auto announce = [this](const QString &text) {
-        if (onPart)
-            onPart(text);
-    };
     TTipCompro salesTypes, purchaseTypes;
     salesTypes.LoadTypes(tr, true);
     purchaseTypes.LoadTypes(tr, false);
 
-    announce(u"Procesando Ventas..."_s);
     const VatPositionTypes sales = LoadVatPositionTypes(tr, true, m_yearId, m_month, salesTypes);
     if (layPart(typesTable(u"VENTAS"_s, sales), m_conf, m_company, document, control, report)
         == report::BandReport::Result::Cancelled)
         return report::BandReport::Result::Cancelled;
 
-    announce(u"Procesando Compras..."_s);
     const VatPositionTypes purchases = LoadVatPositionTypes(tr, false, m_yearId, m_month, purchaseTypes);
     if (layPart(typesTable(u"COMPRAS"_s, purchases), m_conf, m_company, document, control, report)
         == report::BandReport::Result::Cancelled)
         return report::BandReport::Result::Cancelled;
 
-    announce(u"Procesando Resumen..."_s);
     m_position = ComputeVatPosition(SumVatPositionTypes(sales), SumVatPositionTypes(purchases), m_credits);
     std::array<Cents, 4> vatSums{};
     Table position = detailTable(tr, u"select * from pPosPerC(?, ?)"_s, m_yearId, m_month, true,
@@ -253,14 +246,12 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
     if (layPart(position, m_conf, m_company, document, control, report) == report::BandReport::Result::Cancelled)
         return report::BandReport::Result::Cancelled;
 
-    announce(u"Procesando Ingresos Brutos(1)..."_s);
     std::array<Cents, 4> ibSums{};
     const Table ib = detailTable(tr, u"select * from pPosIB(?, ?)"_s, m_yearId, m_month, false,
                                  u"DETALLE DE RETENCIONES Y PERCEPCIONES DE INGRESOS BRUTOS"_s, ibSums);
     if (layPart(ib, m_conf, m_company, document, control, report) == report::BandReport::Result::Cancelled)
         return report::BandReport::Result::Cancelled;
 
-    announce(u"Procesando Ingresos Brutos(2)..."_s);
     Table rates;
     rates.title = u"INGRESOS BRUTOS POR ALICUOTA"_s;
     rates.headings = {u"PROVINCIA"_s, u"ALICUOTA"_s, u"NETO"_s, u"I.BRUTOS"_s, u"RETENC."_s, u"PERCEP"_s, u"A PAGAR"_s};

@@ -15,9 +15,6 @@ public:
 
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                         const report::BandReport::Control &control = {}) override;
-    // Called before each part is laid out with its wait-window text ("Procesando Ventas...").
-    std::function<void(const QString &)> onPart;
-
     // The position the last generate() printed.
     const VatPosition &position() const { return m_position; }
 

@@ -331,6 +331,7 @@ VatBook GenerateVatBook(db::Transaction &tr, const VatBookQuery &q, const VatBoo
     }
     book.printLines << QString() << QString();
     book.sheetLines << u"|"_s << u"|"_s;
+    book.summaryStart = book.sheetLines.size();
 
     static const char16_t *const respTitles[Resps] = {
         u"   OPERACIONES CON RESPONSABLES INSCRIPTOS", u"   OPERACIONES CON MONOTRIBUTISTAS",
@@ -451,6 +452,12 @@ QString VatColumnPreview(const QString &totals, int from, int to)
     for (const QString &item : totals.split(u'|', Qt::SkipEmptyParts))
         lines << item.mid(from - 1, to - from + 1);
     return lines.join(u'\n');
+}
+
+QDate VatReportMonth(const FiscalYear &year, const QDate &today)
+{
+    const QDate d = year.fech2.isValid() && (today < year.fech1 || today > year.fech2) ? year.fech2 : today;
+    return QDate(d.year(), d.month(), 1);
 }
 
 QString VatBookProblems(const FiscalYear &year, const QDate &month, bool allMonths, const QString &cuit)

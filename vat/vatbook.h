@@ -67,6 +67,7 @@ struct VatBook
     QString heading; // the column heading line of the print form
     QStringList printLines;
     QStringList sheetLines;
+    qsizetype summaryStart = 0; // the first of sheetLines after the totals: the summary
     int vouchers = 0;
     std::array<bool, VatBookColumns> shown{};
     std::array<Cents, VatBookColumns> totals{};
@@ -80,6 +81,9 @@ VatBook GenerateVatBook(db::Transaction &tr, const VatBookQuery &q, const VatBoo
 QString VatColumnTotals(db::Transaction &tr, const VatBookQuery &q, const QStringList &additionalNames);
 // Characters `from` to `to` (1-based) of each item, one per line, as the dialogs show them.
 QString VatColumnPreview(const QString &totals, int from, int to);
+
+// The month the VAT dialogs propose: today's, or the year's last when today is outside the year.
+QDate VatReportMonth(const FiscalYear &year, const QDate &today);
 
 // The checks of the book's dialog: the problems text ("" when none). allMonths skips the month.
 QString VatBookProblems(const FiscalYear &year, const QDate &month, bool allMonths, const QString &cuit);

@@ -46,12 +46,7 @@ TDlgIvaForm::TDlgIvaForm(const ReportDialogContext &context, bool sales, QWidget
     m_pMes = named<QWidget>(month, "pMes");
     m_EdMes = named<QDateEdit>(m_pMes, "EdMes");
     m_EdMes->setDisplayFormat(u"MM/yyyy"_s);
-    const QDate today = QDate::currentDate();
-    const FiscalYear &year = m_context.state.CurrentFiscalYear;
-    QDate initial = today;
-    if (year.fech2.isValid() && (today < year.fech1 || today > year.fech2))
-        initial = year.fech2;
-    m_EdMes->setDate(QDate(initial.year(), initial.month(), 1));
+    m_EdMes->setDate(VatReportMonth(m_context.state.CurrentFiscalYear, QDate::currentDate()));
     auto *monthRow = new QVBoxLayout(m_pMes);
     monthRow->setContentsMargins(0, 0, 0, 0);
     monthRow->addWidget(m_EdMes);

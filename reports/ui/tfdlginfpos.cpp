@@ -53,12 +53,7 @@ TFDlgInfPos::TFDlgInfPos(const ReportDialogContext &context, QWidget *parent)
     m_EdMes->setObjectName(u"EdMes"_s);
     m_EdMes->setDisplayFormat(u"MM/yyyy"_s);
     m_EdMes->setToolTip(u"Ingrese el mes aquí"_s);
-    const QDate today = QDate::currentDate();
-    const FiscalYear &year = m_context.state.CurrentFiscalYear;
-    QDate initial = today;
-    if (year.fech2.isValid() && (today < year.fech1 || today > year.fech2))
-        initial = year.fech2;
-    m_EdMes->setDate(QDate(initial.year(), initial.month(), 1));
+    m_EdMes->setDate(VatReportMonth(m_context.state.CurrentFiscalYear, QDate::currentDate()));
     auto *note = new QLabel(u"Se Incluirán todos los comprobantes asignados al mes ingresado sin tener en cuenta sus fechas"_s,
                             month);
     note->setWordWrap(true);
