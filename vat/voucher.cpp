@@ -550,6 +550,23 @@ void ApplySpecialLines(Voucher &v, const QString &linesText)
     }
 }
 
+QString RecodeVoucherLinesText(const QString &text, const QString &from, const QString &to, int length)
+{
+    // Piece by piece, so what is not a line naming such an account keeps every character.
+    QStringList lines = text.split(u'~');
+    for (QString &line : lines) {
+        QStringList pieces = line.split(u'|');
+        if (pieces.size() < 4 || pieces[0].size() != 12 || !IsValidAccountCode(pieces[1].trimmed()))
+            continue;
+        const QString code = DottedToCode(CodeToDotted(pieces[1].trimmed()));
+        if (!code.startsWith(from) || (length > 0 && code.size() != length))
+            continue;
+        pieces[1] = CodeToDotted(to + code.mid(from.size()));
+        line = pieces.join(u'|');
+    }
+    return lines.join(u'~');
+}
+
 QString StartingLinesText(const QString &conceptListText, bool sales)
 {
     const ConceptList list = ConceptList::parse(conceptListText);
