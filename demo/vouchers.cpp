@@ -241,20 +241,7 @@ private:
         return 1000 + (DigitsOnly(v.party).toLongLong() * 7919 + v.type * 131) % 90000;
     }
 
-    QString describe(const Voucher &v)
-    {
-        QString text = types(v.sales).ShortCode(v.type);
-        if (v.type == TTipCompro::VatWithholding || v.type == TTipCompro::GrossIncomeWithholding) {
-            text += ZeroPad(v.certBranch, 4) + ZeroPad(v.certNumber, 8);
-            if (v.type == TTipCompro::GrossIncomeWithholding)
-                text += u"(Juris:"_s + v.jurisdiction + u')';
-        } else {
-            text += ZeroPad(v.branch, 4) + ZeroPad(v.number, 8);
-        }
-        return text + u' ' + v.partyName;
-    }
-
-    static QString ZeroPad(qint64 n, int width) { return QString::number(n).rightJustified(width, u'0'); }
+    QString describe(const Voucher &v) { return ProposedVoucherDescription(types(v.sales).ShortCode(v.type), v); }
 
     db::Transaction &m_tr;
     int m_year = 0;

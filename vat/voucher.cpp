@@ -151,6 +151,19 @@ QString Voucher::actividad() const
     return digit(activities[0]) + digit(activities[1]) + digit(activities[2]) + resp + digit(activities[3]);
 }
 
+QString ProposedVoucherDescription(const QString &shortCode, const Voucher &v)
+{
+    QString text = shortCode;
+    if (v.type == 201 || v.type == 202) {
+        text += zeros(v.certBranch, 4) + zeros(v.certNumber, 8);
+        if (v.type == 202)
+            text += u"(Juris:"_s + v.jurisdiction + u')';
+    } else {
+        text += zeros(v.branch, 4) + zeros(v.number, 8);
+    }
+    return text + u' ' + v.partyName;
+}
+
 QString TypeLetter(const QString &shortCode)
 {
     return originTypeLetter(shortCode.left(1) + (shortCode.size() >= 5 ? shortCode.mid(4, 1) : u" "_s));

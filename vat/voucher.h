@@ -144,6 +144,11 @@ struct Voucher
     QString actividad() const;
 };
 
+// The description a window proposes: the type's short code, branch and number (for 201 and
+// 202 the certificate's, for 202 followed by "(Juris:" + jurisdiction + ")"), a blank, the
+// party's name.
+QString ProposedVoucherDescription(const QString &shortCode, const Voucher &v);
+
 // "FA" from "FAC-A": first character (F, R, D, C, else O) and fifth.
 QString TypeLetter(const QString &shortCode);
 
