@@ -25,6 +25,9 @@ struct Table
     QList<bool> amounts;
     std::vector<QStringList> rows;
     QStringList totals; // none when empty
+    // Captions over a run of columns, on a line above the headings: (first column, count, text).
+    QList<std::tuple<int, int, QString>> groups;
+    qsizetype records = -1; // what the count line says; the rows when -1
     // The band printed once above the table (the position's lines).
     std::function<void(Band &, ReportFrame &)> above;
 };
@@ -47,7 +50,8 @@ report::BandReport::Result layPart(const Table &t, const tReportConf &conf, cons
     ReportFrame::Options options;
     options.headerLine = t.title;
     const qsizetype count = qsizetype(t.rows.size());
-    options.countLine = [count] { return u"NUBO - Registros procesados: "_s + QString::number(count); };
+    const qsizetype records = t.records < 0 ? count : t.records;
+    options.countLine = [records] { return u"NUBO - Registros procesados: "_s + QString::number(records); };
     ReportFrame frame(part, partConf, company, options);
     const int w = frame.width();
     int sum = 0;
@@ -83,11 +87,26 @@ report::BandReport::Result layPart(const Table &t, const tReportConf &conf, cons
         return t.amounts.value(i) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
     };
 
-    if (t.above)
+    // A table under a block of its own has its headings under the block, not atop the page.
+    const int encaLine = height(enca);
+    const int headingLines = t.groups.isEmpty() ? 1 : 2;
+    Band *header = nullptr;
+    int top = 0;
+    if (t.above) {
         t.above(part.title, frame);
-    Band &header = frame.columnHeader(height(enca));
+        header = &part.title;
+        top = part.title.height;
+        part.title.height += headingLines * encaLine;
+    } else {
+        header = &frame.columnHeader(headingLines * encaLine);
+    }
+    for (const auto &[first, span, text] : t.groups) {
+        const QRect r = columns[first].united(columns[first + span - 1]);
+        header->addText(QRect(r.left(), top, r.width(), encaLine), text, enca, Qt::AlignCenter);
+    }
+    top += (headingLines - 1) * encaLine;
     for (int i = 0; i < t.headings.size(); ++i)
-        header.addText(columns[i].adjusted(0, 0, 0, height(enca)), t.headings[i], enca, align(i));
+        header->addText(QRect(columns[i].left(), top, columns[i].width(), encaLine), t.headings[i], enca, align(i));
 
     qsizetype row = -1;
     part.detail.height = height(body);
@@ -139,7 +158,7 @@ Table detailTable(db::Transaction &tr, const QString &sql, int yearId, int month
     Table t;
     t.title = title;
     t.headings = {u"FECHA"_s, withRef ? u"TIPO NRO FACT"_s : u"TIPO  NRO FACT"_s, u"CUIT"_s, u"PROVEEDOR / CLIENTE"_s};
-    t.widths = {8, 14, 11, 25};
+    t.widths = {9, 17, 12, 22};
     t.amounts = {false, false, false, false};
     if (withRef) {
         t.headings << u"REF"_s;
@@ -147,8 +166,10 @@ Table detailTable(db::Transaction &tr, const QString &sql, int yearId, int month
         t.amounts << false;
     }
     const QString ret = withRef ? u"RET.IVA"_s : u"RETENC"_s, per = withRef ? u"PER.IVA"_s : u"PERCEP"_s;
-    t.headings << u"COMPRAS "_s + ret << u"COMPRAS "_s + per << u"VENTAS "_s + ret << u"VENTAS "_s + per;
+    t.headings << ret << per << ret << per;
     t.widths << 10 << 10 << 10 << 10;
+    const int first = int(t.headings.size()) - 4;
+    t.groups = {{first, 2, u"COMPRAS"_s}, {first + 2, 2, u"VENTAS"_s}};
     t.amounts << true << true << true << true;
     sums = {};
     TTipCompro purchases, sales;
@@ -261,6 +282,7 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
     std::array<Cents, 5> general{}, province{};
     QString current;
     bool any = false;
+    qsizetype records = 0;
     auto provinceTotals = [&] {
         rates.rows.push_back({u"   Total "_s + current, {}, format(province[0], netMask), format(province[1], mask),
                               format(province[2], mask), format(province[3], mask), format(province[4], mask)});
@@ -276,6 +298,7 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
             provinceTotals();
         current = provi;
         any = true;
+        ++records;
         const std::array<Cents, 5> amounts{Cents(s.integer(3)), Cents(s.integer(4)), Cents(s.integer(6)),
                                            Cents(s.integer(5)), Cents(s.integer(7))};
         for (size_t i = 0; i < 5; ++i)
@@ -286,6 +309,7 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
     }
     if (any)
         provinceTotals();
+    rates.records = records;
     // The gross-income perceptions the company suffered on its purchases reduce what it pays.
     const Cents perceived = ibSums[1];
     const Cents toPay = general[4] - perceived;

@@ -288,7 +288,7 @@ VatBook GenerateVatBook(db::Transaction &tr, const VatBookQuery &q, const VatBoo
                 continue;
             QString print, sheet;
             if (g == 0) {
-                print = counter + u' ' + date + u"  "_s + fit(v.voucher, 18) + u' ' + fit(v.party, 38)
+                print = counter + u' ' + date + u"  "_s + fit(v.voucher, 18) + u' ' + fit(v.party, 37) + u' '
                         + fit(v.cuit, 15);
                 sheet = (counted ? counter : QString()) + u'|' + date + u'|' + v.voucher.left(18) + u'|'
                         + v.party.left(38) + u'|' + v.cuit.left(15) + u'|';

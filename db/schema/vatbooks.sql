@@ -248,7 +248,7 @@ BEGIN
 END^
 
 -- The VAT withholdings and perceptions of the month.
-CREATE OR ALTER PROCEDURE ppospercc (idej INTEGER, mes INTEGER)
+CREATE OR ALTER PROCEDURE pposperc (idej INTEGER, mes INTEGER)
 RETURNS (fecha DATE, tipo VARCHAR(10), cuit VARCHAR(30), prove VARCHAR(60), dom VARCHAR(80), cp VARCHAR(20),
          loc VARCHAR(60), ref VARCHAR(30), nro VARCHAR(21), retc BIGINT, perc BIGINT, retv BIGINT, perv BIGINT)
 AS
