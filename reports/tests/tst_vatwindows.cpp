@@ -1,4 +1,7 @@
 #include "app/helpers.h"
+#include "app/permissions.h"
+#include "app/ui/tmenufrm.h"
+#include "reports/ui/tfrmpreview.h"
 #include "reports/reportsettings.h"
 #include "reports/tests/journalfixture.h"
 #include "reports/tests/reporttesthelpers.h"
@@ -7,6 +10,8 @@
 #include "reports/ui/tfdlginfpos.h"
 #include "testsupport/scriptedprompter.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -136,4 +141,64 @@ TEST_F(VatWindows, PositionNeedsActivitiesAndPrintsWithItsOwnPageSettings)
     commands.ReportVatPosition();
     EXPECT_TRUE(shown);
     EXPECT_EQ(m_prompter.notices().size(), 1);
+}
+
+namespace {
+
+// The main window on the demo company, logged in at the most restricted level.
+class VatReportCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_window = std::make_unique<TMenuFrm>(m_state, m_prompter);
+        m_window->setChartOffer([] { return 0; });
+        m_window->setLogInDialog([this](TMenuFrm *) {
+            m_state.CurrentUserLevel = 4;
+            m_state.CurrentUserName = u"Operador1"_s;
+            return true;
+        });
+        m_window->show();
+        ASSERT_TRUE(m_window->FormShow());
+    }
+
+    testsupport::TempWorkFolder m_work;
+    AppState m_state;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<TMenuFrm> m_window;
+};
+
+} // namespace
+
+TEST_F(VatReportCommands, BooksAndPositionOpenForEveryLevelAndPreview)
+{
+    for (const auto &[name, caption] : {std::pair{u"LibroIVA1"_s, u"Informe: Libro IVA Compras"_s},
+                                        std::pair{u"IVAVentas1"_s, u"Informe: Libro IVA Ventas"_s}}) {
+        QAction *command = m_window->command(name);
+        ASSERT_TRUE(command->isEnabled()) << name.toStdString();
+        bool shown = false;
+        whenModal<TDlgIvaForm>([&, caption = caption](TDlgIvaForm &dialog) {
+            shown = true;
+            EXPECT_EQ(dialog.windowTitle(), caption);
+            child<QDateEdit>(dialog, u"EdMes"_s)->setDate(QDate(2026, 1, 1));
+            click(dialog, u"BtVistaPrevia"_s);
+        });
+        command->trigger();
+        EXPECT_TRUE(shown) << name.toStdString();
+        TfrmPreview *preview = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<TfrmPreview *>(w); p && p->isVisible())
+                preview = p;
+        ASSERT_NE(preview, nullptr) << name.toStdString();
+        preview->close();
+    }
+    bool shown = false;
+    whenModal<TFDlgInfPos>([&](TFDlgInfPos &dialog) {
+        shown = true;
+        click(dialog, u"BtCancelar"_s);
+    });
+    m_window->command(u"ReportVat1"_s)->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(m_prompter.notices().isEmpty()) << m_prompter.notices().join(u'\n').toStdString();
+    EXPECT_TRUE(m_prompter.errors().isEmpty()) << m_prompter.errors().join(u'\n').toStdString();
 }
