@@ -10,6 +10,7 @@
 #include "entries/fiscalyear.h"
 #include "reports/reportpdf.h"
 #include "reports/tinfiva2form.h"
+#include "vat/ttipcompro.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -99,6 +100,14 @@ int main(int argc, char **argv)
         const CompanyData data = LoadCompanyData(tr);
         tReportConf conf;
         conf.Titulo = u"Libro IVA Compras"_s;
+        QElapsedTimer lines;
+        lines.start();
+        {
+            TTipCompro types;
+            types.LoadTypes(tr, false);
+            const VatBook book = GenerateVatBook(tr, q, LoadVatBookNames(tr, false, types));
+            std::printf("book lines alone (procedure and text): %.1f s\n", seconds(lines));
+        }
         const qint64 before = peakKb();
         QElapsedTimer t;
         t.start();
