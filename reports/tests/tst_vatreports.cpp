@@ -123,6 +123,11 @@ TEST(DemoCompany, VatBooksAddUpToTheStoredLinesAndAreWritten)
         const SheetCells cells = ReadXlsx(xlsx);
         const std::vector<int> totalsRow = RowsWith(cells, 1, u"TOTALES. . . . . . ."_s);
         ASSERT_EQ(totalsRow.size(), 1u);
+        // The summary follows the totals.
+        const std::vector<int> activity =
+            RowsWith(cells, 1, u"ACTIVIDAD "_s + company.Actividades.split(u' ', Qt::SkipEmptyParts).value(0));
+        ASSERT_FALSE(activity.empty());
+        EXPECT_GT(activity.front(), totalsRow[0]);
         // The sheet shows the columns the book shows, in order, and the rows add up to them.
         double rowsSum = 0;
         for (int row = 9; row < totalsRow[0]; ++row)
