@@ -2,6 +2,7 @@
 #include "db/dberror.h"
 #include "demo/demofill.h"
 #include "demo/demosteps.h"
+#include "demo/vouchers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +17,7 @@ const std::initializer_list<demo::FillStep> Steps = {
     demo::AddTemplates,
     // Before anything else enters 2026: its opening entry is the year's first.
     demo::CloseYear2025,
+    demo::AddVouchers,
 };
 
 void Fill(const QString &path)

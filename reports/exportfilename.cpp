@@ -7,6 +7,7 @@ QString ExportFileName(const QString &reportKey, const QString &extension)
     static const struct { QStringView key, name; } names[] = {
         {u"PlandeCuentas", u"Cuentas"}, {u"Balance", u"Balance"}, {u"Diario", u"Diario"},
         {u"ASRESUMEN", u"Diario Resumido"}, {u"Mayor", u"Mayor"}, {u"SumasySaldos", u"Sumas y Saldos"},
+        {u"IvaCompras", u"IvaCompras"}, {u"IvaVentas", u"IvaVentas"}, {u"PosicionIva", u"posicioniva"},
     };
     QString name = u"Informe"_s;
     for (const auto &n : names)

@@ -155,6 +155,21 @@ void TMenuFrm::AnlisisdeCuenta1Click()
     m_reports->ReportAnalysis();
 }
 
+void TMenuFrm::LibroIVA1Click()
+{
+    m_reports->ReportVatBook(false);
+}
+
+void TMenuFrm::IVAVentas1Click()
+{
+    m_reports->ReportVatBook(true);
+}
+
+void TMenuFrm::ReportVat1Click()
+{
+    m_reports->ReportVatPosition();
+}
+
 void TMenuFrm::addCommand(QMenu *menu, const char *name, const QString &caption, void (TMenuFrm::*handler)(),
                           bool needsYear, std::optional<Command> permission, const char *button)
 {
@@ -233,7 +248,7 @@ void TMenuFrm::buildMenus()
                C::OperationTypes);
     addCommand(compras, "Purchases1", QStringLiteral("&Asientos de Compras..."), &TMenuFrm::Purchases1Click, Y, {},
                "btnCompras");
-    addCommand(compras, "LibroIVA1", QStringLiteral("&Libro IVA Compras..."), nullptr, Y);
+    addCommand(compras, "LibroIVA1", QStringLiteral("&Libro IVA Compras..."), &TMenuFrm::LibroIVA1Click, Y);
     QMenu *comprasReports = compras->addMenu(QStringLiteral("Informes"));
     addCommand(comprasReports, "Compras2", QStringLiteral("Compras..."), nullptr, Y, C::ReportManager);
     addCommand(comprasReports, "Providers2", QStringLiteral("P&roveedores..."), nullptr, Y, C::ReportManager);
@@ -248,8 +263,8 @@ void TMenuFrm::buildMenus()
     addCommand(ventas, "iposdeOperacin2", QStringLiteral("Tipos de Operación..."), &TMenuFrm::iposdeOperacin2Click, Y,
                C::OperationTypes);
     addCommand(ventas, "Sales1", QStringLiteral("&Asientos de Ventas..."), &TMenuFrm::Sales1Click, Y, {}, "btnVentas");
-    addCommand(ventas, "IVAVentas1", QStringLiteral("&Libro IVA Ventas..."), nullptr, Y);
-    addCommand(ventas, "ReportVat1", QStringLiteral("&Posición IVA..."), nullptr, Y);
+    addCommand(ventas, "IVAVentas1", QStringLiteral("&Libro IVA Ventas..."), &TMenuFrm::IVAVentas1Click, Y);
+    addCommand(ventas, "ReportVat1", QStringLiteral("&Posición IVA..."), &TMenuFrm::ReportVat1Click, Y);
     QMenu *ventasReports = ventas->addMenu(QStringLiteral("Informes"));
     addCommand(ventasReports, "ReportSales1", QStringLiteral("Ventas..."), nullptr, Y, C::ReportManager);
     addCommand(ventasReports, "Customers2", QStringLiteral("C&lientes..."), nullptr, Y, C::ReportManager);

@@ -113,6 +113,9 @@ private:
     void ReportGlobal1Click();
     void ReportLedger1Click();
     void AnlisisdeCuenta1Click();
+    void LibroIVA1Click();
+    void IVAVentas1Click();
+    void ReportVat1Click();
 
     void Timer1Timer();
     void BtnLatClick();

@@ -6,15 +6,21 @@
 #include "reports/tinfbalform.h"
 #include "reports/tinfctasform.h"
 #include "reports/tinfdiarioform.h"
+#include "reports/tinfiva2form.h"
+#include "reports/tinfposform.h"
 #include "reports/tinfomayform.h"
 #include "reports/tinfresctafrm.h"
 #include "reports/tinfresumform.h"
 #include "reports/ui/runreport.h"
 #include "reports/ui/tdlginfomayor.h"
+#include "reports/ui/tdlgivaform.h"
 #include "reports/ui/tdlgresctaform.h"
 #include "reports/ui/tfdlginfbal.h"
 #include "reports/ui/tfdlginfdia.h"
 #include "reports/ui/tfdlginfplan.h"
+#include "reports/ui/tfdlginfpos.h"
+#include "app/prompter.h"
+#include "vat/vatposition.h"
 
 #include <memory>
 
@@ -122,4 +128,34 @@ void ReportCommands::ReportAnalysis()
     TInfResCtaFrm form(m_settings.conf, m_state.companyData, dialog->query());
     form.setSheetHeading(dialog->accountText(), m_state.CurrentFiscalYearLabel);
     RunReport(form, *dialog->output(), m_settings.key, m_state.company, m_prompter, m_parent);
+}
+
+void ReportCommands::ReportVatBook(bool sales)
+{
+    const QString key = sales ? u"IvaVentas"_s : u"IvaCompras"_s;
+    auto dialog = ask<TDlgIvaForm>(m_settings, key, {}, m_state, m_prompter, m_parent, sales);
+    if (!dialog)
+        return;
+    TInfIva2Form form(m_settings.conf, m_state.companyData, dialog->query(), dialog->fontStep());
+    RunReport(form, *dialog->output(), key, m_state.company, m_prompter, m_parent);
+}
+
+void ReportCommands::ReportVatPosition()
+{
+    // Any month passes here: only the activities are checked before the dialog.
+    if (auto refusal = VatPositionRefusal(m_state.companyData.Actividades, 1200)) {
+        m_prompter.showNotice(*refusal);
+        return;
+    }
+    const QString key = u"PosicionIva"_s;
+    auto dialog = ask<TFDlgInfPos>(m_settings, key, {}, m_state, m_prompter, m_parent);
+    if (!dialog)
+        return;
+    if (auto refusal = VatPositionRefusal(m_state.companyData.Actividades, dialog->month())) {
+        m_prompter.showNotice(*refusal);
+        return;
+    }
+    TInfPosForm form(m_settings.conf, m_state.companyData, m_state.CurrentFiscalYear.id, dialog->month(),
+                     dialog->credits());
+    RunReport(form, *dialog->output(), key, m_state.company, m_prompter, m_parent);
 }

@@ -22,6 +22,9 @@ public:
     void ReportSummary();
     void ReportLedger();
     void ReportAnalysis();
+    // The VAT purchase (sales false) or sale book.
+    void ReportVatBook(bool sales);
+    void ReportVatPosition();
     // The journal of one entry, from the entry browser.
     void PrintEntry(int entryId);
 

@@ -1,0 +1,140 @@
+#include "reports/ui/tfdlginfpos.h"
+
+#include "app/appstate.h"
+#include "app/helpers.h"
+#include "app/prompter.h"
+#include "controls/storerunner.h"
+#include "vat/conceptlist.h"
+#include "vat/vatbook.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLineEdit *amountEdit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(u"0,00"_s, parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+QLabel *preview(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(QFont(u"DejaVu Sans Mono"_s, 8));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+} // namespace
+
+TFDlgInfPos::TFDlgInfPos(const ReportDialogContext &context, QWidget *parent)
+    : ReportOptionsDialog(context, u"Posición IVA"_s, parent)
+{
+    setObjectName(u"TFDlgInfPos"_s);
+    setWindowTitle(u"Posición IVA"_s);
+    // The position has no worksheet and no footer legend.
+    findChild<QPushButton *>(u"BtExcel"_s)->hide();
+    m_EdLeyenda->hide();
+
+    auto *month = new QGroupBox(u"Mes del informe"_s, this);
+    m_EdMes = new QDateEdit(month);
+    m_EdMes->setObjectName(u"EdMes"_s);
+    m_EdMes->setDisplayFormat(u"MM/yyyy"_s);
+    m_EdMes->setToolTip(u"Ingrese el mes aquí"_s);
+    m_EdMes->setDate(VatReportMonth(m_context.state.CurrentFiscalYear, QDate::currentDate()));
+    auto *note = new QLabel(u"Se Incluirán todos los comprobantes asignados al mes ingresado sin tener en cuenta sus fechas"_s,
+                            month);
+    note->setWordWrap(true);
+    auto *monthLayout = new QVBoxLayout(month);
+    monthLayout->addWidget(m_EdMes);
+    monthLayout->addWidget(note);
+    body()->addWidget(month);
+
+    auto *summaries = new QHBoxLayout;
+    const struct { const char16_t *caption; QLabel **label; const char *name; } boxes[] = {
+        {u"Resumen de Ventas", &m_lColsv, "lColsv"}, {u"Resumen de Compras", &m_lColsc, "lColsc"}};
+    for (const auto &b : boxes) {
+        auto *box = new QGroupBox(QString::fromUtf16(b.caption), this);
+        auto *layout = new QVBoxLayout(box);
+        auto *heading = new QLabel(u" CONCEPTOS            TOTALES"_s, box);
+        heading->setFont(QFont(u"DejaVu Sans Mono"_s, 8));
+        layout->addWidget(heading);
+        *b.label = preview(box, b.name);
+        layout->addWidget(*b.label, 1);
+        summaries->addWidget(box);
+    }
+    body()->addLayout(summaries);
+
+    auto *credits = new QGroupBox(u"Crédito fiscal mes anterior"_s, this);
+    auto *form = new QFormLayout(credits);
+    m_Ed1 = amountEdit(credits, "Ed1");
+    m_Ed2 = amountEdit(credits, "Ed2");
+    m_Ed3 = amountEdit(credits, "Ed3");
+    form->addRow(u"Art 20 Párrafo 1º"_s, m_Ed1);
+    form->addRow(u"Art 20 Párrafo 2º"_s, m_Ed2);
+    form->addRow(u"Crédito fiscal Dto. 814:"_s, m_Ed3);
+    body()->addWidget(credits);
+
+    if (auto *preview = findChild<QPushButton *>(u"BtVistaPrevia"_s))
+        preview->setDefault(true);
+    connect(m_EdMes, &QDateEdit::dateChanged, this, &TFDlgInfPos::EdMesChange);
+    connect(m_EdMes, &QDateEdit::editingFinished, this, &TFDlgInfPos::EdMesExit);
+    EdMesChange();
+}
+
+int TFDlgInfPos::month() const
+{
+    return MonthIndexOfDate(m_EdMes->date());
+}
+
+VatCarriedCredits TFDlgInfPos::credits() const
+{
+    auto read = [](const QLineEdit *e) {
+        const Cents c = Cents::fromText(e->text().trimmed());
+        return c.isNegative() ? Cents() : c;
+    };
+    return {read(m_Ed1), read(m_Ed2), read(m_Ed3)};
+}
+
+void TFDlgInfPos::EdMesChange()
+{
+    const FiscalYear &year = m_context.state.CurrentFiscalYear;
+    const QDate d = m_EdMes->date();
+    if (!d.isValid() || d < year.fech1.addDays(-30) || d > year.fech2)
+        return;
+    VatBookQuery sales, purchases;
+    sales.yearId = purchases.yearId = year.id;
+    sales.month = purchases.month = month();
+    sales.sales = true;
+    purchases.filter.vatWithholdings = purchases.filter.grossIncomeWithholdings = false;
+    StoreRunner(m_context.state.company, m_context.prompter).operation([&](db::Transaction &tr) {
+        for (auto [q, label] : {std::pair{&sales, m_lColsv}, std::pair{&purchases, m_lColsc}}) {
+            const QString totals =
+                VatColumnTotals(tr, *q, ParseConceptNames(LoadCompanyConcepts(tr, q->sales).names));
+            label->setText(totals.size() < 20 ? QString() : VatColumnPreview(totals, 7, 36));
+        }
+    });
+}
+
+void TFDlgInfPos::EdMesExit()
+{
+    if (m_EdSubtitulo->text().trimmed().isEmpty())
+        m_EdSubtitulo->setText(u"Periodo : "_s + m_EdMes->text());
+}
+
+void TFDlgInfPos::closing()
+{
+    saveTexts();
+}
