@@ -91,8 +91,10 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
         m_types.LoadTypes(tr, sales);
         m_year = LoadFiscalYear(tr, yearId);
-        if (entryId != 0)
+        if (entryId != 0) {
             m_v = LoadVoucher(tr, entryId);
+            m_labels.learn(tr, VoucherAccounts(m_v));
+        }
     });
     const bool loaded = m_v.id != 0;
     if (loaded && duplicate) {
@@ -297,12 +299,14 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         m_group[g] = new QGroupBox(u"GRAVADO "_s + n, this);
         m_group[g]->setObjectName(u"chGrav"_s + n);
         m_group[g]->setCheckable(true);
+        m_group[g]->setFlat(true);
         body->addWidget(m_group[g], line++, 0, 1, 7);
         m_net[g] = makeRow(this, u"Neto"_s + n, &m_v.groups[g].net);
         m_cbActiv[g] = new QComboBox(this);
         m_cbActiv[g]->setObjectName(u"cbActiv"_s + n);
         m_cbActiv[g]->addItems(activities);
-        addRow(new QLabel(u" NETO "_s + n + u"     Activ:"_s, this), m_net[g], m_cbActiv[g]);
+        m_netCaption[g] = new QLabel(u" NETO "_s + n + u"     Activ:"_s, this);
+        addRow(m_netCaption[g], m_net[g], m_cbActiv[g]);
         m_vat[g] = makeRow(this, u"Iva"_s + n, &m_v.groups[g].vat);
         m_cbiva[g] = new QComboBox(this);
         m_cbiva[g]->setObjectName(u"cbiva"_s + n);
@@ -314,7 +318,8 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         rateLayout->setContentsMargins(0, 0, 0, 0);
         rateLayout->addWidget(m_cbiva[g]);
         rateLayout->addWidget(m_calc[g]);
-        addRow(new QLabel(u" IVA "_s + n, this), m_vat[g], rate);
+        m_vatCaption[g] = new QLabel(u" IVA "_s + n, this);
+        addRow(m_vatCaption[g], m_vat[g], rate);
         connect(m_group[g], &QGroupBox::toggled, this, &TCompro2Form::markChanged);
         connect(m_cbiva[g], &QComboBox::activated, this, &TCompro2Form::markChanged);
         connect(m_calc[g], &QCheckBox::toggled, this, &TCompro2Form::markChanged);
@@ -451,6 +456,8 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdPorIB->setText(Cents(m_v.porib).format(u"0.00"));
     m_EdRef->setText(m_v.ref);
     m_EdDesignAsi->setText(m_v.descrip);
+    m_EdDesignAsi->setCursorPosition(0);
+    m_ltip->setText(m_types.ShortCode(m_v.type));
     m_LNas->setText(m_v.num ? QString::number(m_v.num) : QString());
     setWindowTitle(m_entryId != 0 ? (sales ? u"Modificando Venta"_s : u"Modificando Compra"_s)
                                 : (sales ? u"Agregando Venta"_s : u"Agregando Compra"_s));
@@ -466,6 +473,8 @@ TCompro2Form::Row TCompro2Form::makeRow(QWidget *parent, const QString &suffix, 
     Row r;
     r.side = flat(u"dc"_s + suffix, parent);
     r.account = flat(u"lCta"_s + suffix, parent);
+    r.account->setMinimumWidth(210);
+    r.account->setStyleSheet(u"text-align: left"_s);
     r.amount = VoucherField(u"EdImp"_s + suffix, parent);
     r.amount->setAlignment(Qt::AlignRight);
     r.detail = VoucherField(u"EdDet"_s + suffix, parent);
@@ -569,12 +578,7 @@ void TCompro2Form::showRow(const Row &r, const VoucherRow &v)
 void TCompro2Form::showForm()
 {
     m_showing = true;
-    QStringList accounts = {m_v.total.account, m_v.exempt.account};
-    for (const ConceptRow &c : m_v.concepts)
-        accounts << c.account;
-    for (const TaxGroup &g : m_v.groups)
-        accounts << g.net.account << g.vat.account;
-    m_labels.learn(m_state, m_prompter, accounts);
+    m_labels.learn(m_state, m_prompter, VoucherAccounts(m_v));
     showRow(m_total, m_v.total);
     m_chexento->setChecked(m_v.exemptOn);
     showRow(m_exempt, m_v.exempt);
@@ -682,6 +686,8 @@ void TCompro2Form::layoutForType()
                                static_cast<QWidget *>(r->resta)})
                 w->setVisible(ordinary && m_group[g]->isChecked());
         m_cbActiv[g]->setVisible(ordinary && m_group[g]->isChecked());
+        m_netCaption[g]->setVisible(ordinary && m_group[g]->isChecked());
+        m_vatCaption[g]->setVisible(ordinary && m_group[g]->isChecked());
         m_cbiva[g]->setVisible(ordinary && m_group[g]->isChecked());
         m_calc[g]->setVisible(ordinary && m_group[g]->isChecked());
     }
@@ -722,6 +728,7 @@ void TCompro2Form::proposeDescription()
     readForm();
     m_proposal = ProposedVoucherDescription(m_types.ShortCode(m_v.type), m_v);
     m_EdDesignAsi->setText(m_proposal);
+    m_EdDesignAsi->setCursorPosition(0);
 }
 
 void TCompro2Form::refreshProposal()

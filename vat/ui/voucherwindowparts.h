@@ -10,6 +10,7 @@
 
 struct AppState;
 class Prompter;
+namespace db { class Transaction; }
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -38,11 +39,15 @@ class AccountLabels
 public:
     // Reads, in one operation, the names of the codes not read yet.
     void learn(AppState &state, Prompter &prompter, const QStringList &codes);
+    void learn(db::Transaction &tr, const QStringList &codes);
     void show(QPushButton *button, const QString &code) const;
 
 private:
     QHash<QString, QString> m_names; // by dotted code
 };
+
+// Every account the voucher's rows name, as typed.
+QStringList VoucherAccounts(const Voucher &v);
 
 // The operation type's description, "No definido" for none.
 QString OperationTypeText(AppState &state, Prompter &prompter, qint64 id);
