@@ -28,19 +28,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QPushButton *flat(const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setFlat(true);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, QWidget *parent)
     : TCompro1Form(state, prompter, sales, yearId, entryId, false, parent)
 {
@@ -145,7 +132,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     grid->addWidget(m_cbActiv, 2, 7);
 
     label(u"Tipo de operación:"_s, 3, 0);
-    m_LTipOper = flat(u"LTipOper"_s, this);
+    m_LTipOper = FlatButton(u"LTipOper"_s, this);
     grid->addWidget(m_LTipOper, 3, 1, 1, 3);
     label(u"I.Brutos"_s, 3, 4);
     m_EdPorIB = VoucherField(u"EdPorIB"_s, this);
@@ -159,7 +146,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdFechav->setMinimumDate(DayZero());
     m_EdFechav->setSpecialValueText(u" "_s);
     due->addWidget(m_EdFechav, 1);
-    auto *btnzero = flat(u"btnzero"_s, this);
+    auto *btnzero = FlatButton(u"btnzero"_s, this);
     btnzero->setText(u"0"_s);
     btnzero->setToolTip(u"Hacer Fecha = 0 "_s);
     due->addWidget(btnzero);
@@ -171,7 +158,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     auto *description = new QHBoxLayout;
     m_EdDesignAsi = VoucherField(u"EdDesignAsi"_s, this);
     description->addWidget(m_EdDesignAsi, 1);
-    auto *btnRefresh = flat(u"btnRefresh"_s, this);
+    auto *btnRefresh = FlatButton(u"btnRefresh"_s, this);
     btnRefresh->setText(u"↻"_s);
     btnRefresh->setToolTip(u"Proponer la descripción"_s);
     description->addWidget(btnRefresh);
@@ -200,8 +187,8 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
         m_cb[i] = new QComboBox(this);
         m_cb[i]->setObjectName(u"cb"_s + n);
         m_cb[i]->addItems(choices);
-        m_dc[i] = flat(u"dc"_s + n, this);
-        m_lCta[i] = flat(u"lCta"_s + n, this);
+        m_dc[i] = FlatButton(u"dc"_s + n, this);
+        m_lCta[i] = FlatButton(u"lCta"_s + n, this);
         m_lCta[i]->setMinimumWidth(210);
         m_lCta[i]->setStyleSheet(u"text-align: left"_s);
         m_EdImp[i] = VoucherField(u"EdImp"_s + n, this);

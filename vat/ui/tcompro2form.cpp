@@ -40,14 +40,6 @@ const QString NoAmountsQuestion =
     u"No se han ingresado importes. Esto solo sería correcto al tratarse de una factura anulada o algún otro "
     "caso especial. Igualmente Confirma Guardar?"_s;
 
-QPushButton *flat(const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setFlat(true);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString amountText(Cents c)
 {
@@ -190,7 +182,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
 
     ++row;
     label(u"Tipo de operación:"_s, row, 0);
-    m_LTipOper = flat(u"LTipOper"_s, this);
+    m_LTipOper = FlatButton(u"LTipOper"_s, this);
     header->addWidget(m_LTipOper, row, 1, 1, 3);
     label(u"Fecha Vencim."_s, row, 4);
     m_EdFechav = new DateEdit(this);
@@ -199,7 +191,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdFechav->setMinimumDate(DayZero());
     m_EdFechav->setSpecialValueText(u" "_s);
     header->addWidget(m_EdFechav, row, 5);
-    auto *btnzero = flat(u"btnzero"_s, this);
+    auto *btnzero = FlatButton(u"btnzero"_s, this);
     btnzero->setText(u"0"_s);
     btnzero->setToolTip(u"Hacer Fecha = 0 "_s);
     header->addWidget(btnzero, row, 6);
@@ -211,7 +203,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     label(u"Descripción del asiento"_s, row, 4);
     m_EdDesignAsi = VoucherField(u"EdDesignAsi"_s, this);
     header->addWidget(m_EdDesignAsi, row, 5, 1, 2);
-    auto *btnRefresh = flat(u"btnRefresh"_s, this);
+    auto *btnRefresh = FlatButton(u"btnRefresh"_s, this);
     btnRefresh->setText(u"↻"_s);
     header->addWidget(btnRefresh, row, 7);
 
@@ -471,8 +463,8 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
 TCompro2Form::Row TCompro2Form::makeRow(QWidget *parent, const QString &suffix, VoucherRow *target)
 {
     Row r;
-    r.side = flat(u"dc"_s + suffix, parent);
-    r.account = flat(u"lCta"_s + suffix, parent);
+    r.side = FlatButton(u"dc"_s + suffix, parent);
+    r.account = FlatButton(u"lCta"_s + suffix, parent);
     r.account->setMinimumWidth(210);
     r.account->setStyleSheet(u"text-align: left"_s);
     r.amount = VoucherField(u"EdImp"_s + suffix, parent);

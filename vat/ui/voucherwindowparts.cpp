@@ -27,6 +27,15 @@ QLineEdit *VoucherField(const QString &name, QWidget *parent, int digits)
     return e;
 }
 
+QPushButton *FlatButton(const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setAutoDefault(false);
+    return b;
+}
+
 Cents TypedAmount(const QLineEdit *field)
 {
     bool ok = false;
@@ -47,14 +56,7 @@ std::optional<PartyChoice> TakeParty(AppState &state, Prompter &prompter, Vouche
     });
     if (!party)
         return std::nullopt;
-    v.party = CodeToDotted(party->code);
-    v.total.account = v.party;
-    v.partyName = party->name;
-    v.cuit = party->cuit;
-    v.responsibility = party->responsibility.isEmpty() ? u"RI"_s : party->responsibility;
-    v.porib = party->porib;
-    v.operationType = party->operationType;
-    v.conceptList = ConceptList::parse(party->conceptList);
+    ApplyParty(v, *party);
     if (party->warning)
         prompter.showNotice(*party->warning);
     return party;

@@ -19,6 +19,8 @@ class QWidget;
 
 // A field of the header or a row; `digits` > 0 makes a field of that many digits at most.
 QLineEdit *VoucherField(const QString &name, QWidget *parent, int digits = 0);
+// A flat button of the rows and header (side, account, operation type, small commands).
+QPushButton *FlatButton(const QString &name, QWidget *parent);
 // The amount typed in a field ("121,00", "121.00"); 0 when it is none.
 Cents TypedAmount(const QLineEdit *field);
 QString ZeroPadded(qint64 number, int width);
