@@ -134,14 +134,7 @@ public:
         v.sales = sales;
         v.yearId = m_year;
         v.type = type;
-        v.party = CodeToDotted(p->code);
-        v.partyName = p->name;
-        v.cuit = p->cuit;
-        v.responsibility = p->responsibility.isEmpty() ? u"RI"_s : p->responsibility;
-        v.porib = p->porib;
-        v.operationType = p->operationType;
-        v.conceptList = ConceptList::parse(p->conceptList);
-        v.total.account = v.party;
+        ApplyParty(v, *p);
         v.total.side = sales ? u'D' : u'C';
         v.date = date;
         v.month = MonthIndexOfDate(date);

@@ -226,6 +226,9 @@ struct PartyChoice
 };
 // The party's memory; nothing when the code names no account.
 std::optional<PartyChoice> ChooseParty(db::Transaction &tr, bool sales, const QString &code);
+// Copies the party's name, CUIT, responsibility ("RI" when none), gross-income percentage,
+// operation type and concept list into the voucher; the party becomes the total's account.
+void ApplyParty(Voucher &v, const PartyChoice &party);
 
 // Why the voucher cannot be stored as built (party, unwritten rows, gross-income record, balance).
 std::optional<QString> VoucherRefusal(const Voucher &v, const BuiltLines &built);

@@ -38,6 +38,18 @@ std::optional<PartyChoice> ChooseParty(db::Transaction &tr, bool sales, const QS
     return p;
 }
 
+void ApplyParty(Voucher &v, const PartyChoice &party)
+{
+    v.party = CodeToDotted(party.code);
+    v.total.account = v.party;
+    v.partyName = party.name;
+    v.cuit = party.cuit;
+    v.responsibility = party.responsibility.isEmpty() ? u"RI"_s : party.responsibility;
+    v.porib = party.porib;
+    v.operationType = party.operationType;
+    v.conceptList = ConceptList::parse(party.conceptList);
+}
+
 std::optional<QString> VoucherRefusal(const Voucher &v, const BuiltLines &built)
 {
     if (!IsValidAccountCode(v.party.trimmed()))
@@ -312,6 +324,26 @@ Voucher LoadVoucher(db::Transaction &tr, int entryId)
     return v;
 }
 
+namespace {
+
+// Reads (id, lines text) rows, then writes back through `update` (text, id) the texts the recode changes.
+void recodeTexts(db::Transaction &tr, const QString &select, const db::Params &params, const QString &update,
+                 const QString &from, const QString &to, int length)
+{
+    QList<std::pair<qint64, QString>> changed;
+    for (db::Statement s = tr.query(select, params); s.next();) {
+        const QString text = s.text(1);
+        const QString recoded = RecodeVoucherLinesText(text, from, to, length);
+        if (recoded != text)
+            changed.append({s.integer(0), recoded});
+    }
+    db::Statement write = tr.prepare(update);
+    for (const auto &[id, text] : changed)
+        write.execute({text, id});
+}
+
+} // namespace
+
 void RecodeVoucherTexts(db::Transaction &tr, const QString &from, const QString &to, int length)
 {
     // A line's text names the account its code does, so the lines to look at are found by code.
@@ -321,26 +353,8 @@ void RecodeVoucherTexts(db::Transaction &tr, const QString &from, const QString 
         sql += u" and char_length(cod) = ?"_s;
         params << length;
     }
-    QList<std::pair<qint64, QString>> lines;
-    for (db::Statement s = tr.query(sql, params); s.next();) {
-        const QString text = s.text(1);
-        const QString recoded = RecodeVoucherLinesText(text, from, to, length);
-        if (recoded != text)
-            lines.append({s.integer(0), recoded});
-    }
-    db::Statement updateLine = tr.prepare(u"update pases set ivadata = ? where id = ?"_s);
-    for (const auto &[id, text] : lines)
-        updateLine.execute({text, id});
-
+    recodeTexts(tr, sql, params, u"update pases set ivadata = ? where id = ?"_s, from, to, length);
     // Remembered lines name any accounts, in dotted form.
-    QList<std::pair<qint64, QString>> parties;
-    for (db::Statement s = tr.query(u"select id, ultimasi from cuentas where coalesce(ultimasi, '') <> ''"_s); s.next();) {
-        const QString text = s.text(1);
-        const QString recoded = RecodeVoucherLinesText(text, from, to, length);
-        if (recoded != text)
-            parties.append({s.integer(0), recoded});
-    }
-    db::Statement updateParty = tr.prepare(u"update cuentas set ultimasi = ? where id = ?"_s);
-    for (const auto &[id, text] : parties)
-        updateParty.execute({text, id});
+    recodeTexts(tr, u"select id, ultimasi from cuentas where coalesce(ultimasi, '') <> ''"_s, {},
+                u"update cuentas set ultimasi = ? where id = ?"_s, from, to, length);
 }

@@ -28,19 +28,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QPushButton *flat(const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setFlat(true);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, QWidget *parent)
     : TCompro1Form(state, prompter, sales, yearId, entryId, false, parent)
 {
@@ -64,8 +51,10 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     };
     StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
         m_year = LoadFiscalYear(tr, yearId);
-        if (entryId != 0)
+        if (entryId != 0) {
             m_v = LoadVoucher(tr, entryId);
+            m_labels.learn(tr, VoucherAccounts(m_v));
+        }
         m_types.LoadTypes(tr, entryId != 0 ? m_v.sales : sales);
         if (m_v.id == 0)
             m_v.conceptList = ConceptList::parse(LoadCompanyConcepts(tr, sales).list);
@@ -143,7 +132,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     grid->addWidget(m_cbActiv, 2, 7);
 
     label(u"Tipo de operación:"_s, 3, 0);
-    m_LTipOper = flat(u"LTipOper"_s, this);
+    m_LTipOper = FlatButton(u"LTipOper"_s, this);
     grid->addWidget(m_LTipOper, 3, 1, 1, 3);
     label(u"I.Brutos"_s, 3, 4);
     m_EdPorIB = VoucherField(u"EdPorIB"_s, this);
@@ -157,7 +146,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdFechav->setMinimumDate(DayZero());
     m_EdFechav->setSpecialValueText(u" "_s);
     due->addWidget(m_EdFechav, 1);
-    auto *btnzero = flat(u"btnzero"_s, this);
+    auto *btnzero = FlatButton(u"btnzero"_s, this);
     btnzero->setText(u"0"_s);
     btnzero->setToolTip(u"Hacer Fecha = 0 "_s);
     due->addWidget(btnzero);
@@ -169,7 +158,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     auto *description = new QHBoxLayout;
     m_EdDesignAsi = VoucherField(u"EdDesignAsi"_s, this);
     description->addWidget(m_EdDesignAsi, 1);
-    auto *btnRefresh = flat(u"btnRefresh"_s, this);
+    auto *btnRefresh = FlatButton(u"btnRefresh"_s, this);
     btnRefresh->setText(u"↻"_s);
     btnRefresh->setToolTip(u"Proponer la descripción"_s);
     description->addWidget(btnRefresh);
@@ -198,9 +187,10 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
         m_cb[i] = new QComboBox(this);
         m_cb[i]->setObjectName(u"cb"_s + n);
         m_cb[i]->addItems(choices);
-        m_dc[i] = flat(u"dc"_s + n, this);
-        m_lCta[i] = flat(u"lCta"_s + n, this);
+        m_dc[i] = FlatButton(u"dc"_s + n, this);
+        m_lCta[i] = FlatButton(u"lCta"_s + n, this);
         m_lCta[i]->setMinimumWidth(210);
+        m_lCta[i]->setStyleSheet(u"text-align: left"_s);
         m_EdImp[i] = VoucherField(u"EdImp"_s + n, this);
         m_EdImp[i]->setAlignment(Qt::AlignRight);
         m_EdDet[i] = VoucherField(u"EdDet"_s + n, this);
@@ -224,6 +214,9 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
             showForm();
         });
     }
+    // The side and account columns keep their room while no row has a concept.
+    body->setColumnMinimumWidth(1, 24);
+    body->setColumnMinimumWidth(2, 210);
     connect(m_chResta, &QCheckBox::toggled, this, [this](bool on) {
         m_chResta0->setChecked(on);
         for (QCheckBox *c : m_chRestaRow)
@@ -241,6 +234,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     connect(m_LTipOper, &QPushButton::clicked, this, [this] {
         const OperationType chosen = ChooseOperationType(m_state, m_prompter, this, m_v.sales ? u'V' : u'C');
         m_v.operationType = chosen.id;
+        m_shownOperationType = chosen.id;
         m_LTipOper->setText(chosen.descrip);
     });
 
@@ -295,12 +289,17 @@ void TCompro1Form::showForm()
     m_cbActiv->setCurrentIndex(qMin(m_v.activities[0], m_cbActiv->count() - 1));
     m_EdRef->setText(m_v.ref);
     m_EdDesignAsi->setText(m_v.descrip);
+    m_EdDesignAsi->setCursorPosition(0);
     m_LNas->setText(m_v.num ? QString::number(m_v.num) : QString());
     m_EdImp0->setText(m_v.total.amount.format(u"0.00"));
     m_EdDet0->setText(m_v.total.detail);
     m_chResta0->setChecked(m_v.total.subtract);
     m_EdPorIB->setText(Cents(m_v.porib).format(u"0.00"));
-    m_LTipOper->setText(OperationTypeText(m_state, m_prompter, m_v.operationType));
+    // Read again only when it changed: rows are shown again at every change.
+    if (m_v.operationType != m_shownOperationType) {
+        m_LTipOper->setText(OperationTypeText(m_state, m_prompter, m_v.operationType));
+        m_shownOperationType = m_v.operationType;
+    }
     QStringList accounts;
     for (const SpecialRow &r : m_rows)
         accounts << r.account;
@@ -311,6 +310,9 @@ void TCompro1Form::showForm()
         m_cb[i]->setCurrentIndex(qBound(0, r.choice, m_cb[i]->count() - 1));
         m_dc[i]->setText(QString(r.side));
         m_labels.show(m_lCta[i], r.account);
+        // Side and account belong to a concept.
+        m_dc[i]->setVisible(r.choice != 0);
+        m_lCta[i]->setVisible(r.choice != 0);
         m_EdImp[i]->setText(has ? r.amount.format(u"0.00") : QString());
         m_EdDet[i]->setText(r.detail);
         m_chRestaRow[i]->setChecked(r.subtract);
@@ -373,6 +375,7 @@ void TCompro1Form::proposeDescription()
     readForm();
     m_v.descrip = ProposedVoucherDescription(m_types.ShortCode(m_v.type), m_v);
     m_EdDesignAsi->setText(m_v.descrip);
+    m_EdDesignAsi->setCursorPosition(0);
 }
 
 void TCompro1Form::ChoosePartyClick()

@@ -70,6 +70,7 @@ private:
     // Each row's account and side, kept while its concept stays.
     std::array<SpecialRow, Rows> m_rows{};
     AccountLabels m_labels;
+    qint64 m_shownOperationType = -1;
 
     DateEdit *m_EdFecha;
     QDateEdit *m_EdMes;

@@ -40,14 +40,6 @@ const QString NoAmountsQuestion =
     u"No se han ingresado importes. Esto solo sería correcto al tratarse de una factura anulada o algún otro "
     "caso especial. Igualmente Confirma Guardar?"_s;
 
-QPushButton *flat(const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setFlat(true);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString amountText(Cents c)
 {
@@ -91,8 +83,10 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
         m_types.LoadTypes(tr, sales);
         m_year = LoadFiscalYear(tr, yearId);
-        if (entryId != 0)
+        if (entryId != 0) {
             m_v = LoadVoucher(tr, entryId);
+            m_labels.learn(tr, VoucherAccounts(m_v));
+        }
     });
     const bool loaded = m_v.id != 0;
     if (loaded && duplicate) {
@@ -188,7 +182,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
 
     ++row;
     label(u"Tipo de operación:"_s, row, 0);
-    m_LTipOper = flat(u"LTipOper"_s, this);
+    m_LTipOper = FlatButton(u"LTipOper"_s, this);
     header->addWidget(m_LTipOper, row, 1, 1, 3);
     label(u"Fecha Vencim."_s, row, 4);
     m_EdFechav = new DateEdit(this);
@@ -197,7 +191,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdFechav->setMinimumDate(DayZero());
     m_EdFechav->setSpecialValueText(u" "_s);
     header->addWidget(m_EdFechav, row, 5);
-    auto *btnzero = flat(u"btnzero"_s, this);
+    auto *btnzero = FlatButton(u"btnzero"_s, this);
     btnzero->setText(u"0"_s);
     btnzero->setToolTip(u"Hacer Fecha = 0 "_s);
     header->addWidget(btnzero, row, 6);
@@ -209,7 +203,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     label(u"Descripción del asiento"_s, row, 4);
     m_EdDesignAsi = VoucherField(u"EdDesignAsi"_s, this);
     header->addWidget(m_EdDesignAsi, row, 5, 1, 2);
-    auto *btnRefresh = flat(u"btnRefresh"_s, this);
+    auto *btnRefresh = FlatButton(u"btnRefresh"_s, this);
     btnRefresh->setText(u"↻"_s);
     header->addWidget(btnRefresh, row, 7);
 
@@ -297,12 +291,14 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         m_group[g] = new QGroupBox(u"GRAVADO "_s + n, this);
         m_group[g]->setObjectName(u"chGrav"_s + n);
         m_group[g]->setCheckable(true);
+        m_group[g]->setFlat(true);
         body->addWidget(m_group[g], line++, 0, 1, 7);
         m_net[g] = makeRow(this, u"Neto"_s + n, &m_v.groups[g].net);
         m_cbActiv[g] = new QComboBox(this);
         m_cbActiv[g]->setObjectName(u"cbActiv"_s + n);
         m_cbActiv[g]->addItems(activities);
-        addRow(new QLabel(u" NETO "_s + n + u"     Activ:"_s, this), m_net[g], m_cbActiv[g]);
+        m_netCaption[g] = new QLabel(u" NETO "_s + n + u"     Activ:"_s, this);
+        addRow(m_netCaption[g], m_net[g], m_cbActiv[g]);
         m_vat[g] = makeRow(this, u"Iva"_s + n, &m_v.groups[g].vat);
         m_cbiva[g] = new QComboBox(this);
         m_cbiva[g]->setObjectName(u"cbiva"_s + n);
@@ -314,7 +310,8 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         rateLayout->setContentsMargins(0, 0, 0, 0);
         rateLayout->addWidget(m_cbiva[g]);
         rateLayout->addWidget(m_calc[g]);
-        addRow(new QLabel(u" IVA "_s + n, this), m_vat[g], rate);
+        m_vatCaption[g] = new QLabel(u" IVA "_s + n, this);
+        addRow(m_vatCaption[g], m_vat[g], rate);
         connect(m_group[g], &QGroupBox::toggled, this, &TCompro2Form::markChanged);
         connect(m_cbiva[g], &QComboBox::activated, this, &TCompro2Form::markChanged);
         connect(m_calc[g], &QCheckBox::toggled, this, &TCompro2Form::markChanged);
@@ -451,6 +448,8 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdPorIB->setText(Cents(m_v.porib).format(u"0.00"));
     m_EdRef->setText(m_v.ref);
     m_EdDesignAsi->setText(m_v.descrip);
+    m_EdDesignAsi->setCursorPosition(0);
+    m_ltip->setText(m_types.ShortCode(m_v.type));
     m_LNas->setText(m_v.num ? QString::number(m_v.num) : QString());
     setWindowTitle(m_entryId != 0 ? (sales ? u"Modificando Venta"_s : u"Modificando Compra"_s)
                                 : (sales ? u"Agregando Venta"_s : u"Agregando Compra"_s));
@@ -464,8 +463,10 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
 TCompro2Form::Row TCompro2Form::makeRow(QWidget *parent, const QString &suffix, VoucherRow *target)
 {
     Row r;
-    r.side = flat(u"dc"_s + suffix, parent);
-    r.account = flat(u"lCta"_s + suffix, parent);
+    r.side = FlatButton(u"dc"_s + suffix, parent);
+    r.account = FlatButton(u"lCta"_s + suffix, parent);
+    r.account->setMinimumWidth(210);
+    r.account->setStyleSheet(u"text-align: left"_s);
     r.amount = VoucherField(u"EdImp"_s + suffix, parent);
     r.amount->setAlignment(Qt::AlignRight);
     r.detail = VoucherField(u"EdDet"_s + suffix, parent);
@@ -569,12 +570,7 @@ void TCompro2Form::showRow(const Row &r, const VoucherRow &v)
 void TCompro2Form::showForm()
 {
     m_showing = true;
-    QStringList accounts = {m_v.total.account, m_v.exempt.account};
-    for (const ConceptRow &c : m_v.concepts)
-        accounts << c.account;
-    for (const TaxGroup &g : m_v.groups)
-        accounts << g.net.account << g.vat.account;
-    m_labels.learn(m_state, m_prompter, accounts);
+    m_labels.learn(m_state, m_prompter, VoucherAccounts(m_v));
     showRow(m_total, m_v.total);
     m_chexento->setChecked(m_v.exemptOn);
     showRow(m_exempt, m_v.exempt);
@@ -682,6 +678,8 @@ void TCompro2Form::layoutForType()
                                static_cast<QWidget *>(r->resta)})
                 w->setVisible(ordinary && m_group[g]->isChecked());
         m_cbActiv[g]->setVisible(ordinary && m_group[g]->isChecked());
+        m_netCaption[g]->setVisible(ordinary && m_group[g]->isChecked());
+        m_vatCaption[g]->setVisible(ordinary && m_group[g]->isChecked());
         m_cbiva[g]->setVisible(ordinary && m_group[g]->isChecked());
         m_calc[g]->setVisible(ordinary && m_group[g]->isChecked());
     }
@@ -722,6 +720,7 @@ void TCompro2Form::proposeDescription()
     readForm();
     m_proposal = ProposedVoucherDescription(m_types.ShortCode(m_v.type), m_v);
     m_EdDesignAsi->setText(m_proposal);
+    m_EdDesignAsi->setCursorPosition(0);
 }
 
 void TCompro2Form::refreshProposal()

@@ -142,6 +142,8 @@ private:
     std::array<QGroupBox *, TaxGroups> m_group{};
     std::array<Row, TaxGroups> m_net;
     std::array<Row, TaxGroups> m_vat;
+    std::array<QLabel *, TaxGroups> m_netCaption{};
+    std::array<QLabel *, TaxGroups> m_vatCaption{};
     std::array<QComboBox *, TaxGroups> m_cbActiv{};
     std::array<QComboBox *, TaxGroups> m_cbiva{};
     std::array<QCheckBox *, TaxGroups> m_calc{};

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +25,15 @@ QLineEdit *VoucherField(const QString &name, QWidget *parent, int digits)
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(digits + 1, u'0')) + 12);
     }
     return e;
+}
+
+QPushButton *FlatButton(const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setAutoDefault(false);
+    return b;
 }
 
 Cents TypedAmount(const QLineEdit *field)
@@ -46,14 +56,7 @@ std::optional<PartyChoice> TakeParty(AppState &state, Prompter &prompter, Vouche
     });
     if (!party)
         return std::nullopt;
-    v.party = CodeToDotted(party->code);
-    v.total.account = v.party;
-    v.partyName = party->name;
-    v.cuit = party->cuit;
-    v.responsibility = party->responsibility.isEmpty() ? u"RI"_s : party->responsibility;
-    v.porib = party->porib;
-    v.operationType = party->operationType;
-    v.conceptList = ConceptList::parse(party->conceptList);
+    ApplyParty(v, *party);
     if (party->warning)
         prompter.showNotice(*party->warning);
     return party;
@@ -66,20 +69,43 @@ bool StoreVoucher(AppState &state, Prompter &prompter, Voucher &v, bool changing
         .operation([&](db::Transaction &tr) { return changing ? SaveChangedVoucher(tr, v) : SaveNewVoucher(tr, v); });
 }
 
+namespace {
+
+bool anyUnknown(const QHash<QString, QString> &names, const QStringList &codes)
+{
+    return std::any_of(codes.cbegin(), codes.cend(), [&names](const QString &code) {
+        return !code.trimmed().isEmpty() && !names.contains(code.trimmed());
+    });
+}
+
+} // namespace
+
 void AccountLabels::learn(AppState &state, Prompter &prompter, const QStringList &codes)
 {
-    QStringList missing;
+    // Most refreshes name no new account: no connection for them.
+    if (anyUnknown(m_names, codes))
+        StoreRunner(state.company, prompter).operation([&](db::Transaction &tr) { learn(tr, codes); });
+}
+
+void AccountLabels::learn(db::Transaction &tr, const QStringList &codes)
+{
     for (const QString &code : codes) {
         const QString dotted = code.trimmed();
-        if (!dotted.isEmpty() && !m_names.contains(dotted) && !missing.contains(dotted))
-            missing << dotted;
+        if (!dotted.isEmpty() && !m_names.contains(dotted))
+            m_names.insert(dotted, IsValidAccountCode(dotted) ? AccountName(tr, dotted) : QString());
     }
-    if (missing.isEmpty())
-        return;
-    StoreRunner(state.company, prompter).operation([&](db::Transaction &tr) {
-        for (const QString &code : missing)
-            m_names.insert(code, IsValidAccountCode(code) ? AccountName(tr, code) : QString());
-    });
+}
+
+QStringList VoucherAccounts(const Voucher &v)
+{
+    QStringList accounts = {v.total.account, v.exempt.account};
+    for (const ConceptRow &c : v.concepts)
+        accounts << c.account;
+    for (const TaxGroup &g : v.groups)
+        accounts << g.net.account << g.vat.account;
+    for (const SpecialRow &r : v.specialRows)
+        accounts << r.account;
+    return accounts;
 }
 
 void AccountLabels::show(QPushButton *button, const QString &code) const

@@ -10,6 +10,7 @@
 
 struct AppState;
 class Prompter;
+namespace db { class Transaction; }
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -18,6 +19,8 @@ class QWidget;
 
 // A field of the header or a row; `digits` > 0 makes a field of that many digits at most.
 QLineEdit *VoucherField(const QString &name, QWidget *parent, int digits = 0);
+// A flat button of the rows and header (side, account, operation type, small commands).
+QPushButton *FlatButton(const QString &name, QWidget *parent);
 // The amount typed in a field ("121,00", "121.00"); 0 when it is none.
 Cents TypedAmount(const QLineEdit *field);
 QString ZeroPadded(qint64 number, int width);
@@ -38,11 +41,15 @@ class AccountLabels
 public:
     // Reads, in one operation, the names of the codes not read yet.
     void learn(AppState &state, Prompter &prompter, const QStringList &codes);
+    void learn(db::Transaction &tr, const QStringList &codes);
     void show(QPushButton *button, const QString &code) const;
 
 private:
     QHash<QString, QString> m_names; // by dotted code
 };
+
+// Every account the voucher's rows name, as typed.
+QStringList VoucherAccounts(const Voucher &v);
 
 // The operation type's description, "No definido" for none.
 QString OperationTypeText(AppState &state, Prompter &prompter, qint64 id);
