@@ -344,15 +344,47 @@ TEST_F(ConectWindow, ATypedConnectionStringIsAcceptedAndCancelChangesNothing)
     EXPECT_FALSE(QFile::exists(LocalListPath()));
 }
 
-TEST_F(ConectWindow, TheConversionPageSaysItIsNotAvailable)
+TEST_F(ConectWindow, TheConversionPageConvertsAnOldCompanyAndOpensIt)
 {
+    const QString old = m_work.file(u"dagostino.nub"_s);
+    testsupport::buildDatabase(old, {testsupport::testDataFile(u"nubo2_company.sql"_s)});
+    const QString converted = QDir(m_state.DataDir).filePath(u"dagostino.nb3"_s);
+
     open();
     auto *pages = child<QTabWidget>(u"PageControl1"_s);
     ASSERT_EQ(pages->count(), 2);
     EXPECT_EQ(pages->tabText(1), u"Importar de NUBO2"_s);
     pages->setCurrentIndex(1);
-    EXPECT_TRUE(child<QLabel>(u"LImportar"_s)->text().contains(u"no está disponible"_s));
+    EXPECT_TRUE(child<QLabel>(u"LImportar"_s)->text().startsWith(u"Para que las empresas creadas"_s));
     EXPECT_FALSE(child<QAbstractButton>(u"BtAceptar"_s)->isEnabled());
+
+    // "No" stops before anything is made.
+    m_prompter.answerOpenFile(old).answerNo();
+    click(u"BtImportar"_s);
+    EXPECT_FALSE(QFile::exists(converted));
+
+    m_prompter.answerOpenFile(old).answerYes();
+    click(u"BtImportar"_s);
+    EXPECT_EQ(m_prompter.questions(), (QStringList{u"Desea importar la base seleccionada "_s + old,
+                                                   u"Desea importar la base seleccionada "_s + old}));
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"Proceso terminado"_s});
+    EXPECT_EQ(m_form->result(), QDialog::Accepted);
+    EXPECT_EQ(m_state.CompanyFile(), converted);
+    EXPECT_EQ(LoadCompanyList(LocalListPath()).value(0), converted);
+
+    // A second time the company exists; a file of this version is no candidate.
+    m_prompter.forgetShown();
+    open();
+    m_prompter.answerOpenFile(old).answerYes();
+    click(u"BtImportar"_s);
+    m_prompter.answerOpenFile(converted);
+    click(u"BtImportar"_s);
+    EXPECT_EQ(m_prompter.notices(),
+              (QStringList{u"La base de datos seleccionada no se puede convertir porque ya existe una base NUBO3 "
+                           "con el mismo nombre"_s,
+                           u"La base de datos seleccionada no se puede convertir porque corresponde a la versión "
+                           "actual NUBO3"_s}));
+    EXPECT_NE(m_form->result(), QDialog::Accepted);
 }
 
 } // namespace
