@@ -74,7 +74,7 @@ QString ConvertedLineCode(int oldConcept, int position, bool subtract, QChar sid
     else if (oldConcept == 2)
         start = u"0311021000"_s; // VAT 21 %
     else if (oldConcept == 3)
-        start = u"0311110500"_s; // VAT 10.5 %, in its own rate position with its own rate code
+        start = u"0321110500"_s; // VAT 10.5 %: its own group, rate position and rate code
     else if (oldConcept == 5)
         start = u"0501000000"_s;
     else if (oldConcept == 7)
@@ -205,14 +205,14 @@ private:
                     doc = text(party, 4), dom = text(party, 5), tel = text(party, 6), cp = text(party, 7);
                     ib = text(party, 8), gan = text(party, 9), contacto = text(party, 10);
                     email = text(party, 11), web = text(party, 12);
-                    porib = party.cents(13);
+                    porib = party.cents(13); // the rate times 100, as this version keeps it
                     idtipoper = operationType(party.integer(14));
                 }
             }
             doc = DigitsOnly(doc);
             const QString tipodoc = CuitCheckDigitOk(doc) ? u"80"_s : doc.size() >= 7 ? u"96"_s : u"99"_s;
             insert.execute({respiva, loc, provincia, tipodoc, doc, dom, tel, cp, ib, gan, contacto, email, web,
-                            db::Value::decimal(porib, 2), idtipoper, code, s.integer(2), clase, text(s, 4),
+                            porib, idtipoper, code, s.integer(2), clase, text(s, 4),
                             text(s, 5), s.integer(6), s.integer(7)});
         }
     }
@@ -258,7 +258,7 @@ private:
             const int clas = idaux < 0 ? -1 : oldClass > 0 ? (oldClass % 2 == 1 ? 1 : 2) : 0;
 
             bool isVoucher = false;
-            QString codprov, tipo = u"0"_s, letra = u"A"_s, nro, nro2;
+            QString codprov, tipo = u"0"_s, letra = u"A"_s, tip2, nro, nro2;
             qint64 mes = 0, porib = 0, idtipop = 0;
             if (idaux >= 1) {
                 voucher.execute({idaux});
@@ -270,7 +270,8 @@ private:
                     tipo = ConvertedVoucherType(oldType);
                     const QString first = oldType.isEmpty() ? u"A"_s : oldType.left(1);
                     letra = QStringView(u"ABCEMTZ").contains(first) ? first : VoucherLetter(tipo.toInt());
-                    porib = voucher.cents(3);
+                    tip2 = oldType == u"NC" ? u"C"_s : oldType == u"ND" ? u"D"_s : oldType == u"R" ? u"R"_s : u"F"_s;
+                    porib = voucher.cents(3); // the rate times 100, as this version keeps it
                     nro = text(voucher, 4);
                     nro2 = text(voucher, 5);
                     idtipop = operationType(voucher.integer(6));
@@ -279,11 +280,11 @@ private:
             const qint64 entryId = db::LastInsertedId(
                 m_to,
                 u"insert into asientos (num, descrip, fecha, fechav, clas, concepto, codprov, mes, tipo, letra, "
-                "porib, nro, nro2, idej, idtipop, actividad, nlote) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, 0)"_s,
+                "porib, nro, nro2, idej, idtipop, actividad, tip2, nlote) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, 0)"_s,
                 {s.integer(2), text(s, 3).left(60), date(s, 4), date(s, 5), clas, text(s, 7).left(60), codprov, mes,
-                 tipo, letra, db::Value::decimal(porib, 2), nro, nro2, newYear, idtipop,
-                 isVoucher ? db::Value(u"000RI0"_s) : db::Value()});
+                 tipo, letra, porib, nro, nro2, newYear, idtipop,
+                 isVoucher ? db::Value(u"000RI0"_s) : db::Value(), isVoucher ? db::Value(tip2) : db::Value()});
             m_entries.insert(s.integer(0), entryId);
 
             QString newType;

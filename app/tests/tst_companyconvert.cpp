@@ -5,6 +5,7 @@
 #include "reports/accountqueries.h"
 #include "reports/journalqueries.h"
 #include "testsupport/testsupport.h"
+#include "vat/voucher.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ TEST(ConversionRules, OldLineKindsAreRecodedAsThisVersionReadsThem)
     const struct { int oldConcept, position; bool subtract; QChar side; QString code; } cases[] = {
         {1, 2, false, u'C', u"02100000000C"_s},
         {2, 2, false, u'D', u"03110210000D"_s},
-        {3, 2, true, u'D', u"03111105001D"_s},
+        {3, 2, true, u'D', u"03211105001D"_s},
         {4, 2, false, u'D', u"04121000000D"_s},
         {6, 3, false, u'D', u"06133000000D"_s},
         {10, 4, false, u'C', u"10147000000C"_s},
@@ -113,7 +114,7 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
     EXPECT_EQ(testsupport::rows(tr.query(u"select cod, imp, clase, tipodoc, doc, respiva, contacto, porib, "
                                          "t.descrip from cuentas c left join tipoper t on t.id = c.idtipoper "
                                          "where clase = 1"_s)),
-              QStringList{u"000200010001|1|1|80|20123456786|RI|José D'Oro|3.50|Compras de bienes"_s});
+              QStringList{u"000200010001|1|1|80|20123456786|RI|José D'Oro|350.00|Compras de bienes"_s});
     EXPECT_EQ(testsupport::rows(tr.query(u"select count(*), min(cod), max(cod) from cuentas"_s)),
               QStringList{u"12|0001|00040003"_s});
 
@@ -131,7 +132,7 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
                                          "descrip from asientos where idej = ? order by num"_s,
                                          {yearId})),
               (QStringList{u"1|-1|0|A|||0|0.00|0|Asiento de apertura"_s,
-                           u"2|1|1|A|000200010001|000100000123|1479|3.50|1|FAC-A 0001-00000123 Proveedor D'Oro"_s,
+                           u"2|1|1|A|000200010001|000100000123|1479|350.00|1|FAC-A 0001-00000123 Proveedor D'Oro"_s,
                            u"3|0|0|A|||0|0.00|0|Venta a D'Agostino"_s,
                            u"4|0|0|A|||0|0.00|0|Refundición de cuentas de resultado"_s}));
 
@@ -145,7 +146,7 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
                   u"2|0|C|13450|000200010001|00000000000C|2.1.1|D`Oro|13450|||"_s,
                   u"2|2|D|10000|00040001|02100000000D|4.1|Neto|10000|||"_s,
                   u"2|3|D|2100|00010002|03110210000D|1.2|IVA 21%|2100|||"_s,
-                  u"2|3|D|1050|00010002|03111105000D|1.2|IVA 10,5%|1050|||"_s,
+                  u"2|3|D|1050|00010002|03211105000D|1.2|IVA 10,5%|1050|||"_s,
                   u"2|6|D|300|00010002|06123000000D|1.2|Percepción IVA|300|||"_s,
                   u"3|0|D|50000|00010001|"_s,
                   u"3|0|C|50000|00040002|"_s,
@@ -193,6 +194,45 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
     EXPECT_EQ(testsupport::rows(tr.query(u"select a.num, a.imp, e.descrip from asientos a join ejerc e "
                                          "on e.id = a.idej where e.fech1 = '2024-01-01'"_s)),
               QStringList{u"1|1025.00|Ejercicio 2024"_s});
+}
+
+// The converted voucher reads back into the voucher window's rows and builds the same lines.
+TEST_F(Conversion, AConvertedVoucherReopensAndRebuildsItsLines)
+{
+    const ConversionResult result = ConvertCompany({oldCompany()}, dataDir(), templatePath());
+    ASSERT_EQ(result.outcome, ConversionResult::Outcome::Converted) << result.error.toStdString();
+    db::Transaction tr = db::OpenCompanyConnection({result.path});
+    db::Statement entry = tr.query(u"select id from asientos where clas = 1"_s);
+    ASSERT_TRUE(entry.next());
+    const Voucher v = LoadVoucher(tr, int(entry.integer(0)));
+    EXPECT_EQ(v.type, 1);
+    EXPECT_EQ(v.typeLetter, u"FA"_s);
+    EXPECT_EQ(v.porib, 350);
+    EXPECT_EQ(v.branch, 1);
+    EXPECT_EQ(v.number, 123);
+    EXPECT_EQ(v.total.amount, Cents(13450));
+    EXPECT_EQ(v.groups[0].net.amount, Cents(10000));
+    EXPECT_EQ(v.groups[0].vat.amount, Cents(2100));
+    EXPECT_EQ(v.groups[0].ratePosition, 0);
+    EXPECT_EQ(v.groups[1].vat.amount, Cents(1050));
+    EXPECT_EQ(v.groups[1].ratePosition, 1);
+    EXPECT_EQ(v.concepts[0].amount, Cents(300));
+    EXPECT_EQ(v.concepts[0].conceptIndex, 3);
+
+    QStringList stored;
+    for (db::Statement s = tr.query(u"select ivadata from pases where idasi = ?"_s, {entry.integer(0)}); s.next();)
+        stored << s.text(0);
+    // The old book kept one net for both rates: the second rate's group waits for its net to be
+    // typed; every other line comes back as stored.
+    const BuiltLines built = BuildVoucherLines(v);
+    QStringList rebuilt;
+    for (const VoucherLine &line : built.lines)
+        rebuilt << line.text();
+    stored.removeAll(u"03211105000D|1.2|IVA 10,5%|1050|||"_s);
+    stored.sort();
+    rebuilt.sort();
+    EXPECT_EQ(rebuilt, stored);
+    EXPECT_FALSE(built.unwritten.isEmpty());
 }
 
 TEST_F(Conversion, ConvertingTwiceIsRefusedAndTheFirstFileStays)
