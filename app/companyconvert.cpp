@@ -2,6 +2,7 @@
 
 #include "accounts/accountcodes.h"
 #include "app/helpers.h"
+#include "app/rowvalues.h"
 #include "db/dberror.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -121,18 +122,6 @@ QString ConvertedCompanyPath(const QString &oldFile, const QString &dataDir)
 
 namespace {
 
-// A text column as the template keeps empty fields: never null.
-QString text(const db::Statement &s, int column)
-{
-    const QString t = s.text(column);
-    return t.isNull() ? u""_s : t;
-}
-
-db::Value date(const db::Statement &s, int column)
-{
-    return s.isNull(column) ? db::Value() : db::Value(s.date(column));
-}
-
 class Converter
 {
 public:
@@ -157,9 +146,9 @@ private:
             throw db::Error(u"La empresa no tiene datos."_s);
         db::Params values;
         for (int c = 0; c <= 10; ++c)
-            values << text(s, c);
+            values << RowText(s, c);
         values << s.integer(11) << NormalisedAccountCode(s.text(12)) << NormalisedAccountCode(s.text(13))
-               << date(s, 14) << date(s, 15) << s.integer(16) << ConvertedCodeList(s.text(17), s.text(18))
+               << RowDate(s, 14) << RowDate(s, 15) << s.integer(16) << ConvertedCodeList(s.text(17), s.text(18))
                << ConvertedCodeList(s.text(19), s.text(20));
         m_to.exec(u"update empresa set nombre = ?, domicilio = ?, ciudad = ?, codpostal = ?, telefonos = ?, "
                   "email = ?, cuit = ?, ingbrut = ?, ganancias = ?, obs = ?, logo = ?, sucursal = ?, "
@@ -174,7 +163,7 @@ private:
         for (db::Statement s = m_from.query(u"select id, tip, descrip from TipOper order by id"_s); s.next();)
             m_operationTypes.insert(s.integer(0), db::LastInsertedId(m_to, u"insert into TipOper (tip, descrip) "
                                                                            "values (?, ?)"_s,
-                                                                     {text(s, 1), text(s, 2)}));
+                                                                     {RowText(s, 1), RowText(s, 2)}));
     }
 
     qint64 operationType(qint64 oldId) const { return m_operationTypes.value(oldId, 0); }
@@ -201,10 +190,10 @@ private:
             if (s.integer(1) > 0 && (clase == 1 || clase == 2)) {
                 party.execute({s.integer(1)});
                 if (party.next()) {
-                    respiva = text(party, 0), loc = text(party, 1), provincia = text(party, 2);
-                    doc = text(party, 4), dom = text(party, 5), tel = text(party, 6), cp = text(party, 7);
-                    ib = text(party, 8), gan = text(party, 9), contacto = text(party, 10);
-                    email = text(party, 11), web = text(party, 12);
+                    respiva = RowText(party, 0), loc = RowText(party, 1), provincia = RowText(party, 2);
+                    doc = RowText(party, 4), dom = RowText(party, 5), tel = RowText(party, 6), cp = RowText(party, 7);
+                    ib = RowText(party, 8), gan = RowText(party, 9), contacto = RowText(party, 10);
+                    email = RowText(party, 11), web = RowText(party, 12);
                     porib = party.cents(13); // the rate times 100, as this version keeps it
                     idtipoper = operationType(party.integer(14));
                 }
@@ -212,8 +201,8 @@ private:
             doc = DigitsOnly(doc);
             const QString tipodoc = CuitCheckDigitOk(doc) ? u"80"_s : doc.size() >= 7 ? u"96"_s : u"99"_s;
             insert.execute({respiva, loc, provincia, tipodoc, doc, dom, tel, cp, ib, gan, contacto, email, web,
-                            porib, idtipoper, code, s.integer(2), clase, text(s, 4),
-                            text(s, 5), s.integer(6), s.integer(7)});
+                            porib, idtipoper, code, s.integer(2), clase, RowText(s, 4),
+                            RowText(s, 5), s.integer(6), s.integer(7)});
         }
     }
 
@@ -229,7 +218,7 @@ private:
              s.next();) {
             const qint64 id = db::LastInsertedId(
                 m_to, u"insert into Ejerc (idrefun, idcierre, suc, descrip, fech1, fech2) values (0, 0, ?, ?, ?, ?)"_s,
-                {s.integer(3), text(s, 4).left(40), date(s, 5), date(s, 6)});
+                {s.integer(3), RowText(s, 4).left(40), RowDate(s, 5), RowDate(s, 6)});
             years << Year{s.integer(0), id, s.integer(1), s.integer(2)};
         }
         for (const Year &y : years)
@@ -272,8 +261,8 @@ private:
                     letra = QStringView(u"ABCEMTZ").contains(first) ? first : VoucherLetter(tipo.toInt());
                     tip2 = oldType == u"NC" ? u"C"_s : oldType == u"ND" ? u"D"_s : oldType == u"R" ? u"R"_s : u"F"_s;
                     porib = voucher.cents(3); // the rate times 100, as this version keeps it
-                    nro = text(voucher, 4);
-                    nro2 = text(voucher, 5);
+                    nro = RowText(voucher, 4);
+                    nro2 = RowText(voucher, 5);
                     idtipop = operationType(voucher.integer(6));
                 }
             }
@@ -282,7 +271,7 @@ private:
                 u"insert into asientos (num, descrip, fecha, fechav, clas, concepto, codprov, mes, tipo, letra, "
                 "porib, nro, nro2, idej, idtipop, actividad, tip2, nlote) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                 "?, ?, ?, ?, 0)"_s,
-                {s.integer(2), text(s, 3).left(60), date(s, 4), date(s, 5), clas, text(s, 7).left(60), codprov, mes,
+                {s.integer(2), RowText(s, 3).left(60), RowDate(s, 4), RowDate(s, 5), clas, RowText(s, 7).left(60), codprov, mes,
                  tipo, letra, porib, nro, nro2, newYear, idtipop,
                  isVoucher ? db::Value(u"000RI0"_s) : db::Value(), isVoucher ? db::Value(tip2) : db::Value()});
             m_entries.insert(s.integer(0), entryId);
@@ -294,7 +283,7 @@ private:
                 const QString code = NormalisedAccountCode(lines.text(0));
                 const int oldConcept = int(lines.integer(1));
                 const QChar side = lines.text(2).trimmed().toUpper().startsWith(u'H') ? u'C' : u'D';
-                const QString detail = text(lines, 3).left(30);
+                const QString detail = RowText(lines, 3).left(30);
                 const qint64 amount = lines.cents(4);
                 const bool subtract = IntOrDefault(lines.text(7), 0).toLongLong() != 0;
                 int nconcep = 0;
@@ -314,8 +303,8 @@ private:
                 } else if (oldConcept < 0) {
                     nconcep = oldConcept; // opening, result-closing and closing lines stay what they were
                 }
-                insertLine.execute({code, entryId, newYear, nconcep, QString(side), detail, date(lines, 5),
-                                    date(lines, 6), amount, clas, subtract ? u"1"_s : u"0"_s, ivadata,
+                insertLine.execute({code, entryId, newYear, nconcep, QString(side), detail, RowDate(lines, 5),
+                                    RowDate(lines, 6), amount, clas, subtract ? u"1"_s : u"0"_s, ivadata,
                                     IntOrDefault(lines.text(8), 0).toLongLong()});
             }
             if (!newType.isEmpty())

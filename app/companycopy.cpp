@@ -1,6 +1,7 @@
 #include "app/companycopy.h"
 
 #include "app/companyconvert.h"
+#include "app/rowvalues.h"
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -13,17 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString text(const db::Statement &s, int column)
-{
-    const QString t = s.text(column);
-    return t.isNull() ? u""_s : t;
-}
-
-db::Value date(const db::Statement &s, int column)
-{
-    return s.isNull(column) ? db::Value() : db::Value(s.date(column));
-}
 
 QString dateText(const QDate &d)
 {
@@ -50,7 +40,7 @@ void copyCompanyData(db::Transaction &origin, db::Transaction &destination)
         return;
     db::Params values;
     for (int c = 0; c < 11; ++c)
-        values << text(s, c);
+        values << RowText(s, c);
     destination.exec(u"update empresa set nombre = ?, domicilio = ?, ciudad = ?, codpostal = ?, telefonos = ?, "
                      "email = ?, cuit = ?, ingbrut = ?, ganancias = ?, obs = ?, logo = ?"_s,
                      values);
@@ -66,7 +56,7 @@ void copyReportDefinitions(db::Transaction &origin, db::Transaction &destination
     db::Statement insert =
         destination.prepare(u"insert into defquery (typ, qry, section, ky, valor) values (?, ?, ?, ?, ?)"_s);
     for (db::Statement s = origin.query(u"select typ, qry, section, ky, valor from defquery order by id"_s); s.next();)
-        insert.execute({text(s, 0), text(s, 1), text(s, 2), text(s, 3), text(s, 4)});
+        insert.execute({RowText(s, 0), RowText(s, 1), RowText(s, 2), RowText(s, 3), RowText(s, 4)});
 }
 
 void copyAccounts(db::Transaction &origin, db::Transaction &destination, const CopyProgress &progress)
@@ -87,9 +77,9 @@ void copyAccounts(db::Transaction &origin, db::Transaction &destination, const C
         exists.execute({code});
         if (exists.next() && exists.integer(0) > 0)
             continue;
-        db::Params values{code, s.integer(1), s.integer(2), text(s, 3), text(s, 4), s.integer(5), s.integer(6)};
+        db::Params values{code, s.integer(1), s.integer(2), RowText(s, 3), RowText(s, 4), s.integer(5), s.integer(6)};
         for (int c = 7; c < 20; ++c)
-            values << text(s, c);
+            values << RowText(s, c);
         values << db::Value::decimal(s.cents(20), 2);
         insert.execute(values);
         ++n;
@@ -138,7 +128,7 @@ public:
     OperationTypes(db::Transaction &origin, db::Transaction &destination) : m_destination(destination)
     {
         for (db::Statement s = origin.query(u"select id, tip, descrip from tipoper"_s); s.next();)
-            m_origin.insert(s.integer(0), {text(s, 1), text(s, 2)});
+            m_origin.insert(s.integer(0), {RowText(s, 1), RowText(s, 2)});
     }
     qint64 map(qint64 originId)
     {
@@ -211,7 +201,7 @@ void copyEntries(db::Transaction &origin, db::Transaction &destination, const Co
             u"insert into asientos (idej, num, descrip, fecha, fechav, clas, concepto, codprov, mes, tipo, tip2, "
             "letra, porib, nro, nro2, idtipop, actividad, ref, idtip, nlote) "
             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
-            {year.id, s.integer(1), s.text(2), date(s, 3), date(s, 4), s.integer(5), s.text(6), codprov,
+            {year.id, s.integer(1), s.text(2), RowDate(s, 3), RowDate(s, 4), s.integer(5), s.text(6), codprov,
              s.integer(8), s.text(9), s.text(10), s.text(11), db::Value::decimal(s.cents(12), 2), s.text(13),
              s.text(14), types.map(s.integer(15)), s.text(16), s.text(17), idtip});
         lines.execute({s.integer(0)});
@@ -219,7 +209,7 @@ void copyEntries(db::Transaction &origin, db::Transaction &destination, const Co
             const QString side = lines.text(3).trimmed().toUpper().startsWith(u'H') ? u"C"_s
                                                                                      : lines.text(3).trimmed().left(1);
             insertLine.execute({NormalisedAccountCode(lines.text(0)), entryId, year.id, lines.integer(1),
-                                lines.text(2), side, lines.integer(4), date(lines, 5), date(lines, 6),
+                                lines.text(2), side, lines.integer(4), RowDate(lines, 5), RowDate(lines, 6),
                                 lines.text(7), lines.integer(8), lines.integer(9), lines.text(10), lines.text(11)});
         }
         UpdateEntryTotals(destination, int(entryId));

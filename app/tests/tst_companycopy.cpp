@@ -134,6 +134,23 @@ TEST_F(CompanyCopy, VouchersKeepEveryColumnAndFixedFormCodesAreNormalised)
                            u"2|0001000100010001|D|1210|2|02100000000D|1.1.1.1|neto|1210|||"_s}));
 }
 
+TEST_F(CompanyCopy, ReportDefinitionsReplaceTheDestinationsWhoseIdsGoOn)
+{
+    exec(m_origin, u"insert into defquery (typ, qry, section, ky, valor) values ('Q', 'Ventas', 'Campos', 'k1', 'D''Oro')"_s);
+    exec(m_origin, u"insert into defquery (typ, qry, section, ky, valor) values ('F', 'Ventas', 'Banda', 'k2', 'v2')"_s);
+    for (int i = 0; i < 3; ++i)
+        exec(m_destination, u"insert into defquery (typ, qry, section, ky, valor) values ('Q', 'Vieja', 's', ?, 'v')"_s,
+             {QString::number(i)});
+    const int highest = query(m_destination, u"select max(id) from defquery"_s).value(0).toInt();
+
+    CompanyCopyRequest r;
+    r.reportDefinitions = true;
+    RunCompanyCopy(m_origin, m_destination, r);
+    EXPECT_EQ(query(m_destination, u"select typ, qry, section, ky, valor from defquery order by id"_s),
+              (QStringList{u"Q|Ventas|Campos|k1|D'Oro"_s, u"F|Ventas|Banda|k2|v2"_s}));
+    EXPECT_GT(query(m_destination, u"select min(id) from defquery"_s).value(0).toInt(), highest);
+}
+
 TEST_F(CompanyCopy, RefusesWhatWouldBreakTheDestination)
 {
     CompanyCopyRequest chart;
