@@ -422,6 +422,7 @@ TEST_F(CopyWindow, CopiesTheChartAndTheEntriesIntoANewYear)
     m_prompter.answerOpenFile(origin);
     click(u"BtnOpen1"_s);
     EXPECT_EQ(child<QLabel>(u"LBase1"_s)->text(), origin);
+    EXPECT_EQ(LoadCompanyList(QDir(m_work.path()).filePath(u"nubo3/Locallist1.ini"_s)).value(0), origin);
     EXPECT_TRUE(shown(u"GrPartes"_s));
     EXPECT_EQ(child<QComboBox>(u"cmEj1"_s)->currentText(), u"[1]  EJERCICIO 2026"_s);
     check(u"ChkPlan"_s);

@@ -2,6 +2,8 @@
 
 #include "app/appstate.h"
 #include "app/companycopy.h"
+#include "app/companylist.h"
+#include "app/workfolder.h"
 #include "app/prompter.h"
 #include "controls/dateedit.h"
 #include "controls/widgethelpers.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -185,7 +188,8 @@ void TImport1Form::Timer1Timer()
     m_BtnImport->setEnabled(hasDestination);
 }
 
-bool TImport1Form::openCompany(const QString &caption, db::Connection &connection, QLabel *label, QComboBox *years)
+bool TImport1Form::openCompany(int side, const QString &caption, db::Connection &connection, QLabel *label,
+                               QComboBox *years)
 {
     const QString file = m_prompter.openFileName(caption, m_state.DataDir, u"Bases NUBO3 (*.nb3)"_s);
     if (file.isEmpty())
@@ -199,6 +203,11 @@ bool TImport1Form::openCompany(const QString &caption, db::Connection &connectio
         tr.commit();
         connection = opened;
         label->setText(file);
+        // The companies chosen on each side are remembered beside the open dialog's list.
+        QStringList recent = LoadCompanyList(LocalListPath());
+        AddRecent(recent, file);
+        QString error;
+        SaveCompanyList(QDir(WorkFolder()).filePath(u"Locallist%1.ini"_s.arg(side)), recent, &error);
         const QSignalBlocker block(years);
         years->clear();
         for (const FiscalYearItem &item : list)
@@ -220,13 +229,13 @@ int TImport1Form::selectedYear(QComboBox *years) const
 
 void TImport1Form::BtnOpen1Click()
 {
-    if (openCompany(u"Seleccionar empresa origen"_s, m_origin, m_LBase1, m_cmEj1))
+    if (openCompany(1, u"Seleccionar empresa origen"_s, m_origin, m_LBase1, m_cmEj1))
         cmEj1Change();
 }
 
 void TImport1Form::BtnOpen2Click()
 {
-    openCompany(u"Seleccionar empresa destino"_s, m_destination, m_LBase2, m_cmEj2);
+    openCompany(2, u"Seleccionar empresa destino"_s, m_destination, m_LBase2, m_cmEj2);
 }
 
 void TImport1Form::cmEj1Change()

@@ -33,7 +33,8 @@ private:
     void BtnOpen2Click();
     void cmEj1Change();
     void BtnImportClick();
-    bool openCompany(const QString &caption, db::Connection &connection, QLabel *label, QComboBox *years);
+    // Chooses a company for side 1 (origin) or 2 (destination) and lists its years.
+    bool openCompany(int side, const QString &caption, db::Connection &connection, QLabel *label, QComboBox *years);
     int selectedYear(QComboBox *years) const;
 
     AppState &m_state;
