@@ -4,6 +4,7 @@
 #include "app/permissions.h"
 #include "testsupport/scriptedprompter.h"
 #include "app/ui/tdlgconectform.h"
+#include "app/ui/timport1form.h"
 #include "app/ui/tedactivfrm.h"
 #include "app/ui/tedemprefrm.h"
 #include "app/ui/tnewbookfrm.h"
@@ -344,15 +345,109 @@ TEST_F(ConectWindow, ATypedConnectionStringIsAcceptedAndCancelChangesNothing)
     EXPECT_FALSE(QFile::exists(LocalListPath()));
 }
 
-TEST_F(ConectWindow, TheConversionPageSaysItIsNotAvailable)
+TEST_F(ConectWindow, TheConversionPageConvertsAnOldCompanyAndOpensIt)
 {
+    const QString old = m_work.file(u"dagostino.nub"_s);
+    testsupport::buildDatabase(old, {testsupport::testDataFile(u"nubo2_company.sql"_s)});
+    const QString converted = QDir(m_state.DataDir).filePath(u"dagostino.nb3"_s);
+
     open();
     auto *pages = child<QTabWidget>(u"PageControl1"_s);
     ASSERT_EQ(pages->count(), 2);
     EXPECT_EQ(pages->tabText(1), u"Importar de NUBO2"_s);
     pages->setCurrentIndex(1);
-    EXPECT_TRUE(child<QLabel>(u"LImportar"_s)->text().contains(u"no está disponible"_s));
+    EXPECT_TRUE(child<QLabel>(u"LImportar"_s)->text().startsWith(u"Para que las empresas creadas"_s));
     EXPECT_FALSE(child<QAbstractButton>(u"BtAceptar"_s)->isEnabled());
+
+    // "No" stops before anything is made.
+    m_prompter.answerOpenFile(old).answerNo();
+    click(u"BtImportar"_s);
+    EXPECT_FALSE(QFile::exists(converted));
+
+    m_prompter.answerOpenFile(old).answerYes();
+    click(u"BtImportar"_s);
+    EXPECT_EQ(m_prompter.questions(), (QStringList{u"Desea importar la base seleccionada "_s + old,
+                                                   u"Desea importar la base seleccionada "_s + old}));
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"Proceso terminado"_s});
+    EXPECT_EQ(m_form->result(), QDialog::Accepted);
+    EXPECT_EQ(m_state.CompanyFile(), converted);
+    EXPECT_EQ(LoadCompanyList(LocalListPath()).value(0), converted);
+
+    // A second time the company exists; a file of this version is no candidate.
+    m_prompter.forgetShown();
+    open();
+    m_prompter.answerOpenFile(old).answerYes();
+    click(u"BtImportar"_s);
+    m_prompter.answerOpenFile(converted);
+    click(u"BtImportar"_s);
+    EXPECT_EQ(m_prompter.notices(),
+              (QStringList{u"La base de datos seleccionada no se puede convertir porque ya existe una base NUBO3 "
+                           "con el mismo nombre"_s,
+                           u"La base de datos seleccionada no se puede convertir porque corresponde a la versión "
+                           "actual NUBO3"_s}));
+    EXPECT_NE(m_form->result(), QDialog::Accepted);
+}
+
+class CopyWindow : public CompanyWindows
+{
+protected:
+    void open()
+    {
+        m_form = std::make_unique<TImport1Form>(m_state, m_prompter);
+        show(m_form.get());
+    }
+    void check(const QString &name)
+    {
+        child<QCheckBox>(name)->setChecked(true);
+        m_form->Timer1Timer();
+    }
+    QStringList rows(const QString &file, const QString &sql)
+    {
+        db::Transaction tr = db::OpenCompanyConnection({file});
+        return testsupport::rows(tr.query(sql));
+    }
+
+    std::unique_ptr<TImport1Form> m_form;
+};
+
+TEST_F(CopyWindow, CopiesTheChartAndTheEntriesIntoANewYear)
+{
+    const QString origin = testsupport::copyTemplate(m_state.DataDir, u"demo0.fdb"_s, u"origen.nb3"_s);
+    const QString destination = testsupport::copyTemplate(m_state.DataDir, u"nubo0.fdb"_s, u"destino.nb3"_s);
+    open();
+    EXPECT_EQ(m_form->windowTitle(), u"Copiar partes de una empresa a otra"_s);
+    EXPECT_FALSE(shown(u"GrPartes"_s));
+    EXPECT_FALSE(child<QAbstractButton>(u"BtnImport"_s)->isEnabled());
+
+    m_prompter.answerOpenFile(origin);
+    click(u"BtnOpen1"_s);
+    EXPECT_EQ(child<QLabel>(u"LBase1"_s)->text(), origin);
+    EXPECT_EQ(LoadCompanyList(QDir(m_work.path()).filePath(u"nubo3/Locallist1.ini"_s)).value(0), origin);
+    EXPECT_TRUE(shown(u"GrPartes"_s));
+    EXPECT_EQ(child<QComboBox>(u"cmEj1"_s)->currentText(), u"[1]  EJERCICIO 2026"_s);
+    check(u"ChkPlan"_s);
+    check(u"ChkGenericos"_s);
+    EXPECT_TRUE(shown(u"GrEjOrigen"_s));
+    EXPECT_FALSE(shown(u"GrEjDestino"_s));
+
+    m_prompter.answerOpenFile(destination);
+    click(u"BtnOpen2"_s);
+    EXPECT_TRUE(shown(u"GrEjDestino"_s));
+    EXPECT_TRUE(child<QCheckBox>(u"chkNewEj"_s)->isChecked()); // the destination has no year
+    EXPECT_TRUE(shown(u"EdFech1"_s));
+    EXPECT_FALSE(shown(u"cmEj2"_s));
+    EXPECT_EQ(child<QDateEdit>(u"EdFech1"_s)->date(), QDate(2026, 1, 1));
+    EXPECT_EQ(child<QDateEdit>(u"EdFech2"_s)->date(), QDate(2026, 12, 31));
+    type(u"Edit1"_s, u"Copia"_s);
+
+    click(u"BtnImport"_s);
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"Proceso terminado"_s});
+    EXPECT_EQ(m_form->result(), QDialog::Accepted);
+    m_form.reset();
+    EXPECT_EQ(rows(destination, u"select descrip, fech1 from ejerc"_s), QStringList{u"Copia|01/01/2026"_s});
+    const QString count = u"select (select count(*) from cuentas), (select count(*) from asientos where clas <= 0), "
+                          "(select sum(imp) from pases) from rdb$database"_s;
+    EXPECT_EQ(rows(destination, count), rows(origin, count));
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "app/ui/tdlgconectform.h"
 
 #include "app/appstate.h"
+#include "app/companyconvert.h"
 #include "app/companylist.h"
 #include "app/companypaths.h"
 #include "app/prompter.h"
 #include "controls/widgethelpers.h"
 
+#include "db/dberror.h"
+
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,10 +51,16 @@ TDlgConectForm::TDlgConectForm(AppState &state, Prompter &prompter, AskDriveLett
     auto *import = new QWidget(m_PageControl1);
     import->setObjectName(QStringLiteral("TabImportar"));
     auto *importLayout = new QVBoxLayout(import);
-    auto *notice = new QLabel(QStringLiteral("La conversión de empresas de NUBO2 todavía no está disponible en esta versión."), import);
+    auto *notice = new QLabel(QStringLiteral("Para que las empresas creadas con la versión anterior NUBO2 \n"
+                                             "se puedan utilizar en NUBO3 es necesario realizar un proceso \n"
+                                             "de conversión. Esta opción le permite abrir una empresa de la \n"
+                                             "versión anterior y convertirla para ser utilizada en NUBO3. "),
+                              import);
     notice->setObjectName(QStringLiteral("LImportar"));
-    notice->setWordWrap(true);
     importLayout->addWidget(notice);
+    auto *convert = new QPushButton(QStringLiteral(" Importar de versión anterior NUBO2"), import);
+    convert->setObjectName(QStringLiteral("BtImportar"));
+    importLayout->addWidget(convert);
     importLayout->addStretch();
     m_PageControl1->addTab(import, QStringLiteral("Importar de NUBO2"));
 
@@ -64,6 +75,7 @@ TDlgConectForm::TDlgConectForm(AppState &state, Prompter &prompter, AskDriveLett
     connect(browse, &QToolButton::clicked, this, &TDlgConectForm::SpeedButton1Click);
     connect(m_cmLocal, &QComboBox::activated, this, &TDlgConectForm::cmLocalSelect);
     connect(m_BtAceptar, &QPushButton::clicked, this, &TDlgConectForm::BtAceptarClick);
+    connect(convert, &QPushButton::clicked, this, &TDlgConectForm::BtImportarClick);
     connect(m_PageControl1, &QTabWidget::currentChanged, this,
             [this](int page) { m_BtAceptar->setEnabled(page == 0); });
     FormShow();
@@ -114,6 +126,62 @@ void TDlgConectForm::BtAceptarClick()
         || (m_remoteFound && !SaveCompanyList(RemoteListPath(), m_remote, &error)))
         m_prompter.showError(error);
     accept();
+}
+
+void TDlgConectForm::BtImportarClick()
+{
+    const QString file = m_prompter.openFileName(QStringLiteral("Importar de NUBO2"), m_state.DataDir,
+                                                 QStringLiteral("Bases NUBO2 (*.nub)"));
+    if (file.isEmpty())
+        return;
+    db::ConnectionParams old = m_state.companyParams();
+    old.database = file;
+    try {
+        if (!IsPreviousVersion(old)) {
+            m_prompter.showNotice(QStringLiteral("La base de datos seleccionada no se puede convertir porque "
+                                                 "corresponde a la versión actual NUBO3"));
+            return;
+        }
+    } catch (const db::Error &e) {
+        m_prompter.showError(e.message());
+        return;
+    }
+    if (!ConfirmYesNo(m_prompter, QStringLiteral("Desea importar la base seleccionada ") + file))
+        return;
+
+    ConversionResult result;
+    {
+        QWidget wait(this, Qt::Dialog);
+        wait.setObjectName(QStringLiteral("FEspere"));
+        wait.setWindowTitle(QStringLiteral("Espere por favor..."));
+        auto *waitLayout = new QVBoxLayout(&wait);
+        waitLayout->addWidget(new QLabel(QStringLiteral("Procesando base de datos..."), &wait));
+        wait.show();
+        QApplication::processEvents();
+        result = ConvertCompany(old, m_state.DataDir, QDir(m_state.ProgramDir).filePath(QStringLiteral("nubo0.fdb")));
+    }
+    switch (result.outcome) {
+    case ConversionResult::Outcome::Failed:
+        m_prompter.showError(QStringLiteral("La base de datos no se pudo procesar correctamente")
+                             + (result.error.isEmpty() ? QString() : QStringLiteral("\n") + result.error));
+        return;
+    case ConversionResult::Outcome::TargetExists:
+        m_prompter.showNotice(QStringLiteral("La base de datos seleccionada no se puede convertir porque ya existe "
+                                             "una base NUBO3 con el mismo nombre"));
+        return;
+    case ConversionResult::Outcome::Converted:
+        break;
+    }
+    remember(result.path);
+    ShowNotice(m_prompter, QStringLiteral("Proceso terminado"));
+    db::ConnectionParams converted = old;
+    converted.database = result.path;
+    try {
+        AdjustVersion(converted);
+    } catch (const db::Error &e) {
+        m_prompter.showError(e.message());
+    }
+    BtAceptarClick(); // the new company is the one to open
 }
 
 bool TDlgConectForm::Run(AppState &state, Prompter &prompter, QWidget *parent, AskDriveLetter askDriveLetter)

@@ -30,6 +30,8 @@ private:
     void SpeedButton1Click();
     void cmLocalSelect(int index);
     void BtAceptarClick();
+    // "Importar de NUBO2": converts a company of the previous version and opens it.
+    void BtImportarClick();
     void remember(const QString &path);
 
     AppState &m_state;

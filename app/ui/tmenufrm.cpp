@@ -1,3 +1,4 @@
+#include "app/ui/timport1form.h"
 #include "app/ui/tmenufrm.h"
 
 #include "accounts/ui/chooseaccount.h"
@@ -276,7 +277,7 @@ void TMenuFrm::buildMenus()
     m_commands.value(QStringLiteral("TipComproV"))->setVisible(false);
 
     QMenu *util = mb->addMenu(QStringLiteral("&Utilidades"));
-    addCommand(util, "UtilCopy1", QStringLiteral("&Copiar datos entre Empresas..."), nullptr, N,
+    addCommand(util, "UtilCopy1", QStringLiteral("&Copiar datos entre Empresas..."), &TMenuFrm::UtilCopy1Click, N,
                C::CopyBetweenCompanies);
     addCommand(util, "UtilBackupCopy1", QStringLiteral("Crear respaldo..."), &TMenuFrm::UtilBackupCopy1Click, N);
     addCommand(util, "UtilBackup1", QStringLiteral("Recuperar Respaldo..."), &TMenuFrm::UtilBackup1Click, N,
@@ -848,6 +849,13 @@ void TMenuFrm::btEdEmpreClick()
 {
     if (TEdEmpreFrm::Run(m_state, m_prompter, this))
         RefreshCompanyPanel();
+}
+
+void TMenuFrm::UtilCopy1Click()
+{
+    TImport1Form dialog(m_state, m_prompter, this);
+    dialog.exec();
+    RefreshCompanyPanel();
 }
 
 void TMenuFrm::UtilBackupCopy1Click()

@@ -81,6 +81,7 @@ private:
     void FileNew1Click();
     void FileOpen1Click();
     void btEdEmpreClick();
+    void UtilCopy1Click();
     void UtilBackupCopy1Click();
     void UtilBackup1Click();
     void FileExit1Click();

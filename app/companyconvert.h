@@ -1,0 +1,51 @@
+#pragma once
+
+#include "db/connection.h"
+
+#include <QString>
+
+// Companies kept with the previous version of the program (".nub" files): recognised, converted
+// into a new company file of this schema, and their voucher types brought to this numbering.
+
+// A code in the fixed 20-digit form of the previous version loses its trailing "0000" groups
+// (never below one group); any other code is only trimmed.
+QString NormalisedAccountCode(const QString &code);
+
+// The voucher type of this version for an old letter type ("NC" gives "3", "B" gives "6").
+QString ConvertedVoucherType(const QString &oldType);
+// The letter a voucher type number implies ("A", "B", "C", "M", else "X").
+QString VoucherLetter(int type);
+
+// The 12-character line code of an old voucher line, by its old concept, with `position` the
+// next free concept-row position of the voucher; empty for a line outside the voucher data.
+QString ConvertedLineCode(int oldConcept, int position, bool subtract, QChar side);
+
+// The purchase or sale code list from the old fixed-width codes and sides ("D|4.1|...").
+QString ConvertedCodeList(const QString &codes, const QString &sides);
+
+// True when the file is a company of the previous version (its empresa.vmodo is below 30).
+// Throws db::Error when the file is no company database.
+bool IsPreviousVersion(const db::ConnectionParams &params);
+
+struct ConversionResult
+{
+    enum class Outcome { Converted, TargetExists, Failed };
+    Outcome outcome = Outcome::Failed;
+    QString path;  // the new company file, or the one already there
+    QString error; // why it failed
+};
+
+// The new company's path: the old file's name with ".nb3", in the data folder.
+QString ConvertedCompanyPath(const QString &oldFile, const QString &dataDir);
+
+// Converts the old company into a new file beside the other companies, made from the template.
+// The old file is only read. The new file appears whole or not at all: a failed conversion
+// leaves nothing behind and may be tried again; an existing file is never replaced.
+ConversionResult ConvertCompany(const db::ConnectionParams &oldCompany, const QString &dataDir,
+                                const QString &templatePath);
+
+// Rewrites the voucher types of a company whose vouchers are still numbered as the previous
+// version did (0 invoice ... 6), the document types of its accounts and the old 7-character
+// VAT line codes. Gives "Este proceso no es necesario en esta empresa" when the voucher types
+// are already of this numbering, else empty.
+QString AdjustVersion(const db::ConnectionParams &company);
