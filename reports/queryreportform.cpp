@@ -7,6 +7,8 @@
 #include "reports/engine/statementsource.h"
 #include "reports/engine/textmeasure.h"
 #include "reports/reportframe.h"
+#include "reports/tinfocomprasform.h"
+#include "reports/tinfoprovform.h"
 
 #include <numeric>
 
@@ -56,6 +58,17 @@ qint64 sumValue(const db::Statement &rows, int column, const QString &type)
     if (rows.isNull(column))
         return 0;
     return type == u"float" ? rows.cents(column) : rows.integer(column) * 100;
+}
+
+// A text wider than its column is cut at the column's edge rather than spill into the next.
+QString fitted(const QFont &font, const QString &text, int width)
+{
+    if (report::TextWidth(font, text) <= width)
+        return text;
+    QString cut = text;
+    while (!cut.isEmpty() && report::TextWidth(font, cut) > width)
+        cut.chop(1);
+    return cut;
 }
 
 } // namespace
@@ -144,7 +157,8 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
     const report::ItemStyle enca = frame.style(ReportFont::Enca);
     Band &header = frame.columnHeader(encaLine);
     for (int i = 0; i < cols.size(); ++i)
-        header.addText(rect(i, encaLine), cols[i].title, enca, alignmentOf(cols[i].alignment));
+        header.addText(rect(i, encaLine), fitted(enca.font, cols[i].title, places[i].width), enca,
+                       alignmentOf(cols[i].alignment));
 
     const int line = frame.lineHeight(ReportFont::Cuerpo);
     const report::ItemStyle body = frame.style(ReportFont::Cuerpo);
@@ -154,9 +168,7 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
         const int room = places[i].width;
         const QFont font = body.font;
         report.detail.addField(rect(i, line), [&rows, s, room, font] {
-            const QString text = formatValue(rows, s.column, s.type, s.mask);
-            // A text wider than its column is cut at the column's edge.
-            return report::TextWidth(font, text) <= room ? text : report::WrapText(font, text, room).value(0);
+            return fitted(font, formatValue(rows, s.column, s.type, s.mask), room);
         }, body, alignmentOf(s.alignment));
     }
     frame.decorateBody(report.detail);
@@ -191,7 +203,7 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
         };
     }
 
-    report.summary.height = 2 * totalLine;
+    report.summary.height = (anyTotal ? 2 : 1) * totalLine;
     frame.decorateTotals(report.summary);
     report.summary.addText(QRect(0, 0, frame.width(), totalLine), u"Totales. . . . . . . . . . "_s + m_conf.Titulo, total);
     for (int i = 0; i < cols.size(); ++i)
@@ -248,4 +260,33 @@ bool QueryReportForm::writeSheet(db::Transaction &tr, SheetWriter &sheet, const 
         if (cols[i].totalise)
             sheet.amount(i + 1, r + 2, Cents(m_totals[i]), SheetWriter::Shaded);
     return sheet.error().isEmpty();
+}
+
+std::optional<QuerySubject> QuerySubjectOf(const QString &reportKey, int fiscalYearId)
+{
+    static const struct { QStringView key, caption, query; int kind; bool vouchers; } subjects[] = {
+        {u"Compras", u"Definición de Informes de Compras", u"QC", 1, true},
+        {u"Ventas", u"Definición de Informes de Ventas", u"QV", 2, true},
+        {u"Proveedores", u"Definición de Informes de Proveedores", u"QP", 1, false},
+        {u"Clientes", u"Definición de Informes de Clientes", u"QCL", 2, false},
+    };
+    for (const auto &s : subjects) {
+        if (s.key != reportKey)
+            continue;
+        QuerySubject subject{s.key.toString(), s.caption.toString(), TNBIBQuery(s.query.toString()), s.vouchers};
+        if (s.vouchers)
+            subject.query.setSource(u"pcompras(?, ?)"_s, {fiscalYearId, s.kind});
+        else
+            subject.query.setSource(u"pprov(?)"_s, {s.kind});
+        return subject;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QueryReportForm> MakeQueryReportForm(const QuerySubject &subject, const tReportConf &conf,
+                                                     const CompanyData &company, const QString &reportName)
+{
+    if (subject.vouchers)
+        return std::make_unique<TInfoComprasForm>(conf, company, subject.query, reportName);
+    return std::make_unique<TInfoProvForm>(conf, company, subject.query, reportName);
 }

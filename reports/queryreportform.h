@@ -4,6 +4,8 @@
 #include "reports/tnbibquery.h"
 
 #include <QList>
+#include <memory>
+#include <optional>
 
 namespace db { class Statement; }
 
@@ -54,3 +56,17 @@ private:
     QList<qint64> m_totals;
     qint64 m_count = 0;
 };
+
+// The report generator's subjects by report key ("Compras", "Ventas", "Proveedores",
+// "Clientes"): the dialog's caption, the query with its rows (vouchers of the fiscal year, or
+// the parties) and the report form that prints it.
+struct QuerySubject
+{
+    QString key;
+    QString caption;
+    TNBIBQuery query;
+    bool vouchers = false;
+};
+std::optional<QuerySubject> QuerySubjectOf(const QString &reportKey, int fiscalYearId);
+std::unique_ptr<QueryReportForm> MakeQueryReportForm(const QuerySubject &subject, const tReportConf &conf,
+                                                     const CompanyData &company, const QString &reportName);

@@ -134,7 +134,7 @@ const QList<QueryField> &KnownFields(const QString &queryName)
 {
     static const QList<QueryField> qc = {
         {0, u"FECH"_s, u"Fecha"_s, u"date"_s, 10, u"FECHA"_s},
-        {1, u"NUMAS"_s, u"Número de asiento"_s, u"integer"_s, 6, u"ASIENTO"_s},
+        {1, u"NUMAS"_s, u"Número de asiento"_s, u"integer"_s, 8, u"ASIENTO"_s},
         {2, u"MES2"_s, u"Mes de IVA"_s, u"m/year"_s, 7, u"MES IVA"_s},
         {3, u"TIPNRO"_s, u"Comprobante"_s, u"string"_s, 18, u"COMPROBANTE"_s},
         {4, u"TIP"_s, u"Tipo de comprobante"_s, u"string"_s, 5, u"TIPO"_s},
@@ -184,7 +184,7 @@ const QList<QueryField> &KnownFields(const QString &queryName)
     };
     static const QList<QueryField> qv = {
         {0, u"FECH"_s, u"Fecha"_s, u"date"_s, 10, u"FECHA"_s},
-        {1, u"NUMAS"_s, u"Número de asiento"_s, u"integer"_s, 6, u"ASIENTO"_s},
+        {1, u"NUMAS"_s, u"Número de asiento"_s, u"integer"_s, 8, u"ASIENTO"_s},
         {2, u"MES2"_s, u"Mes de IVA"_s, u"m/year"_s, 7, u"MES IVA"_s},
         {3, u"TIPNRO"_s, u"Comprobante"_s, u"string"_s, 18, u"COMPROBANTE"_s},
         {4, u"TIP"_s, u"Tipo de comprobante"_s, u"string"_s, 5, u"TIPO"_s},
@@ -749,4 +749,9 @@ void TNBIBQuery::chooseDefinition(db::Transaction &tr, const QString &report)
 {
     CurrentDefinition = report;
     WriteDefValue(tr, u"Q"_s, QueryName, u"General"_s, u"FilterName"_s, report);
+}
+
+void TNBIBQuery::deleteDefinition(db::Transaction &tr, const QString &report) const
+{
+    tr.exec(u"delete from defquery where typ = 'F' and qry = ? and section = ?"_s, {QueryName, report});
 }

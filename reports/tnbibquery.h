@@ -158,6 +158,8 @@ public:
     // commits once, so a failure leaves the old definition whole. Columns that count are
     // numbered from 0 without gaps.
     std::optional<QString> saveDefinition(db::Transaction &tr, const QString &oldName, const ReportDefinition &def) const;
+    // Removes every row of the definition.
+    void deleteDefinition(db::Transaction &tr, const QString &report) const;
     // The manager's choice: current and remembered.
     void chooseDefinition(db::Transaction &tr, const QString &report);
 

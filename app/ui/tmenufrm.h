@@ -111,6 +111,10 @@ private:
     void ReportGlobal1Click();
     void ReportLedger1Click();
     void AnlisisdeCuenta1Click();
+    void Compras2Click();
+    void Providers2Click();
+    void ReportSales1Click();
+    void Customers2Click();
 
     void Timer1Timer();
     void BtnLatClick();

@@ -154,7 +154,7 @@ AS
 BEGIN
   DELETE FROM defquery WHERE typ = 'Q' AND qry IN ('QC', 'QV', 'QP', 'QCL') AND section = 'Fields';
   INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QC', 'Fields', '0', '0|FECH|Fecha|date|10|FECHA');
-  INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QC', 'Fields', '1', '1|NUMAS|Número de asiento|integer|6|ASIENTO');
+  INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QC', 'Fields', '1', '1|NUMAS|Número de asiento|integer|8|ASIENTO');
   INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QC', 'Fields', '2', '2|MES2|Mes de IVA|m/year|7|MES IVA');
   INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QC', 'Fields', '3', '3|TIPNRO|Comprobante|string|18|COMPROBANTE');
   INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QC', 'Fields', '4', '4|TIP|Tipo de comprobante|string|5|TIPO');
@@ -204,7 +204,7 @@ BEGIN
   IF (NOT EXISTS (SELECT 1 FROM defquery WHERE typ = 'Q' AND qry = 'QC' AND section = 'General' AND ky = 'FilterName')) THEN
     INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QC', 'General', 'FilterName', 'Compras por fecha');
   INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QV', 'Fields', '0', '0|FECH|Fecha|date|10|FECHA');
-  INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QV', 'Fields', '1', '1|NUMAS|Número de asiento|integer|6|ASIENTO');
+  INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QV', 'Fields', '1', '1|NUMAS|Número de asiento|integer|8|ASIENTO');
   INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QV', 'Fields', '2', '2|MES2|Mes de IVA|m/year|7|MES IVA');
   INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QV', 'Fields', '3', '3|TIPNRO|Comprobante|string|18|COMPROBANTE');
   INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('Q', 'QV', 'Fields', '4', '4|TIP|Tipo de comprobante|string|5|TIPO');
@@ -292,7 +292,7 @@ BEGIN
   IF (NOT EXISTS (SELECT 1 FROM defquery WHERE typ = 'F' AND qry = 'QC' AND section = 'Compras por fecha')) THEN
   BEGIN
     INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QC', 'Compras por fecha', '0', '0|Fecha|FECHA|10|0|dd/mm/yyyy|0');
-    INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QC', 'Compras por fecha', '1', '1|Número de asiento|ASIENTO|6|0|0|1');
+    INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QC', 'Compras por fecha', '1', '1|Número de asiento|ASIENTO|8|0|0|1');
     INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QC', 'Compras por fecha', '2', '3|Comprobante|COMPROBANTE|18|0||0');
     INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QC', 'Compras por fecha', '3', '8|Proveedor|PROVEEDOR|30|0||0');
     INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QC', 'Compras por fecha', '4', '9|CUIT|CUIT|13|0||0');
@@ -316,7 +316,7 @@ BEGIN
   IF (NOT EXISTS (SELECT 1 FROM defquery WHERE typ = 'F' AND qry = 'QV' AND section = 'Ventas por fecha')) THEN
   BEGIN
     INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QV', 'Ventas por fecha', '0', '0|Fecha|FECHA|10|0|dd/mm/yyyy|0');
-    INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QV', 'Ventas por fecha', '1', '1|Número de asiento|ASIENTO|6|0|0|1');
+    INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QV', 'Ventas por fecha', '1', '1|Número de asiento|ASIENTO|8|0|0|1');
     INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QV', 'Ventas por fecha', '2', '3|Comprobante|COMPROBANTE|18|0||0');
     INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QV', 'Ventas por fecha', '3', '8|Cliente|CLIENTE|30|0||0');
     INSERT INTO defquery (typ, qry, section, ky, valor) VALUES ('F', 'QV', 'Ventas por fecha', '4', '9|CUIT|CUIT|13|0||0');

@@ -10,6 +10,7 @@
 #include "reports/tinfresctafrm.h"
 #include "reports/tinfresumform.h"
 #include "reports/ui/runreport.h"
+#include "reports/ui/tdlgcomprofrm.h"
 #include "reports/ui/tdlginfomayor.h"
 #include "reports/ui/tdlgresctaform.h"
 #include "reports/ui/tfdlginfbal.h"
@@ -122,4 +123,14 @@ void ReportCommands::ReportAnalysis()
     TInfResCtaFrm form(m_settings.conf, m_state.companyData, dialog->query());
     form.setSheetHeading(dialog->accountText(), m_state.CurrentFiscalYearLabel);
     RunReport(form, *dialog->output(), m_settings.key, m_state.company, m_prompter, m_parent);
+}
+
+void ReportCommands::QueryReports(const QString &reportKey)
+{
+    auto subject = QuerySubjectOf(reportKey, m_state.CurrentFiscalYear.id);
+    if (!subject)
+        return;
+    m_settings.LoadReportSettings(reportKey);
+    TDlgComproFrm dialog(m_state, m_settings, m_prompter, std::move(*subject), m_parent);
+    dialog.exec();
 }

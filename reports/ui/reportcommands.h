@@ -22,6 +22,8 @@ public:
     void ReportSummary();
     void ReportLedger();
     void ReportAnalysis();
+    // The report generator of a subject: "Compras", "Ventas", "Proveedores", "Clientes".
+    void QueryReports(const QString &reportKey);
     // The journal of one entry, from the entry browser.
     void PrintEntry(int entryId);
 
