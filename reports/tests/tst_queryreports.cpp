@@ -5,6 +5,8 @@
 #include "reports/tinfocomprasform.h"
 #include "reports/tinfoprovform.h"
 #include "reporttesthelpers.h"
+#include "sheetreader.h"
+#include "reports/sheetwriter.h"
 
 #include <QFile>
 #include <QSet>
@@ -145,6 +147,29 @@ TEST_F(QueryReports, PagesCarrySubtotalsOfTheRowsPrintedSoFar)
     // Number sums: 1 + 2 + 3 + 4.
     EXPECT_EQ(f.totals().value(0), 1000);
     EXPECT_TRUE(dump.contains(u"10,00"_s));
+}
+
+// The worksheet has a row per voucher and the same totals as the printed report.
+TEST_F(QueryReports, WorksheetCarriesTheRowsAndTotals)
+{
+    const QString file = m_work.file(u"compras.xlsx"_s);
+    auto f = form(u"QC"_s, u"Compras por fecha"_s);
+    {
+        db::Transaction tr = begin();
+        std::unique_ptr<SheetWriter> sheet = OpenSheetWriter(file);
+        ASSERT_TRUE(f->writeSheet(tr, *sheet, {}));
+        ASSERT_EQ(sheet->finish(), QString());
+    }
+    const SheetCells cells = ReadXlsx(file);
+    EXPECT_EQ(TextAt(cells, 4, 1), u"FECHA"_s);
+    EXPECT_EQ(TextAt(cells, 5, 4), u"O'Brien"_s);
+    EXPECT_EQ(TextAt(cells, 8, 3), u"FA 0002-00000014"_s);
+    const std::vector<int> totals = RowsWith(cells, 1, u"Totales. . . . . . . . . . "_s);
+    ASSERT_EQ(totals.size(), 1u);
+    const auto total = cells.find({totals[0] + 1, 8});
+    ASSERT_NE(total, cells.end());
+    EXPECT_DOUBLE_EQ(total->second.number, double(independentTotal(1, u"IM0"_s)) / 100);
+    EXPECT_EQ(f->rowCount(), 4);
 }
 
 // A definition's filter reaches the printed rows; none left gives the message and no pages.

@@ -240,7 +240,8 @@ bool TDlgComproFrm::run(ReportOutput output)
     if (name.isEmpty())
         return false;
     tReportConf conf = m_settings.conf;
-    conf.Titulo = m_EdTitulo->text();
+    // Without a title of its own the report is titled by its definition.
+    conf.Titulo = m_EdTitulo->text().isEmpty() ? name : m_EdTitulo->text();
     conf.subtitulo = m_EdSubtitulo->text();
     conf.Textpie = m_EdPie->text().isEmpty() ? u"NUBO - "_s : m_EdPie->text();
     QuerySubject subject = m_subject;

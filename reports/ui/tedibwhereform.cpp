@@ -182,7 +182,11 @@ TEdIBWhereForm::TEdIBWhereForm(const db::Company &company, Prompter &prompter, c
     layout->addLayout(head);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
-    resize(760, 420);
+    m_columns->setColumnWidth(CCampo, 190);
+    m_columns->setColumnWidth(CFormato, 130);
+    m_conditions->setColumnWidth(KCampo, 190);
+    m_conditions->setColumnWidth(KComparacion, 170);
+    resize(980, 440);
 
     ReportDefinition def;
     if (!oldName.isEmpty())
