@@ -144,6 +144,9 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
     m_totals = QList<qint64>(cols.size(), 0);
     ReportFrame::Options options;
     options.countLine = [this] { return u"NUBO - "_s + QString::number(m_count) + u" registros procesados  "_s; };
+    const bool anyTotal = std::any_of(cols.begin(), cols.end(), [](const Slot &s) { return s.totalise; });
+    const int line = ReportFrame::lineHeight(m_conf, ReportFont::Cuerpo);
+    options.footerReserve = anyTotal ? line : 0;
     ReportFrame frame(report, m_conf, m_company, options);
 
     const int gap = 20;
@@ -160,7 +163,6 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
         header.addText(rect(i, encaLine), fitted(enca.font, cols[i].title, places[i].width), enca,
                        alignmentOf(cols[i].alignment));
 
-    const int line = frame.lineHeight(ReportFont::Cuerpo);
     const report::ItemStyle body = frame.style(ReportFont::Cuerpo);
     report.detail.height = line;
     for (int i = 0; i < cols.size(); ++i) {
@@ -180,7 +182,6 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
                 m_totals[i] += sumValue(rows, cols[i].column, cols[i].type);
     };
 
-    const bool anyTotal = std::any_of(cols.begin(), cols.end(), [](const Slot &s) { return s.totalise; });
     const int totalLine = frame.lineHeight(ReportFont::Total);
     const report::ItemStyle total = frame.style(ReportFont::Total);
     auto sumText = [this](int i) { return FormatNumberMask(centsText(m_totals[i]), TotalMask); };
@@ -188,14 +189,13 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
     // Page subtotals above the footer's lines, on every page but the one where the data end.
     if (anyTotal) {
         Band &footer = report.pageFooter;
-        const int top = footer.height;
+        const int top = 0;
         QList<report::BandElement *> subtotals;
         subtotals << &footer.addText(QRect(0, top, frame.width(), line), u"Subtotales. . . ."_s, body);
         for (int i = 0; i < cols.size(); ++i)
             if (cols[i].totalise)
                 subtotals << &footer.addField(rect(i, line).translated(0, top), [sumText, i] { return sumText(i); }, body,
                                               Qt::AlignRight | Qt::AlignVCenter);
-        footer.height += line;
         report.pageFooter.beforePrint = [this, subtotals] {
             for (report::BandElement *e : subtotals)
                 e->visible = !report.state().dataEnded;

@@ -20,6 +20,7 @@ namespace {
 class QueryReports : public QueryFixture
 {
 protected:
+    void printStandardDefinitions();
     TNBIBQuery subject(const QString &name) const
     {
         TNBIBQuery q(name);
@@ -66,7 +67,7 @@ QString totalText(qint64 cents)
 
 // Every standard definition of the four subjects prints to PDF, with the totals the
 // vouchers hold and a line per row.
-TEST_F(QueryReports, StandardDefinitionsPrintToPdfWithTheTotalsOfTheVouchers)
+void QueryReports::printStandardDefinitions()
 {
     int reports = 0;
     for (const QString name : {u"QC"_s, u"QV"_s, u"QP"_s, u"QCL"_s}) {
@@ -115,6 +116,32 @@ TEST_F(QueryReports, StandardDefinitionsPrintToPdfWithTheTotalsOfTheVouchers)
         }
     }
     EXPECT_EQ(reports, 8);
+}
+
+TEST_F(QueryReports, StandardDefinitionsPrintToPdfWithTheTotalsOfTheVouchers)
+{
+    printStandardDefinitions();
+}
+
+// The demo company, with its vouchers as the voucher window stores them.
+class DemoQueryReports : public QueryReports
+{
+protected:
+    void SetUp() override
+    {
+        m_state.company.setParams({testsupport::copyTemplate(m_work.path(), u"demo0.fdb"_s)});
+        db::Transaction tr = begin();
+        db::Statement year = tr.query(u"select first 1 id from ejerc order by id"_s);
+        ASSERT_TRUE(year.next());
+        m_year = int(year.integer(0));
+    }
+};
+
+TEST_F(DemoQueryReports, StandardDefinitionsPrintToPdfWithTheTotalsOfTheVouchers)
+{
+    ASSERT_GT(cents(u"select count(*) from asientos where idej = ? and clas in (1, 2)"_s, {m_year}), 0)
+        << "the demo company has vouchers";
+    printStandardDefinitions();
 }
 
 // Page subtotals show on every page but the last; the last shows the totals.
