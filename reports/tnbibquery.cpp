@@ -130,144 +130,76 @@ QString ReportDefinition::orderByClause() const
     return t;
 }
 
+namespace {
+
+// The columns of pcompras: the voucher, its party ("Proveedor" or "Cliente") and its lines.
+QList<QueryField> voucherFields(const QString &party)
+{
+    QList<QueryField> f = {
+        {0, u"FECH"_s, u"Fecha"_s, u"date"_s, 10, u"FECHA"_s},
+        {1, u"NUMAS"_s, u"Número de asiento"_s, u"integer"_s, 8, u"ASIENTO"_s},
+        {2, u"MES2"_s, u"Mes de IVA"_s, u"m/year"_s, 7, u"MES IVA"_s},
+        {3, u"TIPNRO"_s, u"Comprobante"_s, u"string"_s, 18, u"COMPROBANTE"_s},
+        {4, u"TIP"_s, u"Tipo de comprobante"_s, u"string"_s, 5, u"TIPO"_s},
+        {5, u"NRO"_s, u"Número de comprobante"_s, u"string"_s, 14, u"NUMERO"_s},
+        {6, u"DESCRIP"_s, u"Descripción"_s, u"string"_s, 35, u"DESCRIPCION"_s},
+        {7, u"CODPR"_s, u"Código de "_s + party.toLower(), u"string"_s, 14, u"CODIGO"_s},
+        {8, u"PROVE"_s, party, u"string"_s, 30, party.toUpper()},
+        {9, u"CUIT"_s, u"CUIT"_s, u"string"_s, 13, u"CUIT"_s},
+        {10, u"LOC"_s, u"Localidad"_s, u"string"_s, 18, u"LOCALIDAD"_s},
+        {11, u"CP"_s, u"Código postal"_s, u"string"_s, 8, u"C.P."_s},
+        {12, u"PROVINCIA"_s, u"Provincia"_s, u"string"_s, 15, u"PROVINCIA"_s},
+        {13, u"CLAS"_s, u"Responsabilidad IVA"_s, u"string"_s, 5, u"RESP."_s},
+        {14, u"CLAS2"_s, u"Tipo y letra"_s, u"string"_s, 5, u"T-L"_s},
+        {15, u"IVA"_s, u"IVA"_s, u"float"_s, 12, u"IVA"_s},
+        {16, u"PORIB"_s, u"Porcentaje Ingresos Brutos"_s, u"float"_s, 7, u"% IB"_s},
+        {17, u"OTROS"_s, u"Otros conceptos"_s, u"float"_s, 12, u"OTROS"_s},
+        {18, u"REF"_s, u"Referencia"_s, u"string"_s, 15, u"REFERENCIA"_s},
+        {19, u"IM0"_s, u"Total"_s, u"float"_s, 13, u"TOTAL"_s},
+    };
+    for (int i = 1; i <= 12; ++i)
+        f.append({int(f.size()), u"IM"_s + QString::number(i), u"Importe línea "_s + QString::number(i + 1), u"float"_s, 12,
+                  u"IMPORTE "_s + QString::number(i + 1)});
+    for (int i = 0; i <= 12; ++i)
+        f.append({int(f.size()), u"DET"_s + QString::number(i), u"Detalle línea "_s + QString::number(i + 1), u"string"_s, 20,
+                  u"DETALLE "_s + QString::number(i + 1)});
+    f.append({int(f.size()), u"FECH"_s, u"Día de la fecha"_s, u"day"_s, 4, u"DIA"_s});
+    f.append({int(f.size()), u"FECH"_s, u"Mes de la fecha"_s, u"month"_s, 4, u"MES"_s});
+    f.append({int(f.size()), u"MES"_s, u"Mes de IVA (número)"_s, u"integer"_s, 6, u"MES"_s});
+    return f;
+}
+
+// The columns of pprov, titled for its party ("PROVEEDOR" or "CLIENTE").
+QList<QueryField> partyFields(const QString &party)
+{
+    return {
+        {0, u"COD2"_s, u"Código"_s, u"string"_s, 14, u"CODIGO"_s},
+        {1, u"CUENTA"_s, u"Nombre"_s, u"string"_s, 35, party},
+        {2, u"CUENTA2"_s, u"Código y nombre"_s, u"string"_s, 45, party},
+        {3, u"RESPIVA"_s, u"Responsabilidad IVA"_s, u"string"_s, 6, u"RESP."_s},
+        {4, u"TDOC"_s, u"Tipo de documento"_s, u"string"_s, 6, u"T.DOC"_s},
+        {5, u"DOC"_s, u"Documento"_s, u"string"_s, 14, u"DOCUMENTO"_s},
+        {6, u"DOMIC"_s, u"Domicilio"_s, u"string"_s, 30, u"DOMICILIO"_s},
+        {7, u"LOC"_s, u"Localidad"_s, u"string"_s, 18, u"LOCALIDAD"_s},
+        {8, u"CPOST"_s, u"Código postal"_s, u"string"_s, 8, u"C.P."_s},
+        {9, u"PROVINCIA"_s, u"Provincia"_s, u"string"_s, 15, u"PROVINCIA"_s},
+        {10, u"TELEF"_s, u"Teléfonos"_s, u"string"_s, 18, u"TELEFONOS"_s},
+        {11, u"IB"_s, u"Ingresos Brutos"_s, u"string"_s, 13, u"ING. BRUTOS"_s},
+        {12, u"GAN"_s, u"Ganancias"_s, u"string"_s, 13, u"GANANCIAS"_s},
+        {13, u"CONTACTO"_s, u"Contacto"_s, u"string"_s, 20, u"CONTACTO"_s},
+        {14, u"EMAIL"_s, u"Correo electrónico"_s, u"string"_s, 25, u"E-MAIL"_s},
+        {15, u"WEB"_s, u"Sitio web"_s, u"string"_s, 25, u"WEB"_s},
+    };
+}
+
+} // namespace
+
 const QList<QueryField> &KnownFields(const QString &queryName)
 {
-    static const QList<QueryField> qc = {
-        {0, u"FECH"_s, u"Fecha"_s, u"date"_s, 10, u"FECHA"_s},
-        {1, u"NUMAS"_s, u"Número de asiento"_s, u"integer"_s, 8, u"ASIENTO"_s},
-        {2, u"MES2"_s, u"Mes de IVA"_s, u"m/year"_s, 7, u"MES IVA"_s},
-        {3, u"TIPNRO"_s, u"Comprobante"_s, u"string"_s, 18, u"COMPROBANTE"_s},
-        {4, u"TIP"_s, u"Tipo de comprobante"_s, u"string"_s, 5, u"TIPO"_s},
-        {5, u"NRO"_s, u"Número de comprobante"_s, u"string"_s, 14, u"NUMERO"_s},
-        {6, u"DESCRIP"_s, u"Descripción"_s, u"string"_s, 35, u"DESCRIPCION"_s},
-        {7, u"CODPR"_s, u"Código de proveedor"_s, u"string"_s, 14, u"CODIGO"_s},
-        {8, u"PROVE"_s, u"Proveedor"_s, u"string"_s, 30, u"PROVEEDOR"_s},
-        {9, u"CUIT"_s, u"CUIT"_s, u"string"_s, 13, u"CUIT"_s},
-        {10, u"LOC"_s, u"Localidad"_s, u"string"_s, 18, u"LOCALIDAD"_s},
-        {11, u"CP"_s, u"Código postal"_s, u"string"_s, 8, u"C.P."_s},
-        {12, u"PROVINCIA"_s, u"Provincia"_s, u"string"_s, 15, u"PROVINCIA"_s},
-        {13, u"CLAS"_s, u"Responsabilidad IVA"_s, u"string"_s, 5, u"RESP."_s},
-        {14, u"CLAS2"_s, u"Tipo y letra"_s, u"string"_s, 5, u"T-L"_s},
-        {15, u"IVA"_s, u"IVA"_s, u"float"_s, 12, u"IVA"_s},
-        {16, u"PORIB"_s, u"Porcentaje Ingresos Brutos"_s, u"float"_s, 7, u"% IB"_s},
-        {17, u"OTROS"_s, u"Otros conceptos"_s, u"float"_s, 12, u"OTROS"_s},
-        {18, u"REF"_s, u"Referencia"_s, u"string"_s, 15, u"REFERENCIA"_s},
-        {19, u"IM0"_s, u"Total"_s, u"float"_s, 13, u"TOTAL"_s},
-        {20, u"IM1"_s, u"Importe línea 2"_s, u"float"_s, 12, u"IMPORTE 2"_s},
-        {21, u"IM2"_s, u"Importe línea 3"_s, u"float"_s, 12, u"IMPORTE 3"_s},
-        {22, u"IM3"_s, u"Importe línea 4"_s, u"float"_s, 12, u"IMPORTE 4"_s},
-        {23, u"IM4"_s, u"Importe línea 5"_s, u"float"_s, 12, u"IMPORTE 5"_s},
-        {24, u"IM5"_s, u"Importe línea 6"_s, u"float"_s, 12, u"IMPORTE 6"_s},
-        {25, u"IM6"_s, u"Importe línea 7"_s, u"float"_s, 12, u"IMPORTE 7"_s},
-        {26, u"IM7"_s, u"Importe línea 8"_s, u"float"_s, 12, u"IMPORTE 8"_s},
-        {27, u"IM8"_s, u"Importe línea 9"_s, u"float"_s, 12, u"IMPORTE 9"_s},
-        {28, u"IM9"_s, u"Importe línea 10"_s, u"float"_s, 12, u"IMPORTE 10"_s},
-        {29, u"IM10"_s, u"Importe línea 11"_s, u"float"_s, 12, u"IMPORTE 11"_s},
-        {30, u"IM11"_s, u"Importe línea 12"_s, u"float"_s, 12, u"IMPORTE 12"_s},
-        {31, u"IM12"_s, u"Importe línea 13"_s, u"float"_s, 12, u"IMPORTE 13"_s},
-        {32, u"DET0"_s, u"Detalle línea 1"_s, u"string"_s, 20, u"DETALLE 1"_s},
-        {33, u"DET1"_s, u"Detalle línea 2"_s, u"string"_s, 20, u"DETALLE 2"_s},
-        {34, u"DET2"_s, u"Detalle línea 3"_s, u"string"_s, 20, u"DETALLE 3"_s},
-        {35, u"DET3"_s, u"Detalle línea 4"_s, u"string"_s, 20, u"DETALLE 4"_s},
-        {36, u"DET4"_s, u"Detalle línea 5"_s, u"string"_s, 20, u"DETALLE 5"_s},
-        {37, u"DET5"_s, u"Detalle línea 6"_s, u"string"_s, 20, u"DETALLE 6"_s},
-        {38, u"DET6"_s, u"Detalle línea 7"_s, u"string"_s, 20, u"DETALLE 7"_s},
-        {39, u"DET7"_s, u"Detalle línea 8"_s, u"string"_s, 20, u"DETALLE 8"_s},
-        {40, u"DET8"_s, u"Detalle línea 9"_s, u"string"_s, 20, u"DETALLE 9"_s},
-        {41, u"DET9"_s, u"Detalle línea 10"_s, u"string"_s, 20, u"DETALLE 10"_s},
-        {42, u"DET10"_s, u"Detalle línea 11"_s, u"string"_s, 20, u"DETALLE 11"_s},
-        {43, u"DET11"_s, u"Detalle línea 12"_s, u"string"_s, 20, u"DETALLE 12"_s},
-        {44, u"DET12"_s, u"Detalle línea 13"_s, u"string"_s, 20, u"DETALLE 13"_s},
-        {45, u"FECH"_s, u"Día de la fecha"_s, u"day"_s, 4, u"DIA"_s},
-        {46, u"FECH"_s, u"Mes de la fecha"_s, u"month"_s, 4, u"MES"_s},
-        {47, u"MES"_s, u"Mes de IVA (número)"_s, u"integer"_s, 6, u"MES"_s},
-    };
-    static const QList<QueryField> qv = {
-        {0, u"FECH"_s, u"Fecha"_s, u"date"_s, 10, u"FECHA"_s},
-        {1, u"NUMAS"_s, u"Número de asiento"_s, u"integer"_s, 8, u"ASIENTO"_s},
-        {2, u"MES2"_s, u"Mes de IVA"_s, u"m/year"_s, 7, u"MES IVA"_s},
-        {3, u"TIPNRO"_s, u"Comprobante"_s, u"string"_s, 18, u"COMPROBANTE"_s},
-        {4, u"TIP"_s, u"Tipo de comprobante"_s, u"string"_s, 5, u"TIPO"_s},
-        {5, u"NRO"_s, u"Número de comprobante"_s, u"string"_s, 14, u"NUMERO"_s},
-        {6, u"DESCRIP"_s, u"Descripción"_s, u"string"_s, 35, u"DESCRIPCION"_s},
-        {7, u"CODPR"_s, u"Código de cliente"_s, u"string"_s, 14, u"CODIGO"_s},
-        {8, u"PROVE"_s, u"Cliente"_s, u"string"_s, 30, u"CLIENTE"_s},
-        {9, u"CUIT"_s, u"CUIT"_s, u"string"_s, 13, u"CUIT"_s},
-        {10, u"LOC"_s, u"Localidad"_s, u"string"_s, 18, u"LOCALIDAD"_s},
-        {11, u"CP"_s, u"Código postal"_s, u"string"_s, 8, u"C.P."_s},
-        {12, u"PROVINCIA"_s, u"Provincia"_s, u"string"_s, 15, u"PROVINCIA"_s},
-        {13, u"CLAS"_s, u"Responsabilidad IVA"_s, u"string"_s, 5, u"RESP."_s},
-        {14, u"CLAS2"_s, u"Tipo y letra"_s, u"string"_s, 5, u"T-L"_s},
-        {15, u"IVA"_s, u"IVA"_s, u"float"_s, 12, u"IVA"_s},
-        {16, u"PORIB"_s, u"Porcentaje Ingresos Brutos"_s, u"float"_s, 7, u"% IB"_s},
-        {17, u"OTROS"_s, u"Otros conceptos"_s, u"float"_s, 12, u"OTROS"_s},
-        {18, u"REF"_s, u"Referencia"_s, u"string"_s, 15, u"REFERENCIA"_s},
-        {19, u"IM0"_s, u"Total"_s, u"float"_s, 13, u"TOTAL"_s},
-        {20, u"IM1"_s, u"Importe línea 2"_s, u"float"_s, 12, u"IMPORTE 2"_s},
-        {21, u"IM2"_s, u"Importe línea 3"_s, u"float"_s, 12, u"IMPORTE 3"_s},
-        {22, u"IM3"_s, u"Importe línea 4"_s, u"float"_s, 12, u"IMPORTE 4"_s},
-        {23, u"IM4"_s, u"Importe línea 5"_s, u"float"_s, 12, u"IMPORTE 5"_s},
-        {24, u"IM5"_s, u"Importe línea 6"_s, u"float"_s, 12, u"IMPORTE 6"_s},
-        {25, u"IM6"_s, u"Importe línea 7"_s, u"float"_s, 12, u"IMPORTE 7"_s},
-        {26, u"IM7"_s, u"Importe línea 8"_s, u"float"_s, 12, u"IMPORTE 8"_s},
-        {27, u"IM8"_s, u"Importe línea 9"_s, u"float"_s, 12, u"IMPORTE 9"_s},
-        {28, u"IM9"_s, u"Importe línea 10"_s, u"float"_s, 12, u"IMPORTE 10"_s},
-        {29, u"IM10"_s, u"Importe línea 11"_s, u"float"_s, 12, u"IMPORTE 11"_s},
-        {30, u"IM11"_s, u"Importe línea 12"_s, u"float"_s, 12, u"IMPORTE 12"_s},
-        {31, u"IM12"_s, u"Importe línea 13"_s, u"float"_s, 12, u"IMPORTE 13"_s},
-        {32, u"DET0"_s, u"Detalle línea 1"_s, u"string"_s, 20, u"DETALLE 1"_s},
-        {33, u"DET1"_s, u"Detalle línea 2"_s, u"string"_s, 20, u"DETALLE 2"_s},
-        {34, u"DET2"_s, u"Detalle línea 3"_s, u"string"_s, 20, u"DETALLE 3"_s},
-        {35, u"DET3"_s, u"Detalle línea 4"_s, u"string"_s, 20, u"DETALLE 4"_s},
-        {36, u"DET4"_s, u"Detalle línea 5"_s, u"string"_s, 20, u"DETALLE 5"_s},
-        {37, u"DET5"_s, u"Detalle línea 6"_s, u"string"_s, 20, u"DETALLE 6"_s},
-        {38, u"DET6"_s, u"Detalle línea 7"_s, u"string"_s, 20, u"DETALLE 7"_s},
-        {39, u"DET7"_s, u"Detalle línea 8"_s, u"string"_s, 20, u"DETALLE 8"_s},
-        {40, u"DET8"_s, u"Detalle línea 9"_s, u"string"_s, 20, u"DETALLE 9"_s},
-        {41, u"DET9"_s, u"Detalle línea 10"_s, u"string"_s, 20, u"DETALLE 10"_s},
-        {42, u"DET10"_s, u"Detalle línea 11"_s, u"string"_s, 20, u"DETALLE 11"_s},
-        {43, u"DET11"_s, u"Detalle línea 12"_s, u"string"_s, 20, u"DETALLE 12"_s},
-        {44, u"DET12"_s, u"Detalle línea 13"_s, u"string"_s, 20, u"DETALLE 13"_s},
-        {45, u"FECH"_s, u"Día de la fecha"_s, u"day"_s, 4, u"DIA"_s},
-        {46, u"FECH"_s, u"Mes de la fecha"_s, u"month"_s, 4, u"MES"_s},
-        {47, u"MES"_s, u"Mes de IVA (número)"_s, u"integer"_s, 6, u"MES"_s},
-    };
-    static const QList<QueryField> qp = {
-        {0, u"COD2"_s, u"Código"_s, u"string"_s, 14, u"CODIGO"_s},
-        {1, u"CUENTA"_s, u"Nombre"_s, u"string"_s, 35, u"PROVEEDOR"_s},
-        {2, u"CUENTA2"_s, u"Código y nombre"_s, u"string"_s, 45, u"PROVEEDOR"_s},
-        {3, u"RESPIVA"_s, u"Responsabilidad IVA"_s, u"string"_s, 6, u"RESP."_s},
-        {4, u"TDOC"_s, u"Tipo de documento"_s, u"string"_s, 6, u"T.DOC"_s},
-        {5, u"DOC"_s, u"Documento"_s, u"string"_s, 14, u"DOCUMENTO"_s},
-        {6, u"DOMIC"_s, u"Domicilio"_s, u"string"_s, 30, u"DOMICILIO"_s},
-        {7, u"LOC"_s, u"Localidad"_s, u"string"_s, 18, u"LOCALIDAD"_s},
-        {8, u"CPOST"_s, u"Código postal"_s, u"string"_s, 8, u"C.P."_s},
-        {9, u"PROVINCIA"_s, u"Provincia"_s, u"string"_s, 15, u"PROVINCIA"_s},
-        {10, u"TELEF"_s, u"Teléfonos"_s, u"string"_s, 18, u"TELEFONOS"_s},
-        {11, u"IB"_s, u"Ingresos Brutos"_s, u"string"_s, 13, u"ING. BRUTOS"_s},
-        {12, u"GAN"_s, u"Ganancias"_s, u"string"_s, 13, u"GANANCIAS"_s},
-        {13, u"CONTACTO"_s, u"Contacto"_s, u"string"_s, 20, u"CONTACTO"_s},
-        {14, u"EMAIL"_s, u"Correo electrónico"_s, u"string"_s, 25, u"E-MAIL"_s},
-        {15, u"WEB"_s, u"Sitio web"_s, u"string"_s, 25, u"WEB"_s},
-    };
-    static const QList<QueryField> qcl = {
-        {0, u"COD2"_s, u"Código"_s, u"string"_s, 14, u"CODIGO"_s},
-        {1, u"CUENTA"_s, u"Nombre"_s, u"string"_s, 35, u"CLIENTE"_s},
-        {2, u"CUENTA2"_s, u"Código y nombre"_s, u"string"_s, 45, u"CLIENTE"_s},
-        {3, u"RESPIVA"_s, u"Responsabilidad IVA"_s, u"string"_s, 6, u"RESP."_s},
-        {4, u"TDOC"_s, u"Tipo de documento"_s, u"string"_s, 6, u"T.DOC"_s},
-        {5, u"DOC"_s, u"Documento"_s, u"string"_s, 14, u"DOCUMENTO"_s},
-        {6, u"DOMIC"_s, u"Domicilio"_s, u"string"_s, 30, u"DOMICILIO"_s},
-        {7, u"LOC"_s, u"Localidad"_s, u"string"_s, 18, u"LOCALIDAD"_s},
-        {8, u"CPOST"_s, u"Código postal"_s, u"string"_s, 8, u"C.P."_s},
-        {9, u"PROVINCIA"_s, u"Provincia"_s, u"string"_s, 15, u"PROVINCIA"_s},
-        {10, u"TELEF"_s, u"Teléfonos"_s, u"string"_s, 18, u"TELEFONOS"_s},
-        {11, u"IB"_s, u"Ingresos Brutos"_s, u"string"_s, 13, u"ING. BRUTOS"_s},
-        {12, u"GAN"_s, u"Ganancias"_s, u"string"_s, 13, u"GANANCIAS"_s},
-        {13, u"CONTACTO"_s, u"Contacto"_s, u"string"_s, 20, u"CONTACTO"_s},
-        {14, u"EMAIL"_s, u"Correo electrónico"_s, u"string"_s, 25, u"E-MAIL"_s},
-        {15, u"WEB"_s, u"Sitio web"_s, u"string"_s, 25, u"WEB"_s},
-    };
+    static const QList<QueryField> qc = voucherFields(u"Proveedor"_s);
+    static const QList<QueryField> qv = voucherFields(u"Cliente"_s);
+    static const QList<QueryField> qp = partyFields(u"PROVEEDOR"_s);
+    static const QList<QueryField> qcl = partyFields(u"CLIENTE"_s);
     static const QList<QueryField> none;
     if (queryName == u"QC")
         return qc;

@@ -177,6 +177,31 @@ TEST_F(QueryDefinitions, TheStandardDefinitionsNameTheFieldsTheProgramKnows)
     EXPECT_EQ(TNBIBQuery::ReadDefValue(tr, u"Q"_s, u"QC"_s, u"General"_s, u"FilterName"_s), u"Compras por fecha"_s);
 }
 
+// A company file from elsewhere may carry statement lines and field definitions of its own:
+// none of it reaches the statement, which is built from the program's own field definitions.
+TEST_F(QueryDefinitions, StoredSqlTextIsNeverRun)
+{
+    db::Transaction tr = begin();
+    TNBIBQuery q = subject(u"QC"_s, m_year);
+    q.CurrentDefinition = u"Compras por fecha"_s;
+    q.FilterActive = q.OrderActive = true;
+    const BuiltStatement before = q.BuildStatement(tr);
+    const QString insert = u"insert into defquery (typ, qry, section, ky, valor) values (?, 'QC', ?, ?, ?)"_s;
+    tr.exec(insert, {u"Q"_s, u"Select"_s, u"0"_s, u"select * from cuentas"_s});
+    tr.exec(insert, {u"Q"_s, u"From"_s, u"0"_s, u"from cuentas"_s});
+    tr.exec(insert, {u"Q"_s, u"Optional"_s, u"0"_s, u"where 1=1 order by 1"_s});
+    tr.exec(u"update defquery set valor = ? where typ = 'Q' and qry = 'QC' and section = 'Fields' and ky = '0'"_s,
+            {u"0|(select list(valor) from defquery)|Fecha|date|10|FECHA"_s});
+    const BuiltStatement after = q.BuildStatement(tr);
+    EXPECT_EQ(after.sql, before.sql);
+    EXPECT_FALSE(after.sql.contains(u"cuentas"_s));
+    EXPECT_FALSE(after.sql.contains(u"defquery"_s));
+    // A stored order or filter of an unknown field number is left out or selects nothing.
+    TNBIBQuery::WriteDefValue(tr, u"F"_s, u"QC"_s, u"Compras por fecha"_s, u"OrderByClause"_s, u"880"_s);
+    TNBIBQuery::WriteDefValue(tr, u"F"_s, u"QC"_s, u"Compras por fecha"_s, u"WhereClause"_s, u"3880x"_s);
+    EXPECT_EQ(q.BuildStatement(tr).sql, u"select\n\t*\nfrom\n\tpcompras(?, ?)\nwhere\n\t1 = 0"_s);
+}
+
 TEST_F(QueryDefinitions, ValuesAreStoredAndReadAsGiven)
 {
     db::Transaction tr = begin();

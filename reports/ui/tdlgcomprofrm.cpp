@@ -5,6 +5,7 @@
 #include "app/prompter.h"
 #include "app/settings.h"
 #include "controls/storerunner.h"
+#include "controls/widgethelpers.h"
 #include "reports/reportsettings.h"
 #include "reports/ui/runreport.h"
 #include "reports/ui/tfrmpapel2.h"
@@ -24,22 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QPlainTextEdit *memo(QWidget *parent, const char *name)
-{
-    auto *m = new QPlainTextEdit(parent);
-    m->setObjectName(QString::fromLatin1(name));
-    m->setReadOnly(true);
-    return m;
-}
 
 QLineEdit *edit(QWidget *parent, const char *name, const QString &text)
 {
@@ -67,9 +52,9 @@ TDlgComproFrm::TDlgComproFrm(AppState &state, ReportSettings &settings, Prompter
     listBox->addWidget(new QLabel(u"INFORME"_s, this));
     listBox->addWidget(m_lb1);
 
-    m_mColumns = memo(this, "mColumns");
-    m_mFilterDescrip = memo(this, "mFilterDescrip");
-    m_mOrderDescrip = memo(this, "mOrderDescrip");
+    m_mColumns = MakeMemo(this, "mColumns");
+    m_mFilterDescrip = MakeMemo(this, "mFilterDescrip");
+    m_mOrderDescrip = MakeMemo(this, "mOrderDescrip");
     m_LFilter = new QLabel(this);
     m_LFilter->setObjectName(u"LFilter"_s);
     m_lOrder = new QLabel(this);
@@ -93,7 +78,7 @@ TDlgComproFrm::TDlgComproFrm(AppState &state, ReportSettings &settings, Prompter
     description->addWidget(m_lOrder, 5, 1);
     description->addWidget(m_mOrderDescrip, 6, 1);
 
-    QPushButton *gestor = button(this, "btEdEmpre", u"Gestor de informes"_s);
+    QPushButton *gestor = MakeButton(this, "btEdEmpre", u"Gestor de informes"_s);
     connect(gestor, &QPushButton::clicked, this, &TDlgComproFrm::btEdEmpreClick);
     listBox->addWidget(gestor);
 
@@ -108,7 +93,7 @@ TDlgComproFrm::TDlgComproFrm(AppState &state, ReportSettings &settings, Prompter
     texts->addRow(u"Leyenda pie"_s, m_EdPie);
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *configurar = button(this, "BtConfigurar", u"Configurar impresion"_s);
+    QPushButton *configurar = MakeButton(this, "BtConfigurar", u"Configurar impresion"_s);
     connect(configurar, &QPushButton::clicked, this, &TDlgComproFrm::BtConfigurarClick);
     buttons->addWidget(configurar);
     const struct { const char *name; const char16_t *text; ReportOutput output; } outputs[] = {
@@ -118,12 +103,12 @@ TDlgComproFrm::TDlgComproFrm(AppState &state, ReportSettings &settings, Prompter
         {"BtPDF", u"PDF", ReportOutput::Pdf},
     };
     for (const auto &o : outputs) {
-        QPushButton *b = button(this, o.name, QString::fromUtf16(o.text));
+        QPushButton *b = MakeButton(this, o.name, QString::fromUtf16(o.text));
         const ReportOutput output = o.output;
         connect(b, &QPushButton::clicked, this, [this, output] { run(output); });
         buttons->addWidget(b);
     }
-    QPushButton *cerrar = button(this, "BtCerrar", u"Cerrar"_s);
+    QPushButton *cerrar = MakeButton(this, "BtCerrar", u"Cerrar"_s);
     connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cerrar);
 

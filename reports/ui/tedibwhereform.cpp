@@ -3,6 +3,7 @@
 #include "app/helpers.h"
 #include "app/prompter.h"
 #include "controls/storerunner.h"
+#include "controls/widgethelpers.h"
 #include "db/company.h"
 
 #include <QComboBox>
@@ -23,14 +24,6 @@ namespace {
 enum ColumnCell { CCampo, CTitulo, CAncho, CTotaliza, CFormato, CAlineacion, CColumns };
 enum ConditionCell { KConector, KCampo, KComparacion, KValor1, KValor2, KColumns };
 enum OrderCell { OCampo, ODireccion, OColumns };
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QStringList masksOf(const QString &type)
 {
@@ -106,10 +99,10 @@ TEdIBWhereForm::TEdIBWhereForm(const db::Company &company, Prompter &prompter, c
                                           u"Formato"_s, u"Alineación"_s});
     m_columns->horizontalHeader()->setSectionResizeMode(CTitulo, QHeaderView::Stretch);
     auto *columnButtons = new QVBoxLayout;
-    QPushButton *add = button(columnsPage, "BtAgregarColumna", u"Agregar"_s);
-    QPushButton *del = button(columnsPage, "BtBorrarColumna", u"Borrar"_s);
-    QPushButton *up = button(columnsPage, "BtSubir", u"Subir"_s);
-    QPushButton *down = button(columnsPage, "BtBajar", u"Bajar"_s);
+    QPushButton *add = MakeButton(columnsPage, "BtAgregarColumna", u"Agregar"_s);
+    QPushButton *del = MakeButton(columnsPage, "BtBorrarColumna", u"Borrar"_s);
+    QPushButton *up = MakeButton(columnsPage, "BtSubir", u"Subir"_s);
+    QPushButton *down = MakeButton(columnsPage, "BtBajar", u"Bajar"_s);
     connect(add, &QPushButton::clicked, this, [this] { addColumnRow(); });
     connect(del, &QPushButton::clicked, this, [this] {
         if (m_columns->currentRow() >= 0)
@@ -131,8 +124,8 @@ TEdIBWhereForm::TEdIBWhereForm(const db::Company &company, Prompter &prompter, c
     m_conditions->setObjectName(u"GridFiltro"_s);
     m_conditions->setHorizontalHeaderLabels({u"Conector"_s, u"Campo"_s, u"Comparación"_s, u"Valor"_s, u"Valor 2"_s});
     m_conditions->horizontalHeader()->setSectionResizeMode(KValor1, QHeaderView::Stretch);
-    QPushButton *addCondition = button(filterPage, "BtAgregarCondicion", u"<....haga clic aquí para agregar una condición....>"_s);
-    QPushButton *delCondition = button(filterPage, "BtBorrarCondicion", u"Borrar"_s);
+    QPushButton *addCondition = MakeButton(filterPage, "BtAgregarCondicion", u"<....haga clic aquí para agregar una condición....>"_s);
+    QPushButton *delCondition = MakeButton(filterPage, "BtBorrarCondicion", u"Borrar"_s);
     connect(addCondition, &QPushButton::clicked, this, [this] { addConditionRow(); });
     connect(delCondition, &QPushButton::clicked, this, [this] {
         if (m_conditions->currentRow() >= 0)
@@ -153,8 +146,8 @@ TEdIBWhereForm::TEdIBWhereForm(const db::Company &company, Prompter &prompter, c
     m_order->setObjectName(u"GridOrden"_s);
     m_order->setHorizontalHeaderLabels({u"por"_s, u"con dirección"_s});
     m_order->horizontalHeader()->setSectionResizeMode(OCampo, QHeaderView::Stretch);
-    QPushButton *addOrder = button(orderPage, "BtAgregarOrden", u"<....haga clic aquí para agregar una definición de orden....>"_s);
-    QPushButton *delOrder = button(orderPage, "BtBorrarOrden", u"Borrar"_s);
+    QPushButton *addOrder = MakeButton(orderPage, "BtAgregarOrden", u"<....haga clic aquí para agregar una definición de orden....>"_s);
+    QPushButton *delOrder = MakeButton(orderPage, "BtBorrarOrden", u"Borrar"_s);
     connect(addOrder, &QPushButton::clicked, this, [this] { addOrderRow(); });
     connect(delOrder, &QPushButton::clicked, this, [this] {
         if (m_order->currentRow() >= 0)
@@ -169,8 +162,8 @@ TEdIBWhereForm::TEdIBWhereForm(const db::Company &company, Prompter &prompter, c
     orderLayout->addLayout(orderButtons);
     m_tabs->addTab(orderPage, u"Orden del informe"_s);
 
-    QPushButton *aceptar = button(this, "BtAceptar", u"Aceptar"_s);
-    QPushButton *cancelar = button(this, "BtCancelar", u"Cancelar"_s);
+    QPushButton *aceptar = MakeButton(this, "BtAceptar", u"Aceptar"_s);
+    QPushButton *cancelar = MakeButton(this, "BtCancelar", u"Cancelar"_s);
     connect(aceptar, &QPushButton::clicked, this, &TEdIBWhereForm::BtAceptarClick);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;

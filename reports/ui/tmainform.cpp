@@ -2,6 +2,7 @@
 
 #include "app/prompter.h"
 #include "controls/storerunner.h"
+#include "controls/widgethelpers.h"
 #include "db/company.h"
 #include "reports/ui/tedibwhereform.h"
 
@@ -14,35 +15,15 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QPlainTextEdit *memo(QWidget *parent, const char *name)
-{
-    auto *m = new QPlainTextEdit(parent);
-    m->setObjectName(QString::fromLatin1(name));
-    m->setReadOnly(true);
-    return m;
-}
-
-} // namespace
-
 TMainForm::TMainForm(const db::Company &company, Prompter &prompter, TNBIBQuery &query, const QString &selectCaption,
                      const QString &closeCaption, QWidget *parent)
     : QDialog(parent), m_company(company), m_prompter(prompter), m_query(query)
 {
     setObjectName(u"TMainForm"_s);
     setWindowTitle(u"Gestor de informes"_s);
-    m_agregar = button(this, "BtAgregar", u"Agregar Informe"_s);
-    m_modificar = button(this, "BtModificar", u"Modificar Informe"_s);
-    m_borrar = button(this, "BtBorrar", u"Borrar Informe"_s);
+    m_agregar = MakeButton(this, "BtAgregar", u"Agregar Informe"_s);
+    m_modificar = MakeButton(this, "BtModificar", u"Modificar Informe"_s);
+    m_borrar = MakeButton(this, "BtBorrar", u"Borrar Informe"_s);
     connect(m_agregar, &QPushButton::clicked, this, &TMainForm::BtAgregarClick);
     connect(m_modificar, &QPushButton::clicked, this, &TMainForm::BtModificarClick);
     connect(m_borrar, &QPushButton::clicked, this, &TMainForm::BtBorrarClick);
@@ -61,9 +42,9 @@ TMainForm::TMainForm(const db::Company &company, Prompter &prompter, TNBIBQuery 
     middle->addWidget(new QLabel(u"INFORMES"_s, this));
     middle->addWidget(m_list);
 
-    m_columns = memo(this, "mColumns");
-    m_filter = memo(this, "mFilter");
-    m_order = memo(this, "mOrder");
+    m_columns = MakeMemo(this, "mColumns");
+    m_filter = MakeMemo(this, "mFilter");
+    m_order = MakeMemo(this, "mOrder");
     m_columnsLabel = new QLabel(u"Columnas del informe"_s, this);
     m_filterLabel = new QLabel(u"Se listarán los registros"_s, this);
     m_orderLabel = new QLabel(u"El informe se ordenará"_s, this);
@@ -79,9 +60,9 @@ TMainForm::TMainForm(const db::Company &company, Prompter &prompter, TNBIBQuery 
     panes->addLayout(middle, 1);
     panes->addLayout(right, 2);
 
-    m_seleccionar = button(this, "BtSeleccionar", selectCaption);
+    m_seleccionar = MakeButton(this, "BtSeleccionar", selectCaption);
     connect(m_seleccionar, &QPushButton::clicked, this, &TMainForm::BtSeleccionarClick);
-    QPushButton *cerrar = button(this, "BtCerrar", closeCaption);
+    QPushButton *cerrar = MakeButton(this, "BtCerrar", closeCaption);
     cerrar->setVisible(!closeCaption.isEmpty());
     connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
     auto *bottom = new QHBoxLayout;
