@@ -131,6 +131,20 @@ TEST_F(QueryWindows, TheEditorStoresWhatIsTyped)
         numbers << QString::number(rows.integer(u"NUMAS"_s));
     EXPECT_EQ(numbers, QStringList({u"4"_s, u"1"_s}));
 
+    // A value holding a separator of the stored codes is refused, the editor keeps it.
+    TEdIBWhereForm odd(m_state.company, m_prompter, query, {});
+    child<QLineEdit>(odd, u"EdNombre"_s)->setText(u"Arroba"_s);
+    QTest::mouseClick(child<QPushButton>(odd, u"BtAgregarCondicion"_s), Qt::LeftButton);
+    auto *oddConditions = child<QTableWidget>(odd, u"GridFiltro"_s);
+    qobject_cast<QComboBox *>(oddConditions->cellWidget(0, 1))->setCurrentText(u"Proveedor"_s);
+    qobject_cast<QComboBox *>(oddConditions->cellWidget(0, 2))->setCurrentText(u"contenga"_s);
+    oddConditions->item(0, 3)->setText(u"a@b|c"_s);
+    QTest::mouseClick(child<QPushButton>(odd, u"BtAceptar"_s), Qt::LeftButton);
+    EXPECT_EQ(m_prompter.notices(), QStringList({u"Un valor no puede contener los caracteres | ni @"_s}));
+    EXPECT_NE(odd.result(), QDialog::Accepted);
+    EXPECT_EQ(oddConditions->item(0, 3)->text(), u"a@b|c"_s);
+    m_prompter.forgetShown();
+
     // The same name again is refused and the editor stays open.
     TEdIBWhereForm again(m_state.company, m_prompter, query, {});
     child<QLineEdit>(again, u"EdNombre"_s)->setText(u"De O'Brien"_s);

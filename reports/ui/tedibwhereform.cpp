@@ -386,8 +386,7 @@ ReportDefinition TEdIBWhereForm::definition() const
         if (!TakesTwoValues(cls, c.comparison))
             c.value2.clear();
         // Only complete lines are kept.
-        if (c.value1.isEmpty() || (TakesTwoValues(cls, c.comparison) && c.value2.isEmpty()) || c.value1.contains(u'|')
-            || c.value1.contains(u'@') || c.value2.contains(u'|') || c.value2.contains(u'@'))
+        if (c.value1.isEmpty() || (TakesTwoValues(cls, c.comparison) && c.value2.isEmpty()))
             continue;
         d.conditions << c;
     }
@@ -401,6 +400,14 @@ ReportDefinition TEdIBWhereForm::definition() const
 
 void TEdIBWhereForm::BtAceptarClick()
 {
+    // "|" and "@" separate the parts of a stored condition: a value cannot hold them.
+    for (int r = 0; r < m_conditions->rowCount(); ++r)
+        for (const int c : {int(KValor1), int(KValor2)})
+            if (cell(m_conditions, r, c).contains(u'|') || cell(m_conditions, r, c).contains(u'@')) {
+                m_tabs->setCurrentIndex(1);
+                m_prompter.showNotice(u"Un valor no puede contener los caracteres | ni @"_s);
+                return;
+            }
     const ReportDefinition d = definition();
     const bool stored = StoreRunner(m_company, m_prompter).operation([&](db::Transaction &tr) {
         return m_query.saveDefinition(tr, m_oldName, d);
