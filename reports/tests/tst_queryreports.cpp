@@ -171,6 +171,14 @@ TEST_F(QueryReports, PagesCarrySubtotalsOfTheRowsPrintedSoFar)
     EXPECT_TRUE(subtotalPages.contains(u"1"_s)) << dump.toStdString();
     ASSERT_EQ(totalPages.size(), 1);
     EXPECT_FALSE(subtotalPages.contains(*totalPages.begin()));
+    // The first page holds the rows 1 and 2 and their subtotals.
+    QStringList first;
+    for (const QString &l : pages)
+        if (l.startsWith(u"1 T "_s))
+            first << l.section(u' ', 7);
+    ASSERT_TRUE(first.contains(u"2"_s) && !first.contains(u"3"_s)) << dump.toStdString();
+    EXPECT_TRUE(first.contains(u"3,00"_s)) << dump.toStdString();
+    EXPECT_TRUE(first.contains(u"1815,00"_s)) << dump.toStdString();
     // Number sums: 1 + 2 + 3 + 4.
     EXPECT_EQ(f.totals().value(0), 1000);
     EXPECT_TRUE(dump.contains(u"10,00"_s));
