@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -83,4 +84,20 @@ QLabel *MakeHeading(const QString &text, QWidget *parent)
 QString NotFoundMessage(const QString &searched)
 {
     return QStringLiteral("No se encontró \"%1\".").arg(searched);
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPlainTextEdit *MakeMemo(QWidget *parent, const char *name)
+{
+    auto *m = new QPlainTextEdit(parent);
+    m->setObjectName(QString::fromLatin1(name));
+    m->setReadOnly(true);
+    return m;
 }

@@ -7,6 +7,7 @@ class QDateEdit;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -33,3 +34,8 @@ OkCancelRow MakeOkCancelRow(QDialog *dialog, const char *okName = "BtAceptar", c
 
 // A dialog's heading: the text in bold, centred (objectName pTitle).
 QLabel *MakeHeading(const QString &text, QWidget *parent);
+
+// A push button named as given that does not take Enter.
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text);
+// A read-only text box named as given, for descriptions.
+QPlainTextEdit *MakeMemo(QWidget *parent, const char *name);

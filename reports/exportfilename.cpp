@@ -8,6 +8,8 @@ QString ExportFileName(const QString &reportKey, const QString &extension)
         {u"PlandeCuentas", u"Cuentas"}, {u"Balance", u"Balance"}, {u"Diario", u"Diario"},
         {u"ASRESUMEN", u"Diario Resumido"}, {u"Mayor", u"Mayor"}, {u"SumasySaldos", u"Sumas y Saldos"},
         {u"IvaCompras", u"IvaCompras"}, {u"IvaVentas", u"IvaVentas"}, {u"PosicionIva", u"posicioniva"},
+        {u"Compras", u"informeCompras"}, {u"Ventas", u"informeVentas"}, {u"Proveedores", u"informeProveedores"},
+        {u"Clientes", u"informeClientes"},
     };
     QString name = u"Informe"_s;
     for (const auto &n : names)

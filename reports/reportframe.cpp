@@ -92,9 +92,9 @@ ItemStyle ReportFrame::style(ReportFont font) const
     return s;
 }
 
-int ReportFrame::lineHeight(ReportFont font) const
+int ReportFrame::lineHeight(const tReportConf &conf, ReportFont font)
 {
-    return int(std::lround(m_conf.fontSize[int(font)] * 25.4 / 72.0 * 10 * 1.45));
+    return int(std::lround(conf.fontSize[int(font)] * 25.4 / 72.0 * 10 * 1.45));
 }
 
 void ReportFrame::buildPageHeader()
@@ -182,10 +182,11 @@ void ReportFrame::buildPageFooter()
                   + locale.toString(m_options.printedAt.time(), QLocale::LongFormat);
     }
     auto count = m_options.countLine;
-    f.addField(QRect(0, Gap / 2, m_width, line), [count, printed] { return (count ? count() : QString()) + printed; },
+    const int top = m_options.footerReserve;
+    f.addField(QRect(0, top + Gap / 2, m_width, line), [count, printed] { return (count ? count() : QString()) + printed; },
                body);
-    f.addText(QRect(0, Gap / 2 + line, m_width, line), m_conf.Textpie, body);
-    f.height = 2 * line + Gap;
+    f.addText(QRect(0, top + Gap / 2 + line, m_width, line), m_conf.Textpie, body);
+    f.height = top + 2 * line + Gap;
 }
 
 Band &ReportFrame::columnHeader(int height)

@@ -30,13 +30,15 @@ public:
         QString headerLine;   // printed under the subtitle, e.g. the report period
         QDateTime printedAt;  // when invalid, the time the frame is built
         std::function<QString()> countLine;
+        int footerReserve = 0; // units kept free atop the page footer for the report's own line
     };
 
     ReportFrame(report::BandReport &report, const tReportConf &conf, const CompanyData &company, Options options);
 
     report::ItemStyle style(ReportFont font) const;
     // Height of one line of text of the element, in document units.
-    int lineHeight(ReportFont font) const;
+    int lineHeight(ReportFont font) const { return lineHeight(m_conf, font); }
+    static int lineHeight(const tReportConf &conf, ReportFont font);
     int width() const { return m_width; }
 
     // The band under the page header that repeats on every page, in the column-header look.

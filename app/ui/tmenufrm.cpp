@@ -171,6 +171,26 @@ void TMenuFrm::ReportVat1Click()
     m_reports->ReportVatPosition();
 }
 
+void TMenuFrm::Compras2Click()
+{
+    m_reports->QueryReports(QStringLiteral("Compras"));
+}
+
+void TMenuFrm::Providers2Click()
+{
+    m_reports->QueryReports(QStringLiteral("Proveedores"));
+}
+
+void TMenuFrm::ReportSales1Click()
+{
+    m_reports->QueryReports(QStringLiteral("Ventas"));
+}
+
+void TMenuFrm::Customers2Click()
+{
+    m_reports->QueryReports(QStringLiteral("Clientes"));
+}
+
 void TMenuFrm::addCommand(QMenu *menu, const char *name, const QString &caption, void (TMenuFrm::*handler)(),
                           bool needsYear, std::optional<Command> permission, const char *button)
 {
@@ -251,8 +271,9 @@ void TMenuFrm::buildMenus()
                "btnCompras");
     addCommand(compras, "LibroIVA1", QStringLiteral("&Libro IVA Compras..."), &TMenuFrm::LibroIVA1Click, Y);
     QMenu *comprasReports = compras->addMenu(QStringLiteral("Informes"));
-    addCommand(comprasReports, "Compras2", QStringLiteral("Compras..."), nullptr, Y, C::ReportManager);
-    addCommand(comprasReports, "Providers2", QStringLiteral("P&roveedores..."), nullptr, Y, C::ReportManager);
+    // The generator opens for every level; its manager is what needs the level.
+    addCommand(comprasReports, "Compras2", QStringLiteral("Compras..."), &TMenuFrm::Compras2Click, Y);
+    addCommand(comprasReports, "Providers2", QStringLiteral("P&roveedores..."), &TMenuFrm::Providers2Click, Y);
 
     QMenu *ventas = mb->addMenu(QStringLiteral("&Ventas"));
     m_yearMenus << ventas;
@@ -267,8 +288,8 @@ void TMenuFrm::buildMenus()
     addCommand(ventas, "IVAVentas1", QStringLiteral("&Libro IVA Ventas..."), &TMenuFrm::IVAVentas1Click, Y);
     addCommand(ventas, "ReportVat1", QStringLiteral("&Posición IVA..."), &TMenuFrm::ReportVat1Click, Y);
     QMenu *ventasReports = ventas->addMenu(QStringLiteral("Informes"));
-    addCommand(ventasReports, "ReportSales1", QStringLiteral("Ventas..."), nullptr, Y, C::ReportManager);
-    addCommand(ventasReports, "Customers2", QStringLiteral("C&lientes..."), nullptr, Y, C::ReportManager);
+    addCommand(ventasReports, "ReportSales1", QStringLiteral("Ventas..."), &TMenuFrm::ReportSales1Click, Y);
+    addCommand(ventasReports, "Customers2", QStringLiteral("C&lientes..."), &TMenuFrm::Customers2Click, Y);
     addCommand(ventas, "Discontinuidad1", QStringLiteral("&Discontinuidad de Comprobantes..."), nullptr, Y);
     // Purchases and sales each have their billing concepts: their toolbar buttons say whose.
     m_commands.value(QStringLiteral("Configuration1"))->setIconText(QStringLiteral("Conceptos Compras"));

@@ -117,6 +117,10 @@ private:
     void LibroIVA1Click();
     void IVAVentas1Click();
     void ReportVat1Click();
+    void Compras2Click();
+    void Providers2Click();
+    void ReportSales1Click();
+    void Customers2Click();
 
     void Timer1Timer();
     void BtnLatClick();

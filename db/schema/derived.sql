@@ -7,3 +7,5 @@ INSERT INTO sumasmes (idej, cod, an, mes, n, d, h, pendiente)
   FROM pases
   WHERE fecha IS NOT NULL
   GROUP BY 1, 2, 3, 4;
+-- The standard report definitions, refreshed in every company.
+EXECUTE PROCEDURE presetquerys;

@@ -12,12 +12,5 @@ BEGIN
   SUSPEND;
 END^
 
--- Refills the standard report-generator definitions.
-CREATE OR ALTER PROCEDURE presetquerys
-AS
-BEGIN
-  -- The standard definitions arrive with the report generator.
-END^
-
 SET TERM ; ^
 COMMIT;

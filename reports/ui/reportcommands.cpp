@@ -12,6 +12,7 @@
 #include "reports/tinfresctafrm.h"
 #include "reports/tinfresumform.h"
 #include "reports/ui/runreport.h"
+#include "reports/ui/tdlgcomprofrm.h"
 #include "reports/ui/tdlginfomayor.h"
 #include "reports/ui/tdlgivaform.h"
 #include "reports/ui/tdlgresctaform.h"
@@ -158,4 +159,14 @@ void ReportCommands::ReportVatPosition()
     TInfPosForm form(m_settings.conf, m_state.companyData, m_state.CurrentFiscalYear.id, dialog->month(),
                      dialog->credits());
     RunReport(form, *dialog->output(), key, m_state.company, m_prompter, m_parent);
+}
+
+void ReportCommands::QueryReports(const QString &reportKey)
+{
+    auto subject = QuerySubjectOf(reportKey, m_state.CurrentFiscalYear.id);
+    if (!subject)
+        return;
+    m_settings.LoadReportSettings(reportKey);
+    TDlgComproFrm dialog(m_state, m_settings, m_prompter, std::move(*subject), m_parent);
+    dialog.exec();
 }

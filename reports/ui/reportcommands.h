@@ -25,6 +25,8 @@ public:
     // The VAT purchase (sales false) or sale book.
     void ReportVatBook(bool sales);
     void ReportVatPosition();
+    // The report generator of a subject: "Compras", "Ventas", "Proveedores", "Clientes".
+    void QueryReports(const QString &reportKey);
     // The journal of one entry, from the entry browser.
     void PrintEntry(int entryId);
 
