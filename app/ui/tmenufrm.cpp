@@ -30,7 +30,9 @@
 #include "entries/ui/tdlgcierreform.h"
 #include "entries/ui/tfdlgborrar.h"
 #include "reports/ui/reportcommands.h"
+#include "vat/ui/tdlgivafrm.h"
 #include "vat/ui/tedconceptsform.h"
+#include "vat/ui/tfaltaform.h"
 #include "vat/ui/toperfrm.h"
 #include "vat/ui/ttipcomproform.h"
 
@@ -250,7 +252,8 @@ void TMenuFrm::buildMenus()
     QMenu *ventasReports = ventas->addMenu(QStringLiteral("Informes"));
     addCommand(ventasReports, "ReportSales1", QStringLiteral("Ventas..."), nullptr, Y, C::ReportManager);
     addCommand(ventasReports, "Customers2", QStringLiteral("C&lientes..."), nullptr, Y, C::ReportManager);
-    addCommand(ventas, "Discontinuidad1", QStringLiteral("&Discontinuidad de Comprobantes..."), nullptr, Y);
+    addCommand(ventas, "Discontinuidad1", QStringLiteral("&Discontinuidad de Comprobantes..."),
+               &TMenuFrm::Discontinuidad1Click, Y);
     // Purchases and sales each have their billing concepts: their toolbar buttons say whose.
     m_commands.value(QStringLiteral("Configuration1"))->setIconText(QStringLiteral("Conceptos Compras"));
     m_commands.value(QStringLiteral("Configuration2"))->setIconText(QStringLiteral("Conceptos Ventas"));
@@ -268,7 +271,8 @@ void TMenuFrm::buildMenus()
     addCommand(util, "ImportarFacturasElectrnicas1", QStringLiteral("Importar Facturas Electrónicas"), nullptr, N);
     addCommand(util, "EliminarUltimoLoteImportado1", QStringLiteral("Eliminar último lote importado"), nullptr, N,
                C::DeleteLastImportLot);
-    addCommand(util, "Exportar1", QStringLiteral("Exportar para aplicativos varios..."), nullptr, N);
+    addCommand(util, "Exportar1", QStringLiteral("Exportar para aplicativos varios..."), &TMenuFrm::Exportar1Click, Y,
+               C::ExportTaxFiles);
     util->addSeparator();
     addCommand(util, "Usuarios1", QStringLiteral("&Usuarios..."), &TMenuFrm::Usuarios1Click, N, C::EditUsers);
     addCommand(util, "FilePass1", QStringLiteral("C&ontraseñas..."), &TMenuFrm::FilePass1Click, N,
@@ -639,6 +643,19 @@ void TMenuFrm::TipComproVClick()
 {
     TTipComproForm form(m_state, m_prompter, true, this);
     form.exec();
+}
+
+void TMenuFrm::Exportar1Click()
+{
+    TDlgIVAFrm dialog(m_state, m_prompter, this);
+    dialog.exec();
+}
+
+void TMenuFrm::Discontinuidad1Click()
+{
+    TFaltaForm form(m_state, m_prompter, this);
+    if (form.FormShow())
+        form.exec();
 }
 
 void TMenuFrm::iposdeoperacin1Click()
