@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -105,11 +106,15 @@ int main(int argc, char **argv)
             s.next();
             year = int(s.integer(0));
         }
+        // The embedded engine works in this process: its processor time shows what the export costs
+        // on a machine that others share.
+        const std::clock_t cpu = std::clock();
         QElapsedTimer t;
         t.start();
         db::Transaction tr = company.operation();
         const PurchasesSalesPanes cyv = BuildPurchasesSalesPanes(tr, year, month, u"30-50001091-2"_s, false);
         const double cyvSeconds = seconds(t);
+        const double cyvCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
         const WithholdingPanes ib = BuildGrossIncomePanes(tr, month);
         const double ibSeconds = seconds(t) - cyvSeconds;
         const WithholdingPanes iva = BuildVatWithholdingPanes(tr, year, month);
@@ -126,10 +131,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(*error));
             return 1;
         }
-        std::printf("export %d vouchers of one month: %.2f s (purchases and sales %.2f s, SiFeRe %.2f s, "
-                    "SIAP %.2f s, writing the eight files %.2f s); %lld sales, %lld purchases, %lld rejected; "
-                    "peak memory %lld MB\n",
-                    total, seconds(t), cyvSeconds, ibSeconds, ivaSeconds, seconds(w), qint64(cyv.sales.size()),
+        std::printf("export %d vouchers of one month: %.2f s, processor %.2f s (purchases and sales %.2f s, "
+                    "processor %.2f s; SiFeRe %.2f s, SIAP %.2f s, writing the eight files %.2f s); %lld sales, "
+                    "%lld purchases, %lld rejected; peak memory %lld MB\n",
+                    total, seconds(t), double(std::clock() - cpu) / CLOCKS_PER_SEC, cyvSeconds, cyvCpu, ibSeconds,
+                    ivaSeconds, seconds(w), qint64(cyv.sales.size()),
                     qint64(cyv.purchases.size()), qint64(cyv.salesSums.wrong + cyv.purchaseSums.wrong),
                     peakKb() / 1024);
     } catch (const db::Error &e) {
