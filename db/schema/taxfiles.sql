@@ -3,8 +3,9 @@
 
 SET TERM ^ ;
 
--- One row per voucher of a side (1 purchases, 2 sales), fiscal year and VAT month, in date,
--- type and number order. The nets and VAT of the three taxed groups come from the lines of
+-- One row per voucher of a side (1 purchases, 2 sales), fiscal year and VAT month, in entry
+-- number order: the order the vouchers were entered, which also reads their lines in the order
+-- they were stored. The nets and VAT of the three taxed groups come from the lines of
 -- kind 02 and 03 (group in character 3); a VAT line's rate text is its rate code, except the
 -- 0 % rate (rate position 5 of an ordinary voucher's VAT line), whose code says "2100".
 CREATE OR ALTER PROCEDURE pcyv (side INTEGER, ej INTEGER, mes INTEGER)
@@ -27,7 +28,7 @@ BEGIN
              TRIM(COALESCE(c.tipodoc, '')), COALESCE(c.doc, ''), a.letra, TRIM(COALESCE(a.tipo, '')), a.fechav
       FROM asientos a LEFT JOIN cuentas c ON c.cod = a.codprov
       WHERE a.idej = :ej AND a.mes = :mes AND a.clas = :side
-      ORDER BY a.fecha, a.tipo, a.nro, a.id
+      ORDER BY a.num, a.id
       INTO :id, :fech, :nro1, :nro2, :clien, :tipdoc, :doc, :letra, :tipotxt, :fechv
   DO BEGIN
     tipo = 0;
