@@ -26,7 +26,11 @@ QString digitsOf(QStringView text)
 // The applications count bytes: a record is checked as it will be written.
 bool hasLength(const QString &record, int length)
 {
-    return Windows1252::encode(record).size() == length;
+    // One byte a character, but a pair of surrogates is one character.
+    for (QChar c : record)
+        if (c.isSurrogate())
+            return Windows1252::encode(record).size() == length;
+    return record.size() == length;
 }
 
 QString yyyymmdd(const QDate &date)
