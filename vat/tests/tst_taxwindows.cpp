@@ -111,7 +111,12 @@ TEST_F(TaxWindows, AMonthWithoutVouchersWritesNothing)
     click(&dialog, u"BtGenerarIB"_s);
     child<QDateEdit>(&dialog, u"EdMesIVA"_s)->setDate(QDate(2024, 4, 1));
     click(&dialog, u"BtGenerarIVA"_s);
-    EXPECT_EQ(m_prompter.notices(), QStringList(3, u"No hay datos"_s));
+    // Enter in the month field generates too, and never closes the dialog.
+    auto *period = child<QDateEdit>(&dialog, u"EdPeriodo"_s);
+    period->setFocus();
+    QTest::keyClick(period, Qt::Key_Return);
+    EXPECT_EQ(m_prompter.notices(), QStringList(4, u"No hay datos"_s));
+    EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(QDir(results()).exists());
 }
 
