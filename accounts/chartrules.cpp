@@ -5,6 +5,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "vat/conceptlist.h"
+#include "vat/voucher.h"
 
 #include <QList>
 
@@ -49,6 +50,7 @@ const struct { const char16_t *table, *column; } kCodeColumns[] = {
 // kept; with `length` only in codes of that length.
 void moveCodes(db::Transaction &tr, const QString &from, const QString &to, int length = 0)
 {
+    RecodeVoucherTexts(tr, from, to.isNull() ? u""_s : to, length);
     for (const auto &c : kCodeColumns) {
         const QString column = QString::fromUtf16(c.column);
         QString sql = u"update "_s + QString::fromUtf16(c.table) + u" set "_s + column
@@ -97,7 +99,7 @@ std::optional<QString> DeletionRefusal(db::Transaction &tr, const QString &dotte
         return u"La cuenta no se puede borrar por tener subcuentas."_s;
     if (countOf(tr, u"select count(id) from pases where cod = ?"_s, {code}) > 0)
         return kHasMovements;
-    return std::nullopt;
+    return ConceptListDeletionRefusal(tr, code);
 }
 
 std::optional<QString> DeleteAccount(db::Transaction &tr, const QString &dotted)
@@ -144,6 +146,8 @@ std::optional<QString> RemoveLevel(db::Transaction &tr, const QString &dotted)
     // The account goes: its own lines would be left without an account.
     if (countOf(tr, u"select count(id) from pases where cod = ?"_s, {account->code}) > 0)
         return kHasMovements;
+    if (std::optional<QString> refusal = ConceptListDeletionRefusal(tr, account->code))
+        return refusal;
 
     const QString own = account->code;
     const QString parent = CodePrefixUpToLevel(code, CodeLevel(code));

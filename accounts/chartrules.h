@@ -13,14 +13,15 @@ namespace db { class Transaction; }
 // of 1 to 9999 is refused before anything else); nothing when it may.
 std::optional<QString> CheckNewAccount(db::Transaction &tr, const QString &dotted, bool posting);
 
-// Why an account may not be deleted (it has sub-accounts or journal lines); nothing when it may.
+// Why an account may not be deleted (it has sub-accounts or journal lines, or a concept list
+// names it); nothing when it may.
 std::optional<QString> DeletionRefusal(db::Transaction &tr, const QString &dotted);
 // Deletes an account that may be deleted; otherwise gives the reason.
 std::optional<QString> DeleteAccount(db::Transaction &tr, const QString &dotted);
 
 // Gives an account, its sub-accounts and everything that names them (journal lines, vouchers'
 // parties, template lines, the default account range, the concept lists of the company and
-// of the parties) the new code in place of the old one. The reason of a refusal, or nothing
+// of the parties, the vouchers' line texts and the parties' remembered lines) the new code in place of the old one. The reason of a refusal, or nothing
 // when done.
 std::optional<QString> ChangeAccountCode(db::Transaction &tr, const QString &oldDotted, const QString &newDotted);
 

@@ -6,6 +6,7 @@
 #include "db/transaction.h"
 
 #include <QList>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -128,4 +129,29 @@ void RecodeConceptLists(db::Transaction &tr, const QString &from, const QString 
     db::Statement update = tr.prepare(u"update cuentas set codlist = ? where id = ?"_s);
     for (const auto &[id, list] : changed)
         update.execute({list, id});
+}
+
+std::optional<QString> ConceptListDeletionRefusal(db::Transaction &tr, const QString &code)
+{
+    const QString stored = DottedToCode(CodeToDotted(code.trimmed()));
+    auto names = [&stored](const QString &list) {
+        const ConceptList parsed = ConceptList::parse(list);
+        return std::any_of(parsed.entries.cbegin(), parsed.entries.cend(),
+                           [&stored](const ConceptEntry &e) { return e.code == stored; });
+    };
+    const QString prefix = u"La cuenta no se puede borrar por figurar en la lista de conceptos "_s;
+    db::Statement company = tr.query(u"select ccodlist, vcodlist from empresa"_s);
+    if (company.next()) {
+        if (names(company.text(0)))
+            return prefix + u"de compras de la empresa."_s;
+        if (names(company.text(1)))
+            return prefix + u"de ventas de la empresa."_s;
+    }
+    // Parties' lists may hold dotted codes, so the code cannot be matched in the query.
+    for (db::Statement s = tr.query(u"select cod, cuenta, codlist from cuentas where coalesce(codlist, '') <> '' "
+                                    "order by cod"_s);
+         s.next();)
+        if (names(s.text(2)))
+            return prefix + u"de "_s + CodeToDotted(s.text(0).trimmed()) + u' ' + s.text(1).trimmed() + u'.';
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace db { class Transaction; }
 
@@ -69,3 +70,7 @@ CompanyConcepts SaveCompanyConcepts(db::Transaction &tr, bool sales, const QStri
 // the parties that name such a code follow, in stored form; other entries stay as they were.
 QString RecodeConceptList(const QString &text, const QString &from, const QString &to, int length = 0);
 void RecodeConceptLists(db::Transaction &tr, const QString &from, const QString &to, int length = 0);
+
+// Why an account may not be deleted because a concept list names it: the company's list of a
+// side or a party's own list; nothing when none does. `code` in either form.
+std::optional<QString> ConceptListDeletionRefusal(db::Transaction &tr, const QString &code);

@@ -151,6 +151,19 @@ QString Voucher::actividad() const
     return digit(activities[0]) + digit(activities[1]) + digit(activities[2]) + resp + digit(activities[3]);
 }
 
+QString ProposedVoucherDescription(const QString &shortCode, const Voucher &v)
+{
+    QString text = shortCode;
+    if (v.type == 201 || v.type == 202) {
+        text += zeros(v.certBranch, 4) + zeros(v.certNumber, 8);
+        if (v.type == 202)
+            text += u"(Juris:"_s + v.jurisdiction + u')';
+    } else {
+        text += zeros(v.branch, 4) + zeros(v.number, 8);
+    }
+    return text + u' ' + v.partyName;
+}
+
 QString TypeLetter(const QString &shortCode)
 {
     return originTypeLetter(shortCode.left(1) + (shortCode.size() >= 5 ? shortCode.mid(4, 1) : u" "_s));
@@ -548,6 +561,23 @@ void ApplySpecialLines(Voucher &v, const QString &linesText)
         r.choice = c->position * 10 + c->sub;
         v.specialRows << r;
     }
+}
+
+QString RecodeVoucherLinesText(const QString &text, const QString &from, const QString &to, int length)
+{
+    // Piece by piece, so what is not a line naming such an account keeps every character.
+    QStringList lines = text.split(u'~');
+    for (QString &line : lines) {
+        QStringList pieces = line.split(u'|');
+        if (pieces.size() < 4 || pieces[0].size() != 12 || !IsValidAccountCode(pieces[1].trimmed()))
+            continue;
+        const QString code = DottedToCode(CodeToDotted(pieces[1].trimmed()));
+        if (!code.startsWith(from) || (length > 0 && code.size() != length))
+            continue;
+        pieces[1] = CodeToDotted(to + code.mid(from.size()));
+        line = pieces.join(u'|');
+    }
+    return lines.join(u'~');
 }
 
 QString StartingLinesText(const QString &conceptListText, bool sales)

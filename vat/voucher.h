@@ -144,6 +144,11 @@ struct Voucher
     QString actividad() const;
 };
 
+// The description a window proposes: the type's short code, branch and number (for 201 and
+// 202 the certificate's, for 202 followed by "(Juris:" + jurisdiction + ")"), a blank, the
+// party's name.
+QString ProposedVoucherDescription(const QString &shortCode, const Voucher &v);
+
 // "FA" from "FAC-A": first character (F, R, D, C, else O) and fifth.
 QString TypeLetter(const QString &shortCode);
 
@@ -193,6 +198,11 @@ void ApplyVoucherLines(Voucher &v, const QString &linesText, bool withAmounts);
 // A special voucher's lines back into its rows, one row per line after the total.
 void ApplySpecialLines(Voucher &v, const QString &linesText);
 
+// An account recode (see RecodeConceptList) in a lines text: the account of each line whose
+// stored code starts with `from` (and has `length` characters, when above 0) starts with `to`
+// instead; everything else stays exactly as it was.
+QString RecodeVoucherLinesText(const QString &text, const QString &from, const QString &to, int length = 0);
+
 // The starting lines of a party with no remembered ones: the first three concept-list entries.
 QString StartingLinesText(const QString &conceptListText, bool sales);
 
@@ -230,3 +240,7 @@ std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v);
 std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v);
 // The voucher of an entry; id 0 when there is none.
 Voucher LoadVoucher(db::Transaction &tr, int entryId);
+
+// An account recode in what vouchers keep as text: the stored lines' texts (`pases.ivadata`)
+// and the parties' remembered lines (`cuentas.ultimasi`). Runs before the lines' own codes move.
+void RecodeVoucherTexts(db::Transaction &tr, const QString &from, const QString &to, int length = 0);

@@ -311,3 +311,36 @@ Voucher LoadVoucher(db::Transaction &tr, int entryId)
         ApplyVoucherLines(v, linesText, true);
     return v;
 }
+
+void RecodeVoucherTexts(db::Transaction &tr, const QString &from, const QString &to, int length)
+{
+    // A line's text names the account its code does, so the lines to look at are found by code.
+    QString sql = u"select id, ivadata from pases where cod starting with ? and coalesce(ivadata, '') <> ''"_s;
+    db::Params params{from};
+    if (length > 0) {
+        sql += u" and char_length(cod) = ?"_s;
+        params << length;
+    }
+    QList<std::pair<qint64, QString>> lines;
+    for (db::Statement s = tr.query(sql, params); s.next();) {
+        const QString text = s.text(1);
+        const QString recoded = RecodeVoucherLinesText(text, from, to, length);
+        if (recoded != text)
+            lines.append({s.integer(0), recoded});
+    }
+    db::Statement updateLine = tr.prepare(u"update pases set ivadata = ? where id = ?"_s);
+    for (const auto &[id, text] : lines)
+        updateLine.execute({text, id});
+
+    // Remembered lines name any accounts, in dotted form.
+    QList<std::pair<qint64, QString>> parties;
+    for (db::Statement s = tr.query(u"select id, ultimasi from cuentas where coalesce(ultimasi, '') <> ''"_s); s.next();) {
+        const QString text = s.text(1);
+        const QString recoded = RecodeVoucherLinesText(text, from, to, length);
+        if (recoded != text)
+            parties.append({s.integer(0), recoded});
+    }
+    db::Statement updateParty = tr.prepare(u"update cuentas set ultimasi = ? where id = ?"_s);
+    for (const auto &[id, text] : parties)
+        updateParty.execute({text, id});
+}

@@ -45,6 +45,7 @@ TEST(BenchPrograms, HelpAndWrongCommandLinesWriteNothing)
         {"bench_reports", {u"1"_qs, u"a.pdf"_qs, u"x"_qs}, {u"mil"_qs, u"a.pdf"_qs}},
         {"bench_siapedit", {u"x"_qs}, {}},
         {"bench_vouchers", {u"x"_qs}, {}},
+        {"bench_voucherwindow", {u"x"_qs}, {}},
         {"bench_sheetexport", {u"1"_qs, u"2"_qs, u"a.nb3"_qs, u"x"_qs}, {u"mil"_qs}},
         {"bench_closing", {u"1"_qs, u"2"_qs, u"3"_qs}, {u"mil"_qs}},
         {"bench_taxfiles", {u"1"_qs, u"a.nb3"_qs, u"x"_qs}, {u"mil"_qs}},

@@ -508,6 +508,29 @@ void TBrAsiFrm::changeVoucher(const EntryRow &r)
         reload(r.id);
 }
 
+void TBrAsiFrm::duplicateVoucher(const EntryRow &r)
+{
+    if (m_editor || yearClosedForAdding())
+        return;
+    const bool sales = r.clas == SaleEntry;
+    int id = 0;
+    if (r.idtip < 0) {
+        TCompro1Form window(m_state, m_prompter, sales, m_yearId, TCompro1Form::DuplicateOf{r.id}, this);
+        if (m_partyPicker)
+            window.setPartyPicker(m_partyPicker);
+        if (window.exec() == QDialog::Accepted)
+            id = window.voucher().id;
+    } else {
+        TCompro2Form window(m_state, m_prompter, sales, m_yearId, TCompro2Form::DuplicateOf{r.id}, this);
+        if (m_partyPicker)
+            window.setAccountPicker(m_partyPicker);
+        if (window.exec() == QDialog::Accepted)
+            id = window.voucher().id;
+    }
+    if (id != 0)
+        reload(id);
+}
+
 bool TBrAsiFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == u"pAgregar") {
@@ -530,9 +553,10 @@ void TBrAsiFrm::BtDuplicarClick()
     const std::optional<EntryRow> r = currentRow();
     if (!r || !authorized(Command::AddEntry))
         return;
-    // Vouchers are duplicated by the voucher window, which this program does not have yet.
-    if (r->clas == PurchaseEntry || r->clas == SaleEntry)
+    if (r->clas == PurchaseEntry || r->clas == SaleEntry) {
+        duplicateVoucher(*r);
         return;
+    }
     openEditor(int(TEdAsiFrm::Mode::Duplicate), r->id);
 }
 

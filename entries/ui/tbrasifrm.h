@@ -61,6 +61,7 @@ public:
     void BtGenericoClick();
     void addVoucher(bool sales); // "Compra <F3>" and "Venta <F4>"
     void addSpecialVoucher(bool sales); // the hidden special purchase and sale buttons
+    void duplicateVoucher(const EntryRow &r);
     void changeVoucher(const EntryRow &r);
     void BtDuplicarClick();
     void BtModificarClick();

@@ -150,4 +150,29 @@ TEST_F(ConceptListStored, ARecodeThatIsRolledBackLeavesTheListsAlone)
     EXPECT_EQ(text(u"select ccodlist from empresa"_s), list);
 }
 
+TEST_F(ConceptListStored, DeletingAnAccountThatAListNamesIsRefusedNamingTheList)
+{
+    exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, 'Fletes a pagar', 1, 0)"_s,
+         {DottedToCode(u"2.1.1.9"_s)});
+    exec(u"update empresa set ccodlist = 'C0002000100080001|||D1.1.4.3|||||||||', vcodlist = '|||C2.1.3.1|||||||||'"_s);
+    exec(u"update cuentas set codlist = '||D1.1.6.1||||||||D0002000100010009||' where cod = ?"_s,
+         {DottedToCode(u"2.1.8.1"_s)});
+    const QString prefix = u"La cuenta no se puede borrar por figurar en la lista de conceptos "_s;
+    const struct { const char16_t *code, *refusal; } cases[] = {
+        {u"1.1.4.3", u"de compras de la empresa."},
+        {u"2.1.3.1", u"de ventas de la empresa."},
+        {u"1.1.6.1", u"de 2.1.8.1 Proveedores Varios."},
+        {u"2.1.1.9", u"de 2.1.8.1 Proveedores Varios."}, // named in stored form
+    };
+    db::Transaction tr = begin();
+    for (const auto &c : cases) {
+        const QString code = str(c.code);
+        EXPECT_EQ(DeleteAccount(tr, code).value_or(QString()), prefix + str(c.refusal)) << code.toStdString();
+        EXPECT_EQ(RemoveLevel(tr, code).value_or(QString()), prefix + str(c.refusal)) << code.toStdString();
+        EXPECT_EQ(count(u"select count(*) from cuentas where cod = ?"_s, {DottedToCode(code)}), 1) << code.toStdString();
+    }
+    // An account no list names still goes.
+    EXPECT_EQ(DeleteAccount(tr, u"1.1.4.12"_s), std::nullopt);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "vat/voucher.h"
 
+#include "accounts/accountcodes.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -381,6 +383,24 @@ TEST(VoucherLineReader, StartingLinesOfANewParty)
     ApplyVoucherLines(v, text, false);
     EXPECT_TRUE(v.groups[0].on);
     EXPECT_EQ(v.groups[0].vat.account, u"1.1.4.3");
+}
+
+TEST(VoucherLineReader, RecodingMovesTheAccountsUnderTheOldPrefixOnly)
+{
+    const QString from = DottedToCode(u"1.1.6"_s), to = DottedToCode(u"1.1.9"_s);
+    const struct { const char16_t *before, *after; int length; } cases[] = {
+        {u"00000000000C|2.1.8.1|Total|12100|||~02100000000D|1.1.6.1|Neto1|10000|||~",
+         u"00000000000C|2.1.8.1|Total|12100|||~02100000000D|1.1.9.1|Neto1|10000|||~", 0},
+        // Either form is read; the moved code is written dotted, as lines are.
+        {u"02100000000D|0001000100060001|Neto 1.1.6.1|0|902|493|", u"02100000000D|1.1.9.1|Neto 1.1.6.1|0|902|493|", 0},
+        {u"02100000000D|1.1.6.1|x|0|||~", u"02100000000D|1.1.6.1|x|0|||~", 12}, // only codes of that length
+        {u"02100000000D|1.1.6|x|0|||~", u"02100000000D|1.1.9|x|0|||~", 12},
+        {u"02100000000D|1.1.61.1|x|0|||~", u"02100000000D|1.1.61.1|x|0|||~", 0}, // another group, same digits
+        {u"no line|1.1.6.1|x|0~0210|1.1.6.1|x|0~", u"no line|1.1.6.1|x|0~0210|1.1.6.1|x|0~", 0},
+        {u"", u"", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RecodeVoucherLinesText(str(c.before), from, to, c.length), str(c.after)) << str(c.before).toStdString();
 }
 
 TEST(VoucherNumbers, NroActividad)

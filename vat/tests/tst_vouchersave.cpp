@@ -1,4 +1,5 @@
 #include "accounts/accountcodes.h"
+#include "accounts/chartrules.h"
 #include "db/statement.h"
 #include "entries/fiscalyear.h"
 #include "entries/journalentry.h"
@@ -370,6 +371,34 @@ TEST_F(VoucherSave, ChooseParty)
     ASSERT_TRUE(q);
     EXPECT_EQ(q->cuit, u"30500010912");
     EXPECT_FALSE(q->warning);
+}
+
+TEST_F(VoucherSave, AnAccountCodeChangeRewritesTheLineTextsAndTheRememberedLines)
+{
+    Voucher v = voucher(false, u"2.1.8.1"_s, 70, 12100);
+    ASSERT_FALSE(saveNew(v));
+    {
+        db::Transaction tr = begin();
+        ASSERT_EQ(ChangeAccountCode(tr, u"1.1.6.1"_s, u"1.1.6.5"_s), std::nullopt);
+        ASSERT_EQ(ChangeAccountCode(tr, u"2.1.8"_s, u"2.1.7"_s), std::nullopt); // the party's group
+        tr.commit();
+    }
+    // Each line's text names the account its code does.
+    db::Transaction tr = begin();
+    for (db::Statement s = tr.query(u"select cod, ivadata from pases where idasi = ?"_s, {v.id}); s.next();)
+        EXPECT_EQ(VoucherLine::parse(s.text(1))->account, CodeToDotted(s.text(0).trimmed())) << s.text(1).toStdString();
+    const QString remembered = text(u"select ultimasi from cuentas where cod = ?"_s, {DottedToCode(u"2.1.7.1"_s)});
+    EXPECT_EQ(ParseVoucherLines(remembered)[0].account, u"2.1.7.1");
+    EXPECT_EQ(ParseVoucherLines(remembered)[1].account, u"1.1.6.5");
+
+    // Reopened, it shows the new codes and saves unchanged.
+    Voucher back = LoadVoucher(tr, v.id);
+    EXPECT_EQ(back.party, u"2.1.7.1");
+    EXPECT_EQ(back.groups[0].net.account, u"1.1.6.5");
+    const QStringList lines = storedLines(v.id);
+    ASSERT_FALSE(SaveChangedVoucher(tr, back));
+    tr.commit();
+    EXPECT_EQ(storedLines(v.id), lines);
 }
 
 } // namespace

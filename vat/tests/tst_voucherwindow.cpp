@@ -94,6 +94,13 @@ protected:
         w.Recalculate();
     }
 
+    // Moves a list box to an item with the arrow keys, as the accountant does.
+    static void chooseItem(QComboBox *box, int index)
+    {
+        while (box->currentIndex() < index)
+            QTest::keyClick(box, Qt::Key_Down);
+    }
+
     QStringList storedLines(int id) const
     {
         db::Transaction tr = begin();
@@ -152,7 +159,9 @@ TEST_F(VoucherWindow, PurchaseTypedWithTheKeyboardIsStoredBalancedAndReopens)
     EXPECT_EQ(field(&back, u"EdImpTotal"_s), u"121,00");
     EXPECT_EQ(field(&back, u"EdImpNeto1"_s), u"100,00");
     EXPECT_EQ(field(&back, u"EdImpIva1"_s), u"21,00");
-    EXPECT_EQ(child<QPushButton>(&back, u"lCtaIva1"_s)->text(), u"1.1.4.3");
+    // Each account shows with its name.
+    EXPECT_EQ(child<QPushButton>(&back, u"lCtaIva1"_s)->text(), u"1.1.4.3  IVA Crédito Fiscal");
+    EXPECT_EQ(child<QPushButton>(&back, u"lCtaTotal"_s)->text(), u"2.1.8.1  Proveedores Varios");
     back.BtAceptarClick();
     ASSERT_EQ(back.result(), QDialog::Accepted);
     EXPECT_EQ(storedLines(id), lines);
@@ -394,6 +403,144 @@ TEST_F(VoucherWindow, BrowserAddsPurchasesOneAfterAnotherAndChangesThem)
     special->click();
     EXPECT_TRUE(addSpecial.done());
     EXPECT_EQ(caption, u"COMPROBANTES 1");
+}
+
+// "Ver Codlist" shows after a double click on the totals panel and lists the concept list in use.
+TEST_F(VoucherWindow, VerCodlistShowsTheConceptListInUse)
+{
+    exec(u"update empresa set cconcepts = 'Fletes||', ccodlist = 'C2.1.8.1||D1.1.6.1|D1.1.4.3||||||||||'"_s);
+    TCompro2Form w(m_state, m_prompter, false, m_year, 0);
+    w.show();
+    usePicker(w);
+    QTest::keyClick(&w, Qt::Key_F2);
+    auto *button = child<QPushButton>(&w, u"BtnVerCodlist"_s);
+    EXPECT_FALSE(button->isVisible());
+    QTest::mouseDClick(child<QGroupBox>(&w, u"pTotales"_s), Qt::LeftButton);
+    ASSERT_TRUE(button->isVisible());
+    button->click();
+    ASSERT_EQ(m_prompter.notices().size(), 1);
+    const QStringList lines = m_prompter.notices()[0].split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines[0], u"00 TOTAL         C 2.1.8.1");
+    EXPECT_EQ(lines[1], u"01 EXENTO        ");
+    EXPECT_EQ(lines[2], u"02 NETO GRAVADO  D 1.1.6.1");
+    EXPECT_EQ(lines[10], u"10 Fletes        ");
+}
+
+// The special window's header as in the ordinary one, and an account chosen for each row.
+TEST_F(VoucherWindow, SpecialWindowKeepsRateOperationTypeAndTheRowsAccounts)
+{
+    exec(u"insert into tipoper (tip, descrip) values ('C', 'Compra de mercaderías')"_s);
+    exec(u"update cuentas set porib = 250, idtipoper = (select max(id) from tipoper) where cod = ?"_s,
+         {DottedToCode(u"2.1.8.1"_s)});
+    m_state.companyData.Actividades = u"464999 "_s;
+    TCompro1Form w(m_state, m_prompter, false, m_year, 0);
+    w.show();
+    QStringList answers = {u"2.1.8.1"_s, u"4.2.2.1"_s, u"1.1.4.3"_s};
+    w.setPartyPicker([&answers](int, const QString &) -> std::optional<Account> {
+        if (answers.isEmpty())
+            return std::nullopt;
+        Account a;
+        a.code = DottedToCode(answers.takeFirst());
+        return a;
+    });
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(field(&w, u"EdPorIB"_s), u"2,50");
+    EXPECT_EQ(child<QPushButton>(&w, u"LTipOper"_s)->text(), u"Compra de mercaderías");
+    typeEnter(&w, u"EdFecha"_s, u"05032024"_s);
+    typeEnter(&w, u"Edsuc"_s, u"3"_s);
+    typeEnter(&w, u"EdFact"_s, u"77"_s);
+    QTest::mouseClick(child<QPushButton>(&w, u"btnRefresh"_s), Qt::LeftButton);
+    EXPECT_EQ(field(&w, u"EdDesignAsi"_s), u"FAC-A000300000077 Proveedores Varios");
+    QTest::mouseClick(child<QPushButton>(&w, u"btnzero"_s), Qt::LeftButton);
+    EXPECT_EQ(child<QDateEdit>(&w, u"EdFechav"_s)->date(), DayZero());
+    typeEnter(&w, u"EdPorIB"_s, u"3,5"_s);
+
+    typeEnter(&w, u"EdImp0"_s, u"121,00"_s);
+    chooseItem(child<QComboBox>(&w, u"cb1"_s), 2); // "Neto Grav"
+    EXPECT_EQ(child<QPushButton>(&w, u"lCta1"_s)->text(), u"...");
+    EXPECT_EQ(child<QPushButton>(&w, u"dc1"_s)->text(), u"D");
+    QTest::mouseClick(child<QPushButton>(&w, u"lCta1"_s), Qt::LeftButton);
+    EXPECT_EQ(child<QPushButton>(&w, u"lCta1"_s)->text(), u"4.2.2.1  Gastos Varios");
+    typeEnter(&w, u"EdImp1"_s, u"100"_s);
+    chooseItem(child<QComboBox>(&w, u"cb2"_s), 3); // "IVA 21%"
+    QTest::mouseClick(child<QPushButton>(&w, u"lCta2"_s), Qt::LeftButton);
+    typeEnter(&w, u"EdImp2"_s, u"21"_s);
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(m_prompter.messages(), QStringList());
+    ASSERT_EQ(w.result(), QDialog::Accepted);
+    const int id = w.voucher().id;
+    EXPECT_EQ(text(u"select cast(porib as integer) || ',' || idtipop || ',' || fechav from asientos where id = ?"_s, {id}),
+              u"350,"_s + text(u"select max(id) from tipoper"_s) + u",1899-12-30"_s);
+    const QStringList lines = storedLines(id);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1].section(u',', 0, 2), DottedToCode(u"4.2.2.1"_s) + u",D,10000"_s);
+    EXPECT_EQ(lines[2].section(u',', 0, 2), DottedToCode(u"1.1.4.3"_s) + u",D,2100"_s);
+
+    // Reopened, a row's side turned shows and is stored; its account stays.
+    TCompro1Form back(m_state, m_prompter, false, m_year, id);
+    EXPECT_EQ(child<QPushButton>(&back, u"lCta1"_s)->text(), u"4.2.2.1  Gastos Varios");
+    EXPECT_EQ(field(&back, u"EdPorIB"_s), u"3,50");
+    QTest::mouseClick(child<QPushButton>(&back, u"dc2"_s), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&back, u"dc1"_s), Qt::LeftButton);
+    EXPECT_EQ(child<QPushButton>(&back, u"dc1"_s)->text(), u"C");
+    QTest::mouseClick(child<QPushButton>(&back, u"dc1"_s), Qt::LeftButton);
+    typeEnter(&back, u"EdImp0"_s, u"79,00"_s); // 100 - 21: the VAT now on the credit side
+    back.BtAceptarClick();
+    ASSERT_EQ(back.result(), QDialog::Accepted);
+    const QStringList changed = storedLines(id);
+    ASSERT_EQ(changed.size(), 3);
+    EXPECT_EQ(changed[1].section(u',', 0, 2), DottedToCode(u"4.2.2.1"_s) + u",D,10000"_s);
+    EXPECT_EQ(changed[2].section(u',', 0, 2), DottedToCode(u"1.1.4.3"_s) + u",C,2100"_s);
+}
+
+// "Duplicar" on a voucher opens its window as a new voucher filled with it.
+TEST_F(VoucherWindow, BrowserDuplicatesAVoucherAsANewOne)
+{
+    {
+        db::Transaction tr = begin();
+        m_state.CurrentFiscalYear = LoadFiscalYear(tr, m_year);
+    }
+    m_state.companyData.Actividades = u"123456"_s;
+    m_state.settings.sys.cbMesIdx = 0;
+    TCompro2Form first(m_state, m_prompter, false, m_year, 0);
+    first.show();
+    typePurchase(first, u"05032024"_s);
+    first.BtAceptarClick();
+    ASSERT_EQ(first.result(), QDialog::Accepted);
+    const int source = first.voucher().id;
+    const QStringList sourceLines = storedLines(source);
+
+    TBrAsiFrm browser(m_state, m_prompter, 0);
+    browser.show();
+    browser.FormShow();
+    ASSERT_EQ(browser.currentEntryId(), source);
+    QString caption, total;
+    testsupport::ModalScript script({
+        [&](QWidget *modal) {
+            auto *w = qobject_cast<TCompro2Form *>(modal);
+            ASSERT_NE(w, nullptr);
+            caption = w->windowTitle();
+            total = field(w, u"EdImpTotal"_s);
+            // The same number is the same voucher: refused until it is changed.
+            QTest::keyClick(w, Qt::Key_F12);
+            EXPECT_EQ(m_prompter.errors() + m_prompter.notices(), QStringList{DuplicateVoucherMessage});
+            typeEnter(w, u"EdFact"_s, u"346"_s);
+            QTest::keyClick(w, Qt::Key_F12);
+        },
+    });
+    QTest::keyClick(&browser, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(caption, u"Agregando Compra");
+    EXPECT_EQ(total, u"121,00");
+    const int copy = int(count(u"select max(id) from asientos where clas = 1"_s));
+    ASSERT_NE(copy, source);
+    EXPECT_EQ(text(u"select nro from asientos where id = ?"_s, {copy}), u"000200000346");
+    EXPECT_EQ(storedLines(source), sourceLines);
+    const QStringList copyLines = storedLines(copy);
+    ASSERT_EQ(copyLines.size(), sourceLines.size());
+    for (int i = 0; i < copyLines.size(); ++i)
+        EXPECT_EQ(copyLines[i].section(u',', 0, 2), sourceLines[i].section(u',', 0, 2)) << i;
 }
 
 } // namespace

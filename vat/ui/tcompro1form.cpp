@@ -10,12 +10,15 @@
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
 #include "vat/conceptlist.h"
+#include "vat/operationtypes.h"
+#include "vat/ui/toperfrm.h"
 #include "vat/ui/vouchertypebox.h"
 #include "vat/ui/voucherwindowparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,12 +28,40 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QPushButton *flat(const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
 TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, QWidget *parent)
-    : QDialog(parent), m_state(state), m_prompter(prompter), m_entryId(entryId)
+    : TCompro1Form(state, prompter, sales, yearId, entryId, false, parent)
+{
+}
+
+TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int yearId, DuplicateOf source,
+                           QWidget *parent)
+    : TCompro1Form(state, prompter, sales, yearId, source.entryId, true, parent)
+{
+}
+
+TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, bool duplicate,
+                           QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(prompter), m_entryId(duplicate ? 0 : entryId)
 {
     setObjectName(u"TCompro1Form"_s);
     setWindowTitle(u"COMPROBANTES 1"_s);
-    m_picker = [this](int kind, const QString &start) { return ChooseParty(m_state, m_prompter, this, kind, start); };
+    m_picker = [this](int kind, const QString &start) {
+        return kind == 0 ? ChooseAccount(m_state, m_prompter, this, start)
+                         : ChooseParty(m_state, m_prompter, this, kind, start);
+    };
     StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
         m_year = LoadFiscalYear(tr, yearId);
         if (entryId != 0)
@@ -39,7 +70,13 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
         if (m_v.id == 0)
             m_v.conceptList = ConceptList::parse(LoadCompanyConcepts(tr, sales).list);
     });
-    if (m_v.id == 0) {
+    if (m_v.id != 0 && duplicate) {
+        // Stored as a new voucher of the browser's year, with lines of its own.
+        m_v.id = 0;
+        m_v.num = 0;
+        m_v.yearId = yearId;
+        m_v.storedLineIds.clear();
+    } else if (m_v.id == 0) {
         m_v.sales = sales;
         m_v.special = true;
         m_v.yearId = yearId;
@@ -48,6 +85,8 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
         m_v.due = m_v.date;
         m_v.total.side = sales ? u'D' : u'C';
     }
+    for (int i = 0; i < Rows && i < m_v.specialRows.size(); ++i)
+        m_rows[i] = m_v.specialRows[i];
 
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -103,33 +142,53 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     m_cbActiv->addItems(ActivityLines(m_state.companyData.Actividades));
     grid->addWidget(m_cbActiv, 2, 7);
 
-    label(u"Fecha Vencim."_s, 3, 0);
+    label(u"Tipo de operación:"_s, 3, 0);
+    m_LTipOper = flat(u"LTipOper"_s, this);
+    grid->addWidget(m_LTipOper, 3, 1, 1, 3);
+    label(u"I.Brutos"_s, 3, 4);
+    m_EdPorIB = VoucherField(u"EdPorIB"_s, this);
+    grid->addWidget(m_EdPorIB, 3, 5);
+
+    label(u"Fecha Vencim."_s, 4, 0);
+    auto *due = new QHBoxLayout;
     m_EdFechav = new DateEdit(this);
     m_EdFechav->setObjectName(u"EdFechav"_s);
     SetupDatePicker(m_EdFechav, m_state.DateLanguage);
     m_EdFechav->setMinimumDate(DayZero());
     m_EdFechav->setSpecialValueText(u" "_s);
-    grid->addWidget(m_EdFechav, 3, 1);
-    label(u"Referencia"_s, 3, 2);
+    due->addWidget(m_EdFechav, 1);
+    auto *btnzero = flat(u"btnzero"_s, this);
+    btnzero->setText(u"0"_s);
+    btnzero->setToolTip(u"Hacer Fecha = 0 "_s);
+    due->addWidget(btnzero);
+    grid->addLayout(due, 4, 1);
+    label(u"Referencia"_s, 4, 2);
     m_EdRef = VoucherField(u"EdRef"_s, this);
-    grid->addWidget(m_EdRef, 3, 3);
-    label(u"Descripción del asiento"_s, 3, 4);
+    grid->addWidget(m_EdRef, 4, 3);
+    label(u"Descripción del asiento"_s, 4, 4);
+    auto *description = new QHBoxLayout;
     m_EdDesignAsi = VoucherField(u"EdDesignAsi"_s, this);
-    grid->addWidget(m_EdDesignAsi, 3, 5, 1, 3);
+    description->addWidget(m_EdDesignAsi, 1);
+    auto *btnRefresh = flat(u"btnRefresh"_s, this);
+    btnRefresh->setText(u"↻"_s);
+    btnRefresh->setToolTip(u"Proponer la descripción"_s);
+    description->addWidget(btnRefresh);
+    grid->addLayout(description, 4, 5, 1, 3);
 
     auto *body = new QGridLayout;
     layout->addLayout(body);
     m_chResta = new QCheckBox(u"RESTA"_s, this);
     m_chResta->setObjectName(u"chResta"_s);
-    body->addWidget(m_chResta, 0, 3);
+    body->addWidget(m_chResta, 0, 5);
     body->addWidget(new QLabel(u"      TOTAL"_s, this), 1, 0);
     m_EdImp0 = VoucherField(u"EdImp0"_s, this);
+    m_EdImp0->setAlignment(Qt::AlignRight);
     m_EdDet0 = VoucherField(u"EdDet0"_s, this);
     m_chResta0 = new QCheckBox(this);
     m_chResta0->setObjectName(u"chResta0"_s);
-    body->addWidget(m_EdImp0, 1, 1);
-    body->addWidget(m_EdDet0, 1, 2);
-    body->addWidget(m_chResta0, 1, 3);
+    body->addWidget(m_EdImp0, 1, 3);
+    body->addWidget(m_EdDet0, 1, 4);
+    body->addWidget(m_chResta0, 1, 5);
     QStringList choices = {u"Conceptos ---->"_s, u"Exento"_s, u"Neto Grav"_s, u"IVA 21%"_s, u"IVA 10.5%"_s,
                            u"IVA 27%"_s, u"IVA 5%"_s, u"IVA 2.5%"_s, u"Imp.Int."_s, u"Ret.IVA"_s, u"Per.IVA"_s,
                            u"Ret.I.B."_s, u"Per.I.B."_s, u"Per.Muni"_s};
@@ -139,14 +198,31 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
         m_cb[i] = new QComboBox(this);
         m_cb[i]->setObjectName(u"cb"_s + n);
         m_cb[i]->addItems(choices);
+        m_dc[i] = flat(u"dc"_s + n, this);
+        m_lCta[i] = flat(u"lCta"_s + n, this);
+        m_lCta[i]->setMinimumWidth(210);
         m_EdImp[i] = VoucherField(u"EdImp"_s + n, this);
+        m_EdImp[i]->setAlignment(Qt::AlignRight);
         m_EdDet[i] = VoucherField(u"EdDet"_s + n, this);
         m_chRestaRow[i] = new QCheckBox(this);
         m_chRestaRow[i]->setObjectName(u"chResta"_s + n);
         body->addWidget(m_cb[i], i + 2, 0);
-        body->addWidget(m_EdImp[i], i + 2, 1);
-        body->addWidget(m_EdDet[i], i + 2, 2);
-        body->addWidget(m_chRestaRow[i], i + 2, 3);
+        body->addWidget(m_dc[i], i + 2, 1);
+        body->addWidget(m_lCta[i], i + 2, 2);
+        body->addWidget(m_EdImp[i], i + 2, 3);
+        body->addWidget(m_EdDet[i], i + 2, 4);
+        body->addWidget(m_chRestaRow[i], i + 2, 5);
+        connect(m_dc[i], &QPushButton::clicked, this, [this, i] {
+            readForm();
+            m_rows[i].side = m_rows[i].side == u'C' ? u'D' : u'C';
+            showForm();
+        });
+        connect(m_lCta[i], &QPushButton::clicked, this, [this, i] { chooseRowAccount(i); });
+        // A new concept takes its account from the concept list until one is chosen.
+        connect(m_cb[i], &QComboBox::activated, this, [this] {
+            readForm();
+            showForm();
+        });
     }
     connect(m_chResta, &QCheckBox::toggled, this, [this](bool on) {
         m_chResta0->setChecked(on);
@@ -160,10 +236,17 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
         m_EdFechav->setDate(m_EdFecha->date());
         m_EdMes->setDate(m_EdFecha->date());
     });
+    connect(btnzero, &QPushButton::clicked, this, [this] { m_EdFechav->setDate(DayZero()); });
+    connect(btnRefresh, &QPushButton::clicked, this, &TCompro1Form::proposeDescription);
+    connect(m_LTipOper, &QPushButton::clicked, this, [this] {
+        const OperationType chosen = ChooseOperationType(m_state, m_prompter, this, m_v.sales ? u'V' : u'C');
+        m_v.operationType = chosen.id;
+        m_LTipOper->setText(chosen.descrip);
+    });
 
     const OkCancelRow buttons = MakeOkCancelRow(this);
     layout->addLayout(buttons.row);
-    if (entryId != 0) {
+    if (m_entryId != 0) {
         buttons.ok->setText(u"Guardar"_s);
         buttons.cancel->setText(u"Cerrar"_s);
     }
@@ -184,9 +267,15 @@ void TCompro1Form::setClass(bool sales)
         m_v.conceptList = ConceptList::parse(LoadCompanyConcepts(tr, sales).list);
     });
     FillTypeList(m_cbTipoCom, m_types, true);
-    // The party belongs to the other side.
+    // The party belongs to the other side, and the rows' accounts to its concept list.
     m_v.party.clear();
     m_v.partyName.clear();
+    m_v.total.account.clear();
+    m_v.operationType = 0;
+    for (SpecialRow &r : m_rows) {
+        r.account.clear();
+        r.side = DefaultConceptSide(sales, qMax(0, SpecialChoiceKind(r.choice)));
+    }
     showForm();
 }
 
@@ -210,10 +299,18 @@ void TCompro1Form::showForm()
     m_EdImp0->setText(m_v.total.amount.format(u"0.00"));
     m_EdDet0->setText(m_v.total.detail);
     m_chResta0->setChecked(m_v.total.subtract);
+    m_EdPorIB->setText(Cents(m_v.porib).format(u"0.00"));
+    m_LTipOper->setText(OperationTypeText(m_state, m_prompter, m_v.operationType));
+    QStringList accounts;
+    for (const SpecialRow &r : m_rows)
+        accounts << r.account;
+    m_labels.learn(m_state, m_prompter, accounts);
     for (int i = 0; i < Rows; ++i) {
-        const bool has = i < m_v.specialRows.size();
-        const SpecialRow r = has ? m_v.specialRows[i] : SpecialRow{};
+        const SpecialRow &r = m_rows[i];
+        const bool has = r.choice != 0 || !r.amount.isZero();
         m_cb[i]->setCurrentIndex(qBound(0, r.choice, m_cb[i]->count() - 1));
+        m_dc[i]->setText(QString(r.side));
+        m_labels.show(m_lCta[i], r.account);
         m_EdImp[i]->setText(has ? r.amount.format(u"0.00") : QString());
         m_EdDet[i]->setText(r.detail);
         m_chRestaRow[i]->setChecked(r.subtract);
@@ -240,23 +337,42 @@ void TCompro1Form::readForm()
     m_v.total.subtract = m_chResta0->isChecked();
     if (m_v.total.account.isEmpty())
         m_v.total.account = m_v.party;
-    const QList<SpecialRow> before = m_v.specialRows;
+    m_v.porib = int(TypedAmount(m_EdPorIB).value());
     m_v.specialRows.clear();
     for (int i = 0; i < Rows; ++i) {
-        SpecialRow r;
-        r.choice = m_cb[i]->currentIndex();
+        SpecialRow &r = m_rows[i];
+        const int choice = m_cb[i]->currentIndex();
+        // A row keeps its account and side while its concept stays.
+        if (choice != r.choice) {
+            r.choice = choice;
+            r.account.clear();
+            r.side = DefaultConceptSide(m_v.sales, qMax(0, SpecialChoiceKind(choice)));
+        }
         r.amount = TypedAmount(m_EdImp[i]);
-        if (r.choice == 0 && r.amount.isZero())
-            continue;
-        // A stored row keeps its account and side while its concept stays.
-        const SpecialRow *old = i < before.size() && before[i].choice == r.choice ? &before[i] : nullptr;
-        const int kind = SpecialChoiceKind(r.choice);
-        r.account = old ? old->account : QString();
-        r.side = old ? old->side : DefaultConceptSide(m_v.sales, qMax(0, kind));
         r.detail = m_EdDet[i]->text();
         r.subtract = m_chRestaRow[i]->isChecked();
+        if (r.choice == 0 && r.amount.isZero())
+            continue;
         m_v.specialRows << r;
     }
+}
+
+void TCompro1Form::chooseRowAccount(int row)
+{
+    readForm();
+    const auto chosen = m_picker(0, m_rows[row].account);
+    if (!chosen)
+        return;
+    m_rows[row].account = CodeToDotted(chosen->code);
+    readForm();
+    showForm();
+}
+
+void TCompro1Form::proposeDescription()
+{
+    readForm();
+    m_v.descrip = ProposedVoucherDescription(m_types.ShortCode(m_v.type), m_v);
+    m_EdDesignAsi->setText(m_v.descrip);
 }
 
 void TCompro1Form::ChoosePartyClick()
@@ -268,6 +384,8 @@ void TCompro1Form::ChoosePartyClick()
     if (!TakeParty(m_state, m_prompter, m_v, chosen->code))
         return;
     showForm();
+    if (m_EdDesignAsi->text().trimmed().isEmpty())
+        proposeDescription();
     m_EdImp0->setFocus();
 }
 

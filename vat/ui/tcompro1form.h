@@ -3,6 +3,7 @@
 #include "accounts/account.h"
 #include "entries/fiscalyear.h"
 #include "vat/ttipcompro.h"
+#include "vat/ui/voucherwindowparts.h"
 #include "vat/voucher.h"
 
 #include <QDialog>
@@ -32,7 +33,15 @@ public:
 
     // Adding (`entryId` 0) or changing the special voucher of an entry.
     TCompro1Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, QWidget *parent = nullptr);
+    // A new special voucher filled with the one of an entry, as the browser's "Duplicar" opens it.
+    struct DuplicateOf
+    {
+        int entryId;
+    };
+    TCompro1Form(AppState &state, Prompter &prompter, bool sales, int yearId, DuplicateOf source,
+                 QWidget *parent = nullptr);
 
+    // Gives the party (kind 1 providers, 2 customers) or a row's account (kind 0).
     void setPartyPicker(PartyPicker picker) { m_picker = std::move(picker); }
     const Voucher &voucher() const { return m_v; }
 
@@ -43,6 +52,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    TCompro1Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, bool duplicate,
+                 QWidget *parent);
+    void chooseRowAccount(int row);
+    void proposeDescription();
     void readForm();
     void showForm();
     void setClass(bool sales);
@@ -54,6 +67,9 @@ private:
     FiscalYear m_year;
     TTipCompro m_types;
     int m_entryId;
+    // Each row's account and side, kept while its concept stays.
+    std::array<SpecialRow, Rows> m_rows{};
+    AccountLabels m_labels;
 
     DateEdit *m_EdFecha;
     QDateEdit *m_EdMes;
@@ -66,6 +82,8 @@ private:
     QLineEdit *m_EdFact2;
     QLineEdit *m_EdProv;
     QLineEdit *m_EdRiva;
+    QLineEdit *m_EdPorIB;
+    QPushButton *m_LTipOper;
     DateEdit *m_EdFechav;
     QLineEdit *m_EdRef;
     QLineEdit *m_EdDesignAsi;
@@ -74,6 +92,8 @@ private:
     QLineEdit *m_EdDet0;
     QCheckBox *m_chResta0;
     std::array<QComboBox *, Rows> m_cb{};
+    std::array<QPushButton *, Rows> m_dc{};
+    std::array<QPushButton *, Rows> m_lCta{};
     std::array<QLineEdit *, Rows> m_EdImp{};
     std::array<QLineEdit *, Rows> m_EdDet{};
     std::array<QCheckBox *, Rows> m_chRestaRow{};

@@ -63,7 +63,19 @@ qint64 numberOf(const QLineEdit *e)
 
 TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month,
                            QWidget *parent)
-    : QDialog(parent), m_state(state), m_prompter(prompter), m_entryId(entryId)
+    : TCompro2Form(state, prompter, sales, yearId, entryId, month, false, parent)
+{
+}
+
+TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, DuplicateOf source,
+                           QWidget *parent)
+    : TCompro2Form(state, prompter, sales, yearId, source.entryId, 0, true, parent)
+{
+}
+
+TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month,
+                           bool duplicate, QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(prompter), m_entryId(duplicate ? 0 : entryId)
 {
     setObjectName(u"TCompro2Form"_s);
     m_picker = [this](int kind, const QString &start) -> std::optional<Account> {
@@ -82,7 +94,15 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         if (entryId != 0)
             m_v = LoadVoucher(tr, entryId);
     });
-    if (m_v.id == 0) {
+    const bool loaded = m_v.id != 0;
+    if (loaded && duplicate) {
+        // Stored as a new voucher of the browser's year, with lines of its own.
+        m_v.id = 0;
+        m_v.num = 0;
+        m_v.yearId = yearId;
+        m_v.storedLineIds.clear();
+    }
+    if (!loaded) {
         m_v.sales = sales;
         m_v.yearId = yearId;
         m_v.date = QDate::currentDate();
@@ -326,6 +346,9 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     layout->addLayout(extra);
 
     auto *totals = new QGroupBox(u"Totales..."_s, this);
+    m_pTotales = totals;
+    totals->setObjectName(u"pTotales"_s);
+    totals->installEventFilter(this);
     auto *totalsLayout = new QHBoxLayout(totals);
     m_LDebito = new QLabel(totals);
     m_LDebito->setObjectName(u"LDebito"_s);
@@ -351,17 +374,24 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     totalsLayout->addWidget(verCuentas);
     totalsLayout->addWidget(calcular);
     totalsLayout->addWidget(m_chAutoCalc);
+    // A check of the concept list in use, shown after a double click on the panel.
+    m_BtnVerCodlist = new QPushButton(u"Ver Codlist"_s, totals);
+    m_BtnVerCodlist->setObjectName(u"BtnVerCodlist"_s);
+    m_BtnVerCodlist->setAutoDefault(false);
+    m_BtnVerCodlist->hide();
+    totalsLayout->addWidget(m_BtnVerCodlist);
     layout->addWidget(totals);
 
     const OkCancelRow buttons = MakeOkCancelRow(this);
     layout->addLayout(buttons.row);
-    if (entryId != 0) {
+    if (m_entryId != 0) {
         buttons.ok->setText(u"Guardar"_s);
         buttons.cancel->setText(u"Cerrar"_s);
     }
 
     connect(buttons.ok, &QPushButton::clicked, this, &TCompro2Form::BtAceptarClick);
     connect(verCuentas, &QPushButton::clicked, this, &TCompro2Form::VerCuentasClick);
+    connect(m_BtnVerCodlist, &QPushButton::clicked, this, &TCompro2Form::VerCodlistClick);
     connect(calcular, &QPushButton::clicked, this, &TCompro2Form::Recalculate);
     connect(m_chAutoCalc, &QCheckBox::toggled, this, &TCompro2Form::markChanged);
     connect(m_chexento, &QCheckBox::toggled, this, &TCompro2Form::markChanged);
@@ -422,11 +452,11 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdRef->setText(m_v.ref);
     m_EdDesignAsi->setText(m_v.descrip);
     m_LNas->setText(m_v.num ? QString::number(m_v.num) : QString());
-    setWindowTitle(entryId != 0 ? (sales ? u"Modificando Venta"_s : u"Modificando Compra"_s)
+    setWindowTitle(m_entryId != 0 ? (sales ? u"Modificando Venta"_s : u"Modificando Compra"_s)
                                 : (sales ? u"Agregando Venta"_s : u"Agregando Compra"_s));
     showForm();
     layoutForType();
-    if (entryId != 0)
+    if (loaded)
         Recalculate();
     m_EdFecha->setFocus();
 }
@@ -530,7 +560,7 @@ void TCompro2Form::readForm()
 void TCompro2Form::showRow(const Row &r, const VoucherRow &v)
 {
     r.side->setText(QString(v.side));
-    r.account->setText(v.account.isEmpty() ? u"..."_s : v.account);
+    m_labels.show(r.account, v.account);
     r.amount->setText(amountText(v.amount));
     r.detail->setText(v.detail);
     r.resta->setChecked(v.subtract);
@@ -539,6 +569,12 @@ void TCompro2Form::showRow(const Row &r, const VoucherRow &v)
 void TCompro2Form::showForm()
 {
     m_showing = true;
+    QStringList accounts = {m_v.total.account, m_v.exempt.account};
+    for (const ConceptRow &c : m_v.concepts)
+        accounts << c.account;
+    for (const TaxGroup &g : m_v.groups)
+        accounts << g.net.account << g.vat.account;
+    m_labels.learn(m_state, m_prompter, accounts);
     showRow(m_total, m_v.total);
     m_chexento->setChecked(m_v.exemptOn);
     showRow(m_exempt, m_v.exempt);
@@ -631,12 +667,7 @@ void TCompro2Form::warnAboutMonth()
 
 void TCompro2Form::showOperationType()
 {
-    QString name = UndefinedOperationType();
-    if (m_v.operationType != 0)
-        StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
-            name = OperationTypeName(tr, m_v.operationType);
-        });
-    m_LTipOper->setText(name);
+    m_LTipOper->setText(OperationTypeText(m_state, m_prompter, m_v.operationType));
 }
 
 void TCompro2Form::layoutForType()
@@ -689,16 +720,7 @@ void TCompro2Form::TypeChanged()
 void TCompro2Form::proposeDescription()
 {
     readForm();
-    const int type = m_v.type;
-    QString text = m_types.ShortCode(type);
-    if (type == TTipCompro::VatWithholding || type == TTipCompro::GrossIncomeWithholding) {
-        text += ZeroPadded(m_v.certBranch, 4) + ZeroPadded(m_v.certNumber, 8);
-        if (type == TTipCompro::GrossIncomeWithholding)
-            text += u"(Juris:"_s + m_cbJuris->currentText() + u')';
-    } else {
-        text += ZeroPadded(m_v.branch, 4) + ZeroPadded(m_v.number, 8);
-    }
-    m_proposal = text + u' ' + m_v.partyName;
+    m_proposal = ProposedVoucherDescription(m_types.ShortCode(m_v.type), m_v);
     m_EdDesignAsi->setText(m_proposal);
 }
 
@@ -797,10 +819,27 @@ void TCompro2Form::VerCuentasClick()
     m_prompter.showNotice(text);
 }
 
+void TCompro2Form::VerCodlistClick()
+{
+    readForm();
+    QString text;
+    for (int kind = 0; kind < ConceptKinds; ++kind) {
+        const ConceptEntry &e = m_v.conceptList.entries[kind];
+        const QString caption = kind >= 4 ? m_types.ConceptNames.value(kind - 3) : ConceptCaption(kind);
+        text += QString::number(kind).rightJustified(2, u'0') + u' ' + caption.leftJustified(14)
+                + (e.isEmpty() ? QString() : QString(e.side) + u' ' + CodeToDotted(e.code)) + u"\r\n"_s;
+    }
+    m_prompter.showNotice(text);
+}
+
 bool TCompro2Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_EdProv && event->type() == QEvent::MouseButtonRelease) {
         ChoosePartyClick();
+        return true;
+    }
+    if (watched == m_pTotales && event->type() == QEvent::MouseButtonDblClick) {
+        m_BtnVerCodlist->show();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include "accounts/account.h"
 #include "entries/fiscalyear.h"
 #include "vat/ttipcompro.h"
+#include "vat/ui/voucherwindowparts.h"
 #include "vat/voucher.h"
 
 #include <QDialog>
@@ -37,6 +38,13 @@ public:
     // (1 to 12) for a sale, 0 when none.
     TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month = 0,
                  QWidget *parent = nullptr);
+    // A new voucher filled with the voucher of an entry, as the browser's "Duplicar" opens it.
+    struct DuplicateOf
+    {
+        int entryId;
+    };
+    TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, DuplicateOf source,
+                 QWidget *parent = nullptr);
 
     void setAccountPicker(AccountPicker picker) { m_picker = std::move(picker); }
     const Voucher &voucher() const { return m_v; }
@@ -46,6 +54,7 @@ public:
     void ChoosePartyClick();   // F2
     void BtAceptarClick();     // F12
     void VerCuentasClick();
+    void VerCodlistClick();
     void TypeChanged();
 
 protected:
@@ -63,6 +72,8 @@ public:
     };
 
 private:
+    TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month, bool duplicate,
+                 QWidget *parent);
     Row makeRow(QWidget *parent, const QString &suffix, VoucherRow *target);
     void chooseRowAccount(VoucherRow *target);
     void markChanged();
@@ -89,6 +100,7 @@ private:
     QString m_proposal;
     bool m_monthWarningOff = false;
     QTimer *m_timer;
+    AccountLabels m_labels;
 
     DateEdit *m_EdFecha;
     QDateEdit *m_EdMes;
@@ -144,4 +156,6 @@ private:
     QLabel *m_LCredito;
     QLabel *m_LSaldo;
     QCheckBox *m_chAutoCalc;
+    QGroupBox *m_pTotales;
+    QPushButton *m_BtnVerCodlist;
 };

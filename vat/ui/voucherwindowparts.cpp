@@ -1,11 +1,14 @@
 #include "vat/ui/voucherwindowparts.h"
 
 #include "accounts/accountcodes.h"
+#include "accounts/accountlookups.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "controls/storerunner.h"
+#include "vat/operationtypes.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 using namespace Qt::StringLiterals;
@@ -61,4 +64,42 @@ bool StoreVoucher(AppState &state, Prompter &prompter, Voucher &v, bool changing
     return StoreRunner(state.company, prompter)
         .onError(u"El comprobante no se guardará."_s)
         .operation([&](db::Transaction &tr) { return changing ? SaveChangedVoucher(tr, v) : SaveNewVoucher(tr, v); });
+}
+
+void AccountLabels::learn(AppState &state, Prompter &prompter, const QStringList &codes)
+{
+    QStringList missing;
+    for (const QString &code : codes) {
+        const QString dotted = code.trimmed();
+        if (!dotted.isEmpty() && !m_names.contains(dotted) && !missing.contains(dotted))
+            missing << dotted;
+    }
+    if (missing.isEmpty())
+        return;
+    StoreRunner(state.company, prompter).operation([&](db::Transaction &tr) {
+        for (const QString &code : missing)
+            m_names.insert(code, IsValidAccountCode(code) ? AccountName(tr, code) : QString());
+    });
+}
+
+void AccountLabels::show(QPushButton *button, const QString &code) const
+{
+    const QString dotted = code.trimmed();
+    if (dotted.isEmpty()) {
+        button->setText(u"..."_s);
+        button->setToolTip(QString());
+        return;
+    }
+    const QString full = (dotted + u"  "_s + m_names.value(dotted)).trimmed();
+    // A long name is cut to the button; the whole text shows as its hint.
+    button->setText(button->fontMetrics().elidedText(full, Qt::ElideRight, 200));
+    button->setToolTip(full);
+}
+
+QString OperationTypeText(AppState &state, Prompter &prompter, qint64 id)
+{
+    QString name = UndefinedOperationType();
+    if (id != 0)
+        StoreRunner(state.company, prompter).operation([&](db::Transaction &tr) { name = OperationTypeName(tr, id); });
+    return name;
 }

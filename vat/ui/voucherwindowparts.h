@@ -3,12 +3,15 @@
 #include "app/cents.h"
 #include "vat/voucher.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct AppState;
 class Prompter;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // What the two voucher windows share.
@@ -27,3 +30,19 @@ std::optional<PartyChoice> TakeParty(AppState &state, Prompter &prompter, Vouche
 
 // Stores the voucher, new or changed, in a transaction of its own; true when stored.
 bool StoreVoucher(AppState &state, Prompter &prompter, Voucher &v, bool changing);
+
+// The account buttons of the rows: the dotted code and the account's name ("..." without an
+// account); each name is read once.
+class AccountLabels
+{
+public:
+    // Reads, in one operation, the names of the codes not read yet.
+    void learn(AppState &state, Prompter &prompter, const QStringList &codes);
+    void show(QPushButton *button, const QString &code) const;
+
+private:
+    QHash<QString, QString> m_names; // by dotted code
+};
+
+// The operation type's description, "No definido" for none.
+QString OperationTypeText(AppState &state, Prompter &prompter, qint64 id);
