@@ -121,16 +121,20 @@ int exportTaxFiles(const QStringList &args, CommandLineIO &io)
             io.err << *refused << Qt::endl;
             return CommandFailed;
         }
-        db::Company connections;
-        connections.setParams(params);
-        db::Transaction tr = connections.operation();
-        const int year = fiscalYearOf(tr, month);
-        const QString cuit = LoadCompanyData(tr).cuit;
-        const int index = MonthIndexOfDate(month);
-        cyv = BuildPurchasesSalesPanes(tr, year, index, cuit, false);
-        ib = BuildGrossIncomePanes(tr, index);
-        iva = BuildVatWithholdingPanes(tr, year, index);
-        tr.commit();
+        {
+            db::Company connections;
+            connections.setParams(params);
+            db::Transaction tr = connections.operation();
+            const int year = fiscalYearOf(tr, month);
+            const QString cuit = LoadCompanyData(tr).cuit;
+            const int index = MonthIndexOfDate(month);
+            cyv = BuildPurchasesSalesPanes(tr, year, index, cuit, false);
+            ib = BuildGrossIncomePanes(tr, index);
+            iva = BuildVatWithholdingPanes(tr, year, index);
+            tr.commit();
+        }
+        // As the program does when it lets go of a company: the next run opens it directly.
+        RememberCheckedCompany(company, WorkFolder());
     } catch (const db::Error &e) {
         io.err << e.message() << Qt::endl;
         return CommandFailed;

@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "demo/demofill.h"
+#include "demo/taxfiles.h"
 #include "demo/vouchers.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@ namespace {
 // In the order they run: later parts may rely on what earlier ones stored.
 const std::initializer_list<demo::FillStep> Steps = {
     demo::AddVouchers,
+    demo::AddTaxFileVouchers,
 };
 
 void Fill(const QString &path)

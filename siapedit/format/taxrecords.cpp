@@ -193,7 +193,12 @@ QString NumberTo(const PurchaseSalesRow &row)
 QString DocumentCode(const PurchaseSalesRow &row)
 {
     const QString d = trimBlanks(row.tipdoc).toString();
-    return d.isEmpty() ? u"80"_s : d;
+    if (!d.isEmpty())
+        return d;
+    // No type kept: a CUIT when the number could be one, else a DNI, else no identification
+    // (a final consumer), instead of a CUIT that can only fail its check.
+    const qsizetype digits = digitsOf(row.doc).size();
+    return digits >= 11 ? u"80"_s : digits >= 7 ? u"96"_s : u"99"_s;
 }
 
 QString Document(const PurchaseSalesRow &row)

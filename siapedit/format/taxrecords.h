@@ -73,6 +73,7 @@ QString PaneAmount(qint64 cents);
 QString PointOfSale(const PurchaseSalesRow &row);
 QString Number(const PurchaseSalesRow &row);
 QString NumberTo(const PurchaseSalesRow &row);
+// D: the party's document type; without one, "80", "96" or "99" by the number's digits.
 QString DocumentCode(const PurchaseSalesRow &row);
 QString Document(const PurchaseSalesRow &row);
 

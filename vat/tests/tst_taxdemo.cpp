@@ -84,13 +84,16 @@ TEST_F(DemoTaxFiles, TheDialogWritesTheGoldenFiles)
         EXPECT_EQ(bytes, bytesOf(golden(kFiles[i])));
         ASSERT_FALSE(bytes.isEmpty()) << "the demo has records of every kind";
         ASSERT_TRUE(bytes.endsWith("\r\n"));
-        for (const QByteArray &record : bytes.chopped(2).split('\n')) {
+        QByteArrayList records = bytes.split('\n');
+        records.removeLast(); // after the last CR LF
+        for (const QByteArray &record : std::as_const(records)) {
             EXPECT_EQ(record.size(), kWidths[i] + 1) << record.toStdString();
             EXPECT_TRUE(record.endsWith('\r'));
         }
     }
-    // Names in Windows-1252: "Agrícola Unión", one byte a letter.
-    EXPECT_TRUE(bytesOf(results + kFiles[0]).contains("Cooperativa Agr\xEDcola Uni\xF3n Ltd"));
+    // Names in Windows-1252, one byte a letter: "Agrícola Unión", "Compañía Ñandubay".
+    EXPECT_TRUE(bytesOf(results + kFiles[0]).contains("Cooperativa Agr\xED" "cola Uni\xF3n Ltd"));
+    EXPECT_TRUE(bytesOf(results + kFiles[2]).contains("Compa\xF1\xED" "a \xD1" "andubay S.A.        0"));
 }
 
 TEST_F(DemoTaxFiles, TheEditorOpensTheInformationFilesAndSavesThemBackUnchanged)

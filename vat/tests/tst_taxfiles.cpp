@@ -86,8 +86,8 @@ TEST_F(TaxFiles, ChecksOfPurchasesAndSales)
     ASSERT_EQ(p.errors.size(), 3) << p.errors.join(u'\n').toStdString();
     EXPECT_EQ(p.errors[0], u"VENTAS Nº:00020000034 (Nro.Compr Mal) 30500010912 Clientes Varios"_s);
     // The rejected type wins over the missing CUIT.
-    EXPECT_EQ(p.errors[1], u"v(00000348=t122,00-i21,00-n100,00-e0,00=1,00) "_s);
-    EXPECT_EQ(p.errors[2], u"VENTAS Nº:000200000346 (Err.Tipo Comr)  Consumidor Final"_s);
+    EXPECT_EQ(p.errors[1], u"VENTAS Nº:000200000346 (Err.Tipo Comr) 00000000000 Consumidor Final"_s);
+    EXPECT_EQ(p.errors[2], u"v(00000348=t122,00-i21,00-n100,00-e0,00=1,00) "_s);
     EXPECT_EQ(p.salesSums.correct, 2);
     EXPECT_EQ(p.salesSums.wrong, 2);
     EXPECT_EQ(p.salesSums.total, 24300);

@@ -122,6 +122,7 @@ QWidget *TDlgIVAFrm::buildPurchasesSalesTab()
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(u"Período"_s, tab));
     m_EdPeriodo = monthEdit(u"EdPeriodo"_s, tab);
+    m_EdPeriodo->installEventFilter(this);
     top->addWidget(m_EdPeriodo);
     QPushButton *generate = button(u"Generar"_s, u"BtGenerar"_s, tab);
     connect(generate, &QPushButton::clicked, this, &TDlgIVAFrm::GeneratePurchasesSalesFiles);
@@ -202,14 +203,23 @@ void TDlgIVAFrm::showEvent(QShowEvent *event)
 
 void TDlgIVAFrm::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && m_EdPeriodo->hasFocus()) {
-        GeneratePurchasesSalesFiles();
+    // Enter never closes the dialog.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;
-    }
-    if (enter)
-        return; // Enter generates from the month field only; it never closes the dialog
     QDialog::keyPressEvent(event);
+}
+
+bool TDlgIVAFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in "Período" generates, as "Generar" does.
+    if (watched == m_EdPeriodo && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            GeneratePurchasesSalesFiles();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TDlgIVAFrm::showCaretLine(QPlainTextEdit *pane)
