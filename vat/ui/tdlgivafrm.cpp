@@ -156,6 +156,12 @@ QWidget *TDlgIVAFrm::buildPurchasesSalesTab()
     grid->addWidget(m_LContCompras, 2, 2);
     m_cyv[5] = pane(u"Compras Detalle"_s, u"MComprasDet"_s, tab, grid, 3, 0, detailHeader, 3);
     m_cyv[6] = pane(u"Erroneos"_s, u"MErroneos"_s, tab, grid, 4, 0, {}, 3);
+    // The counters keep the room of their longest line; the panes share the rest.
+    const int counters = m_LContVentas->fontMetrics().horizontalAdvance(u"IVA Débito Fisc: 999999999999,99"_s);
+    m_LContVentas->setMinimumWidth(counters);
+    m_LContCompras->setMinimumWidth(counters);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
     layout->addLayout(grid, 1);
     for (QPlainTextEdit *records : {m_cyv[0], m_cyv[3]})
         connect(records, &QPlainTextEdit::cursorPositionChanged, this, [this, records] { showCaretLine(records); });
