@@ -273,56 +273,47 @@ void TDlgIVAFrm::GeneratePurchasesSalesFiles()
 
 void TDlgIVAFrm::GenerateGrossIncomeFiles()
 {
-    for (QPlainTextEdit *p : m_ib)
-        p->clear();
-    m_LMensaje->clear();
     const int month = monthIndex(m_EdMesIB);
-    WithholdingPanes panes;
-    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
-            panes = BuildGrossIncomePanes(tr, month);
-        }))
-        return;
-    const QStringList *lines[] = {&panes.withholdings, &panes.withholdingDetail, &panes.perceptions,
-                                  &panes.perceptionDetail, &panes.errors};
-    for (int i = 0; i < 5; ++i)
-        fill(m_ib[i], *lines[i]);
-    if (!panes.hasData()) {
-        m_prompter.showNotice(NoDataMessage);
-        return;
-    }
     const QString folder = TaxFilesFolder(resultsFolder(), TaxTab::GrossIncome, m_EdMesIB->date());
-    if (auto error = WriteTaxFiles(GrossIncomeFiles(folder, panes))) {
-        m_prompter.showError(*error);
-        return;
-    }
-    m_prompter.showNotice(FilesWrittenMessage + QDir::toNativeSeparators(folder));
+    generateWithholdings(m_ib, [month](db::Transaction &tr) { return BuildGrossIncomePanes(tr, month); },
+                         [&folder](const WithholdingPanes &panes) { return GrossIncomeFiles(folder, panes); });
 }
 
 void TDlgIVAFrm::GenerateVatWithholdingFiles()
 {
-    for (QPlainTextEdit *p : m_iva)
-        p->clear();
-    m_LMensaje->clear();
     const int month = monthIndex(m_EdMesIVA);
-    WithholdingPanes panes;
-    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
-            panes = BuildVatWithholdingPanes(tr, m_state.CurrentFiscalYear.id, month);
-        }))
-        return;
-    const QStringList *lines[] = {&panes.withholdings, &panes.withholdingDetail, &panes.perceptions,
-                                  &panes.perceptionDetail, &panes.errors};
+    const int year = m_state.CurrentFiscalYear.id;
+    const QString folder = TaxFilesFolder(resultsFolder(), TaxTab::VatWithholdings, m_EdMesIVA->date());
+    generateWithholdings(m_iva, [year, month](db::Transaction &tr) { return BuildVatWithholdingPanes(tr, year, month); },
+                         [&folder](const WithholdingPanes &panes) { return VatWithholdingFiles(folder, panes); });
+}
+
+void TDlgIVAFrm::generateWithholdings(QPlainTextEdit **panes,
+                                      const std::function<WithholdingPanes(db::Transaction &)> &build,
+                                      const std::function<QList<TaxFile>(const WithholdingPanes &)> &files)
+{
     for (int i = 0; i < 5; ++i)
-        fill(m_iva[i], *lines[i]);
-    if (!panes.hasData()) {
+        panes[i]->clear();
+    m_LMensaje->clear();
+    WithholdingPanes built;
+    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { built = build(tr); }))
+        return;
+    const QStringList *lines[] = {&built.withholdings, &built.withholdingDetail, &built.perceptions,
+                                  &built.perceptionDetail, &built.errors};
+    for (int i = 0; i < 5; ++i)
+        fill(panes[i], *lines[i]);
+    if (!built.hasData()) {
         m_prompter.showNotice(NoDataMessage);
         return;
     }
-    const QString folder = TaxFilesFolder(resultsFolder(), TaxTab::VatWithholdings, m_EdMesIVA->date());
-    const QList<TaxFile> files = VatWithholdingFiles(folder, panes);
-    if (auto error = WriteTaxFiles(files)) {
+    const QList<TaxFile> written = files(built);
+    if (auto error = WriteTaxFiles(written)) {
         m_prompter.showError(*error);
         return;
     }
-    m_prompter.showNotice(u"Archivos generados: \nRet: "_s + QDir::toNativeSeparators(files[0].path())
-                          + u"\nPer: "_s + QDir::toNativeSeparators(files[1].path()));
+    if (panes == m_ib)
+        m_prompter.showNotice(FilesWrittenMessage + QDir::toNativeSeparators(written[0].folder));
+    else
+        m_prompter.showNotice(u"Archivos generados: \nRet: "_s + QDir::toNativeSeparators(written[0].path())
+                              + u"\nPer: "_s + QDir::toNativeSeparators(written[1].path()));
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "vat/taxfiles.h"
+
 #include <QDialog>
+
+#include <functional>
 
 struct AppState;
 class Prompter;
@@ -36,6 +40,9 @@ private:
                                  const QString &perceived, const QString &withheldHeader,
                                  const QString &perceivedHeader, QDateEdit *&month, QPlainTextEdit **panes,
                                  void (TDlgIVAFrm::*generate)());
+    // Clears the tab's panes, builds them, shows them and writes the tab's files.
+    void generateWithholdings(QPlainTextEdit **panes, const std::function<WithholdingPanes(db::Transaction &)> &build,
+                              const std::function<QList<TaxFile>(const WithholdingPanes &)> &files);
     void showCaretLine(QPlainTextEdit *pane);
     QString resultsFolder() const;
 
