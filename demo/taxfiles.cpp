@@ -38,9 +38,10 @@ void demo::AddTaxFileVouchers(db::Transaction &tr)
     v.party = provider.code;
     v.partyName = party->name;
     v.cuit = party->cuit;
-    v.date = QDate(2026, 3, 16);
+    // An invoice of December that arrived late: booked in March's VAT month.
+    v.date = QDate(2025, 12, 22);
     v.due = v.date.addDays(30);
-    v.month = MonthIndexOfDate(v.date);
+    v.month = MonthIndexOfDate(QDate(2026, 3, 1));
     v.branch = 5;
     v.number = 2231;
     v.descrip = u"FAC-A000500002231 "_s + party->name;
