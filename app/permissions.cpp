@@ -34,6 +34,8 @@ int RefusedFromLevel(Command command)
     case Command::AddAccount:
     case Command::AddEntry:
         return 4;
+    case Command::ExportTaxFiles:
+        return 5; // it only reads: no level is refused it
     }
     return 1; // an unknown command is refused to everyone but level 0
 }

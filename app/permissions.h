@@ -40,6 +40,8 @@ enum class Command {
     DeleteLastImportLot,
     // reports
     ReportManager,
+    // files for the tax authority's applications (menu and command line)
+    ExportTaxFiles,
 };
 
 inline constexpr Command AllCommands[] = {
@@ -51,7 +53,7 @@ inline constexpr Command AllCommands[] = {
     Command::AddEntry, Command::ChangeEntry, Command::RenumberEntries, Command::DeleteEntry, Command::DeleteEntryRange,
     Command::BillingConcepts, Command::OperationTypes, Command::VoucherTypes,
     Command::ImportEntryPackage, Command::DeleteLastImportLot,
-    Command::ReportManager,
+    Command::ReportManager, Command::ExportTaxFiles,
 };
 
 // The lowest level that is refused the command.

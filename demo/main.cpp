@@ -2,6 +2,7 @@
 #include "db/dberror.h"
 #include "demo/demofill.h"
 #include "demo/demosteps.h"
+#include "demo/taxfiles.h"
 #include "demo/vouchers.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ const std::initializer_list<demo::FillStep> Steps = {
     // Before anything else enters 2026: its opening entry is the year's first.
     demo::CloseYear2025,
     demo::AddVouchers,
+    demo::AddTaxFileVouchers,
 };
 
 void Fill(const QString &path)

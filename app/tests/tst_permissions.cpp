@@ -20,7 +20,7 @@ TEST(Permissions, EveryCommandAtEveryLevel)
         {Command::DeleteEntry, 2}, {Command::DeleteEntryRange, 2},
         {Command::BillingConcepts, 2}, {Command::OperationTypes, 2}, {Command::VoucherTypes, 2},
         {Command::ImportEntryPackage, 2}, {Command::DeleteLastImportLot, 2},
-        {Command::ReportManager, 2},
+        {Command::ReportManager, 2}, {Command::ExportTaxFiles, 5},
     };
     ASSERT_EQ(thresholds.size(), std::size(AllCommands)) << "every command has its expected threshold";
     for (Command command : AllCommands) {

@@ -33,7 +33,9 @@
 #include "entries/ui/ttipasiform.h"
 #include "entries/ui/tfdlgborrar.h"
 #include "reports/ui/reportcommands.h"
+#include "vat/ui/tdlgivafrm.h"
 #include "vat/ui/tedconceptsform.h"
+#include "vat/ui/tfaltaform.h"
 #include "vat/ui/toperfrm.h"
 #include "vat/ui/ttipcomproform.h"
 
@@ -290,7 +292,8 @@ void TMenuFrm::buildMenus()
     QMenu *ventasReports = ventas->addMenu(QStringLiteral("Informes"));
     addCommand(ventasReports, "ReportSales1", QStringLiteral("Ventas..."), &TMenuFrm::ReportSales1Click, Y);
     addCommand(ventasReports, "Customers2", QStringLiteral("C&lientes..."), &TMenuFrm::Customers2Click, Y);
-    addCommand(ventas, "Discontinuidad1", QStringLiteral("&Discontinuidad de Comprobantes..."), nullptr, Y);
+    addCommand(ventas, "Discontinuidad1", QStringLiteral("&Discontinuidad de Comprobantes..."),
+               &TMenuFrm::Discontinuidad1Click, Y);
     // Purchases and sales each have their billing concepts: their toolbar buttons say whose.
     m_commands.value(QStringLiteral("Configuration1"))->setIconText(QStringLiteral("Conceptos Compras"));
     m_commands.value(QStringLiteral("Configuration2"))->setIconText(QStringLiteral("Conceptos Ventas"));
@@ -308,7 +311,8 @@ void TMenuFrm::buildMenus()
     addCommand(util, "ImportarFacturasElectrnicas1", QStringLiteral("Importar Facturas Electrónicas"), nullptr, N);
     addCommand(util, "EliminarUltimoLoteImportado1", QStringLiteral("Eliminar último lote importado"), nullptr, N,
                C::DeleteLastImportLot);
-    addCommand(util, "Exportar1", QStringLiteral("Exportar para aplicativos varios..."), nullptr, N);
+    addCommand(util, "Exportar1", QStringLiteral("Exportar para aplicativos varios..."), &TMenuFrm::Exportar1Click, Y,
+               C::ExportTaxFiles);
     util->addSeparator();
     addCommand(util, "Usuarios1", QStringLiteral("&Usuarios..."), &TMenuFrm::Usuarios1Click, N, C::EditUsers);
     addCommand(util, "FilePass1", QStringLiteral("C&ontraseñas..."), &TMenuFrm::FilePass1Click, N,
@@ -679,6 +683,19 @@ void TMenuFrm::TipComproVClick()
 {
     TTipComproForm form(m_state, m_prompter, true, this);
     form.exec();
+}
+
+void TMenuFrm::Exportar1Click()
+{
+    TDlgIVAFrm dialog(m_state, m_prompter, this);
+    dialog.exec();
+}
+
+void TMenuFrm::Discontinuidad1Click()
+{
+    TFaltaForm form(m_state, m_prompter, this);
+    if (form.FormShow())
+        form.exec();
 }
 
 void TMenuFrm::iposdeoperacin1Click()

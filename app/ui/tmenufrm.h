@@ -105,6 +105,8 @@ private:
     void Configuration2Click();
     void TipComproCClick();
     void TipComproVClick();
+    void Exportar1Click();
+    void Discontinuidad1Click();
     void iposdeoperacin1Click();
     void iposdeOperacin2Click();
     void ReportAccounts1Click();

@@ -6,7 +6,9 @@ SET TERM ^ ;
 -- One row per purchase (cl = 1) or sale (cl = 2) voucher of the fiscal year, by date and entry.
 -- Its first 13 lines, in their order, fill the numbered columns; IM0 ... IM12 are the amounts
 -- as printed: a line that subtracts is negative. IVA sums the VAT lines, OTROS the lines of
--- kind 4 and above (internal taxes, withholdings, perceptions, additional concepts).
+-- kind 4 and above (internal taxes, withholdings, perceptions, additional concepts). NROCOMP
+-- and NRO2 are the stored first and last numbers (branch 4 + number 8) that the number-gap
+-- report reads.
 CREATE OR ALTER PROCEDURE pcompras (ej INTEGER, cl INTEGER)
 RETURNS (
   id INTEGER, numas INTEGER, mes INTEGER, clase INTEGER, fech DATE, mes2 DATE,
@@ -26,7 +28,8 @@ RETURNS (
   idpas10 INTEGER, dh10 VARCHAR(1), cod10 VARCHAR(30), det10 VARCHAR(30), im10 NUMERIC(18,2),
   idpas11 INTEGER, dh11 VARCHAR(1), cod11 VARCHAR(30), det11 VARCHAR(30), im11 NUMERIC(18,2),
   idpas12 INTEGER, dh12 VARCHAR(1), cod12 VARCHAR(30), det12 VARCHAR(30), im12 NUMERIC(18,2),
-  otros NUMERIC(18,2), ref VARCHAR(30), web VARCHAR(80), resta VARCHAR(1))
+  otros NUMERIC(18,2), ref VARCHAR(30), web VARCHAR(80), resta VARCHAR(1),
+  nrocomp VARCHAR(20), nro2 VARCHAR(20))
 AS
 DECLARE k INTEGER;
 DECLARE lid INTEGER;
@@ -39,7 +42,7 @@ DECLARE lresta VARCHAR(1);
 DECLARE rawnro VARCHAR(20);
 DECLARE tl VARCHAR(2);
 BEGIN
-  FOR SELECT a.id, a.num, a.mes, a.clas, a.fecha, a.tipo, TRIM(COALESCE(a.nro, '')),
+  FOR SELECT a.id, a.num, a.mes, a.clas, a.fecha, a.tipo, TRIM(COALESCE(a.nro, '')), TRIM(COALESCE(a.nro2, '')),
              COALESCE(a.tip2, '') || COALESCE(a.letra, ''), a.descrip, a.codprov,
              SUBSTRING(COALESCE(a.actividad, '') FROM 4 FOR 2), SUBSTRING(COALESCE(a.actividad, '') FROM 1 FOR 10),
              COALESCE(a.porib, 0) / 100, SUBSTRING(COALESCE(a.ref, '') FROM 1 FOR 30),
@@ -49,7 +52,7 @@ BEGIN
       FROM asientos a LEFT JOIN cuentas c ON c.cod = a.codprov
       WHERE a.idej = :ej AND a.clas = :cl
       ORDER BY a.fecha, a.num, a.id
-      INTO :id, :numas, :mes, :clase, :fech, :tip, :rawnro, :tl, :descrip, :codpr, :clas, :clas3, :porib, :ref,
+      INTO :id, :numas, :mes, :clase, :fech, :tip, :rawnro, :nro2, :tl, :descrip, :codpr, :clas, :clas3, :porib, :ref,
            :prove, :cuit, :loc, :cp, :provincia, :web
   DO
   BEGIN
@@ -57,6 +60,7 @@ BEGIN
       mes2 = DATEADD(mes - 1 MONTH TO DATE '1900-01-01');
     ELSE
       mes2 = NULL;
+    nrocomp = SUBSTRING(rawnro FROM 1 FOR 20);
     IF (CHAR_LENGTH(rawnro) = 12) THEN
       nro = SUBSTRING(rawnro FROM 1 FOR 4) || '-' || SUBSTRING(rawnro FROM 5 FOR 8);
     ELSE

@@ -1,0 +1,228 @@
+#include "app/commandline.h"
+
+#include "app/companydata.h"
+#include "app/companypaths.h"
+#include "app/companyschema.h"
+#include "app/helpers.h"
+#include "app/permissions.h"
+#include "app/settings.h"
+#include "app/users.h"
+#include "app/workfolder.h"
+#include "db/company.h"
+#include "db/dberror.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "vat/taxfiles.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kExport = u"--export-tax-files"_s;
+
+// Who runs the command: the log-in of the windows, from NUBO_USER and NUBO_PASSWORD or asked on
+// the terminal, when the supervisor has a password.
+std::optional<LoggedUser> logIn(CommandLineIO &io)
+{
+    const UsersFile file = LoadUsers(UsersPath());
+    if (!file.damage.isEmpty()) {
+        io.err << file.damage << Qt::endl;
+        return RestrictedUser();
+    }
+    if (!PasswordRequired(file.users))
+        return SupervisorUser(file.users);
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    std::optional<QString> name = env.contains(u"NUBO_USER"_s) ? env.value(u"NUBO_USER"_s)
+                                                               : io.ask(u"Usuario: "_s, true);
+    if (!name) {
+        io.err << "La empresa tiene usuarios con contraseña: indique NUBO_USER y NUBO_PASSWORD." << Qt::endl;
+        return std::nullopt;
+    }
+    UserTable users = file.users;
+    FillDefaultNames(users);
+    int index = -1;
+    for (int i = 0; i < UserCount; ++i)
+        if (users[i].name.compare(name->trimmed(), Qt::CaseInsensitive) == 0)
+            index = i;
+    if (index < 0) {
+        io.err << "Usuario desconocido: " << *name << Qt::endl;
+        return std::nullopt;
+    }
+    const std::optional<QString> password = env.contains(u"NUBO_PASSWORD"_s) ? env.value(u"NUBO_PASSWORD"_s)
+                                                                             : io.ask(u"Contraseña: "_s, false);
+    std::optional<LoggedUser> user = password ? LogIn(file.users, index, *password) : std::nullopt;
+    if (!user)
+        io.err << "Contraseña incorrecta." << Qt::endl;
+    return user;
+}
+
+// The fiscal year the month belongs to: the one holding its first day, else its last.
+int fiscalYearOf(db::Transaction &tr, const QDate &month)
+{
+    db::Statement s = tr.query(u"select id from ejerc where fech1 <= ? and fech2 >= ? order by fech1 desc, id"_s,
+                               {month, month});
+    if (s.next())
+        return int(s.integer(0));
+    const QDate last = month.addMonths(1).addDays(-1);
+    db::Statement t = tr.query(u"select id from ejerc where fech1 <= ? and fech2 >= ? order by fech1, id"_s,
+                               {last, last});
+    return t.next() ? int(t.integer(0)) : 0;
+}
+
+void print(QTextStream &out, const QString &title, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    out << title << Qt::endl;
+    for (const QString &line : lines)
+        out << "  " << line << Qt::endl;
+}
+
+int exportTaxFiles(const QStringList &args, CommandLineIO &io)
+{
+    if (args.size() < 3 || args.size() > 4) {
+        io.err << CommandLineHelp();
+        return CommandFailed;
+    }
+    const QString company = args[1].trimmed();
+    const QDate month = QDate::fromString(args[2] + u"-01"_s, u"yyyy-MM-dd"_s);
+    if (company.isEmpty() || !month.isValid()) {
+        io.err << "Empresa o mes no válidos (mes: aaaa-mm)." << Qt::endl << CommandLineHelp();
+        return CommandFailed;
+    }
+    const std::optional<LoggedUser> user = logIn(io);
+    if (!user)
+        return CommandFailed;
+    if (!Allowed(user->level, Command::ExportTaxFiles)) {
+        io.err << UnauthorizedMessage() << Qt::endl;
+        return CommandFailed;
+    }
+    const Settings settings = ReadSettings(SettingsPath());
+    const db::ConnectionParams params{company, settings.database.DbUser, settings.database.DbPassword};
+    const QString results = args.size() == 4 ? args[3] : ResultsFolder(company, DataDir(), settings.config.SaveRemote);
+
+    PurchasesSalesPanes cyv;
+    WithholdingPanes ib;
+    WithholdingPanes iva;
+    try {
+        SchemaCheckOptions options;
+        options.workFolder = WorkFolder();
+        options.mayUpgradeServer = Allowed(user->level, Command::ApplyCorrective);
+        if (const std::optional<QString> refused = PrepareCompanySchema(params, options)) {
+            io.err << *refused << Qt::endl;
+            return CommandFailed;
+        }
+        {
+            db::Company connections;
+            connections.setParams(params);
+            db::Transaction tr = connections.operation();
+            const int year = fiscalYearOf(tr, month);
+            const QString cuit = LoadCompanyData(tr).cuit;
+            const int index = MonthIndexOfDate(month);
+            cyv = BuildPurchasesSalesPanes(tr, year, index, cuit, false);
+            ib = BuildGrossIncomePanes(tr, index);
+            iva = BuildVatWithholdingPanes(tr, year, index);
+            tr.commit();
+        }
+        // As the program does when it lets go of a company: the next run opens it directly.
+        RememberCheckedCompany(company, WorkFolder());
+    } catch (const db::Error &e) {
+        io.err << e.message() << Qt::endl;
+        return CommandFailed;
+    }
+
+    io.out << "Compras y Ventas " << month.toString(u"MM/yyyy"_s) << Qt::endl;
+    print(io.out, u"Ventas"_s, PurchasesSalesPanes::counterLines(cyv.salesSums, true));
+    print(io.out, u"Compras"_s, PurchasesSalesPanes::counterLines(cyv.purchaseSums, false));
+    print(io.out, u"Erroneos"_s, cyv.errors);
+    io.out << "SiFeRe: " << ib.withholdings.size() << " retenciones, " << ib.perceptions.size() << " percepciones"
+           << Qt::endl;
+    print(io.out, u"Erroneos"_s, ib.errors);
+    io.out << "SIAP - IVA: " << iva.withholdings.size() << " retenciones, " << iva.perceptions.size()
+           << " percepciones" << Qt::endl;
+    print(io.out, u"Erroneos"_s, iva.errors);
+
+    QList<TaxFile> files;
+    if (cyv.hasData())
+        files << PurchasesSalesFiles(TaxFilesFolder(results, TaxTab::PurchasesSales, month), cyv);
+    if (ib.hasData())
+        files << GrossIncomeFiles(TaxFilesFolder(results, TaxTab::GrossIncome, month), ib);
+    if (iva.hasData())
+        files << VatWithholdingFiles(TaxFilesFolder(results, TaxTab::VatWithholdings, month), iva);
+    if (files.isEmpty()) {
+        io.err << NoDataMessage << Qt::endl;
+        return CommandFailed;
+    }
+    if (const std::optional<QString> error = WriteTaxFiles(files)) {
+        io.err << *error << Qt::endl;
+        return CommandFailed;
+    }
+    for (const TaxFile &f : std::as_const(files))
+        io.out << QDir::toNativeSeparators(f.path()) << Qt::endl;
+    const int rejected = cyv.salesSums.wrong + cyv.purchaseSums.wrong + int(ib.errors.size() + iva.errors.size());
+    return rejected > 0 ? CommandRejectedVouchers : CommandSucceeded;
+}
+
+} // namespace
+
+QString CommandLineHelp()
+{
+    return u"Uso:\n"
+           "  nubo3                    abre el programa\n"
+           "  nubo3 --help             muestra esta ayuda\n"
+           "  nubo3 --export-tax-files <empresa> <aaaa-mm> [<carpeta>]\n"
+           "      genera los archivos de los aplicativos del mes (Compras y Ventas, SiFeRe, SIAP - IVA)\n"
+           "      en <carpeta>/Compras-Ventas/aaaa-mm, <carpeta>/SiFeRe/aaaa-mm y <carpeta>/SIAP-IVA/aaaa-mm;\n"
+           "      sin <carpeta>, en la carpeta de resultados de la empresa. <empresa>: ruta o servidor:/ruta.\n"
+           "      Usuario y contraseña: NUBO_USER y NUBO_PASSWORD, o se piden en la terminal.\n"
+           "      Sale con 0 si todo se exportó, 1 si hubo comprobantes rechazados, 2 si no se escribió nada.\n"_s;
+}
+
+bool IsCommandLine(const QStringList &arguments)
+{
+    return !arguments.isEmpty() && arguments[0].startsWith(u"--"_s);
+}
+
+int RunCommandLine(const QStringList &arguments, CommandLineIO &io)
+{
+    if (arguments.value(0) == u"--help"_s) {
+        io.out << CommandLineHelp();
+        return CommandSucceeded;
+    }
+    if (arguments.value(0) == kExport)
+        return exportTaxFiles(arguments, io);
+    io.err << "Opción desconocida: " << arguments.value(0) << Qt::endl << CommandLineHelp();
+    return CommandFailed;
+}
+
+std::optional<QString> AskOnTerminal(const QString &prompt, bool echo)
+{
+    if (!isatty(STDIN_FILENO))
+        return std::nullopt;
+    std::cerr << prompt.toStdString() << std::flush;
+    termios saved{};
+    const bool hide = !echo && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (hide) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    const bool read = bool(std::getline(std::cin, line));
+    if (hide) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::cerr << std::endl;
+    }
+    if (!read)
+        return std::nullopt;
+    return QString::fromStdString(line);
+}

@@ -1,0 +1,324 @@
+#include "vat/taxfiles.h"
+
+#include "app/helpers.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "siapedit/format/linefile.h"
+#include "siapedit/format/taxrecords.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+using namespace TaxRecords;
+
+namespace {
+
+bool rejectedType(int type)
+{
+    static const QList<int> rejected = {65, 67, 71, 72, 73, 74, 75, 80, 84, 85, 86, 87, 88, 89,
+                                        91, 92, 93, 94, 95, 96, 97, 101, 102, 103, 104, 201, 202};
+    return rejected.contains(type);
+}
+
+QString right(const QString &text, int width)
+{
+    return text.rightJustified(width, u' ');
+}
+
+QString pane(qint64 cents, int width)
+{
+    return right(PaneAmount(cents), width);
+}
+
+PurchaseSalesRow readRow(const db::Statement &s)
+{
+    PurchaseSalesRow r;
+    r.fech = s.date(0);
+    r.nro1 = s.text(1).trimmed();
+    r.nro2 = s.text(2).trimmed();
+    r.clien = s.text(3);
+    r.tipdoc = s.text(4);
+    r.doc = s.text(5);
+    r.alic = {s.text(6).trimmed(), s.text(7).trimmed(), s.text(8).trimmed()};
+    r.tipo = int(s.integer(10));
+    r.tot = s.integer(11);
+    r.exento = s.integer(12);
+    r.neto = {s.integer(13), s.integer(14), s.integer(15)};
+    r.iva = {s.integer(16), s.integer(17), s.integer(18)};
+    r.impint = s.integer(19);
+    r.periva = s.integer(20);
+    r.perib = s.integer(21);
+    r.permuni = s.integer(22);
+    r.fechv = s.isNull(23) ? QDate() : s.date(23);
+    return r;
+}
+
+// The first check a voucher fails, then the rejected types whatever was found.
+std::optional<QString> voucherCheck(const PurchaseSalesRow &row, std::optional<QString> found)
+{
+    if (!found) {
+        const QString d = DocumentCode(row);
+        if (d.size() != 2 || !IsAllDigits(d))
+            found = u"(Tipo doc. Mal) "_s;
+        else if ((d == u"80" || d == u"86") && !CuitCheckDigitOk(Document(row)))
+            found = u"(CUIT Erroneo ) "_s;
+        else if (row.nro1.size() != 12 || !IsAllDigits(row.nro1))
+            found = u"(Nro.Compr Mal) "_s;
+    }
+    if (rejectedType(row.tipo))
+        found = u"(Err.Tipo Comr) "_s;
+    return found;
+}
+
+void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QString &companyCuit, bool prorated,
+               PurchasesSalesPanes &p)
+{
+    QStringList &records = sales ? p.sales : p.purchases;
+    QStringList &rates = sales ? p.salesRates : p.purchaseRates;
+    QStringList &detail = sales ? p.salesDetail : p.purchaseDetail;
+    SideSums &sums = sales ? p.salesSums : p.purchaseSums;
+    const QString prefix = sales ? u"VENTAS Nº:"_s : u"COMPRAS Nº:"_s;
+    const QString differencePrefix = sales ? u"v("_s : u"c("_s;
+    std::optional<QString> companyRefusal;
+    if (!sales && !CuitCheckDigitOk(DigitsOnly(companyCuit)))
+        companyRefusal = u"(CUIT Empresa MAL) "_s;
+
+    db::Statement s = tr.query(u"select fech, nro1, nro2, clien, tipdoc, doc, alic1, alic2, alic3, letra, tipo, tot, "
+                               "exento, neto1, neto2, neto3, iva1, iva2, iva3, impint, periva, perib, permuni, fechv, "
+                               "ivdata from pcyv(?, ?, ?)"_s,
+                               {sales ? 2 : 1, yearId, month});
+    while (s.next()) {
+        const PurchaseSalesRow row = readRow(s);
+        std::optional<QString> refusal = voucherCheck(row, companyRefusal);
+        InfoRecords r;
+        if (!refusal) {
+            r = sales ? BuildSalesRecords(row) : BuildPurchaseRecords(row, prorated);
+            refusal = r.refusal;
+        }
+        if (refusal) {
+            p.errors << prefix + row.nro1 + u' ' + *refusal + Document(row) + u' ' + row.clien;
+            ++sums.wrong;
+            continue;
+        }
+        rates << r.rates;
+        records << r.voucher;
+        const qint64 z = r.difference(row.tot);
+        QString line = PointOfSale(row) + Number(row) + u"  "_s + r.documentCode + u' ' + r.document;
+        for (qint64 a : {row.tot, row.exento, row.periva, qint64(0), row.perib, row.permuni, row.impint, r.credit,
+                         qint64(0), r.net, r.vat})
+            line += pane(a, 15);
+        detail << line + pane(z, 12);
+        ++sums.correct;
+        if (z != 0)
+            p.errors << differencePrefix + Number(row) + u"=t"_s + PaneAmount(row.tot) + u"-i"_s + PaneAmount(r.vat)
+                            + u"-n"_s + PaneAmount(r.net) + u"-e"_s + PaneAmount(r.others) + u'='
+                            + PaneAmount(z) + u") "_s;
+        sums.net += r.net;
+        sums.vat += r.vat;
+        sums.others += r.others;
+        sums.total += row.tot;
+    }
+}
+
+// "(Error: ...) " of a gross-income record that SiFeRe would refuse.
+std::optional<QString> grossIncomeCheck(const GrossIncome &g)
+{
+    if (!CuitCheckDigitOk(g.cuit))
+        return u"(Error: CUIT      ) "_s;
+    if (g.jurisdiction.size() != 3 || !IsAllDigits(g.jurisdiction))
+        return u"(Error: JURISD    ) "_s;
+    if ((g.branch + g.number).size() != 12)
+        return u"(Error: Nro.CERT  ) "_s;
+    if (g.origin.size() != 12)
+        return u"(Error: Nro.COMPR ) "_s;
+    if (g.typeLetter.size() < 1 || !u"CDFOR"_s.contains(g.typeLetter.at(0)))
+        return u"(Error: Tipo COMPR) "_s;
+    if (g.typeLetter.size() < 2 || !u"ABCEM"_s.contains(g.typeLetter.at(1)))
+        return u"(Error: Letr.COMPR) "_s;
+    return std::nullopt;
+}
+
+void buildGrossIncome(db::Transaction &tr, int month, bool withholdings, WithholdingPanes &p)
+{
+    const int length = withholdings ? 57 : 45;
+    QStringList &records = withholdings ? p.withholdings : p.perceptions;
+    QStringList &detail = withholdings ? p.withholdingDetail : p.perceptionDetail;
+    const QString prefix = withholdings ? u"R "_s : u"P "_s;
+    qint64 total = 0;
+    // Withholdings are suffered on sales and perceptions on purchases: what the company itself
+    // withheld or perceived is not its own to declare.
+    db::Statement s = tr.query(u"select nro, concepto from asientos where mes = ? and clas = ? and concepto starting ? "
+                               "order by fecha, id"_s,
+                               {month, withholdings ? 2 : 1, withholdings ? u"R"_s : u"P"_s});
+    while (s.next()) {
+        const QString nro = s.text(0).trimmed();
+        const QString concepto = s.text(1).trimmed();
+        if (concepto.size() != length) {
+            p.errors << prefix + nro + u' ' + concepto + u' ' + LengthMessage(length);
+            continue;
+        }
+        const GrossIncome g = DecodeGrossIncomeRecord(concepto);
+        std::optional<QString> refusal = grossIncomeCheck(g);
+        BuiltRecord built;
+        if (!refusal) {
+            built = withholdings ? SiFeReWithholding(g) : SiFeRePerception(g);
+            refusal = built.refusal;
+        }
+        if (refusal) {
+            p.errors << prefix + g.origin + u' ' + concepto + u' ' + *refusal;
+            continue;
+        }
+        records << built.record;
+        total += g.amount;
+        detail << right(QString::number(records.size()), 4) + u"  "_s + g.date.toString(u"dd/MM/yyyy"_s) + u"  "_s
+                      + g.jurisdiction + u"  "_s + g.cuit + u"  "_s + g.branch + g.number + u"  "_s + g.typeLetter
+                      + u"  "_s + g.origin + u"  "_s + SiFeReAmount(g.amount);
+    }
+    if (!records.isEmpty())
+        detail << QString(79, u'-') << u"Total"_s.leftJustified(68, u' ') + SiFeReAmount(total);
+}
+
+// The 6th piece of a line text, trimmed.
+QString regimeOf(const QString &ivadata)
+{
+    return ivadata.section(u'|', 5, 5).trimmed();
+}
+
+void buildVatWithholdings(db::Transaction &tr, int yearId, int month, bool withholdings, WithholdingPanes &p)
+{
+    QStringList &records = withholdings ? p.withholdings : p.perceptions;
+    QStringList &detail = withholdings ? p.withholdingDetail : p.perceptionDetail;
+    // One record per line: withholdings (kind 05, also the certificates 201) suffered on sales,
+    // perceptions (kind 06) suffered on purchases.
+    db::Statement s = tr.query(
+        u"select a.nro, a.fecha, a.concepto, a.tipo, p.ivadata, p.imp, c.doc "
+        "from asientos a join pases p on p.idasi = a.id left join cuentas c on c.cod = a.codprov "
+        "where a.idej = ? and a.mes = ? and a.clas = ? and p.ivadata starting ? "
+        "order by a.fecha, a.id, p.id"_s,
+        {yearId, month, withholdings ? 2 : 1, withholdings ? u"05"_s : u"06"_s});
+    while (s.next()) {
+        const QString nro = s.text(0).trimmed();
+        const QDate date = s.date(1);
+        const QString concepto = s.text(2).trimmed();
+        const QString ivadata = s.text(4).trimmed();
+        const qint64 amount = s.integer(5);
+        const QString document = s.text(6).trimmed();
+        if (ivadata.size() < 13 || amount <= 0)
+            continue;
+        QString regime = regimeOf(ivadata);
+        if (withholdings && s.text(3).trimmed() == u"201" && regime.isEmpty()) {
+            // A certificate keeps its regime in its gross-income field: "I" + regime.
+            regime = concepto.size() > 3 ? concepto.mid(1, 3) : concepto.size() == 3 ? concepto : u"0"_s;
+            if (!IsAllDigits(regime))
+                regime = u"0"_s;
+        }
+        std::optional<QString> refusal;
+        if (!CuitCheckDigitOk(document))
+            refusal = u"(Error: CUIT      ) "_s;
+        else if (regime.size() != 3 || !IsAllDigits(regime))
+            refusal = u"(Error: NºREGIMEN ) "_s;
+        else if (nro.size() <= 11)
+            refusal = withholdings ? u"(Error: NºCERTIF  ) "_s : u"(Error: NºCOMPROB ) "_s;
+        BuiltRecord built;
+        if (!refusal) {
+            built = withholdings ? SiapWithholding(regime, document, date, nro, amount)
+                                 : SiapPerception(regime, document, date, nro, amount);
+            refusal = built.refusal;
+        }
+        if (refusal) {
+            p.errors << *refusal + regime + u" ("_s + document + u") "_s + nro;
+            continue;
+        }
+        records << built.record;
+        const QString number = withholdings ? nro.left(4) + u"0000"_s + nro.mid(4, 8) : u"      "_s + nro;
+        detail << right(QString::number(records.size()), 4) + u"  "_s + regime + u"     "_s + DashedCuit(document)
+                      + u"  "_s + date.toString(u"dd/MM/yyyy"_s) + u"  "_s + number + u' '
+                      + right(SiapAmount(amount), 12);
+    }
+}
+
+} // namespace
+
+QStringList PurchasesSalesPanes::counterLines(const SideSums &sums, bool sales)
+{
+    return {
+        u"Correctos: %1"_s.arg(sums.correct),
+        u"Erroneos: %1"_s.arg(sums.wrong),
+        u"Total: %1"_s.arg(sums.correct + sums.wrong),
+        u"Neto gravado: "_s + PaneAmount(sums.net),
+        (sales ? u"IVA Débito Fisc: "_s : u"IVA Crédito Fis: "_s) + PaneAmount(sums.vat),
+        u"Otros Conceptos: "_s + PaneAmount(sums.others),
+        (sales ? u"Total Ventas: "_s : u"Total Compras: "_s) + PaneAmount(sums.total),
+        u"Cierre: "_s + PaneAmount(sums.closing()),
+    };
+}
+
+PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
+                                             bool creditProratedGlobally)
+{
+    PurchasesSalesPanes p;
+    buildSide(tr, true, yearId, month, companyCuit, creditProratedGlobally, p);
+    buildSide(tr, false, yearId, month, companyCuit, creditProratedGlobally, p);
+    return p;
+}
+
+WithholdingPanes BuildGrossIncomePanes(db::Transaction &tr, int month)
+{
+    WithholdingPanes p;
+    buildGrossIncome(tr, month, true, p);
+    buildGrossIncome(tr, month, false, p);
+    return p;
+}
+
+WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month)
+{
+    WithholdingPanes p;
+    buildVatWithholdings(tr, yearId, month, true, p);
+    buildVatWithholdings(tr, yearId, month, false, p);
+    return p;
+}
+
+QString TaxFilesFolder(const QString &resultsFolder, TaxTab tab, const QDate &month)
+{
+    const QString name = tab == TaxTab::PurchasesSales ? u"Compras-Ventas"_s
+                         : tab == TaxTab::GrossIncome  ? u"SiFeRe"_s
+                                                       : u"SIAP-IVA"_s;
+    return QDir(resultsFolder).filePath(name + u'/' + month.toString(u"yyyy-MM"_s));
+}
+
+QString TaxFile::path() const
+{
+    return QDir(folder).filePath(name);
+}
+
+QList<TaxFile> PurchasesSalesFiles(const QString &folder, const PurchasesSalesPanes &panes)
+{
+    return {{folder, u"VENTAS.txt"_s, panes.sales},
+            {folder, u"VENTAS_ALICUOTAS.txt"_s, panes.salesRates},
+            {folder, u"COMPRAS.txt"_s, panes.purchases},
+            {folder, u"COMPRAS_ALICUOTAS.txt"_s, panes.purchaseRates}};
+}
+
+QList<TaxFile> GrossIncomeFiles(const QString &folder, const WithholdingPanes &panes)
+{
+    return {{folder, u"RET_IB.txt"_s, panes.withholdings}, {folder, u"PER_IB.txt"_s, panes.perceptions}};
+}
+
+QList<TaxFile> VatWithholdingFiles(const QString &folder, const WithholdingPanes &panes)
+{
+    return {{folder, u"RET_IVA.txt"_s, panes.withholdings}, {folder, u"PER_IVA.txt"_s, panes.perceptions}};
+}
+
+std::optional<QString> WriteTaxFiles(const QList<TaxFile> &files)
+{
+    QList<LineFile::Content> contents;
+    for (const TaxFile &f : files) {
+        if (!QDir().mkpath(f.folder))
+            return u"No se puede crear la carpeta \"%1\"."_s.arg(QDir::toNativeSeparators(f.folder));
+        contents.append({f.path(), f.lines});
+    }
+    QString error;
+    if (!LineFile::writeAll(contents, &error))
+        return error;
+    return std::nullopt;
+}

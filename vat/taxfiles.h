@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace db { class Transaction; }
+
+// The files of one VAT month for the tax authority's applications, as the export dialog and
+// the command line build them: the panes (records, detail lines, rejected vouchers) and the
+// counters, then the files themselves, written together.
+
+// Counters and sums of one side of the purchases and sales files (cents).
+struct SideSums
+{
+    int correct = 0;
+    int wrong = 0;
+    qint64 net = 0;
+    qint64 vat = 0;
+    qint64 others = 0;
+    qint64 total = 0;
+
+    qint64 closing() const { return total - net - vat - others; }
+};
+
+struct PurchasesSalesPanes
+{
+    QStringList sales;          // VENTAS.txt
+    QStringList salesRates;     // VENTAS_ALICUOTAS.txt
+    QStringList salesDetail;
+    QStringList purchases;      // COMPRAS.txt
+    QStringList purchaseRates;  // COMPRAS_ALICUOTAS.txt
+    QStringList purchaseDetail;
+    QStringList errors;         // "Erroneos"
+    SideSums salesSums;
+    SideSums purchaseSums;
+
+    bool hasData() const { return !sales.isEmpty() || !purchases.isEmpty(); }
+    // "Correctos", "Erroneos", ..., "Cierre" of a side, as "name: value" lines.
+    static QStringList counterLines(const SideSums &sums, bool sales);
+};
+
+// The withholdings and perceptions of SiFeRe or SIAP VAT.
+struct WithholdingPanes
+{
+    QStringList withholdings;      // RET_IB.txt / RET_IVA.txt
+    QStringList withholdingDetail;
+    QStringList perceptions;       // PER_IB.txt / PER_IVA.txt
+    QStringList perceptionDetail;
+    QStringList errors;
+
+    bool hasData() const { return !withholdings.isEmpty() || !perceptions.isEmpty(); }
+};
+
+// Whether the computable tax credit is prorated globally ("Prorratear Cred.Fisc.Computable"
+// ticked with "Global"): then no purchase carries it.
+PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
+                                             bool creditProratedGlobally);
+// Withholdings suffered on sales and perceptions suffered on purchases, of every fiscal year.
+WithholdingPanes BuildGrossIncomePanes(db::Transaction &tr, int month);
+WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month);
+
+enum class TaxTab { PurchasesSales, GrossIncome, VatWithholdings };
+
+// ResultsFolder + "Compras-Ventas", "SiFeRe" or "SIAP-IVA" + "/yyyy-mm".
+QString TaxFilesFolder(const QString &resultsFolder, TaxTab tab, const QDate &month);
+
+// One file of a generation: its folder, name and records.
+struct TaxFile
+{
+    QString folder;
+    QString name;
+    QStringList lines;
+
+    QString path() const;
+};
+QList<TaxFile> PurchasesSalesFiles(const QString &folder, const PurchasesSalesPanes &panes);
+QList<TaxFile> GrossIncomeFiles(const QString &folder, const WithholdingPanes &panes);
+QList<TaxFile> VatWithholdingFiles(const QString &folder, const WithholdingPanes &panes);
+
+// Creates the folders and writes every file or none: each goes to a temporary file first and
+// all are renamed once all were written. Gives the error text when something failed.
+std::optional<QString> WriteTaxFiles(const QList<TaxFile> &files);
+
+inline const QString NoDataMessage = QStringLiteral("No hay datos");
+inline const QString FilesWrittenMessage = QStringLiteral("Archivos generados en la carpeta: ");
