@@ -131,7 +131,8 @@ protected:
     {
         m_state.company.setParams({testsupport::copyTemplate(m_work.path(), u"demo0.fdb"_s)});
         db::Transaction tr = begin();
-        db::Statement year = tr.query(u"select first 1 id from ejerc order by id"_s);
+        // The demo's vouchers are in its current year, the last one.
+        db::Statement year = tr.query(u"select first 1 id from ejerc order by id desc"_s);
         ASSERT_TRUE(year.next());
         m_year = int(year.integer(0));
     }
