@@ -157,7 +157,10 @@ void checkEntries(db::Transaction &origin, db::Transaction &destination, const C
 {
     db::Params params;
     const QString where = entrySelection(r, params);
-    db::Statement dates = origin.query(u"select min(fecha), max(fecha)"_s + where, params);
+    // The books' dates: a voucher dated in the days before its year has its lines on the year's first day.
+    db::Statement dates = origin.query(u"select min(fecha), max(fecha) from pases where idasi in (select id"_s + where
+                                           + u')',
+                                       params);
     if (dates.next() && !dates.isNull(0) && (dates.date(0) < year.fech1 || dates.date(1) > year.fech2))
         throw CopyRefused(u"Hay asientos a copiar fuera del ejercicio destino (%1 a %2): el primero es del %3 y "
                           "el último del %4."_s.arg(dateText(year.fech1), dateText(year.fech2),

@@ -23,12 +23,13 @@ protected:
                                                                         u"destino.nb3"_s)});
     }
 
-    static CompanyCopyRequest everything()
+    // The demo's current year, with its vouchers, into a new year of the destination.
+    CompanyCopyRequest everything() const
     {
         CompanyCopyRequest r;
         r.companyData = r.reportDefinitions = r.accounts = true;
         r.genericEntries = r.purchaseEntries = r.saleEntries = true;
-        r.originYear = 1;
+        r.originYear = newestYear(m_origin);
         r.newYear = true;
         r.newYearDescrip = u"Copia 2026"_s;
         r.newYearStart = QDate(2026, 1, 1);
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(CompanyCopy, TheDemoCopiedIntoANewCompanyGivesTheSameSumasYSaldos)
 {
-    const QStringList before = sumas(m_origin, 1);
+    const QStringList before = sumas(m_origin, newestYear(m_origin));
     ASSERT_GT(before.size(), 10);
     QStringList statuses;
     RunCompanyCopy(m_origin, m_destination, everything(),
@@ -90,7 +91,8 @@ TEST_F(CompanyCopy, TheDemoCopiedIntoANewCompanyGivesTheSameSumasYSaldos)
     EXPECT_TRUE(statuses.last().startsWith(u"importando asientos"_s));
 
     // Numbers kept, totals following the lines.
-    const QString entries = u"select num, descrip, fecha, clas, npas, imp from asientos order by num"_s;
+    const QString entries = u"select num, descrip, fecha, clas, npas, imp from asientos "
+                                  "where idej = (select max(id) from ejerc) order by num"_s;
     EXPECT_EQ(query(m_destination, entries), query(m_origin, entries));
     EXPECT_EQ(query(m_destination, u"select count(*) from asientos a where checksum <> "
                                    "(select sum(id) from pases p where p.idasi = a.id)"_s),
@@ -108,16 +110,17 @@ TEST_F(CompanyCopy, VouchersKeepEveryColumnAndFixedFormCodesAreNormalised)
 {
     exec(m_origin, u"insert into tipoper (tip, descrip) values ('C', 'Compras locales')"_s);
     exec(m_origin, u"update cuentas set cod = '00010001000100010000' where cod = '0001000100010001'"_s);
+    // A voucher of the demo's current year, written as an older program did.
     exec(m_origin,
          u"insert into asientos (idej, num, clas, fecha, fechav, descrip, concepto, ref, idtip, codprov, mes, tipo, "
-         "tip2, letra, nro, nro2, porib, idtipop, actividad) select 1, 500, 1, '2026-05-02', '2026-06-01', "
+         "tip2, letra, nro, nro2, porib, idtipop, actividad) select (select max(id) from ejerc), 500, 1, '2026-05-02', '2026-06-01', "
          "'FAC-A 0001-00000077', 'I123', 'ref 9', -1, '00010001000100010000', 1517, '1', 'F', 'A', "
          "'000100000077', '000100000077', 2.5, max(t.id), '100RI0' from tipoper t"_s);
     exec(m_origin, u"insert into pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep, resta, "
-                   "ivadata) select id, 1, 1, '00010001000100010000', 'H', 1210, 'total', fecha, 1, 0, '0', "
+                   "ivadata) select id, idej, 1, '00010001000100010000', 'H', 1210, 'total', fecha, 1, 0, '0', "
                    "'00000000000C|1.1.1.1|total|1210|||' from asientos where num = 500"_s);
     exec(m_origin, u"insert into pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep, resta, "
-                   "ivadata) select id, 1, 2, '00010001000100010000', 'D', 1210, 'neto', fecha, 1, 2, '0', "
+                   "ivadata) select id, idej, 2, '00010001000100010000', 'D', 1210, 'neto', fecha, 1, 2, '0', "
                    "'02100000000D|1.1.1.1|neto|1210|||' from asientos where num = 500"_s);
 
     CompanyCopyRequest r = everything();
@@ -126,16 +129,18 @@ TEST_F(CompanyCopy, VouchersKeepEveryColumnAndFixedFormCodesAreNormalised)
 
     EXPECT_EQ(query(m_destination, u"select num, clas, fechav, concepto, ref, idtip, codprov, mes, tipo, tip2, letra, "
                                    "nro, nro2, porib, t.descrip, actividad, npas, imp, nlote from asientos a "
-                                   "join tipoper t on t.id = a.idtipop"_s),
+                                   "join tipoper t on t.id = a.idtipop where a.num = 500"_s),
               QStringList{u"500|1|01/06/2026|I123|ref 9|-1|0001000100010001|1517|1|F|A|000100000077|000100000077|2.50|"
                           "Compras locales|100RI0|2|1210.00|0"_s});
-    EXPECT_EQ(query(m_destination, u"select nro, cod, dh, imp, nconcep, ivadata from pases order by nro"_s),
+    EXPECT_EQ(query(m_destination, u"select nro, cod, dh, imp, nconcep, ivadata from pases "
+                                   "where idasi = (select id from asientos where num = 500) order by nro"_s),
               (QStringList{u"1|0001000100010001|C|1210|0|00000000000C|1.1.1.1|total|1210|||"_s,
                            u"2|0001000100010001|D|1210|2|02100000000D|1.1.1.1|neto|1210|||"_s}));
 }
 
 TEST_F(CompanyCopy, ReportDefinitionsReplaceTheDestinationsWhoseIdsGoOn)
 {
+    exec(m_origin, u"delete from defquery"_s);
     exec(m_origin, u"insert into defquery (typ, qry, section, ky, valor) values ('Q', 'Ventas', 'Campos', 'k1', 'D''Oro')"_s);
     exec(m_origin, u"insert into defquery (typ, qry, section, ky, valor) values ('F', 'Ventas', 'Banda', 'k2', 'v2')"_s);
     for (int i = 0; i < 3; ++i)

@@ -424,7 +424,9 @@ TEST_F(CopyWindow, CopiesTheChartAndTheEntriesIntoANewYear)
     EXPECT_EQ(child<QLabel>(u"LBase1"_s)->text(), origin);
     EXPECT_EQ(LoadCompanyList(QDir(m_work.path()).filePath(u"nubo3/Locallist1.ini"_s)).value(0), origin);
     EXPECT_TRUE(shown(u"GrPartes"_s));
-    EXPECT_EQ(child<QComboBox>(u"cmEj1"_s)->currentText(), u"[1]  EJERCICIO 2026"_s);
+    auto *originYear = child<QComboBox>(u"cmEj1"_s);
+    EXPECT_EQ(originYear->currentText(), u"[1]  EJERCICIO 2025"_s);
+    originYear->setCurrentIndex(originYear->findText(u"[2]  EJERCICIO 2026"_s));
     check(u"ChkPlan"_s);
     check(u"ChkGenericos"_s);
     EXPECT_TRUE(shown(u"GrEjOrigen"_s));
@@ -445,8 +447,10 @@ TEST_F(CopyWindow, CopiesTheChartAndTheEntriesIntoANewYear)
     EXPECT_EQ(m_form->result(), QDialog::Accepted);
     m_form.reset();
     EXPECT_EQ(rows(destination, u"select descrip, fech1 from ejerc"_s), QStringList{u"Copia|01/01/2026"_s});
-    const QString count = u"select (select count(*) from cuentas), (select count(*) from asientos where clas <= 0), "
-                          "(select sum(imp) from pases) from rdb$database"_s;
+    const QString count = u"select (select count(*) from cuentas), "
+                          "(select count(*) from asientos where clas <= 0 and fecha >= '2026-01-01'), "
+                          "(select sum(p.imp) from pases p join asientos a on a.id = p.idasi "
+                          "where a.clas <= 0 and a.fecha >= '2026-01-01') from rdb$database"_s;
     EXPECT_EQ(rows(destination, count), rows(origin, count));
 }
 
