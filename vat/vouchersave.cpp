@@ -157,7 +157,7 @@ std::optional<QString> saveRefusal(db::Transaction &tr, const FiscalYear &year, 
 
 } // namespace
 
-std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v)
+std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v, const VoucherStoreOptions &options)
 {
     const FiscalYear year = LoadFiscalYear(tr, v.yearId);
     if (year.id == 0 || year.isClosed())
@@ -167,8 +167,9 @@ std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v)
         return refusal;
     if (auto refusal = duplicateRefusal(tr, v, 0))
         return refusal;
-    rememberForParty(tr, v, built);
-    v.num = NextEntryNumber(tr, v.yearId);
+    if (options.rememberParty)
+        rememberForParty(tr, v, built);
+    v.num = options.num > 0 ? options.num : NextEntryNumber(tr, v.yearId);
     v.id = int(db::LastInsertedId(
         tr, u"insert into asientos (num, idtip, idej, clas, descrip, concepto, ref, fecha, fechav, codprov, idtipop, "
             "mes, tipo, tip2, letra, nro, nro2, porib, actividad) "
