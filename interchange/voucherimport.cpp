@@ -334,7 +334,11 @@ TRecData ParseVoucherRow(const ColumnConfiguration &conf, const QStringList &row
         r.total = sum;
     else if (r.total != sum)
         in.mark(FieldTotal, u" -TOTAL NO CIERRA "_s);
-    if (r.total == 0 && r.markers[FieldTotal].isEmpty())
+    // A voucher of nothing is no voucher, unless an amount was already refused.
+    bool amountsRead = true;
+    for (int f = FieldNeto; f <= FieldTotal; ++f)
+        amountsRead = amountsRead && r.markers[f].isEmpty();
+    if (r.total == 0 && amountsRead)
         in.mark(FieldTotal, u" -TOTAL MAL "_s);
     return r;
 }
