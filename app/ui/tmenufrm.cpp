@@ -1,5 +1,8 @@
 #include "app/ui/tmenufrm.h"
 
+#include "interchange/importlots.h"
+#include "interchange/ui/tdlgimportxtform.h"
+
 #include "accounts/ui/chooseaccount.h"
 #include "accounts/ui/tbrctasfrm.h"
 #include "accounts/ui/tdlgnewplanform.h"
@@ -22,6 +25,8 @@
 #include "app/ui/tedusersfrm.h"
 #include "app/ui/toptionsform.h"
 #include "controls/storerunner.h"
+#include "interchange/importlots.h"
+#include "interchange/ui/tdlgimportxtform.h"
 #include "controls/widgethelpers.h"
 #include "db/corrective.h"
 #include "db/company.h"
@@ -264,9 +269,10 @@ void TMenuFrm::buildMenus()
     addCommand(util, "UtilBackup1", QStringLiteral("Recuperar Respaldo..."), &TMenuFrm::UtilBackup1Click, N,
                C::RestoreBackup);
     util->addSeparator();
-    addCommand(util, "Importar2", QStringLiteral("Importar desde planilla Excel..."), nullptr, N);
+    addCommand(util, "Importar2", QStringLiteral("Importar desde planilla Excel..."), &TMenuFrm::Importar2Click, Y);
     addCommand(util, "ImportarFacturasElectrnicas1", QStringLiteral("Importar Facturas Electrónicas"), nullptr, N);
-    addCommand(util, "EliminarUltimoLoteImportado1", QStringLiteral("Eliminar último lote importado"), nullptr, N,
+    addCommand(util, "EliminarUltimoLoteImportado1", QStringLiteral("Eliminar último lote importado"),
+               &TMenuFrm::EliminarUltimoLoteImportado1Click, N,
                C::DeleteLastImportLot);
     addCommand(util, "Exportar1", QStringLiteral("Exportar para aplicativos varios..."), nullptr, N);
     util->addSeparator();
@@ -653,6 +659,21 @@ void TMenuFrm::iposdeOperacin2Click()
     TOperFrm form(m_state, m_prompter, u'V', this);
     form.exec();
     update();
+}
+
+void TMenuFrm::Importar2Click()
+{
+    TDlgImporTxtForm dialog(m_state, m_prompter, this);
+    dialog.exec();
+    ReopenBrowsers();
+}
+
+void TMenuFrm::EliminarUltimoLoteImportado1Click()
+{
+    StoreRunner(m_state.company, m_prompter).run([this] {
+        m_state.LastImportLot = DeleteLastImportLot(m_state.company, m_prompter);
+    });
+    ReopenBrowsers();
 }
 
 void TMenuFrm::BorrarAsientos1Click()

@@ -97,6 +97,8 @@ private:
     void Purchases1Click() { OpenEntryBrowser(1); }
     void Sales1Click() { OpenEntryBrowser(2); }
     void BorrarAsientos1Click();
+    void Importar2Click();
+    void EliminarUltimoLoteImportado1Click();
     void Generarasientodecierre1Click();
     void Configuration1Click();
     void Configuration2Click();
