@@ -47,6 +47,7 @@ TEST(BenchPrograms, HelpAndWrongCommandLinesWriteNothing)
         {"bench_vouchers", {u"x"_qs}, {}},
         {"bench_sheetexport", {u"1"_qs, u"2"_qs, u"a.nb3"_qs, u"x"_qs}, {u"mil"_qs}},
         {"bench_closing", {u"1"_qs, u"2"_qs, u"3"_qs}, {u"mil"_qs}},
+        {"bench_textimport", {u"1"_qs, u"2"_qs}, {u"mil"_qs}},
     };
     for (const auto &p : programs) {
         const QString program = QString::fromLatin1(p.program);
