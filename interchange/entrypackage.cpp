@@ -530,23 +530,25 @@ std::optional<AccountText> ParseAccountText(db::Transaction &tr, const QString &
     int digits = 0;
     while (digits < text.size() && text[digits].isDigit() && text[digits].unicode() < 128)
         ++digits;
+    if (digits == text.size() && digits % 4 == 0 && digits >= 4 && digits <= 20)
+        return AccountText{text, 0, {}}; // a bare code
+    // The natural reading: the longest code that leaves a class digit. A name that begins with
+    // digits makes shorter readings possible; one of them is taken only when the company has that
+    // account under that very name.
     QList<AccountText> splits;
-    for (int length = 20; length >= 4; length -= 4) {
-        if (length == text.size() && length == digits)
-            splits << AccountText{text, 0, {}}; // a bare code
-        else if (length < digits)
+    for (int length = 20; length >= 4; length -= 4)
+        if (length < digits)
             splits << AccountText{text.left(length), text[length].digitValue(), text.mid(length + 1).trimmed().left(60)};
-    }
     if (splits.isEmpty())
         return std::nullopt;
-    for (const AccountText &a : splits) {
-        db::Statement s = tr.query(u"select count(*) from cuentas where cod = ?"_s, {a.code});
-        if (s.next() && s.integer(0) > 0)
-            return a;
+    for (int i = 1; i < splits.size(); ++i) {
+        db::Statement s = tr.query(u"select cuenta from cuentas where cod = ?"_s, {splits[i].code});
+        if (s.next() && s.text(0).trimmed().compare(splits[i].name, Qt::CaseInsensitive) == 0) {
+            db::Statement natural = tr.query(u"select count(*) from cuentas where cod = ?"_s, {splits[0].code});
+            if (!(natural.next() && natural.integer(0) > 0))
+                return splits[i];
+        }
     }
-    for (const AccountText &a : splits)
-        if (a.code.size() == 16)
-            return a;
     return splits.first();
 }
 
@@ -577,6 +579,14 @@ std::optional<QString> ensureAccount(db::Transaction &tr, const QString &text, Q
     if (!(s.next() && s.integer(0) > 0)) {
         if (a->name.isEmpty())
             return u"Cuenta inexistente "_s + CodeToDotted(a->code);
+        // Created only under an existing group account: a package does not invent a chart.
+        const QString dotted = CodeToDotted(a->code);
+        if (CodeLevel(dotted) > 1) {
+            db::Statement parent = tr.query(u"select count(*) from cuentas where cod = ?"_s,
+                                            {DottedToCode(ParentCode(dotted))});
+            if (!(parent.next() && parent.integer(0) > 0))
+                return u"Cuenta inexistente "_s + dotted + u": no existe la cuenta madre "_s + ParentCode(dotted);
+        }
         std::optional<QString> refusal;
         if (a->clase == 1 || a->clase == 2) {
             PartyForm f;
