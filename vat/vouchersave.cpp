@@ -84,12 +84,14 @@ QDate bookingDate(const Voucher &v, const FiscalYear &year)
 
 std::optional<QString> duplicateRefusal(db::Transaction &tr, const Voucher &v, int excludeId)
 {
+    // Found through the number alone ("+ 0" keeps the year's indexes out): walking the whole
+    // year's index for every voucher made saving thousands of vouchers quadratic.
     db::Statement s = v.sales
-        ? tr.query(u"select count(id) from asientos where clas = 2 and idej = ? and tipo = ? and nro = ? "
-                   "and nro2 = ? and id <> ?"_s,
+        ? tr.query(u"select count(id) from asientos where clas = 2 and idej + 0 = ? and tipo = ? and nro = ? "
+                   "and nro2 = ? and id + 0 <> ?"_s,
                    {v.yearId, QString::number(v.type), v.nro(), v.nro2(), excludeId})
-        : tr.query(u"select count(id) from asientos where clas = 1 and idej = ? and tipo = ? and codprov = ? "
-                   "and nro = ? and id <> ?"_s,
+        : tr.query(u"select count(id) from asientos where clas = 1 and idej + 0 = ? and tipo = ? "
+                   "and codprov || '' = ? and nro = ? and id + 0 <> ?"_s,
                    {v.yearId, QString::number(v.type), storedCode(v.party), v.nro(), excludeId});
     if (s.next() && s.integer(0) > 0)
         return DuplicateVoucherMessage;
