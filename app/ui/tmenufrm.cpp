@@ -2,6 +2,8 @@
 
 #include "interchange/importlots.h"
 #include "interchange/ui/tdlgimportxtform.h"
+#include "interchange/ui/tfdlginfmin.h"
+#include "interchange/ui/timportpackform.h"
 
 #include "accounts/ui/chooseaccount.h"
 #include "accounts/ui/tbrctasfrm.h"
@@ -27,6 +29,8 @@
 #include "controls/storerunner.h"
 #include "interchange/importlots.h"
 #include "interchange/ui/tdlgimportxtform.h"
+#include "interchange/ui/tfdlginfmin.h"
+#include "interchange/ui/timportpackform.h"
 #include "controls/widgethelpers.h"
 #include "db/corrective.h"
 #include "db/company.h"
@@ -212,8 +216,9 @@ void TMenuFrm::buildMenus()
                C::MoveEntriesBetweenYears);
     QMenu *packages = conta->addMenu(QStringLiteral("Paquetes de asientos"));
     m_yearMenus << packages;
-    addCommand(packages, "Generate1", QStringLiteral("&Generar..."), nullptr, Y, {}, "btnGenPack");
-    addCommand(packages, "Import1", QStringLiteral("I&mportar..."), nullptr, Y, C::ImportEntryPackage, "btnImport");
+    addCommand(packages, "Generate1", QStringLiteral("&Generar..."), &TMenuFrm::Generate1Click, Y, {}, "btnGenPack");
+    addCommand(packages, "Import1", QStringLiteral("I&mportar..."), &TMenuFrm::Import1Click, Y, C::ImportEntryPackage,
+               "btnImport");
     QMenu *reports = conta->addMenu(QStringLiteral("Informes"));
     m_yearMenus << reports;
     addCommand(reports, "ReportAccounts1", QStringLiteral("&Plan de Cuentas..."), &TMenuFrm::ReportAccounts1Click, Y);
@@ -659,6 +664,20 @@ void TMenuFrm::iposdeOperacin2Click()
     TOperFrm form(m_state, m_prompter, u'V', this);
     form.exec();
     update();
+}
+
+void TMenuFrm::Generate1Click()
+{
+    TFDlgInfMin dialog(m_state, m_prompter, this);
+    dialog.exec();
+}
+
+void TMenuFrm::Import1Click()
+{
+    TImportPackForm dialog(m_state, m_prompter, this);
+    dialog.exec();
+    if (dialog.imported())
+        ReopenBrowsers();
 }
 
 void TMenuFrm::Importar2Click()

@@ -98,6 +98,8 @@ private:
     void Sales1Click() { OpenEntryBrowser(2); }
     void BorrarAsientos1Click();
     void Importar2Click();
+    void Generate1Click();
+    void Import1Click();
     void EliminarUltimoLoteImportado1Click();
     void Generarasientodecierre1Click();
     void Configuration1Click();
