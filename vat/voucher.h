@@ -231,6 +231,7 @@ struct VoucherStoreOptions
 {
     int num = 0;               // 0: the year's next number
     bool rememberParty = true; // the party's ultimasi and codlist
+    bool duplicateCheck = true; // off when the caller checks duplicates by its own rule
 };
 
 // Store in the caller's transaction, which commits; a refusal stores nothing.

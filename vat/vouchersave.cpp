@@ -167,8 +167,9 @@ std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v, const Vou
     const BuiltLines built = BuildVoucherLines(v);
     if (auto refusal = saveRefusal(tr, year, v, built))
         return refusal;
-    if (auto refusal = duplicateRefusal(tr, v, 0))
-        return refusal;
+    if (options.duplicateCheck)
+        if (auto refusal = duplicateRefusal(tr, v, 0))
+            return refusal;
     if (options.rememberParty)
         rememberForParty(tr, v, built);
     v.num = options.num > 0 ? options.num : NextEntryNumber(tr, v.yearId);
