@@ -3,6 +3,7 @@
 #include "interchange/importlots.h"
 #include "interchange/ui/tdlgimportxtform.h"
 #include "interchange/ui/tfdlginfmin.h"
+#include "interchange/ui/timportcitiform.h"
 #include "interchange/ui/timportpackform.h"
 
 #include "accounts/ui/chooseaccount.h"
@@ -30,6 +31,7 @@
 #include "interchange/importlots.h"
 #include "interchange/ui/tdlgimportxtform.h"
 #include "interchange/ui/tfdlginfmin.h"
+#include "interchange/ui/timportcitiform.h"
 #include "interchange/ui/timportpackform.h"
 #include "controls/widgethelpers.h"
 #include "db/corrective.h"
@@ -275,7 +277,8 @@ void TMenuFrm::buildMenus()
                C::RestoreBackup);
     util->addSeparator();
     addCommand(util, "Importar2", QStringLiteral("Importar desde planilla Excel..."), &TMenuFrm::Importar2Click, Y);
-    addCommand(util, "ImportarFacturasElectrnicas1", QStringLiteral("Importar Facturas Electrónicas"), nullptr, N);
+    addCommand(util, "ImportarFacturasElectrnicas1", QStringLiteral("Importar Facturas Electrónicas"),
+               &TMenuFrm::ImportarFacturasElectrnicas1Click, Y);
     addCommand(util, "EliminarUltimoLoteImportado1", QStringLiteral("Eliminar último lote importado"),
                &TMenuFrm::EliminarUltimoLoteImportado1Click, N,
                C::DeleteLastImportLot);
@@ -678,6 +681,13 @@ void TMenuFrm::Import1Click()
     dialog.exec();
     if (dialog.imported())
         ReopenBrowsers();
+}
+
+void TMenuFrm::ImportarFacturasElectrnicas1Click()
+{
+    TImportCitiForm dialog(m_state, m_prompter, this);
+    dialog.exec();
+    ReopenBrowsers();
 }
 
 void TMenuFrm::Importar2Click()

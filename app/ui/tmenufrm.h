@@ -98,6 +98,7 @@ private:
     void Sales1Click() { OpenEntryBrowser(2); }
     void BorrarAsientos1Click();
     void Importar2Click();
+    void ImportarFacturasElectrnicas1Click();
     void Generate1Click();
     void Import1Click();
     void EliminarUltimoLoteImportado1Click();

@@ -2,12 +2,16 @@
 #include "db/statement.h"
 #include "importfixture.h"
 #include "interchange/einvoiceimport.h"
+#include "interchange/ui/timportcitiform.h"
 #include "siapedit/format/infofilepair.h"
 #include "siapedit/format/recordlayout.h"
 #include "vat/voucher.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -184,6 +188,22 @@ TEST_F(ElectronicInvoices, WhatCannotBeStoredWholeIsListedAndNotWritten)
         << r.results[2].second.toStdString();
     EXPECT_EQ(r.results[3].second.left(17), u"No cierra por 3,0"_s);
     EXPECT_EQ(count(u"select count(*) from asientos"_s), 0);
+}
+
+TEST_F(ElectronicInvoices, TheWindowLoadsThePairAndImportsIt)
+{
+    files({Sale{}, Sale{.number = 2}});
+    TImportCitiForm w(m_state, m_prompter);
+    m_prompter.answerOpenFile(m_work.file(u"otro.txt"_s));
+    w.findChild<QPushButton *>(u"btnOpen"_s)->click();
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"El archivo seleccionado no es válido"_s});
+    EXPECT_FALSE(w.findChild<QPushButton *>(u"btnImport"_s)->isEnabled());
+    m_prompter.answerOpenFile(m_work.file(u"VENTAS_ALICUOTAS.txt"_s));
+    w.findChild<QPushButton *>(u"btnOpen"_s)->click();
+    EXPECT_EQ(w.findChild<QTableWidget *>(u"lv1"_s)->rowCount(), 2);
+    w.findChild<QPushButton *>(u"btnImport"_s)->click();
+    EXPECT_EQ(w.findChild<QLabel *>(u"lerrors"_s)->text(), u"Comprobantes importados: 2   Comprobantes rechazados: 0"_s);
+    EXPECT_EQ(count(u"select count(*) from asientos where clas = 2 and nlote = ?"_s, {w.lastResult().lot}), 2);
 }
 
 // Random damage to the pair of files: every record is stored whole and balanced, or refused.
