@@ -7,7 +7,7 @@ CREATE TABLE lotesimp (
   nlote         INTEGER NOT NULL,
   idasi         INTEGER NOT NULL,
   huella        VARCHAR(64) NOT NULL,
-  CONSTRAINT pk_lotesimp PRIMARY KEY (nlote, idasi)
+  CONSTRAINT uq_lotesimp UNIQUE (nlote, idasi)
 );
 
 CREATE INDEX ix_asientos_nro ON asientos (nro);
