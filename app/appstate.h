@@ -24,6 +24,7 @@ struct AppState
     CompanyData companyData;
     AccountBounds accountBounds; // FirstAccountCode and LastAccountCode with their names
     QString DateLanguage = QStringLiteral("spa");
+    int LastImportLot = 0; // the company's last import lot, as last read
 
     db::Company company; // the connections of every operation
 

@@ -238,8 +238,17 @@ std::optional<QString> VoucherRefusal(const Voucher &v, const BuiltLines &built)
 struct FiscalYear;
 std::optional<QString> VoucherDateRefusal(const FiscalYear &year, const QDate &date);
 
+// How an import stores its vouchers: numbers it hands out itself (it holds the year's numbering
+// lock for the whole run), and no party memory.
+struct VoucherStoreOptions
+{
+    int num = 0;               // 0: the year's next number
+    bool rememberParty = true; // the party's ultimasi and codlist
+    bool duplicateCheck = true; // off when the caller checks duplicates by its own rule
+};
+
 // Store in the caller's transaction, which commits; a refusal stores nothing.
-std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v);
+std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v, const VoucherStoreOptions &options = {});
 std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v);
 // The voucher of an entry; id 0 when there is none.
 Voucher LoadVoucher(db::Transaction &tr, int entryId);

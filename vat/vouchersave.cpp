@@ -96,12 +96,14 @@ QDate bookingDate(const Voucher &v, const FiscalYear &year)
 
 std::optional<QString> duplicateRefusal(db::Transaction &tr, const Voucher &v, int excludeId)
 {
+    // Found through the number alone ("+ 0" keeps the year's indexes out): walking the whole
+    // year's index for every voucher made saving thousands of vouchers quadratic.
     db::Statement s = v.sales
-        ? tr.query(u"select count(id) from asientos where clas = 2 and idej = ? and tipo = ? and nro = ? "
-                   "and nro2 = ? and id <> ?"_s,
+        ? tr.query(u"select count(id) from asientos where clas = 2 and idej + 0 = ? and tipo = ? and nro = ? "
+                   "and nro2 = ? and id + 0 <> ?"_s,
                    {v.yearId, QString::number(v.type), v.nro(), v.nro2(), excludeId})
-        : tr.query(u"select count(id) from asientos where clas = 1 and idej = ? and tipo = ? and codprov = ? "
-                   "and nro = ? and id <> ?"_s,
+        : tr.query(u"select count(id) from asientos where clas = 1 and idej + 0 = ? and tipo = ? "
+                   "and codprov || '' = ? and nro = ? and id + 0 <> ?"_s,
                    {v.yearId, QString::number(v.type), storedCode(v.party), v.nro(), excludeId});
     if (s.next() && s.integer(0) > 0)
         return DuplicateVoucherMessage;
@@ -169,7 +171,7 @@ std::optional<QString> saveRefusal(db::Transaction &tr, const FiscalYear &year, 
 
 } // namespace
 
-std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v)
+std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v, const VoucherStoreOptions &options)
 {
     const FiscalYear year = LoadFiscalYear(tr, v.yearId);
     if (year.id == 0 || year.isClosed())
@@ -177,10 +179,12 @@ std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v)
     const BuiltLines built = BuildVoucherLines(v);
     if (auto refusal = saveRefusal(tr, year, v, built))
         return refusal;
-    if (auto refusal = duplicateRefusal(tr, v, 0))
-        return refusal;
-    rememberForParty(tr, v, built);
-    v.num = NextEntryNumber(tr, v.yearId);
+    if (options.duplicateCheck)
+        if (auto refusal = duplicateRefusal(tr, v, 0))
+            return refusal;
+    if (options.rememberParty)
+        rememberForParty(tr, v, built);
+    v.num = options.num > 0 ? options.num : NextEntryNumber(tr, v.yearId);
     v.id = int(db::LastInsertedId(
         tr, u"insert into asientos (num, idtip, idej, clas, descrip, concepto, ref, fecha, fechav, codprov, idtipop, "
             "mes, tipo, tip2, letra, nro, nro2, porib, actividad) "

@@ -1,6 +1,12 @@
 #include "app/ui/timport1form.h"
 #include "app/ui/tmenufrm.h"
 
+#include "interchange/importlots.h"
+#include "interchange/ui/tdlgimportxtform.h"
+#include "interchange/ui/tfdlginfmin.h"
+#include "interchange/ui/timportcitiform.h"
+#include "interchange/ui/timportpackform.h"
+
 #include "accounts/ui/chooseaccount.h"
 #include "accounts/ui/tbrctasfrm.h"
 #include "accounts/ui/tdlgnewplanform.h"
@@ -23,6 +29,11 @@
 #include "app/ui/tedusersfrm.h"
 #include "app/ui/toptionsform.h"
 #include "controls/storerunner.h"
+#include "interchange/importlots.h"
+#include "interchange/ui/tdlgimportxtform.h"
+#include "interchange/ui/tfdlginfmin.h"
+#include "interchange/ui/timportcitiform.h"
+#include "interchange/ui/timportpackform.h"
 #include "controls/widgethelpers.h"
 #include "db/corrective.h"
 #include "db/company.h"
@@ -248,8 +259,9 @@ void TMenuFrm::buildMenus()
                C::MoveEntriesBetweenYears);
     QMenu *packages = conta->addMenu(QStringLiteral("Paquetes de asientos"));
     m_yearMenus << packages;
-    addCommand(packages, "Generate1", QStringLiteral("&Generar..."), nullptr, Y, {}, "btnGenPack");
-    addCommand(packages, "Import1", QStringLiteral("I&mportar..."), nullptr, Y, C::ImportEntryPackage, "btnImport");
+    addCommand(packages, "Generate1", QStringLiteral("&Generar..."), &TMenuFrm::Generate1Click, Y, {}, "btnGenPack");
+    addCommand(packages, "Import1", QStringLiteral("I&mportar..."), &TMenuFrm::Import1Click, Y, C::ImportEntryPackage,
+               "btnImport");
     QMenu *reports = conta->addMenu(QStringLiteral("Informes"));
     m_yearMenus << reports;
     addCommand(reports, "ReportAccounts1", QStringLiteral("&Plan de Cuentas..."), &TMenuFrm::ReportAccounts1Click, Y);
@@ -307,9 +319,11 @@ void TMenuFrm::buildMenus()
     addCommand(util, "UtilBackup1", QStringLiteral("Recuperar Respaldo..."), &TMenuFrm::UtilBackup1Click, N,
                C::RestoreBackup);
     util->addSeparator();
-    addCommand(util, "Importar2", QStringLiteral("Importar desde planilla Excel..."), nullptr, N);
-    addCommand(util, "ImportarFacturasElectrnicas1", QStringLiteral("Importar Facturas Electrónicas"), nullptr, N);
-    addCommand(util, "EliminarUltimoLoteImportado1", QStringLiteral("Eliminar último lote importado"), nullptr, N,
+    addCommand(util, "Importar2", QStringLiteral("Importar desde planilla Excel..."), &TMenuFrm::Importar2Click, Y);
+    addCommand(util, "ImportarFacturasElectrnicas1", QStringLiteral("Importar Facturas Electrónicas"),
+               &TMenuFrm::ImportarFacturasElectrnicas1Click, Y);
+    addCommand(util, "EliminarUltimoLoteImportado1", QStringLiteral("Eliminar último lote importado"),
+               &TMenuFrm::EliminarUltimoLoteImportado1Click, N,
                C::DeleteLastImportLot);
     addCommand(util, "Exportar1", QStringLiteral("Exportar para aplicativos varios..."), &TMenuFrm::Exportar1Click, Y,
                C::ExportTaxFiles);
@@ -710,6 +724,42 @@ void TMenuFrm::iposdeOperacin2Click()
     TOperFrm form(m_state, m_prompter, u'V', this);
     form.exec();
     update();
+}
+
+void TMenuFrm::Generate1Click()
+{
+    TFDlgInfMin dialog(m_state, m_prompter, this);
+    dialog.exec();
+}
+
+void TMenuFrm::Import1Click()
+{
+    TImportPackForm dialog(m_state, m_prompter, this);
+    dialog.exec();
+    if (dialog.imported())
+        ReopenBrowsers();
+}
+
+void TMenuFrm::ImportarFacturasElectrnicas1Click()
+{
+    TImportCitiForm dialog(m_state, m_prompter, this);
+    dialog.exec();
+    ReopenBrowsers();
+}
+
+void TMenuFrm::Importar2Click()
+{
+    TDlgImporTxtForm dialog(m_state, m_prompter, this);
+    dialog.exec();
+    ReopenBrowsers();
+}
+
+void TMenuFrm::EliminarUltimoLoteImportado1Click()
+{
+    StoreRunner(m_state.company, m_prompter).run([this] {
+        m_state.LastImportLot = DeleteLastImportLot(m_state.company, m_prompter);
+    });
+    ReopenBrowsers();
 }
 
 void TMenuFrm::BorrarAsientos1Click()

@@ -98,6 +98,11 @@ private:
     void Purchases1Click() { OpenEntryBrowser(1); }
     void Sales1Click() { OpenEntryBrowser(2); }
     void BorrarAsientos1Click();
+    void Importar2Click();
+    void ImportarFacturasElectrnicas1Click();
+    void Generate1Click();
+    void Import1Click();
+    void EliminarUltimoLoteImportado1Click();
     void Generarasientodecierre1Click();
     void AsientosTipo1Click();
     void Moverdatos1Click();

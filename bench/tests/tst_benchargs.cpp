@@ -50,6 +50,7 @@ TEST(BenchPrograms, HelpAndWrongCommandLinesWriteNothing)
         {"bench_closing", {u"1"_qs, u"2"_qs, u"3"_qs}, {u"mil"_qs}},
         {"bench_vatbooks", {u"1"_qs, u"2"_qs}, {u"mil"_qs}},
         {"bench_taxfiles", {u"1"_qs, u"a.nb3"_qs, u"x"_qs}, {u"mil"_qs}},
+        {"bench_textimport", {u"1"_qs, u"2"_qs}, {u"mil"_qs}},
     };
     for (const auto &p : programs) {
         const QString program = QString::fromLatin1(p.program);

@@ -115,6 +115,7 @@ const std::map<QString, QString> kSchema = {
                     "PENDIENTE SMALLINT")},
     // The schema version of the file: one row.
     {QStringLiteral("ESQUEMA"), QStringLiteral("VERSION INTEGER, RUTINAS VARCHAR(40)")},
+    {QStringLiteral("LOTESIMP"), QStringLiteral("NLOTE INTEGER, IDASI INTEGER, HUELLA TEXT")},
 };
 
 class SchemaTest : public ::testing::Test
@@ -207,6 +208,7 @@ TEST_F(SchemaTest, ConstraintsAreNamedAndKeysAreIds)
         tables.insert(entry.first);
     tables.erase(QStringLiteral("SUMASMES")); // sums by account and month, not records
     tables.erase(QStringLiteral("ESQUEMA"));  // one row: the file's schema version
+    tables.erase(QStringLiteral("LOTESIMP")); // keyed by its lot and entry: which lot stored which entry
     EXPECT_EQ(primaryKeys, tables);
     EXPECT_TRUE(uniqueCode) << "cuentas.cod is not unique";
 }
@@ -242,6 +244,7 @@ TEST_F(SchemaTest, IndexesServeTheAccessPaths)
         {"ASIENTOS", "IDEJ,NUM"},
         {"ASIENTOS", "IDEJ,FECHA"},
         {"ASIENTOS", "CODPROV"},
+        {"ASIENTOS", "NRO"},
         {"CUENTAS", "CLASE"},
         {"CUENTAS", "COD"},
         {"DEFQUERY", "TYP,QRY"},

@@ -1,0 +1,277 @@
+#include "interchange/einvoiceimport.h"
+
+#include "accounts/accountcodes.h"
+#include "app/helpers.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "entries/journalentry.h"
+#include "interchange/importlots.h"
+#include "siapedit/format/infofilepair.h"
+#include "siapedit/format/recordlayout.h"
+#include "vat/conceptlist.h"
+#include "vat/ttipcompro.h"
+#include "vat/voucher.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isCreditNote(int type)
+{
+    static const QList<int> notes = {3, 8, 13, 21, 38, 53, 85, 104};
+    return notes.contains(type);
+}
+
+// The voucher rate list position of the authority's VAT rate code.
+int ratePositionOfCode(int code)
+{
+    switch (code) {
+    case 5: return 0;  // 21 %
+    case 4: return 1;  // 10.5 %
+    case 6: return 2;  // 27 %
+    case 8: return 3;  // 5 %
+    case 9: return 4;  // 2.5 %
+    case 3: return 5;  // 0 %
+    default: return -1;
+    }
+}
+
+QString stripZeros(const QString &digits)
+{
+    QString d = digits;
+    while (d.startsWith(u'0'))
+        d.remove(0, 1);
+    return d;
+}
+
+} // namespace
+
+QString ElectronicInvoice::label() const
+{
+    return u"tipo "_s + QString::number(type) + u' ' + QString::number(branch).rightJustified(4, u'0') + u'-'
+           + QString::number(number).rightJustified(8, u'0');
+}
+
+QList<ElectronicInvoice> ReadElectronicInvoices(const InfoFilePair &files)
+{
+    const RecordLayout &vl = RecordLayout::salesVoucher();
+    const RecordLayout &rl = RecordLayout::salesRate();
+    QList<ElectronicInvoice> out;
+    for (int i = 0; i < files.vouchers().size(); ++i) {
+        const QString &line = files.vouchers()[i];
+        ElectronicInvoice e;
+        e.line = i + 1;
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!vl.fits(line)) {
+            e.error = u"El registro "_s + QString::number(e.line) + u" no tiene el ancho de un comprobante."_s;
+            out << e;
+            continue;
+        }
+        const QStringList f = vl.read(line);
+        QStringList bad;
+        auto number = [&](int field) -> qint64 {
+            const QString t = f.value(field - 1).trimmed();
+            if (t.isEmpty() || !RecordField::isDigits(t) || stripZeros(t).size() > 18) {
+                bad << vl.field(field).name;
+                return 0;
+            }
+            return stripZeros(t).toLongLong();
+        };
+        auto amount = [&](int field) -> qint64 {
+            const QString t = f.value(field - 1).trimmed();
+            if (t.isEmpty())
+                return 0;
+            if (!RecordField::isDigits(t) || stripZeros(t).size() > 17) {
+                bad << vl.field(field).name;
+                return 0;
+            }
+            return stripZeros(t).toLongLong();
+        };
+        e.date = QDate::fromString(f.value(0), u"yyyyMMdd"_s);
+        if (!e.date.isValid())
+            bad << vl.field(1).name;
+        e.type = int(number(2));
+        e.branch = int(number(3));
+        e.number = number(4);
+        e.lastNumber = number(5);
+        e.documentType = f.value(5).trimmed();
+        e.document = stripZeros(DigitsOnly(f.value(6)));
+        e.name = f.value(7).trimmed();
+        e.total = amount(9);
+        e.nonTaxed = amount(10);
+        e.nonCategorised = amount(11);
+        e.exempt = amount(12);
+        e.national = amount(13);
+        e.grossIncome = amount(14);
+        e.municipal = amount(15);
+        e.internalTaxes = amount(16);
+        e.currency = f.value(16).trimmed();
+        e.otherTaxes = amount(21);
+        const QString due = f.value(21).trimmed();
+        e.due = due.isEmpty() || due == u"00000000" ? e.date : QDate::fromString(due, u"yyyyMMdd"_s);
+        if (!e.due.isValid())
+            bad << vl.field(22).name;
+        if (e.branch > 9999 || e.number > 99999999 || e.lastNumber > 99999999)
+            bad << vl.field(4).name;
+        if (!bad.isEmpty()) {
+            e.error = u"Comprobante "_s + e.label() + u": campos inválidos: "_s + bad.join(u", "_s);
+            out << e;
+            continue;
+        }
+        if (e.currency != u"PES") {
+            e.error = u"Comprobante "_s + e.label() + u" en moneda "_s + e.currency
+                      + u": solo se importan comprobantes en pesos."_s;
+            out << e;
+            continue;
+        }
+        const InfoFilePair::RateLines rates = files.ratesOf(i);
+        for (int r = 0; r < rates.count; ++r) {
+            const QString &rateLine = files.rates()[rates.first + r];
+            const QStringList rf = rl.read(rateLine);
+            const int position = ratePositionOfCode(rf.value(4).trimmed().toInt());
+            if (!rl.fits(rateLine) || !RecordField::isDigits(rf.value(3).trimmed())
+                || !RecordField::isDigits(rf.value(5).trimmed()) || position < 0) {
+                e.error = u"Comprobante "_s + e.label() + u": alícuota "_s + QString::number(r + 1) + u" inválida."_s;
+                break;
+            }
+            if (r >= 3) {
+                e.error = u"Comprobante "_s + e.label() + u": más de tres alícuotas."_s;
+                break;
+            }
+            e.net[r] = rf.value(3).trimmed().toLongLong();
+            e.ratePosition[r] = position;
+            e.vat[r] = rf.value(5).trimmed().toLongLong();
+            e.rates = r + 1;
+        }
+        // An invoice or receipt C carries its amount as exempt.
+        if ((e.type == 11 || e.type == 15) && e.exempt == 0)
+            e.exempt = e.total;
+        out << e;
+    }
+    return out;
+}
+
+QString ElectronicResult::summary() const
+{
+    return u"Comprobantes importados: "_s + QString::number(imported) + u"   Comprobantes rechazados: "_s
+           + QString::number(rejected());
+}
+
+ElectronicResult ImportElectronicInvoices(db::Transaction &tr, const QList<ElectronicInvoice> &invoices,
+                                          const ElectronicRun &run)
+{
+    ElectronicResult result;
+    const int lot = ReserveImportLot(tr);
+    int num = NextEntryNumber(tr, run.yearId);
+    TTipCompro types;
+    types.LoadTypes(tr, true);
+    const ImportDefaults defaults = LoadImportDefaults(tr, false);
+    const ConceptList company = ConceptList::parse(LoadCompanyConcepts(tr, true).list);
+    // Perceptions go to their own concepts; without an account of their own, the VAT perception's.
+    auto account = [&](int kind) {
+        if (!company.entries[kind].isEmpty())
+            return company.entries[kind].code;
+        return defaults.accounts[kind == 8 || kind == 9 ? 6 : kind];
+    };
+    ImportRun partyRun;
+    partyRun.purchases = false;
+    partyRun.yearId = run.yearId;
+    partyRun.operationType = run.operationType;
+    partyRun.porib = run.porib;
+    partyRun.defaults = defaults;
+    PartyDirectory parties;
+
+    for (const ElectronicInvoice &e : invoices) {
+        auto reject = [&](const QString &why) { result.results.append({e.line, why}); };
+        if (!e.error.isEmpty()) {
+            reject(e.error);
+            continue;
+        }
+        TRecData party;
+        party.documentType = e.documentType == u"80" || e.documentType == u"96" ? e.documentType : u"99"_s;
+        party.document = e.document.isEmpty() ? u"0"_s : e.document;
+        party.name = e.name;
+        party.responsibility = run.responsibility;
+        const PartyFound p = FindOrCreateParty(tr, parties, party, partyRun);
+        if (!p.error.isEmpty()) {
+            reject(p.error);
+            continue;
+        }
+
+        Voucher v;
+        v.sales = true;
+        v.yearId = run.yearId;
+        v.type = e.type;
+        v.party = p.code;
+        v.partyName = e.name;
+        v.cuit = e.document;
+        v.responsibility = run.responsibility;
+        const QString shortCode = types.ShortCode(e.type);
+        v.typeLetter = TypeLetter(shortCode);
+        v.branch = e.branch;
+        v.number = e.number;
+        v.lastNumber = e.lastNumber != e.number ? e.lastNumber : 0;
+        v.date = e.date;
+        v.due = e.due;
+        v.month = MonthIndexOfDate(e.date);
+        v.descrip = shortCode + v.nro() + u" ("_s + e.document + u") "_s + e.name;
+        v.operationType = p.operationType > 0 ? p.operationType : run.operationType;
+        v.porib = run.porib;
+        const bool note = isCreditNote(e.type);
+        const QChar totalSide = note ? u'C' : u'D';
+        const QChar otherSide = note ? u'D' : u'C';
+        for (int k : {0, 1, 2, 3, 4, 6, 8, 9})
+            v.conceptList.entries[k] = {k == 0 ? totalSide : otherSide, account(k)};
+        auto row = [&](VoucherRow &r, const QString &acc, qint64 amount) {
+            r.account = acc;
+            r.side = otherSide;
+            r.subtract = note;
+            r.amount = Cents(amount);
+        };
+        row(v.total, v.party, e.total);
+        v.total.side = totalSide;
+        v.exemptOn = e.exempt > 0;
+        row(v.exempt, account(1), e.exempt);
+        int c = 0;
+        for (const auto &[index, amount] : {std::pair{1, e.internalTaxes}, {5, e.grossIncome}, {6, e.municipal}}) {
+            if (amount <= 0)
+                continue;
+            v.concepts[c].conceptIndex = index;
+            row(v.concepts[c], account(index + 3), amount);
+            ++c;
+        }
+        for (int g = 0; g < e.rates; ++g) {
+            TaxGroup &t = v.groups[g];
+            t.on = true;
+            t.ratePosition = e.ratePosition[g];
+            row(t.net, account(2), e.net[g]);
+            row(t.vat, account(3), e.vat[g]);
+            t.calc = t.vat.amount == t.net.amount.scaled(RateTenths(t.ratePosition), 1000);
+        }
+        const BuiltLines built = BuildVoucherLines(v);
+        if (built.debit != built.credit) {
+            const Cents diff = (built.debit - built.credit).abs();
+            reject(u"No cierra por "_s + diff.format(u",0.00") + u": el comprobante tiene importes que no se importan"_s);
+            continue;
+        }
+        db::Statement dup = tr.query(u"select count(id) from asientos where nro = ? and clas = 2 and tipo = ? "
+                                     "and codprov = ?"_s,
+                                     {v.nro(), QString::number(v.type), v.party});
+        if (dup.next() && dup.integer(0) > 0) {
+            reject(ElectronicDuplicateError);
+            continue;
+        }
+        if (auto refusal = SaveNewVoucher(tr, v, {num, false, false})) {
+            reject(*refusal);
+            continue;
+        }
+        RecordLotEntry(tr, lot, v.id);
+        ++num;
+        ++result.imported;
+        result.results.append({e.line, ElectronicImportedText});
+    }
+    if (result.imported > 0)
+        result.lot = lot;
+    return result;
+}

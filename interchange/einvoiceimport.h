@@ -1,0 +1,68 @@
+#pragma once
+
+#include "interchange/voucherimport.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+
+class InfoFilePair;
+namespace db { class Transaction; }
+
+// The import of electronically issued sales from the pair of sales information files (vouchers
+// and their VAT rates), as sale vouchers coded as the voucher window codes them.
+
+struct ElectronicInvoice
+{
+    int line = 0;          // from 1
+    QDate date;
+    int type = 0;
+    int branch = 0;
+    qint64 number = 0;
+    qint64 lastNumber = 0;
+    QString documentType;
+    QString document;      // digits without leading zeros
+    QString name;
+    qint64 total = 0, nonTaxed = 0, nonCategorised = 0, exempt = 0, national = 0, grossIncome = 0, municipal = 0,
+           internalTaxes = 0, otherTaxes = 0;
+    QString currency;
+    QDate due;
+    int rates = 0;                     // rate records found (at most 3 kept)
+    std::array<qint64, 3> net{};
+    std::array<int, 3> ratePosition{}; // in the voucher rate list
+    std::array<qint64, 3> vat{};
+    QString error;                     // why the record cannot be imported, as read
+
+    QString label() const;             // "FAC 0002-00000345 (2024-03-05)" for the messages
+};
+
+// Reads every voucher record with its rate records: a record of the wrong width, a date or
+// number that is none, a currency other than pesos or an unknown VAT rate gets its error.
+QList<ElectronicInvoice> ReadElectronicInvoices(const InfoFilePair &files);
+
+inline const QString ElectronicDuplicateError = QStringLiteral("COMPROBANTE DUPLICADO ");
+inline const QString ElectronicImportedText = QStringLiteral("IMPORTADO CORRECTAMENTE ");
+
+struct ElectronicRun
+{
+    int yearId = 0;
+    QString responsibility = QStringLiteral("RI");
+    int porib = 0;            // hundredths
+    qint64 operationType = 0;
+};
+
+struct ElectronicResult
+{
+    int lot = 0;
+    int imported = 0;
+    QList<std::pair<int, QString>> results; // record line and its result text
+    int rejected() const { return int(results.size()) - imported; }
+    QString summary() const;
+};
+
+// Stores every correct record under a new lot in the caller's transaction (committed by the
+// caller when something was imported). A record whose lines would not balance to the cent is
+// not written and is listed with its difference.
+ElectronicResult ImportElectronicInvoices(db::Transaction &tr, const QList<ElectronicInvoice> &invoices,
+                                          const ElectronicRun &run);

@@ -1,0 +1,247 @@
+#include "accounts/accountcodes.h"
+#include "db/statement.h"
+#include "importfixture.h"
+#include "interchange/einvoiceimport.h"
+#include "interchange/ui/timportcitiform.h"
+#include "siapedit/format/infofilepair.h"
+#include "siapedit/format/recordlayout.h"
+#include "vat/voucher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Sale
+{
+    int type = 1;
+    int number = 1;
+    QString docType = u"80"_s;
+    QString doc = u"30500010912"_s;
+    QString name = u"Cliente Electronico"_s;
+    qint64 total = 12100;
+    qint64 nonTaxed = 0;
+    qint64 exempt = 0;
+    qint64 grossIncome = 0;
+    qint64 municipal = 0;
+    qint64 internal = 0;
+    QString currency = u"PES"_s;
+    QList<std::array<qint64, 3>> rates = {{10000, 5, 2100}}; // net, authority code, VAT
+};
+
+class ElectronicInvoices : public ImportFixture
+{
+protected:
+    static QString voucherLine(const Sale &s)
+    {
+        auto a = [](qint64 v) { return QString::number(v); };
+        return RecordLayout::salesVoucher().write(
+            {u"20240305"_s, a(s.type), u"2"_s, a(s.number), a(s.number), s.docType, s.doc, s.name, a(s.total),
+             a(s.nonTaxed), u"0"_s, a(s.exempt), u"0"_s, a(s.grossIncome), a(s.municipal), a(s.internal), s.currency,
+             u"0001000000"_s, a(s.rates.size()), u"0"_s, u"0"_s, u"20240405"_s});
+    }
+    static QStringList rateLines(const Sale &s)
+    {
+        QStringList out;
+        for (const auto &r : s.rates)
+            out << RecordLayout::salesRate().write({QString::number(s.type), u"2"_s, QString::number(s.number),
+                                                    QString::number(r[0]), QString::number(r[1]),
+                                                    QString::number(r[2])});
+        return out;
+    }
+    InfoFilePair files(const QList<Sale> &sales, const QStringList &voucherLines = {}, const QStringList &rates = {})
+    {
+        QStringList v = voucherLines, r = rates;
+        if (v.isEmpty())
+            for (const Sale &s : sales) {
+                v << voucherLine(s);
+                r << rateLines(s);
+            }
+        const QString dir = m_work.path();
+        auto write = [&](const QString &name, const QStringList &lines) {
+            QFile f(QDir(dir).filePath(name));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            for (const QString &l : lines)
+                f.write(l.toLatin1() + "\r\n");
+        };
+        write(u"VENTAS.txt"_s, v);
+        write(u"VENTAS_ALICUOTAS.txt"_s, r);
+        InfoFilePair pair;
+        QString error;
+        EXPECT_TRUE(pair.open(*InfoFilePair::pairOf(QDir(dir).filePath(u"VENTAS.txt"_s)), &error))
+            << error.toStdString();
+        return pair;
+    }
+    ElectronicResult import(const InfoFilePair &pair, bool commit = true)
+    {
+        ElectronicRun run;
+        run.yearId = m_state.CurrentFiscalYear.id;
+        db::Transaction tr = begin();
+        ElectronicResult r = ImportElectronicInvoices(tr, ReadElectronicInvoices(pair), run);
+        if (commit && r.imported > 0)
+            tr.commit();
+        return r;
+    }
+    QStringList codes() const
+    {
+        db::Transaction tr = begin();
+        return testsupport::rows(tr.query(u"select substring(ivadata from 1 for 12) || ' ' || imp from pases order by id"_s));
+    }
+};
+
+TEST_F(ElectronicInvoices, EachVoucherKindIsCodedAsTheVoucherWindowCodesIt)
+{
+    Sale note;
+    note.type = 3;
+    Sale c;
+    c.type = 11;
+    c.number = 2;
+    c.total = 50000;
+    c.rates.clear();
+    Sale reduced;
+    reduced.number = 3;
+    reduced.total = 11050 + 500 + 300;
+    reduced.rates = {{10000, 4, 1050}};
+    reduced.internal = 500;
+    reduced.municipal = 300;
+    const ElectronicResult r = import(files({Sale{}, note, c, reduced}));
+    ASSERT_EQ(r.imported, 4) << r.results.value(3).second.toStdString();
+    EXPECT_EQ(codes(), (QStringList{u"00000000000D 12100"_s, u"02100000000C 10000"_s, u"03110210010C 2100"_s,
+                                    u"00000000001C 12100"_s, u"02100000001D 10000"_s, u"03110210011D 2100"_s,
+                                    u"00000000000D 50000"_s, u"01010000000C 50000"_s,
+                                    u"00000000000D 11850"_s, u"04121000000C 500"_s, u"09136000000C 300"_s,
+                                    u"02100000000C 10000"_s, u"03111105010C 1050"_s}));
+    EXPECT_EQ(r.summary(), u"Comprobantes importados: 4   Comprobantes rechazados: 0"_s);
+    // The 10.5 % voucher reopens at 10.5 %.
+    db::Transaction tr = begin();
+    const int id = int(testsupport::rows(tr.query(u"select id from asientos where nro = '000200000003'"_s)).value(0).toInt());
+    const Voucher v = LoadVoucher(tr, id);
+    EXPECT_EQ(v.groups[0].ratePosition, 1);
+    EXPECT_EQ(v.concepts[1].conceptIndex, 6); // municipal perception, a line of its own
+}
+
+TEST_F(ElectronicInvoices, TheSameFilesTwiceAreDuplicatesOfThatCustomerOnly)
+{
+    const InfoFilePair pair = files({Sale{}, Sale{.number = 2}});
+    EXPECT_EQ(import(pair).imported, 2);
+    const ElectronicResult again = import(pair);
+    EXPECT_EQ(again.imported, 0);
+    EXPECT_EQ(again.lot, 0);
+    for (const auto &[line, text] : again.results)
+        EXPECT_EQ(text, ElectronicDuplicateError);
+    // Another customer's voucher with the same number is not a duplicate.
+    Sale other;
+    other.doc = u"20123456786"_s;
+    other.name = u"Otro"_s;
+    EXPECT_EQ(import(files({other})).imported, 1);
+}
+
+TEST_F(ElectronicInvoices, CustomersAreFoundByTheirDocumentWithoutLeadingZeros)
+{
+    exec(u"insert into cuentas (cod, cuenta, imp, clase, doc, tipodoc) values (?, 'Nombre Propio', 1, 2, "
+         "'30-50001091-2', '80')"_s,
+         {DottedToCode(u"1.1.8.7"_s)});
+    Sale s;
+    s.doc = u"00000000030500010912"_s;
+    s.name = u"OTRO NOMBRE"_s;
+    ASSERT_EQ(import(files({s})).imported, 1);
+    EXPECT_EQ(text(u"select codprov from asientos"_s), DottedToCode(u"1.1.8.7"_s));
+}
+
+TEST_F(ElectronicInvoices, WhatCannotBeStoredWholeIsListedAndNotWritten)
+{
+    Sale dollars;
+    dollars.currency = u"DOL"_s;
+    Sale nonTaxed;
+    nonTaxed.number = 2;
+    nonTaxed.nonTaxed = 500;
+    nonTaxed.total = 12600;
+    Sale third;
+    third.number = 3;
+    third.total = 4 * 12100;
+    third.rates = {{10000, 5, 2100}, {10000, 5, 2100}, {10000, 5, 2100}, {10000, 5, 2100}};
+    Sale cWithPerception;
+    cWithPerception.type = 11;
+    cWithPerception.number = 4;
+    cWithPerception.total = 10300;
+    cWithPerception.grossIncome = 300;
+    cWithPerception.rates.clear();
+    Sale grossIncome; // a gross-income perception needs its jurisdiction, which the files lack
+    grossIncome.number = 5;
+    grossIncome.total = 12400;
+    grossIncome.grossIncome = 300;
+    const ElectronicResult r = import(files({dollars, nonTaxed, third, cWithPerception, grossIncome}));
+    EXPECT_EQ(r.imported, 0);
+    ASSERT_EQ(r.results.size(), 5);
+    EXPECT_EQ(r.results[4].second, u"Falta la jurisdicción de ingresos brutos (3 dígitos)."_s);
+    EXPECT_TRUE(r.results[0].second.contains(u"moneda DOL"_s)) << r.results[0].second.toStdString();
+    EXPECT_TRUE(r.results[0].second.contains(u"0002-00000001"_s));
+    EXPECT_EQ(r.results[1].second.left(17), u"No cierra por 5,0"_s);
+    EXPECT_TRUE(r.results[2].second.startsWith(u"No cierra por "_s) || r.results[2].second.contains(u"tres"_s))
+        << r.results[2].second.toStdString();
+    EXPECT_EQ(r.results[3].second.left(17), u"No cierra por 3,0"_s);
+    EXPECT_EQ(count(u"select count(*) from asientos"_s), 0);
+}
+
+TEST_F(ElectronicInvoices, TheWindowLoadsThePairAndImportsIt)
+{
+    files({Sale{}, Sale{.number = 2}});
+    TImportCitiForm w(m_state, m_prompter);
+    m_prompter.answerOpenFile(m_work.file(u"otro.txt"_s));
+    w.findChild<QPushButton *>(u"btnOpen"_s)->click();
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"El archivo seleccionado no es válido"_s});
+    EXPECT_FALSE(w.findChild<QPushButton *>(u"btnImport"_s)->isEnabled());
+    m_prompter.answerOpenFile(m_work.file(u"VENTAS_ALICUOTAS.txt"_s));
+    w.findChild<QPushButton *>(u"btnOpen"_s)->click();
+    EXPECT_EQ(w.findChild<QTableWidget *>(u"lv1"_s)->rowCount(), 2);
+    w.findChild<QPushButton *>(u"btnImport"_s)->click();
+    EXPECT_EQ(w.findChild<QLabel *>(u"lerrors"_s)->text(), u"Comprobantes importados: 2   Comprobantes rechazados: 0"_s);
+    EXPECT_EQ(count(u"select count(*) from asientos where clas = 2 and nlote = ?"_s, {w.lastResult().lot}), 2);
+}
+
+// Random damage to the pair of files: every record is stored whole and balanced, or refused.
+TEST_F(ElectronicInvoices, RandomlyDamagedRecordsNeverStoreHalfAVoucher)
+{
+    Sale two;
+    two.number = 2;
+    two.total = 12100 + 11050;
+    two.rates = {{10000, 5, 2100}, {10000, 4, 1050}};
+    const QStringList vouchers = {voucherLine(Sale{}), voucherLine(two)};
+    const QStringList rates = rateLines(Sale{}) + rateLines(two);
+    const QString alphabet = u"0123456789 AZ-"_s;
+    QRandomGenerator random(3034);
+    int imported = 0;
+    for (int m = 0; m < 60; ++m) {
+        QStringList v = vouchers, r = rates;
+        QStringList &target = random.bounded(2) ? v : r;
+        QString &l = target[int(random.bounded(target.size()))];
+        for (int e = 1 + int(random.bounded(3)); e > 0; --e) {
+            const int at = int(random.bounded(l.size()));
+            if (random.bounded(4) == 0)
+                l.remove(at, 1);
+            else
+                l[at] = alphabet[int(random.bounded(alphabet.size()))];
+        }
+        const InfoFilePair pair = files({}, v, r);
+        ElectronicRun run;
+        run.yearId = m_state.CurrentFiscalYear.id;
+        db::Transaction tr = begin();
+        ElectronicResult result;
+        ASSERT_NO_THROW(result = ImportElectronicInvoices(tr, ReadElectronicInvoices(pair), run));
+        imported += result.imported;
+        EXPECT_EQ(testsupport::rows(tr.query(
+                      u"select count(*) from asientos a where a.npas <> (select count(*) from pases p where p.idasi = a.id) "
+                      "or (select sum(iif(dh = 'D', imp, -imp)) from pases p where p.idasi = a.id) <> 0"_s)),
+                  QStringList{u"0"_s});
+    } // each run rolled back
+    EXPECT_GT(imported, 0);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "app/workfolder.h"
+#include "importfixture.h"
+#include "interchange/importlots.h"
+#include "interchange/ui/tdlgimportxtform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ImportWindow : public ImportFixture
+{
+protected:
+    template<class T>
+    T *child(TDlgImporTxtForm &w, const char *name)
+    {
+        T *c = w.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void type(TDlgImporTxtForm &w, const char *box, const QString &text)
+    {
+        QLineEdit *e = child<QLineEdit>(w, box);
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+    QString writeFile(const QStringList &lines)
+    {
+        const QString path = m_work.file(u"ventas.txt"_s);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines.join(u"\r\n"_s).toLatin1() + "\r\n");
+        return path;
+    }
+};
+
+TEST_F(ImportWindow, VerifyAndImportPurchasesFromAFile)
+{
+    const QString path = writeFile({
+        line(u"01/03/2024"_s, u"A"_s, u"1"_s, u"10"_s, u"30500010912"_s, u""_s, u"21"_s, u"Proveedor Uno"_s,
+             u"100,00"_s, u"21,00"_s, u""_s),
+        line(u"02/03/2024"_s, u"A"_s, u"1"_s, u"11"_s, u"20123456786"_s, u""_s, u"10,5"_s, u"Proveedor Dos"_s,
+             u"200,00"_s, u"21,00"_s, u""_s),
+        line(u"02/03/2024"_s, u"A"_s, u"1"_s, u"12"_s, u"12345678"_s, u""_s, u"21"_s, u"Sin CUIT"_s, u"1"_s,
+             u"0,21"_s, u""_s),
+    });
+    TDlgImporTxtForm w(m_state, m_prompter);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    const char *columns[] = {"EdColFecha", "EdColLetra", "EdColSuc", "EdColNum", "edColNum2", "EdColCuit",
+                             "EdColRes", "EdColAlic", "EdColCli", "EdColNeto", "EdColIva", "EdColInt",
+                             "edColPerc", "EdColExe", "EdColTot"};
+    const ColumnConfiguration sample = sampleConfiguration();
+    for (int f = 0; f < ImportFieldCount; ++f)
+        type(w, columns[f], QString::number(sample.fields[f].column));
+    child<QRadioButton>(w, "rbCompra")->click();
+
+    m_prompter.answerOpenFile(path);
+    child<QPushButton>(w, "btnOpen")->click();
+    QTableWidget *lv1 = child<QTableWidget>(w, "lv1");
+    ASSERT_EQ(lv1->rowCount(), 3);
+    lv1->selectRow(2);
+    EXPECT_EQ(child<QLabel>(w, "lErrores")->text(), u" -CUIT ERRONEO "_s);
+    EXPECT_EQ(child<QLabel>(w, "lValCli")->text(), u"Sin CUIT"_s);
+
+    child<QPushButton>(w, "btnVerificar")->click();
+    EXPECT_EQ(child<QLabel>(w, "lverifyres")->text(), u"2 comprobantes correctos,  1 comprobantes erroneos"_s);
+    EXPECT_EQ(child<QTableWidget>(w, "lvOk")->rowCount(), 2);
+    EXPECT_EQ(child<QTableWidget>(w, "lvErr")->rowCount(), 1);
+
+    child<QPushButton>(w, "btnImportar")->click();
+    EXPECT_EQ(child<QLabel>(w, "lresult")->text(), u"2 Registros importados  0 Registros rechazados"_s);
+    EXPECT_EQ(count(u"select count(*) from asientos where clas = 1 and nlote = ?"_s, {w.lastResult().lot}), 2);
+    EXPECT_EQ(m_state.LastImportLot, w.lastResult().lot);
+
+    // Importing again rejects both and lists them.
+    child<QPushButton>(w, "btnImportar")->click();
+    EXPECT_EQ(child<QLabel>(w, "lresult")->text(), u"0 Registros importados  2 Registros rechazados"_s);
+    QTableWidget *rech = child<QTableWidget>(w, "lvRech");
+    ASSERT_EQ(rech->rowCount(), 2);
+    EXPECT_EQ(rech->item(0, rech->columnCount() - 1)->text(), DuplicateInvoiceError);
+    EXPECT_FALSE(child<QWidget>(w, "pRech")->isHidden());
+
+    w.close();
+    const QString stored = text(u"select confimport from empresa"_s);
+    EXPECT_EQ(ColumnConfiguration::parse(stored), sample);
+    QFile f(QDir(WorkFolder()).filePath(ConfImportFileName));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(), stored);
+}
+
+TEST_F(ImportWindow, SalesNeedTheConsumerAccount)
+{
+    TDlgImporTxtForm w(m_state, m_prompter);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    child<QPushButton>(w, "btnImportar")->click();
+    EXPECT_EQ(m_prompter.notices(), QStringList{NoConsumerAccountMessage});
+    m_prompter.forgetShown();
+    m_prompter.answerOpenFile({});
+    child<QPushButton>(w, "btnOpen")->click();
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"Debe seleccionar un archivo de comprobantes"_s});
+}
+
+} // namespace

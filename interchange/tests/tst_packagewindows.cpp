@@ -1,0 +1,81 @@
+#include "entries/journalentry.h"
+#include "importfixture.h"
+#include "interchange/ui/tfdlginfmin.h"
+#include "interchange/ui/timportpackform.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PackageWindows : public ImportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ImportFixture::SetUp();
+        m_state.CompanyFile() = m_state.company.databaseName();
+        m_state.DataDir = m_work.path();
+        for (int month = 1; month <= 3; ++month) {
+            JournalEntry e;
+            e.yearId = m_state.CurrentFiscalYear.id;
+            e.fecha = QDate(2024, month, 10);
+            e.descrip = u"Asiento "_s + QString::number(month);
+            e.lines = {{1, u"1.1.1.1"_s, {}, Cents(1000 * month), Cents(0)},
+                       {2, u"4.1.1.1"_s, {}, Cents(0), Cents(1000 * month)}};
+            db::Transaction tr = begin();
+            AddEntry(tr, e);
+            tr.commit();
+        }
+    }
+};
+
+TEST_F(PackageWindows, GenerateAMonthlyPackageAndImportIt)
+{
+    TFDlgInfMin gen(m_state, m_prompter);
+    gen.findChild<QRadioButton *>(u"rgmode3"_s)->click();
+    ASSERT_TRUE(gen.BtAceptarClick());
+    ASSERT_EQ(m_prompter.notices().size(), 1);
+    EXPECT_TRUE(m_prompter.notices()[0].startsWith(u"El paquete se ha generado correctamente en: \r\n"_s));
+    EXPECT_TRUE(m_prompter.notices()[0].endsWith(u"Cantidad de asientos generados: 3\r\nCantidad de Pases generados: 6"_s));
+    EXPECT_TRUE(gen.lastFile().endsWith(u"/Paquetes/"_s + QString::number(m_state.CurrentFiscalYear.id)
+                                        + u"4-010124-311224.PAQ"_s))
+        << gen.lastFile().toStdString();
+    ASSERT_TRUE(QFile::exists(gen.lastFile()));
+
+    TImportPackForm imp(m_state, m_prompter);
+    m_prompter.answerOpenFile(gen.lastFile());
+    imp.findChild<QPushButton *>(u"btnPaquete"_s)->click();
+    ASSERT_TRUE(imp.findChild<QPushButton *>(u"btnImportar"_s)->isEnabled());
+    imp.findChild<QPushButton *>(u"btnVerificar"_s)->click();
+    EXPECT_EQ(imp.findChild<QLabel *>(u"lresult"_s)->text(), u"Comprobantes correctos: 3,  Comprobantes con error: 0"_s);
+    EXPECT_EQ(count(u"select count(*) from asientos"_s), 3); // verifying stores nothing
+    imp.findChild<QPushButton *>(u"btnImportar"_s)->click();
+    EXPECT_EQ(imp.findChild<QLabel *>(u"lresult"_s)->text(),
+              u"Comprobantes correctos: 3,  Comprobantes con error: 0,  Comprobantes importados: 3"_s);
+    EXPECT_EQ(count(u"select count(*) from asientos where nlote > 0"_s), 3);
+    EXPECT_EQ(m_state.LastImportLot, count(u"select ultimolote from empresa"_s));
+    EXPECT_TRUE(imp.imported());
+}
+
+TEST_F(PackageWindows, ADamagedPackageIsRefusedOnChoosing)
+{
+    const QString path = m_work.file(u"roto.PAQ"_s);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[General]\r\nDate1=01/01/2024\r\nDate2=31/12/2024\r\nAsientos=9\r\nPases=0\r\n");
+    f.close();
+    TImportPackForm imp(m_state, m_prompter);
+    EXPECT_FALSE(imp.LoadPackage(path));
+    ASSERT_EQ(m_prompter.notices().size(), 1);
+    EXPECT_TRUE(m_prompter.notices()[0].contains(u"Asientos"_s));
+    EXPECT_FALSE(imp.findChild<QPushButton *>(u"btnImportar"_s)->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+struct AppState;
+class Prompter;
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+class QWidget;
+
+// "GENERAR PAQUETE DE ASIENTOS": writes the selected year's entries, or their summary, as a
+// package file in the company's "Paquetes" folder.
+class TFDlgInfMin : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TFDlgInfMin(AppState &state, Prompter &prompter, QWidget *parent = nullptr);
+
+    // Writes the package and reports it; true when a package with lines was written.
+    bool BtAceptarClick();
+    QString lastFile() const { return m_file; }
+
+private:
+    void showKind();
+
+    AppState &m_state;
+    Prompter &m_prompter;
+    QButtonGroup *m_rgmode;
+    QDateEdit *m_desde;
+    QDateEdit *m_hasta;
+    QCheckBox *m_sinLimite;
+    QLineEdit *m_primeras;
+    QCheckBox *m_apertura;
+    QCheckBox *m_refun;
+    QCheckBox *m_cierre;
+    QWidget *m_monthly;
+    QString m_file;
+};

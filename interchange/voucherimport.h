@@ -1,0 +1,177 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace db { class Transaction; }
+
+// The voucher import from a tab-separated text file: which column holds which voucher field,
+// the parsing and checking of every row, and the storing of the correct rows as sale or
+// purchase vouchers under one import lot, in one transaction.
+
+enum ImportField {
+    FieldFecha, FieldLetra, FieldSucursal, FieldNumero, FieldNumero2, FieldCuit, FieldResIva, FieldAlicuota,
+    FieldCliente, FieldNeto, FieldIva, FieldImpInter, FieldPercepcion, FieldExento, FieldTotal,
+    ImportFieldCount
+};
+// A file line's fields beyond this are never read.
+inline constexpr int ImportColumns = 20;
+
+// One field of the column configuration: the file column (from 1; 0 not mapped), the first
+// character to take and how many, and a fixed or default value.
+struct TConfData
+{
+    int column = 0;
+    int start = 0;
+    int length = 0;
+    QString value;
+    bool operator==(const TConfData &) const = default;
+};
+
+// 15 fields, each closed by "|": numbers as two digits, then the value.
+struct ColumnConfiguration
+{
+    std::array<TConfData, ImportFieldCount> fields{};
+    bool valid = true; // a text of fewer than 13 fields is no configuration
+
+    static ColumnConfiguration parse(const QString &text);
+    QString text() const;
+    const TConfData &operator[](ImportField f) const { return fields[f]; }
+    TConfData &operator[](ImportField f) { return fields[f]; }
+    bool operator==(const ColumnConfiguration &) const = default;
+};
+
+// A cell amount in cents: digits with at most one decimal separator ("," or ".") and one or two
+// decimals; a blank cell is 0. A sign, a thousands separator, a third decimal or any other
+// character makes it no amount (nothing), so that no figure is guessed.
+std::optional<qint64> ImportAmount(const QString &cell);
+
+// The parsed row (TRecData): texts as stored, amounts in cents.
+struct TRecData
+{
+    QString dateText;     // dd/mm/yyyy
+    QDate date;
+    QString letter;
+    QString branch;       // "0000"
+    QString number1;      // "00000000"
+    QString number2;
+    QString document = QStringLiteral("00000000000");
+    QString documentType = QStringLiteral("99");
+    QString responsibility;
+    QString name;
+    QString rate;         // hundredths of a percent, "0000"
+    int ratePosition = 0; // in the voucher rate list
+    int voucherType = 99;
+    int row = 0;
+    qint64 net = 0, vat = 0, internalTaxes = 0, perception = 0, exempt = 0, total = 0;
+    std::array<QString, ImportFieldCount> markers{};
+    QString errors;       // every marker, in field order; empty for a correct row
+
+    bool isCorrect() const { return errors.isEmpty(); }
+};
+
+struct ImportContext
+{
+    bool purchases = false;
+    QDate fech1; // the current fiscal year
+    QDate fech2;
+};
+
+// The fields of one file line: apostrophes as backquotes, split at TAB, at most 20 kept.
+QStringList ImportRowFields(const QString &line);
+// Every line of the file's text (Windows-1252) as a row of fields.
+QList<QStringList> ImportRowsOfText(const QByteArray &bytes);
+
+TRecData ParseVoucherRow(const ColumnConfiguration &conf, const QStringList &row, int rowNumber,
+                         const ImportContext &context);
+
+struct VerifiedRows
+{
+    QList<TRecData> correct;
+    QList<TRecData> erroneous;
+    QString summary() const;
+};
+VerifiedRows VerifyRows(const ColumnConfiguration &conf, const QList<QStringList> &rows, const ImportContext &context);
+
+// The voucher type of a letter: "A" 1, "B" 6, "C" 11, "E" 19, "M" 51, "R" 15, "T" 83, else 99.
+int VoucherTypeOfLetter(const QString &letter);
+
+// The concept accounts of a run by line kind (total 0, exempt 1, net 2, VAT 3, internal taxes 4,
+// perception 6), stored form, from the company's concept list or the given defaults; and the code
+// new parties are numbered after.
+struct ImportDefaults
+{
+    std::array<QString, 7> accounts;
+    QString codeBase;
+};
+ImportDefaults LoadImportDefaults(db::Transaction &tr, bool purchases);
+
+struct ImportRun
+{
+    bool purchases = false;
+    int yearId = 0;
+    QString consumerAccount;   // either form
+    qint64 operationType = 0;  // the run's default
+    int porib = 0;             // gross-income percentage, hundredths
+    bool reverse = false;      // "Orden Inverso"
+    ImportDefaults defaults;
+};
+
+struct RejectedRecord
+{
+    TRecData record;
+    QString error;
+};
+
+struct ImportResult
+{
+    int lot = 0;         // 0 when nothing was stored
+    int imported = 0;
+    QList<RejectedRecord> rejected;
+    bool cancelled = false;
+    QString summary() const;
+};
+
+inline const QString NoConsumerAccountMessage = QStringLiteral("Debe seleccionar la cuenta de Consumidor Final");
+inline const QString DuplicateInvoiceError = QStringLiteral("-Factura duplicada ");
+inline const QString BadCuitError = QStringLiteral(" -CUIT Erroneo ");
+inline const QString NoAccountCodeError = QStringLiteral("-Error al agregar cuenta ");
+
+// Progress: records done and their count; false asks to stop.
+using ImportProgress = std::function<bool(int done, int count)>;
+
+// Stores the correct records in the caller's transaction under a newly reserved lot. The caller
+// commits only when something was imported and the run was not cancelled: a cancelled run, or
+// one that rejected everything, leaves nothing behind once rolled back.
+ImportResult ImportVouchers(db::Transaction &tr, const QList<TRecData> &records, const ImportRun &run,
+                            const ImportProgress &progress = {});
+
+// The parties of the run's side, read once: by document digits (leading zeros dropped) and by
+// upper-case name, with the code new parties are numbered after.
+struct PartyFound
+{
+    QString code;
+    qint64 operationType = 0;
+    QString error;
+};
+struct PartyDirectory
+{
+    QHash<QString, PartyFound> byDocument;
+    QHash<QString, PartyFound> byName;
+    QString codeBase;
+    bool loaded = false;
+};
+// The party of a record: found by its document (a sale without one, by its name) among the
+// accounts of its side, or created as the first free code after the code base.
+PartyFound FindOrCreateParty(db::Transaction &tr, PartyDirectory &parties, const TRecData &record,
+                             const ImportRun &run);
+// Stores one record as a voucher of the party numbered `num`, under the lot; the error, if any.
+class TTipCompro;
+std::optional<QString> WriteImportedVoucher(db::Transaction &tr, const TRecData &record, const PartyFound &party,
+                                            const ImportRun &run, const TTipCompro &types, int lot, int num);
