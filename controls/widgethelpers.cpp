@@ -1,6 +1,7 @@
 #include "controls/widgethelpers.h"
 
 #include "app/helpers.h"
+#include "controls/dateedit.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QDialog>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -100,4 +102,17 @@ QPlainTextEdit *MakeMemo(QWidget *parent, const char *name)
     m->setObjectName(QString::fromLatin1(name));
     m->setReadOnly(true);
     return m;
+}
+
+DateRangeRows AddDateRangeRows(QFormLayout *form, const QDate &from, const QDate &to, const char *fromName,
+                               const char *toName, const QString &dateLanguage)
+{
+    const DateRangeRows rows{new DateEdit(from), new DateEdit(to)};
+    rows.from->setObjectName(QString::fromLatin1(fromName));
+    rows.to->setObjectName(QString::fromLatin1(toName));
+    for (QDateEdit *d : {rows.from, rows.to})
+        SetupDatePicker(d, dateLanguage);
+    form->addRow(QStringLiteral("Desde la fecha:"), rows.from);
+    form->addRow(QStringLiteral("Hasta la fecha:"), rows.to);
+    return rows;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 class QComboBox;
 class QDateEdit;
 class QDialog;
+class QFormLayout;
 class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
@@ -14,6 +16,16 @@ class QWidget;
 // Sets a date field to "dd/MM/yyyy" when the date language is "spa", else "MM/dd/yyyy",
 // with a popup calendar whose month captions are the program's abbreviations ("SET").
 void SetupDatePicker(QDateEdit *picker, const QString &dateLanguage);
+
+// The rows "Desde la fecha:" and "Hasta la fecha:" of a dialog, two date fields named as given
+// that start on `from` and `to`.
+struct DateRangeRows
+{
+    QDateEdit *from;
+    QDateEdit *to;
+};
+DateRangeRows AddDateRangeRows(QFormLayout *form, const QDate &from, const QDate &to, const char *fromName,
+                               const char *toName, const QString &dateLanguage);
 
 // Replaces the box's items by the blank-separated words of the text.
 void FillComboFromWords(const QString &text, QComboBox *box);

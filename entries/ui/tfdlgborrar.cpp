@@ -3,7 +3,6 @@
 #include "app/appstate.h"
 #include "app/permissions.h"
 #include "app/prompter.h"
-#include "controls/dateedit.h"
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
 #include "entries/journalentry.h"
@@ -25,14 +24,10 @@ TFDlgBorrar::TFDlgBorrar(AppState &state, Prompter &prompter, QWidget *parent)
     setWindowTitle(u"BORRAR ASIENTOS"_s);
     auto *form = new QFormLayout(this);
     form->addRow(new QLabel(u"Eliminar los asientos del ejercicio "_s + QString::number(state.CurrentFiscalYear.id)));
-    m_desde = new DateEdit(state.CurrentFiscalYear.fech1);
-    m_desde->setObjectName(u"Fecha1"_s);
-    m_hasta = new DateEdit(state.CurrentFiscalYear.fech2);
-    m_hasta->setObjectName(u"Fecha2"_s);
-    for (QDateEdit *d : {m_desde, m_hasta})
-        SetupDatePicker(d, state.DateLanguage);
-    form->addRow(u"Desde la fecha:"_s, m_desde);
-    form->addRow(u"Hasta la fecha:"_s, m_hasta);
+    const DateRangeRows dates = AddDateRangeRows(form, state.CurrentFiscalYear.fech1, state.CurrentFiscalYear.fech2,
+                                                  "Fecha1", "Fecha2", state.DateLanguage);
+    m_desde = dates.from;
+    m_hasta = dates.to;
     m_sinLimite = new QCheckBox(u"Sin limite de fechas"_s);
     m_sinLimite->setObjectName(u"chSinLimite"_s);
     form->addRow(m_sinLimite);

@@ -3,7 +3,6 @@
 #include "app/appstate.h"
 #include "app/companypaths.h"
 #include "app/prompter.h"
-#include "controls/dateedit.h"
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
 #include "db/transaction.h"
@@ -11,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -44,14 +44,10 @@ TFDlgInfMin::TFDlgInfMin(AppState &state, Prompter &prompter, QWidget *parent)
     m_rgmode->button(0)->setChecked(true);
     v->addWidget(kinds);
     auto *form = new QFormLayout;
-    m_desde = new DateEdit(state.CurrentFiscalYear.fech1);
-    m_desde->setObjectName(u"EdDesde"_s);
-    m_hasta = new DateEdit(state.CurrentFiscalYear.fech2);
-    m_hasta->setObjectName(u"EdHasta"_s);
-    for (QDateEdit *d : {m_desde, m_hasta})
-        SetupDatePicker(d, state.DateLanguage);
-    form->addRow(u"Desde la fecha:"_s, m_desde);
-    form->addRow(u"Hasta la fecha:"_s, m_hasta);
+    const DateRangeRows dates = AddDateRangeRows(form, state.CurrentFiscalYear.fech1, state.CurrentFiscalYear.fech2,
+                                                  "EdDesde", "EdHasta", state.DateLanguage);
+    m_desde = dates.from;
+    m_hasta = dates.to;
     m_sinLimite = new QCheckBox(u"Sin límite de Fecha "_s);
     m_sinLimite->setObjectName(u"chkSinLimite"_s);
     form->addRow(m_sinLimite);

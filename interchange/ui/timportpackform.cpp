@@ -2,7 +2,6 @@
 
 #include "app/appstate.h"
 #include "app/prompter.h"
-#include "controls/dateedit.h"
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
 #include "db/transaction.h"
@@ -10,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,14 +39,10 @@ TImportPackForm::TImportPackForm(AppState &state, Prompter &prompter, QWidget *p
     v->addLayout(top);
     auto *group = new QGroupBox(u"Asientos a importar"_s);
     auto *gf = new QFormLayout(group);
-    m_desde = new DateEdit(state.CurrentFiscalYear.fech1);
-    m_desde->setObjectName(u"EdDesde"_s);
-    m_hasta = new DateEdit(state.CurrentFiscalYear.fech2);
-    m_hasta->setObjectName(u"EdHasta"_s);
-    for (QDateEdit *d : {m_desde, m_hasta})
-        SetupDatePicker(d, state.DateLanguage);
-    gf->addRow(u"Desde la fecha:"_s, m_desde);
-    gf->addRow(u"Hasta la fecha:"_s, m_hasta);
+    const DateRangeRows dates = AddDateRangeRows(gf, state.CurrentFiscalYear.fech1, state.CurrentFiscalYear.fech2,
+                                                  "EdDesde", "EdHasta", state.DateLanguage);
+    m_desde = dates.from;
+    m_hasta = dates.to;
     m_sinLimite = new QCheckBox(u"Sin límite de Fecha "_s);
     m_sinLimite->setObjectName(u"chkSinLimite"_s);
     m_genericos = new QCheckBox(u"Asientos Genércos"_s);

@@ -7,6 +7,7 @@
 #include "controls/accountrangebox.h"
 #include "controls/reportperiodbox.h"
 #include "controls/storerunner.h"
+#include "controls/widgethelpers.h"
 #include "entries/fiscalyear.h"
 #include "reports/reportsettings.h"
 #include "reports/ui/tfrmpapel2.h"
@@ -21,18 +22,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 ReportOptionsDialog::ReportOptionsDialog(const ReportDialogContext &context, const QString &defaultTitle,
                                          QWidget *parent)
@@ -56,22 +45,11 @@ ReportOptionsDialog::ReportOptionsDialog(const ReportDialogContext &context, con
     texts->addRow(u"Leyenda al pie"_s, m_EdLeyenda);
 
     auto *buttons = new QHBoxLayout;
-    const struct { const char *name; const char16_t *text; ReportOutput output; } outputs[] = {
-        {"BtVistaPrevia", u"Vista previa", ReportOutput::Preview},
-        {"BtImprimir", u"Imprimir", ReportOutput::Print},
-        {"BtExcel", u"Excel", ReportOutput::Excel},
-        {"BtPDF", u"PDF", ReportOutput::Pdf},
-    };
-    for (const auto &o : outputs) {
-        QPushButton *b = button(this, o.name, QString::fromUtf16(o.text));
-        const ReportOutput output = o.output;
-        connect(b, &QPushButton::clicked, this, [this, output] { close(output); });
-        buttons->addWidget(b);
-    }
-    QPushButton *cancelar = button(this, "BtCancelar", u"Cancelar"_s);
+    AddOutputButtons(this, buttons, [this](ReportOutput output) { close(output); });
+    QPushButton *cancelar = MakeButton(this, "BtCancelar", u"Cancelar"_s);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancelar);
-    QPushButton *configurar = button(this, "BtConfigurar", u"Configurar impresion"_s);
+    QPushButton *configurar = MakeButton(this, "BtConfigurar", u"Configurar impresion"_s);
     configurar->setToolTip(u"Guardar <F12>"_s);
     connect(configurar, &QPushButton::clicked, this, &ReportOptionsDialog::BtConfigurarClick);
     auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
@@ -161,4 +139,20 @@ bool ReportOptionsDialog::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void AddOutputButtons(QWidget *parent, QBoxLayout *row, const std::function<void(ReportOutput)> &chosen)
+{
+    const struct { const char *name; const char16_t *text; ReportOutput output; } outputs[] = {
+        {"BtVistaPrevia", u"Vista previa", ReportOutput::Preview},
+        {"BtImprimir", u"Imprimir", ReportOutput::Print},
+        {"BtExcel", u"Excel", ReportOutput::Excel},
+        {"BtPDF", u"PDF", ReportOutput::Pdf},
+    };
+    for (const auto &o : outputs) {
+        QPushButton *b = MakeButton(parent, o.name, QString::fromUtf16(o.text));
+        const ReportOutput output = o.output;
+        QObject::connect(b, &QPushButton::clicked, parent, [chosen, output] { chosen(output); });
+        row->addWidget(b);
+    }
 }

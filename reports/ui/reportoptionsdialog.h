@@ -4,15 +4,20 @@
 #include "reports/ui/reportdialogcontext.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class AccountRangeBox;
 class ReportPeriodBox;
+class QBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
 enum class ReportOutput { Preview, Print, Excel, Pdf };
+
+// "Vista previa", "Imprimir", "Excel" and "PDF", added to `row` in that order; a click calls `chosen`.
+void AddOutputButtons(QWidget *parent, QBoxLayout *row, const std::function<void(ReportOutput)> &chosen);
 
 // What every report option dialog has: title, subtitle and footer legend of the report, the
 // output buttons "Vista previa", "Imprimir", "Excel", "PDF", "Cancelar" and "Configurar

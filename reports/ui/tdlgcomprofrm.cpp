@@ -7,6 +7,7 @@
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
 #include "reports/reportsettings.h"
+#include "reports/ui/reportoptionsdialog.h"
 #include "reports/ui/runreport.h"
 #include "reports/ui/tfrmpapel2.h"
 #include "reports/ui/tmainform.h"
@@ -96,18 +97,7 @@ TDlgComproFrm::TDlgComproFrm(AppState &state, ReportSettings &settings, Prompter
     QPushButton *configurar = MakeButton(this, "BtConfigurar", u"Configurar impresion"_s);
     connect(configurar, &QPushButton::clicked, this, &TDlgComproFrm::BtConfigurarClick);
     buttons->addWidget(configurar);
-    const struct { const char *name; const char16_t *text; ReportOutput output; } outputs[] = {
-        {"BtVistaPrevia", u"Vista previa", ReportOutput::Preview},
-        {"BtImprimir", u"Imprimir", ReportOutput::Print},
-        {"BtExcel", u"Excel", ReportOutput::Excel},
-        {"BtPDF", u"PDF", ReportOutput::Pdf},
-    };
-    for (const auto &o : outputs) {
-        QPushButton *b = MakeButton(this, o.name, QString::fromUtf16(o.text));
-        const ReportOutput output = o.output;
-        connect(b, &QPushButton::clicked, this, [this, output] { run(output); });
-        buttons->addWidget(b);
-    }
+    AddOutputButtons(this, buttons, [this](ReportOutput output) { run(output); });
     QPushButton *cerrar = MakeButton(this, "BtCerrar", u"Cerrar"_s);
     connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cerrar);
