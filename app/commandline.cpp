@@ -177,8 +177,10 @@ int exportTaxFiles(const QStringList &args, CommandLineIO &io)
 QString CommandLineHelp()
 {
     return u"Uso:\n"
-           "  nubo3                    abre el programa\n"
+           "  nubo3                    abre el programa con la última empresa\n"
+           "  nubo3 <empresa>          abre el programa con esa empresa (ruta o servidor:/ruta)\n"
            "  nubo3 --help             muestra esta ayuda\n"
+           "  nubo3 --version          muestra la versión\n"
            "  nubo3 --export-tax-files <empresa> <aaaa-mm> [<carpeta>]\n"
            "      genera los archivos de los aplicativos del mes (Compras y Ventas, SiFeRe, SIAP - IVA)\n"
            "      en <carpeta>/Compras-Ventas/aaaa-mm, <carpeta>/SiFeRe/aaaa-mm y <carpeta>/SIAP-IVA/aaaa-mm;\n"
@@ -187,20 +189,33 @@ QString CommandLineHelp()
            "      Sale con 0 si todo se exportó, 1 si hubo comprobantes rechazados, 2 si no se escribió nada.\n"_s;
 }
 
+ProgramArguments ParseNuboArguments(const QStringList &arguments)
+{
+    return ParseProgramArguments(arguments, {kExport});
+}
+
 bool IsCommandLine(const QStringList &arguments)
 {
-    return !arguments.isEmpty() && arguments[0].startsWith(u"--"_s);
+    return ParseNuboArguments(arguments).kind != ProgramArguments::Windows;
 }
 
 int RunCommandLine(const QStringList &arguments, CommandLineIO &io)
 {
-    if (arguments.value(0) == u"--help"_s) {
+    const ProgramArguments parsed = ParseNuboArguments(arguments);
+    switch (parsed.kind) {
+    case ProgramArguments::Help:
         io.out << CommandLineHelp();
         return CommandSucceeded;
-    }
-    if (arguments.value(0) == kExport)
+    case ProgramArguments::Version:
+        io.out << VersionLine(u"nubo3"_s) << Qt::endl;
+        return CommandSucceeded;
+    case ProgramArguments::Command:
         return exportTaxFiles(arguments, io);
-    io.err << "Opción desconocida: " << arguments.value(0) << Qt::endl << CommandLineHelp();
+    case ProgramArguments::Wrong:
+    case ProgramArguments::Windows:
+        break;
+    }
+    io.err << parsed.error << Qt::endl << CommandLineHelp();
     return CommandFailed;
 }
 

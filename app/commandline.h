@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/programargs.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -25,7 +27,10 @@ struct CommandLineIO
     std::function<std::optional<QString>(const QString &prompt, bool echo)> ask;
 };
 
-// Whether the arguments (without the program's name) ask for a command rather than the windows.
+// nubo3's arguments: a company for the windows, or a command.
+ProgramArguments ParseNuboArguments(const QStringList &arguments);
+// Whether the arguments (without the program's name) ask for a command rather than the windows:
+// help, version, an export, or a wrong line.
 bool IsCommandLine(const QStringList &arguments);
 int RunCommandLine(const QStringList &arguments, CommandLineIO &io);
 // The terminal's own prompt, for the program: nothing when standard input is no terminal.

@@ -147,6 +147,20 @@ void SaveCompanyData(db::Transaction &tr, const CompanyData &d)
              text(d.email), text(d.cuit), text(d.ingbrut), text(d.ganancias), text(d.obs), text(d.Actividades)});
 }
 
+QString CompanyArgument(const QString &argument, const QString &currentDir, QString *error)
+{
+    const QString company = argument.trimmed();
+    if (db::IsServerPath(company))
+        return company;
+    const QFileInfo file(QDir(currentDir), company);
+    if (company.isEmpty() || !file.isFile()) {
+        if (error)
+            *error = QStringLiteral("No existe la empresa %1").arg(QDir::toNativeSeparators(file.absoluteFilePath()));
+        return {};
+    }
+    return QDir::cleanPath(file.absoluteFilePath());
+}
+
 QString CompanyToOpen(const QString &rememberedFile, const QString &dataDir, const QString &programDir,
                       QString *error)
 {

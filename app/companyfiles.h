@@ -42,5 +42,9 @@ bool CreateNewCompany(const QString &templatePath, const NewCompany &company,
 QString CompanyToOpen(const QString &rememberedFile, const QString &dataDir, const QString &programDir,
                       QString *error);
 
+// The company named on the command line, as the program stores it: a server path as given, a
+// local file made absolute against `currentDir`. Empty (with `error`) when the local file is not there.
+QString CompanyArgument(const QString &argument, const QString &currentDir, QString *error);
+
 // Stores what the company-data window edits (the logo and the settings columns stay).
 void SaveCompanyData(db::Transaction &tr, const CompanyData &data);

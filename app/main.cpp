@@ -1,10 +1,12 @@
 #include "app/appstate.h"
 #include "app/commandline.h"
+#include "app/companyfiles.h"
 #include "app/qtspanish.h"
 #include "app/ui/tmenufrm.h"
 #include "app/ui/widgetprompter.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 
@@ -13,14 +15,23 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
     if (IsCommandLine(arguments)) {
         // No windows: no display is needed.
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("nubo3"));
-        QTextStream out(stdout);
-        QTextStream err(stderr);
         CommandLineIO io{out, err, AskOnTerminal};
         return RunCommandLine(arguments, io);
+    }
+    QString company;
+    if (const QString file = ParseNuboArguments(arguments).file; !file.isEmpty()) {
+        QString error;
+        company = CompanyArgument(file, QDir::currentPath(), &error);
+        if (company.isEmpty()) {
+            err << error << Qt::endl;
+            return CommandFailed;
+        }
     }
 
     QApplication app(argc, argv);
@@ -31,6 +42,8 @@ int main(int argc, char **argv)
     AppState state;
     WidgetPrompter prompter;
     TMenuFrm window(state, prompter);
+    if (!company.isEmpty())
+        window.useCompany(company);
     window.showAsRemembered();
     if (!window.FormShow())
         return 0;

@@ -380,21 +380,25 @@ void TForm1::BtnOpenClick()
     if (m_btnSave->isEnabled() && !m_prompter.confirmYesNo(u"Quiere abrir otro archivo sin guardar el que está abierto?"_s))
         return;
     const QString chosen = m_prompter.openFileName(u"Abrir"_s, {}, u"*.txt *.TXT"_s);
-    if (chosen.isEmpty())
-        return;
+    if (!chosen.isEmpty())
+        openFile(chosen);
+}
+
+bool TForm1::openFile(const QString &chosen)
+{
     const auto paths = InfoFilePair::pairOf(chosen);
     if (!paths) {
         m_prompter.showNotice(u"El archivo seleccionado no es válido"_s);
-        return;
+        return false;
     }
     InfoFilePair pair;
     QString error;
     if (!pair.open(*paths, &error)) {
         m_prompter.showNotice(error);
-        return;
+        return false;
     }
     if (const auto problem = pair.widthProblem(); problem && !m_prompter.confirmYesNo(InfoFilePair::widthProblemText(*problem)))
-        return;
+        return false;
     m_pair = std::move(pair);
     const int mode = modeIndex(m_pair.mode());
     m_recordTitle->setText(mode == kSales ? u"Registro Ventas"_s : u"Registro Compras"_s);
@@ -409,6 +413,7 @@ void TForm1::BtnOpenClick()
     m_paths->show();
     selectVoucher(0);
     m_list->setFocus();
+    return true;
 }
 
 void TForm1::btnSaveClick()

@@ -27,6 +27,8 @@ public:
     explicit TForm1(Prompter &prompter, QWidget *parent = nullptr);
 
     void BtnOpenClick();
+    // Opens the file with its pair, as "Abrir" does once the file is chosen; false (told) when it cannot.
+    bool openFile(const QString &chosen);
     void btnSaveClick();
     void btnExitClick();
     void BtnUpdateClick();

@@ -453,6 +453,11 @@ bool TMenuFrm::defaultLogIn()
     return true;
 }
 
+void TMenuFrm::useCompany(const QString &company)
+{
+    m_state.CompanyFile() = m_state.DatabaseName() = company;
+}
+
 bool TMenuFrm::FormShow()
 {
     if (!(m_logInDialog ? m_logInDialog(this) : defaultLogIn()))

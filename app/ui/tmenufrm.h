@@ -38,6 +38,8 @@ public:
     // First display: log-in, the demo company when the last one is gone, the first refresh.
     // False when the log-in was refused or cancelled: the program ends.
     bool FormShow();
+    // The company named on the command line, opened instead of the last one (before FormShow).
+    void useCompany(const QString &company);
 
     // Shows the window where it was left (maximized the first time).
     void showAsRemembered();

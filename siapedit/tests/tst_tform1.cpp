@@ -134,6 +134,24 @@ TEST_F(TForm1Test, TheChosenFileNameDecidesThePair)
     }
 }
 
+// What `siapedit <file>` does: the pair opens without asking for a file.
+TEST_F(TForm1Test, AFileFromTheCommandLineOpensWithItsRates)
+{
+    const QString vouchers = purchasesPair();
+    ASSERT_TRUE(form->openFile(vouchers));
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(label(u"lRegistroTitulo"_s), u"Registro Compras");
+    EXPECT_EQ(label(u"lArchivo2"_s), folder.file(u"COMPRAS_ALICUOTAS.txt"_s));
+    EXPECT_TRUE(visible(u"pStatus"_s));
+    EXPECT_TRUE(child<QAbstractButton>(u"btnSave"_s)->isEnabled());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    // a file that is not there is told, and what was open stays
+    EXPECT_FALSE(form->openFile(folder.file(u"VENTAS.txt"_s)));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(rows(), 3);
+}
+
 TEST_F(TForm1Test, AMissingRateFileShowsTheFileError)
 {
     ASSERT_TRUE(QFile::copy(fixture(u"VENTAS.txt"_s), folder.file(u"VENTAS.txt"_s)));
