@@ -11,9 +11,17 @@ QString WorkFolder()
     return folder;
 }
 
+QString ResourceDir(const QString &executableDir)
+{
+    const QDir beside(executableDir);
+    if (beside.exists(QStringLiteral("nubo0.fdb")))
+        return beside.path();
+    return QDir::cleanPath(beside.filePath(QStringLiteral(NUBO_SHARE_FROM_BIN)));
+}
+
 QString ProgramDir()
 {
-    return QCoreApplication::applicationDirPath();
+    return ResourceDir(QCoreApplication::applicationDirPath());
 }
 
 QString DataDir()

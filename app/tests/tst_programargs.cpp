@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/companyfiles.h"
 #include "app/programargs.h"
+#include "app/workfolder.h"
 #include "app/tests/tablecase.h"
 #include "testsupport/testsupport.h"
 
@@ -109,4 +110,19 @@ TEST(ProgramArgumentsTest, CompanyArgumentIsAbsoluteOrServerAndMustExist)
         if (c.company.isEmpty())
             EXPECT_TRUE(error.startsWith(u"No existe la empresa"_s)) << qPrintable(error);
     }
+}
+
+TEST(ResourceDirTest, BesideTheProgramInTheBuildElseTheInstalledShareFolder)
+{
+    QTemporaryDir tree;
+    const QDir root(tree.path());
+    root.mkpath(u"build/bin"_s);
+    root.mkpath(u"usr/bin"_s);
+    root.mkpath(u"usr/share/nubo3"_s);
+    QFile beside(root.filePath(u"build/bin/nubo0.fdb"_s));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+
+    EXPECT_EQ(ResourceDir(root.filePath(u"build/bin"_s)), root.filePath(u"build/bin"_s));
+    EXPECT_EQ(ResourceDir(root.filePath(u"usr/bin"_s)), root.filePath(u"usr/share/nubo3"_s));
 }
