@@ -24,23 +24,25 @@ int main(int argc, char **argv)
         CommandLineIO io{out, err, AskOnTerminal};
         return RunCommandLine(arguments, io);
     }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("nubo3"));
+    QApplication::setApplicationDisplayName(QStringLiteral("NUBO3"));
+    LoadQtSpanish(app);
+    WidgetPrompter prompter;
+
     QString company;
     if (const QString file = ParseNuboArguments(arguments).file; !file.isEmpty()) {
         QString error;
         company = CompanyArgument(file, QDir::currentPath(), &error);
         if (company.isEmpty()) {
+            // Told on the terminal and in a window: a double click has no terminal.
             err << error << Qt::endl;
+            prompter.showError(error);
             return CommandFailed;
         }
     }
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("nubo3"));
-    QApplication::setApplicationDisplayName(QStringLiteral("NUBO3"));
-    LoadQtSpanish(app);
-
     AppState state;
-    WidgetPrompter prompter;
     TMenuFrm window(state, prompter);
     if (!company.isEmpty())
         window.useCompany(company);

@@ -18,6 +18,7 @@ expected=(
   share/icons/hicolor/scalable/apps/ar.nubo3.nubo3.svg share/icons/hicolor/scalable/apps/ar.nubo3.siapedit.svg
   share/mime/packages/nubo3.xml
   share/doc/nubo3/copyright share/doc/nubo3/changelog.gz
+  share/man/man1/nubo3.1.gz share/man/man1/siapedit.1.gz
 )
 for f in "${expected[@]}"; do
   [ -f "$usr/$f" ] || fail "missing /usr/$f"
