@@ -1,5 +1,7 @@
 #include "demo/demosteps.h"
 
+#include "demo/demofill.h"
+
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "entries/closing.h"
@@ -22,14 +24,6 @@ const QString Capital = u"0003000100010001"_s;
 const QString ResultadosNoAsignados = u"0003000100010004"_s;
 const QString Ventas = u"0004000100010001"_s;
 const QString GastosVarios = u"0004000200020001"_s;
-
-int yearStarting(db::Transaction &tr, const QDate &start)
-{
-    db::Statement s = tr.query(u"select id from ejerc where fech1 = ?"_s, {start});
-    if (!s.next())
-        throw std::runtime_error("falta el ejercicio que empieza el " + start.toString(Qt::ISODate).toStdString());
-    return int(s.integer(0));
-}
 
 int templateNamed(db::Transaction &tr, const QString &name)
 {
@@ -67,8 +61,7 @@ void addOnTemplate(db::Transaction &tr, int yearId, int templateId, const QDate 
     int i = 0;
     for (qint64 cents : amounts)
         e.slots[i++].amount = Cents(cents);
-    if (auto refusal = StoreTemplateEntry(tr, e))
-        throw std::runtime_error(refusal->toStdString());
+    Require(StoreTemplateEntry(tr, e));
 }
 
 } // namespace
@@ -78,8 +71,8 @@ void addOnTemplate(db::Transaction &tr, int yearId, int templateId, const QDate 
 // 2026 opens with.
 void CloseYear2025(db::Transaction &tr)
 {
-    const int y2025 = yearStarting(tr, QDate(2025, 1, 1));
-    const int y2026 = yearStarting(tr, QDate(2026, 1, 1));
+    const int y2025 = YearStarting(tr, QDate(2025, 1, 1));
+    const int y2026 = YearStarting(tr, QDate(2026, 1, 1));
     const int salaries = templateNamed(tr, SalariesTemplate);
     const int bank = templateNamed(tr, BankChargesTemplate);
 
@@ -113,9 +106,7 @@ void CloseYear2025(db::Transaction &tr)
     request.resultCode = ResultadosNoAsignados;
     request.makeClosing = true;
     request.closingDate = QDate(2025, 12, 31);
-    const ClosingOutcome outcome = RunClosing(tr, request);
-    if (outcome.refusal)
-        throw std::runtime_error(outcome.refusal->toStdString());
+    Require(RunClosing(tr, request).refusal);
     CreateOpeningEntry(tr, y2026, QDate(2026, 1, 1), LoadFiscalYear(tr, y2025).idcierre);
 }
 

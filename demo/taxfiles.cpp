@@ -1,8 +1,9 @@
 #include "demo/taxfiles.h"
 
+#include "demo/demofill.h"
+
 #include "accounts/accountsave.h"
 #include "app/helpers.h"
-#include "db/statement.h"
 #include "db/transaction.h"
 #include "vat/voucher.h"
 
@@ -22,18 +23,14 @@ void demo::AddTaxFileVouchers(db::Transaction &tr)
     provider.dom = u"Av. Corrientes 1234"_s;
     provider.loc = u"Ciudad Autónoma de Buenos Aires"_s;
     provider.provincia = u"Buenos Aires"_s;
-    if (auto refusal = SaveParty(tr, provider))
-        throw std::runtime_error(refusal->toStdString());
+    demo::Require(SaveParty(tr, provider));
 
-    db::Statement year = tr.query(u"select id from ejerc where fech1 = ?"_s, {QDate(2026, 1, 1)});
-    if (!year.next())
-        throw std::runtime_error("el ejercicio 2026 de la empresa de demostración no existe");
     const std::optional<PartyChoice> party = ChooseParty(tr, false, provider.code);
     if (!party)
         throw std::runtime_error("no existe el proveedor " + provider.code.toStdString());
 
     Voucher v;
-    v.yearId = int(year.integer(0));
+    v.yearId = demo::YearStarting(tr, QDate(2026, 1, 1));
     v.type = 1;
     v.party = provider.code;
     v.partyName = party->name;
@@ -61,6 +58,5 @@ void demo::AddTaxFileVouchers(db::Transaction &tr)
     c.side = u'D';
     v.regime = u"493"_s;
     CalculateForward(v);
-    if (auto refusal = SaveNewVoucher(tr, v))
-        throw std::runtime_error(refusal->toStdString());
+    demo::Require(SaveNewVoucher(tr, v));
 }

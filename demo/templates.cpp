@@ -1,5 +1,7 @@
 #include "demo/demosteps.h"
 
+#include "demo/demofill.h"
+
 #include "db/transaction.h"
 #include "entries/templateentry.h"
 
@@ -25,8 +27,7 @@ void AddTemplates(db::Transaction &tr)
                         {u"0001000100040003"_s, u"D"_s, u"IVA sobre comisiones"_s},
                         {u"0001000100010002"_s, u"C"_s, u"Débito en cuenta"_s}}};
     for (EntryTemplate *t : {&salaries, &bank})
-        if (auto refusal = SaveTemplate(tr, *t))
-            throw std::runtime_error(refusal->toStdString());
+        Require(SaveTemplate(tr, *t));
 }
 
 } // namespace demo

@@ -1,5 +1,7 @@
 #include "demo/vouchers.h"
 
+#include "demo/demofill.h"
+
 #include "accounts/accountcodes.h"
 #include "accounts/accountsave.h"
 #include "app/helpers.h"
@@ -82,8 +84,7 @@ void AddParties(db::Transaction &tr)
         f.cp = QString::fromUtf16(p.cp);
         f.tel = QString::fromUtf16(p.tel);
         f.rate = p.rate;
-        if (auto refusal = SaveParty(tr, f))
-            throw std::runtime_error(refusal->toStdString());
+        demo::Require(SaveParty(tr, f));
     }
 }
 
@@ -115,10 +116,7 @@ class Quarter
 public:
     explicit Quarter(db::Transaction &tr) : m_tr(tr)
     {
-        db::Statement s = tr.query(u"select id from ejerc where fech1 = ?"_s, {QDate(Year, 1, 1)});
-        if (!s.next())
-            throw std::runtime_error("el ejercicio 2026 de la empresa de demostración no existe");
-        m_year = int(s.integer(0));
+        m_year = demo::YearStarting(tr, QDate(Year, 1, 1));
         m_purchaseTypes.LoadTypes(tr, false);
         m_saleTypes.LoadTypes(tr, true);
     }
