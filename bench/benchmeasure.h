@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <cstdio>
 
 // The process's peak resident memory in KB (VmHWM), or -1 when it cannot be read.
 inline qint64 peakKb()
@@ -19,4 +23,15 @@ inline qint64 peakKb()
 inline double seconds(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+// A writable copy of the template company beside the program, at `path`; false, said on
+// stderr, when it cannot be made.
+inline bool CopyTemplateCompany(const QString &path)
+{
+    if (!QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("nubo0.fdb")), path)) {
+        std::fprintf(stderr, "cannot copy the template\n");
+        return false;
+    }
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -76,13 +76,8 @@ int main(int argc, char **argv)
     const QString path = args.size() > 1 ? args[1] : work.filePath(u"taxfiles.nb3"_s);
     try {
         const bool fresh = !QFile::exists(path);
-        if (fresh) {
-            if (!QFile::copy(QDir(app.applicationDirPath()).filePath(u"nubo0.fdb"_s), path)) {
-                std::fprintf(stderr, "cannot copy the template\n");
-                return 1;
-            }
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        }
+        if (fresh && !CopyTemplateCompany(path))
+            return 1;
         db::Company company({path});
         const int month = MonthIndexOfDate(QDate(2024, 3, 1));
         int year = 0;

@@ -71,11 +71,8 @@ int main(int argc, char **argv)
     const int count = args.isEmpty() ? 20000 : args[0].toInt();
     QTemporaryDir work;
     const QString path = work.filePath(u"vatbooks.nb3"_s);
-    if (!QFile::copy(QDir(app.applicationDirPath()).filePath(u"nubo0.fdb"_s), path)) {
-        std::fprintf(stderr, "cannot copy the template\n");
+    if (!CopyTemplateCompany(path))
         return 1;
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     try {
         db::Company company({path});
         VatBookQuery q;
