@@ -5,7 +5,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "entries/journalentry.h"
-#include "interchange/importlots.h"
+#include "interchange/importedvoucher.h"
 #include "siapedit/format/infofilepair.h"
 #include "siapedit/format/recordlayout.h"
 #include "vat/conceptlist.h"
@@ -162,18 +162,14 @@ ElectronicResult ImportElectronicInvoices(db::Transaction &tr, const QList<Elect
                                           const ElectronicRun &run)
 {
     ElectronicResult result;
-    const int lot = ReserveImportLot(tr);
-    int num = NextEntryNumber(tr, run.yearId);
-    TTipCompro types;
-    types.LoadTypes(tr, true);
+    ImportedVoucherWriter writer(tr, run.yearId, true);
     const ImportDefaults defaults = LoadImportDefaults(tr, false);
     const ConceptList company = ConceptList::parse(LoadCompanyConcepts(tr, true).list);
     // Perceptions go to their own concepts; without an account of their own, the VAT perception's.
-    auto account = [&](int kind) {
-        if (!company.entries[kind].isEmpty())
-            return company.entries[kind].code;
-        return defaults.accounts[kind == 8 || kind == 9 ? 6 : kind];
-    };
+    std::array<QString, ConceptKinds> accounts;
+    for (int k : {0, 1, 2, 3, 4, 6, 8, 9})
+        accounts[k] = !company.entries[k].isEmpty() ? company.entries[k].code
+                                                    : defaults.accounts[k == 8 || k == 9 ? 6 : k];
     ImportRun partyRun;
     partyRun.purchases = false;
     partyRun.yearId = run.yearId;
@@ -199,79 +195,50 @@ ElectronicResult ImportElectronicInvoices(db::Transaction &tr, const QList<Elect
             continue;
         }
 
-        Voucher v;
-        v.sales = true;
-        v.yearId = run.yearId;
-        v.type = e.type;
-        v.party = p.code;
-        v.partyName = e.name;
-        v.cuit = e.document;
-        v.responsibility = run.responsibility;
-        const QString shortCode = types.ShortCode(e.type);
-        v.typeLetter = TypeLetter(shortCode);
-        v.branch = e.branch;
-        v.number = e.number;
-        v.lastNumber = e.lastNumber != e.number ? e.lastNumber : 0;
-        v.date = e.date;
-        v.due = e.due;
-        v.month = MonthIndexOfDate(e.date);
-        v.descrip = shortCode + v.nro() + u" ("_s + e.document + u") "_s + e.name;
-        v.operationType = p.operationType > 0 ? p.operationType : run.operationType;
-        v.porib = run.porib;
-        const bool note = isCreditNote(e.type);
-        const QChar totalSide = note ? u'C' : u'D';
-        const QChar otherSide = note ? u'D' : u'C';
-        for (int k : {0, 1, 2, 3, 4, 6, 8, 9})
-            v.conceptList.entries[k] = {k == 0 ? totalSide : otherSide, account(k)};
-        auto row = [&](VoucherRow &r, const QString &acc, qint64 amount) {
-            r.account = acc;
-            r.side = otherSide;
-            r.subtract = note;
-            r.amount = Cents(amount);
-        };
-        row(v.total, v.party, e.total);
-        v.total.side = totalSide;
-        v.exemptOn = e.exempt > 0;
-        row(v.exempt, account(1), e.exempt);
-        int c = 0;
-        for (const auto &[index, amount] : {std::pair{1, e.internalTaxes}, {5, e.grossIncome}, {6, e.municipal}}) {
-            if (amount <= 0)
-                continue;
-            v.concepts[c].conceptIndex = index;
-            row(v.concepts[c], account(index + 3), amount);
-            ++c;
-        }
-        for (int g = 0; g < e.rates; ++g) {
-            TaxGroup &t = v.groups[g];
-            t.on = true;
-            t.ratePosition = e.ratePosition[g];
-            row(t.net, account(2), e.net[g]);
-            row(t.vat, account(3), e.vat[g]);
-            t.calc = t.vat.amount == t.net.amount.scaled(RateTenths(t.ratePosition), 1000);
-        }
+        ImportedVoucher in;
+        in.sales = true;
+        in.creditNote = isCreditNote(e.type);
+        in.yearId = run.yearId;
+        in.type = e.type;
+        in.shortCode = writer.types().ShortCode(e.type);
+        in.typeLetter = TypeLetter(in.shortCode);
+        in.party = p.code;
+        in.partyOperationType = p.operationType;
+        in.runOperationType = run.operationType;
+        in.name = e.name;
+        in.document = e.document;
+        in.responsibility = run.responsibility;
+        in.branch = e.branch;
+        in.number = e.number;
+        in.lastNumber = e.lastNumber;
+        in.date = e.date;
+        in.due = e.due;
+        in.porib = run.porib;
+        in.accounts = accounts;
+        in.total = e.total;
+        in.exempt = e.exempt;
+        in.concepts = {{1, e.internalTaxes}, {5, e.grossIncome}, {6, e.municipal}};
+        for (int g = 0; g < e.rates; ++g)
+            in.rates.append({true, e.ratePosition[g], e.net[g], e.vat[g]});
+        Voucher v = BuildImportedVoucher(in);
         const BuiltLines built = BuildVoucherLines(v);
         if (built.debit != built.credit) {
             const Cents diff = (built.debit - built.credit).abs();
             reject(u"No cierra por "_s + diff.format(u",0.00") + u": el comprobante tiene importes que no se importan"_s);
             continue;
         }
-        db::Statement dup = tr.query(u"select count(id) from asientos where nro = ? and clas = 2 and tipo = ? "
-                                     "and codprov = ?"_s,
-                                     {v.nro(), QString::number(v.type), v.party});
-        if (dup.next() && dup.integer(0) > 0) {
+        // Among that customer's sales only: another customer's number is another voucher.
+        if (ImportedVoucherExists(tr, v, true)) {
             reject(ElectronicDuplicateError);
             continue;
         }
-        if (auto refusal = SaveNewVoucher(tr, v, {num, false, false})) {
+        if (auto refusal = writer.store(v, false)) {
             reject(*refusal);
             continue;
         }
-        RecordLotEntry(tr, lot, v.id);
-        ++num;
         ++result.imported;
         result.results.append({e.line, ElectronicImportedText});
     }
-    if (result.imported > 0)
-        result.lot = lot;
+    result.lot = writer.storedLot();
     return result;
 }

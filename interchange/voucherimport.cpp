@@ -7,6 +7,7 @@
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"
 #include "entries/journalentry.h"
+#include "interchange/importedvoucher.h"
 #include "interchange/importlots.h"
 #include "siapedit/format/windows1252.h"
 
@@ -474,86 +475,41 @@ PartyFound FindOrCreateParty(db::Transaction &tr, PartyDirectory &parties, const
     return p;
 }
 
-namespace {
-
-bool isDuplicate(db::Transaction &tr, const Voucher &v)
-{
-    // Every year is searched: an invoice number does not come back the next year.
-    db::Statement s = v.sales
-        ? tr.query(u"select count(id) from asientos where nro = ? and clas = 2 and tipo = ? and nro2 = ?"_s,
-                   {v.nro(), QString::number(v.type), v.nro2()})
-        : tr.query(u"select count(id) from asientos where nro = ? and clas = 1 and tipo = ? and codprov = ?"_s,
-                   {v.nro(), QString::number(v.type), v.party});
-    return s.next() && s.integer(0) > 0;
-}
-
-} // namespace
-
 std::optional<QString> WriteImportedVoucher(db::Transaction &tr, const TRecData &record, const PartyFound &party,
-                                            const ImportRun &run, const TTipCompro &types, int lot, int num)
+                                            const ImportRun &run, ImportedVoucherWriter &writer)
 {
-    Voucher v;
-    v.sales = !run.purchases;
-    v.yearId = run.yearId;
-    v.type = record.voucherType;
-    v.party = party.code;
-    v.partyName = record.name;
-    v.cuit = record.document;
-    v.responsibility = record.responsibility;
-    const QString shortCode = types.ShortCode(v.type);
-    v.typeLetter = TypeLetter(shortCode.isEmpty() ? u"FAC-"_s + record.letter : shortCode);
-    v.branch = record.branch.toInt();
-    v.number = record.number1.toLongLong();
-    const qint64 second = record.number2.toLongLong();
-    v.lastNumber = second != v.number ? second : 0;
-    v.date = record.date;
-    v.due = record.date;
-    v.month = MonthIndexOfDate(record.date);
-    v.descrip = shortCode + record.number1 + u" ("_s + record.document + u") "_s + record.name;
-    v.operationType = party.operationType > 0 ? party.operationType : run.operationType;
-    v.porib = run.porib;
-
-    const QChar totalSide = v.sales ? u'D' : u'C';
-    const QChar otherSide = v.sales ? u'C' : u'D';
-    const auto &acc = run.defaults.accounts;
+    ImportedVoucher in;
+    in.sales = !run.purchases;
+    in.yearId = run.yearId;
+    in.type = record.voucherType;
+    in.shortCode = writer.types().ShortCode(in.type);
+    in.typeLetter = TypeLetter(in.shortCode.isEmpty() ? u"FAC-"_s + record.letter : in.shortCode);
+    in.party = party.code;
+    in.partyOperationType = party.operationType;
+    in.runOperationType = run.operationType;
+    in.name = record.name;
+    in.document = record.document;
+    in.responsibility = record.responsibility;
+    in.branch = record.branch.toInt();
+    in.number = record.number1.toLongLong();
+    in.lastNumber = record.number2.toLongLong();
+    in.descripNumber = record.number1;
+    in.date = record.date;
+    in.due = record.date;
+    in.porib = run.porib;
     for (int k : {0, 1, 2, 3, 4, 6})
-        if (!acc[k].isEmpty())
-            v.conceptList.entries[k] = {k == 0 ? totalSide : otherSide, acc[k]};
-    v.total.account = v.party;
-    v.total.side = totalSide;
-    v.total.amount = Cents(record.total);
-    v.exemptOn = record.exempt > 0;
-    v.exempt.account = acc[1];
-    v.exempt.side = otherSide;
-    v.exempt.amount = Cents(record.exempt);
+        in.accounts[k] = run.defaults.accounts[k];
+    in.total = record.total;
+    in.exempt = record.exempt;
     // Concept rows as the window fills them: from the first, internal taxes (concept 1) then
     // the VAT perception (concept 3).
-    int row = 0;
-    auto addConcept = [&](int index, int kind, qint64 amount) {
-        if (amount <= 0)
-            return;
-        ConceptRow &c = v.concepts[row++];
-        c.conceptIndex = index;
-        c.account = acc[kind];
-        c.side = otherSide;
-        c.amount = Cents(amount);
-    };
-    addConcept(1, 4, record.internalTaxes);
-    addConcept(3, 6, record.perception);
-    TaxGroup &g = v.groups[0];
-    g.on = record.net > 0 || record.vat > 0;
-    g.ratePosition = record.ratePosition;
-    g.net = {acc[2], {}, otherSide, false, Cents(record.net)};
-    g.vat = {acc[3], {}, otherSide, false, Cents(record.vat)};
-    // "Calc" only when the VAT is what the window would compute: a reopened voucher keeps its VAT.
-    g.calc = g.vat.amount == g.net.amount.scaled(RateTenths(g.ratePosition), 1000);
-
-    if (isDuplicate(tr, v))
+    in.concepts = {{1, record.internalTaxes}, {3, record.perception}};
+    in.rates = {{record.net > 0 || record.vat > 0, record.ratePosition, record.net, record.vat}};
+    Voucher v = BuildImportedVoucher(in);
+    // A sale is known by its number range, a purchase by its provider.
+    if (ImportedVoucherExists(tr, v, run.purchases))
         return DuplicateInvoiceError;
-    if (auto refusal = SaveNewVoucher(tr, v, {num, false}))
-        return refusal;
-    RecordLotEntry(tr, lot, v.id);
-    return std::nullopt;
+    return writer.store(v, true);
 }
 
 QString ImportResult::summary() const
@@ -566,10 +522,7 @@ ImportResult ImportVouchers(db::Transaction &tr, const QList<TRecData> &records,
                             const ImportProgress &progress)
 {
     ImportResult result;
-    const int lot = ReserveImportLot(tr);
-    int num = NextEntryNumber(tr, run.yearId);
-    TTipCompro types;
-    types.LoadTypes(tr, !run.purchases);
+    ImportedVoucherWriter writer(tr, run.yearId, !run.purchases);
     PartyDirectory parties;
     const QString consumer = IsValidAccountCode(run.consumerAccount.trimmed())
                                  ? DottedToCode(CodeToDotted(run.consumerAccount.trimmed()))
@@ -597,16 +550,14 @@ ImportResult ImportVouchers(db::Transaction &tr, const QList<TRecData> &records,
             reject(NoConsumerAccountMessage);
             continue;
         }
-        if (auto error = WriteImportedVoucher(tr, r, party, run, types, lot, num)) {
+        if (auto error = WriteImportedVoucher(tr, r, party, run, writer)) {
             reject(*error);
             continue;
         }
-        ++num;
         ++result.imported;
     }
     if (progress)
         progress(count, count);
-    if (result.imported > 0)
-        result.lot = lot;
+    result.lot = writer.storedLot();
     return result;
 }

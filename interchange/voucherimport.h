@@ -171,7 +171,8 @@ struct PartyDirectory
 // accounts of its side, or created as the first free code after the code base.
 PartyFound FindOrCreateParty(db::Transaction &tr, PartyDirectory &parties, const TRecData &record,
                              const ImportRun &run);
-// Stores one record as a voucher of the party numbered `num`, under the lot; the error, if any.
-class TTipCompro;
+// Stores one record as a voucher of the party, numbered and under the lot by the run's writer;
+// the error, if any.
+class ImportedVoucherWriter;
 std::optional<QString> WriteImportedVoucher(db::Transaction &tr, const TRecData &record, const PartyFound &party,
-                                            const ImportRun &run, const TTipCompro &types, int lot, int num);
+                                            const ImportRun &run, ImportedVoucherWriter &writer);
