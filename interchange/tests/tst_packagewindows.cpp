@@ -3,11 +3,15 @@
 #include "interchange/ui/tfdlginfmin.h"
 #include "interchange/ui/timportpackform.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -76,6 +80,52 @@ TEST_F(PackageWindows, ADamagedPackageIsRefusedOnChoosing)
     ASSERT_EQ(m_prompter.notices().size(), 1);
     EXPECT_TRUE(m_prompter.notices()[0].contains(u"Asientos"_s));
     EXPECT_FALSE(imp.findChild<QPushButton *>(u"btnImportar"_s)->isEnabled());
+}
+
+TEST_F(PackageWindows, TheGeneratorsKeysMoveBetweenControlsAndToggleTheDateLimit)
+{
+    TFDlgInfMin gen(m_state, m_prompter);
+    gen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&gen));
+    auto *desde = gen.findChild<QDateEdit *>(u"EdDesde"_s);
+    auto *hasta = gen.findChild<QDateEdit *>(u"EdHasta"_s);
+    auto *sinLimite = gen.findChild<QCheckBox *>(u"chkSinLimite"_s);
+    ASSERT_TRUE(desde && hasta && sinLimite);
+    auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+
+    desde->setFocus();
+    desde->setDate(QDate(2024, 3, 1));
+    key(Qt::Key_F3);
+    EXPECT_EQ(QApplication::focusWidget(), hasta);
+    key(Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), desde);
+    // Up and Down walk the controls; the dates stay as typed.
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), hasta);
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), sinLimite);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), desde);
+    EXPECT_EQ(desde->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(hasta->date(), QDate(2024, 12, 31));
+
+    // F8 sets the year's bounds and locks the dates; again, unlocks them.
+    key(Qt::Key_F8);
+    EXPECT_TRUE(sinLimite->isChecked());
+    EXPECT_EQ(desde->date(), QDate(2024, 1, 1));
+    EXPECT_FALSE(desde->isEnabled());
+    EXPECT_FALSE(hasta->isEnabled());
+    key(Qt::Key_F8);
+    EXPECT_FALSE(sinLimite->isChecked());
+    EXPECT_TRUE(desde->isEnabled());
+
+    // Enter generates the package.
+    key(Qt::Key_F2);
+    key(Qt::Key_Return);
+    ASSERT_EQ(m_prompter.notices().size(), 1);
+    EXPECT_TRUE(m_prompter.notices()[0].startsWith(u"El paquete se ha generado correctamente en: \r\n"_s));
+    EXPECT_EQ(gen.result(), QDialog::Accepted);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,7 @@ TFDlgInfMin::TFDlgInfMin(AppState &state, Prompter &prompter, QWidget *parent)
     v->addWidget(m_monthly);
     const OkCancelRow row = MakeOkCancelRow(this, "BtAceptar", "BtCerrar");
     row.cancel->setText(u"Cerrar"_s);
+    row.ok->setDefault(true);
     v->addLayout(row.row);
     connect(row.ok, &QPushButton::clicked, this, [this] {
         if (BtAceptarClick())
@@ -87,6 +89,38 @@ TFDlgInfMin::TFDlgInfMin(AppState &state, Prompter &prompter, QWidget *parent)
     });
     connect(m_rgmode, &QButtonGroup::idClicked, this, &TFDlgInfMin::showKind);
     showKind();
+    // Before the controls see them: the date boxes would step their dates on Up and Down.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+bool TFDlgInfMin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QDialog::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_F2:
+        m_desde->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    case Qt::Key_F3:
+        m_hasta->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    case Qt::Key_F8:
+        m_sinLimite->toggle();
+        return true;
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        return true;
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        return true;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
 }
 
 void TFDlgInfMin::showKind()

@@ -23,6 +23,10 @@ public:
     bool BtAceptarClick();
     QString lastFile() const { return m_file; }
 
+protected:
+    // Up and Down walk the controls; F2 and F3 go to the dates, F8 toggles "Sin límite de Fecha ".
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showKind();
 
