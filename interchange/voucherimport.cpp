@@ -11,7 +11,9 @@
 #include "interchange/importlots.h"
 #include "siapedit/format/windows1252.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include "vat/conceptlist.h"
 #include "vat/ttipcompro.h"
 #include "vat/voucher.h"
@@ -358,6 +360,14 @@ VerifiedRows VerifyRows(const ColumnConfiguration &conf, const QList<QStringList
         (r.isCorrect() ? out.correct : out.erroneous) << r;
     }
     return out;
+}
+
+std::optional<QString> StartImportLog(const QString &folder)
+{
+    QSaveFile f(QDir(folder).filePath(ImportLogFileName));
+    if (!f.open(QIODevice::WriteOnly) || !f.commit())
+        return f.errorString();
+    return std::nullopt;
 }
 
 ImportDefaults LoadImportDefaults(db::Transaction &tr, bool purchases)

@@ -83,6 +83,12 @@ struct ImportContext
     QDate fech2;
 };
 
+// The text import's log, kept in the work folder beside confimport.txt. Opening the import
+// window starts it afresh: an empty file that replaces the last run's whole, or leaves it be.
+inline const QString ImportLogFileName = QStringLiteral("logfile.txt");
+// Gives the file's error, if any.
+std::optional<QString> StartImportLog(const QString &folder);
+
 // The fields of one file line: apostrophes as backquotes, split at TAB, at most 20 kept.
 QStringList ImportRowFields(const QString &line);
 // Every line of the file's text (Windows-1252) as a row of fields.

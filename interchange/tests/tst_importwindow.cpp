@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +33,21 @@ protected:
         QLineEdit *e = child<QLineEdit>(w, box);
         e->clear();
         QTest::keyClicks(e, text);
+    }
+    void typeSampleColumns(TDlgImporTxtForm &w)
+    {
+        const ColumnConfiguration sample = sampleConfiguration();
+        for (const auto &[field, box] : {std::pair{FieldFecha, "EdColFecha"}, {FieldLetra, "EdColLetra"},
+                                         {FieldSucursal, "EdColSuc"}, {FieldNumero, "EdColNum"},
+                                         {FieldCuit, "EdColCuit"}, {FieldAlicuota, "EdColAlic"},
+                                         {FieldCliente, "EdColCli"}, {FieldNeto, "EdColNeto"},
+                                         {FieldIva, "EdColIva"}, {FieldTotal, "EdColTot"}})
+            type(w, box, QString::number(sample[field].column));
+    }
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
     }
     QString writeFile(const QStringList &lines)
     {
@@ -110,6 +126,51 @@ TEST_F(ImportWindow, SalesNeedTheConsumerAccount)
     m_prompter.answerOpenFile({});
     child<QPushButton>(w, "btnOpen")->click();
     EXPECT_EQ(m_prompter.notices(), QStringList{u"Debe seleccionar un archivo de comprobantes"_s});
+}
+
+TEST_F(ImportWindow, OpeningStartsTheLogAfreshInTheWorkFolder)
+{
+    const QString log = QDir(WorkFolder()).filePath(ImportLogFileName);
+    {
+        QFile stale(log);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("lo que dejó la corrida anterior\r\n");
+    }
+    const QString path = writeFile({line(u"01/03/2024"_s, u"A"_s, u"1"_s, u"10"_s, u"30500010912"_s, u""_s, u"21"_s,
+                                         u"Proveedor Uno"_s, u"100,00"_s, u"21,00"_s, u""_s),
+                                    line(u"01/03/2024"_s, u"A"_s, u"1"_s, u"11"_s, u"12345678"_s, u""_s, u"21"_s,
+                                         u"Con DNI"_s, u"100,00"_s, u"21,00"_s, u""_s)});
+    TDlgImporTxtForm w(m_state, m_prompter);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(fileBytes(log), QByteArray());
+    typeSampleColumns(w);
+    child<QRadioButton>(w, "rbCompra")->click();
+    m_prompter.answerOpenFile(path);
+    child<QPushButton>(w, "btnOpen")->click();
+    child<QPushButton>(w, "btnVerificar")->click();
+    EXPECT_EQ(child<QLabel>(w, "lverifyres")->text(), u"1 comprobantes correctos,  1 comprobantes erroneos"_s);
+    child<QPushButton>(w, "btnImportar")->click();
+    EXPECT_EQ(child<QLabel>(w, "lresult")->text(), u"1 Registros importados  0 Registros rechazados"_s);
+    w.close();
+    // Verifying and importing add no line to it; the program folder is never written.
+    EXPECT_EQ(fileBytes(log), QByteArray());
+    EXPECT_NE(QDir(m_state.ProgramDir).filePath(ImportLogFileName), log);
+    EXPECT_FALSE(QFile::exists(QDir(m_state.ProgramDir).filePath(ImportLogFileName)));
+    EXPECT_TRUE(m_prompter.errors().isEmpty());
+}
+
+TEST_F(ImportWindow, ALogThatCannotBeWrittenIsToldAndTheWindowStillOpens)
+{
+    // A folder in the log's place: the file cannot be created there.
+    ASSERT_TRUE(QDir(WorkFolder()).mkdir(ImportLogFileName));
+    TDlgImporTxtForm w(m_state, m_prompter);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(m_prompter.errors().size(), 1);
+    EXPECT_TRUE(m_prompter.errors()[0].startsWith(u"No se pudo crear logfile.txt: "_s));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(QFileInfo(QDir(WorkFolder()).filePath(ImportLogFileName)).isDir());
 }
 
 } // namespace

@@ -281,7 +281,7 @@ bool TDlgImporTxtForm::FormShow()
     m_loaded = true;
     m_operationType = 0;
     StoreRunner runner(m_state.company, m_prompter);
-    return runner.run([this] {
+    const bool loaded = runner.run([this] {
         db::Transaction tr = m_state.company.operation();
         const ImportSettings settings = LoadImportSettings(tr, WorkFolder());
         m_state.LastImportLot = settings.lastLot;
@@ -291,6 +291,12 @@ bool TDlgImporTxtForm::FormShow()
         m_consumer.clear();
         m_edCli->clear();
     });
+    if (!loaded)
+        return false;
+    // The import needs nothing from the log: a folder that refuses it is told, not fatal.
+    if (auto error = StartImportLog(WorkFolder()))
+        m_prompter.showError(u"No se pudo crear "_s + ImportLogFileName + u": "_s + *error);
+    return true;
 }
 
 void TDlgImporTxtForm::applyConfiguration(const ColumnConfiguration &conf)
