@@ -4,12 +4,10 @@
 #include "app/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "entries/journalentry.h"
 #include "interchange/importedvoucher.h"
 #include "siapedit/format/infofilepair.h"
 #include "siapedit/format/recordlayout.h"
 #include "vat/conceptlist.h"
-#include "vat/ttipcompro.h"
 #include "vat/voucher.h"
 
 using namespace Qt::StringLiterals;
