@@ -276,10 +276,12 @@ TRecData ParseVoucherRow(const ColumnConfiguration &conf, const QStringList &row
     // Document
     if (!in.usable(FieldCuit)) {
         in.mark(FieldCuit, u" -COLUM CUIT MAL "_s);
-    } else if (!in.cell(FieldCuit).isEmpty()) {
-        QString digits = in.piece(FieldCuit, 14);
-        r.documentType = CheckCuit(digits, false);
-        r.document = digits.left(20);
+    } else {
+        if (!in.cell(FieldCuit).isEmpty()) {
+            QString digits = in.piece(FieldCuit, 14);
+            r.documentType = CheckCuit(digits, false);
+            r.document = digits.left(20);
+        }
         if (context.purchases
             && (r.document == u"00000000000" || r.documentType != u"80" || !CuitCheckDigitOk(r.document)))
             in.mark(FieldCuit, u" -CUIT ERRONEO "_s);

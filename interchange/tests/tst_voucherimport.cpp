@@ -118,6 +118,12 @@ TEST_F(ParseRow, PurchasesNeedAValidCuitAndAreAlwaysRI)
                                true);
     EXPECT_EQ(dni.errors, u" -CUIT ERRONEO "_s);
     EXPECT_EQ(dni.responsibility, u"RI"_s);
+    // An empty cell reads as the document "00000000000": verification already refuses it.
+    EXPECT_EQ(parse(line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, u""_s, u"RI"_s, u"21"_s, u"Prov"_s, u"1"_s, u"0,21"_s,
+                         u""_s),
+                    true)
+                  .errors,
+              u" -CUIT ERRONEO "_s);
     EXPECT_TRUE(parse(line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, Cuit1, u"CF"_s, u"21"_s, u"Prov"_s, u"1"_s,
                            u"0,21"_s, u""_s),
                       true)
