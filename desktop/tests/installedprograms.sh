@@ -19,10 +19,10 @@ fail() { echo "FAIL: $*" >&2; [ -f "$tmp/out" ] && sed 's/^/  program: /' "$tmp/
 DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >/dev/null
 usr=$tmp/root/usr
 home=$tmp/home
-mkdir -p "$home" && mkdir -m 700 "$tmp/run" "$tmp/lock"
+mkdir -p "$home" && mkdir -m 700 "$tmp/run"
 # env runs the program in its own process: $! is the program's
 session=(env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config"
-  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$tmp/run" FIREBIRD_LOCK="$tmp/lock" LANG=C.UTF-8
+  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$tmp/run" LANG=C.UTF-8
   QT_QPA_PLATFORM=offscreen)
 # waits up to 60 s for `$@` to hold while the program runs
 await() {
@@ -50,6 +50,8 @@ nubo3)
   setting() { tr -d '\r' <"$data/nubo.ini" | grep -E "^$1="; }
   [ -f "$demo" ] || fail "no demo company in $data/Datos"
   [ "$(setting Base0)" = "Base0=$demo" ] || fail "the demo is not the remembered company: $(setting Base0)"
+  # the engine's lock files are the user's own, not in /tmp/firebird where another user may own them
+  [ -f "$tmp/run/nubo3-firebird/fb_init" ] || fail "the engine's lock files are not in the user's runtime folder"
 
   kill -TERM "$pid"
   ended() { ! kill -0 "$pid" 2>/dev/null; }
@@ -67,7 +69,7 @@ nubo3)
   # the engine opened the demo (its header counts attachments and transactions), the installed one stays as shipped
   if cmp -s "$usr/share/nubo3/demo0.fdb" "$demo"; then fail "the demo company was never opened"; fi
   cmp -s "$build/bin/demo0.fdb" "$usr/share/nubo3/demo0.fdb" || fail "the installed demo0.fdb was written"
-  years=$(echo "select 'years=' || count(*) from ejerc;" | "${session[@]}" "$isql" -q -user SYSDBA "$demo" | grep -o 'years=[0-9]*')
+  years=$(echo "select 'years=' || count(*) from ejerc;" | "${session[@]}" FIREBIRD_LOCK="$tmp/run/nubo3-firebird" "$isql" -q -user SYSDBA "$demo" | grep -o 'years=[0-9]*')
   [ "$years" = years=2 ] || fail "the demo company does not read back: $years"
   ;;
 siapedit)
