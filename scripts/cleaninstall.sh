@@ -13,6 +13,7 @@ mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 command -v debootstrap >/dev/null || { echo "install the debootstrap package first" >&2; exit 2; }
 
 chroot=$(mktemp -d "$parent/cleaninstall.XXXXXX")
+chmod 755 "$chroot" # its root folder: mktemp makes it the owner's only
 cleanup() {
   if mountpoint -q "$chroot/proc"; then umount "$chroot/proc" || true; fi
   # never a removal through a mounted /proc
@@ -38,6 +39,7 @@ inside apt-get update -q >/dev/null
 cp "$deb" "$chroot/tmp/"
 cp "$root/build/bin/demo0.fdb" "$chroot/tmp/acme.nb3"
 cp "$root"/siapedit/tests/data/VENTAS.txt "$root"/siapedit/tests/data/VENTAS_ALICUOTAS.txt "$chroot/tmp/"
+chmod 644 "$chroot"/tmp/*
 for user in ana bob; do
   inside useradd -m "$user"
   inside su "$user" -c 'mkdir ~/Contab ~/siap && cp /tmp/acme.nb3 ~/Contab/ && cp /tmp/VENTAS*.txt ~/siap/'
