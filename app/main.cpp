@@ -2,12 +2,14 @@
 #include "app/commandline.h"
 #include "app/companyfiles.h"
 #include "app/qtspanish.h"
+#include "app/terminationsignal.h"
 #include "app/ui/tmenufrm.h"
 #include "app/ui/widgetprompter.h"
 
 #include <QApplication>
 #include <QDir>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -49,5 +51,13 @@ int main(int argc, char **argv)
     window.showAsRemembered();
     if (!window.FormShow())
         return 0;
+    // Set after the company opened: the engine, loaded by then, would otherwise take SIGTERM.
+    const TerminationSignal terminate([&window] {
+        // A question waits in a loop of its own: closing under it is not safe, ending is.
+        if (QApplication::activeModalWidget())
+            std::raise(SIGTERM);
+        else
+            window.close();
+    });
     return app.exec();
 }

@@ -2,13 +2,35 @@
 
 #include "db/dberror.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
 namespace db::fb {
 
 using namespace Firebird;
 
+namespace {
+
+// The embedded engine keeps its lock files in /tmp/firebird unless told otherwise: the first
+// user of the machine to open a company owns that folder and every other user is refused. Each
+// user gets a folder of their own (programs run from here, isql-fb included, inherit it); one
+// database file is still opened by one process at a time, as the engine locks the file itself.
+void useOwnLockFolder()
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return;
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                               .filePath(QStringLiteral("nubo3-firebird"));
+    if (QDir().mkpath(folder))
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+}
+
+} // namespace
+
 IMaster *master()
 {
-    static IMaster *const m = fb_get_master_interface();
+    static IMaster *const m = (useOwnLockFolder(), fb_get_master_interface());
     return m;
 }
 

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # only what the package holds (installing does not build the tests)
-scripts/build.sh nubo3 siapedit templates package_docs
+scripts/build.sh nubo3 siapedit templates package_docs icons
 mkdir -p build/package
 (cd build && cpack -G DEB -B package)
 rm -rf build/package/_CPack_Packages

@@ -10,7 +10,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   libxlsxwriter-dev
   xvfb xauth poppler-utils
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream lintian librsvg2-bin strace
 )
 
 missing=()

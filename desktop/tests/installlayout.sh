@@ -20,6 +20,12 @@ expected=(
   share/doc/nubo3/copyright share/doc/nubo3/changelog.gz
   share/man/man1/nubo3.1.gz share/man/man1/siapedit.1.gz
 )
+icon_sizes=(16 22 24 32 48 64 128 256)
+for size in "${icon_sizes[@]}"; do
+  for p in nubo3 siapedit; do
+    expected+=("share/icons/hicolor/${size}x$size/apps/ar.nubo3.$p.png")
+  done
+done
 for f in "${expected[@]}"; do
   [ -f "$usr/$f" ] || fail "missing /usr/$f"
 done
@@ -31,6 +37,15 @@ count=$(find "$root" -type f | wc -l)
 for db in nubo0.fdb demo0.fdb; do
   [ "$(stat -c %a "$usr/share/nubo3/$db")" = 644 ] || fail "$db is not 644"
   cmp -s "$build/bin/$db" "$usr/share/nubo3/$db" || fail "$db differs from the build"
+done
+
+# each PNG is drawn at the size its folder says (width and height are the header's bytes 16 to 23)
+for size in "${icon_sizes[@]}"; do
+  for png in "$usr/share/icons/hicolor/${size}x$size/apps/"*.png; do
+    [ "$(head -c 8 "$png" | od -An -c | tr -d ' ')" = '211PNG\r\n032\n' ] || fail "$png is not a PNG"
+    read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$png")
+    [ "$w $h" = "$size $size" ] || fail "$png is $w x $h"
+  done
 done
 
 for p in nubo3 siapedit; do

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QSocketNotifier;
+
+// When the session ends or the system stops, the process is asked to end with SIGTERM (SIGHUP
+// when its terminal goes). The embedded engine catches SIGTERM for itself and shuts its
+// connections down, leaving a window that can no longer reach its company and a process that
+// never ends. While one of these lives, those signals run `quit` from the event loop instead,
+// so the program closes as it does when its window is closed. A second signal, or one that
+// arrives while `quit` runs, ends the process as it would by default. One at a time.
+class TerminationSignal : public QObject
+{
+public:
+    explicit TerminationSignal(std::function<void()> quit, QObject *parent = nullptr);
+    ~TerminationSignal() override;
+
+private:
+    void received();
+
+    std::function<void()> m_quit;
+    QSocketNotifier *m_notifier = nullptr;
+};
