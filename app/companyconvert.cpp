@@ -351,12 +351,14 @@ private:
                     idtipop = operationType(voucher.integer(6));
                 }
             }
+            // A voucher's description as the voucher window stores it, so saving it again keeps it.
+            const QString descrip = isVoucher ? SqlText(RowText(s, 3).trimmed(), 60) : RowText(s, 3).left(60);
             const qint64 entryId = db::LastInsertedId(
                 m_to,
                 u"insert into asientos (num, descrip, fecha, fechav, clas, concepto, codprov, mes, tipo, letra, "
                 "porib, nro, nro2, idej, idtipop, actividad, tip2, nlote) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                 "?, ?, ?, ?, 0)"_s,
-                {s.integer(2), RowText(s, 3).left(60), RowDate(s, 4), RowDate(s, 5), clas, RowText(s, 7).left(60), codprov, mes,
+                {s.integer(2), descrip, RowDate(s, 4), RowDate(s, 5), clas, RowText(s, 7).left(60), codprov, mes,
                  tipo, letra, porib, nro, nro2, newYear, idtipop,
                  isVoucher ? db::Value(u"000RI0"_s) : db::Value(), isVoucher ? db::Value(tip2) : db::Value()});
             m_entries.insert(s.integer(0), entryId);

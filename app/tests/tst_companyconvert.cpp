@@ -168,7 +168,7 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
                                          "descrip from asientos where idej = ? order by num"_s,
                                          {yearId})),
               (QStringList{u"1|-1|0|A|||0|0.00|0|Asiento de apertura"_s,
-                           u"2|1|1|A|000200010001|000100000123|1479|350.00|1|FAC-A 0001-00000123 Proveedor D'Oro"_s,
+                           u"2|1|1|A|000200010001|000100000123|1479|350.00|1|FAC-A 0001-00000123 Proveedor D`Oro"_s,
                            u"3|0|0|A|||0|0.00|0|Venta a D'Agostino"_s,
                            u"4|0|0|A|||0|0.00|0|Refundición de cuentas de resultado"_s}));
 
@@ -311,7 +311,7 @@ TEST_F(Conversion, OldVouchersOfSeveralRatesReopenWithANetPerRate)
                                               "fechav, ivadata from pases where idasi = ? order by nro"_s,
                                               {id}))
                    + testsupport::rows(tr.query(u"select num, clas, tipo, tip2, letra, nro, nro2, mes, porib, idtipop, "
-                                                "codprov, fecha, fechav, actividad, npas, checksum, imp "
+                                                "codprov, descrip, fecha, fechav, actividad, npas, checksum, imp "
                                                 "from asientos where id = ?"_s,
                                                 {id}));
         };
