@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -87,6 +88,23 @@ QString ConvertedLineCode(int oldConcept, int position, bool subtract, QChar sid
     return start + (subtract ? u'1' : u'0') + side;
 }
 
+std::optional<QList<qint64>> SplitNetByRates(qint64 net, const QList<std::pair<qint64, int>> &vatsAndRates)
+{
+    if (vatsAndRates.size() < 2)
+        return std::nullopt;
+    QList<qint64> nets{net};
+    for (int g = 1; g < vatsAndRates.size(); ++g) {
+        const auto [vat, rate] = vatsAndRates[g];
+        if (vat <= 0 || rate <= 0)
+            return std::nullopt;
+        nets << Cents(vat).scaled(1000, rate).value();
+        nets.front() -= nets.back();
+    }
+    if (vatsAndRates.front().first <= 0 || vatsAndRates.front().second <= 0 || nets.front() <= 0)
+        return std::nullopt;
+    return nets;
+}
+
 QString ConvertedCodeList(const QString &codesText, const QString &sidesText)
 {
     const QString codes = codesText.trimmed();
@@ -136,6 +154,73 @@ public:
     }
 
 private:
+    struct Line
+    {
+        QString code; // account, stored form
+        QChar side;
+        QString detail;
+        qint64 amount = 0;
+        db::Value fecha, fechav;
+        bool subtract = false;
+        qint64 nro = 0;
+        int nconcep = 0;  // of a line outside the voucher data
+        QString lineCode; // of a voucher line
+    };
+
+    static std::optional<LineCode> codeOf(const Line &l) { return LineCode::parse(l.lineCode); }
+
+    static void setGroup(Line &l, int group) { l.lineCode[2] = QChar(u'0' + group); }
+
+    // The voucher's lines as this version keeps them: each VAT rate with a net of its own, in
+    // the order the voucher window writes them and numbered so, so that a converted voucher
+    // reopens whole and saving it unchanged rewrites every line as it was.
+    static void arrangeVoucherLines(QList<Line> &lines)
+    {
+        QList<int> nets, vats[TaxGroups];
+        for (int i = 0; i < lines.size(); ++i)
+            if (const auto c = codeOf(lines[i]); c && c->kind == 2 && c->position == 0)
+                nets << i;
+            else if (c && c->kind == 3 && c->position == 1 && c->group >= 1 && c->group <= TaxGroups)
+                vats[c->group - 1] << i;
+
+        // A group is written only after the one before it: a lone second rate takes the first group.
+        if (vats[0].isEmpty() && vats[1].size() == 1 && vats[2].isEmpty()) {
+            setGroup(lines[vats[1].front()], 1);
+            vats[0] = vats[1];
+            vats[1].clear();
+        }
+
+        // One net for several rates: each rate's group gets the net its VAT stands for.
+        if (nets.size() == 1 && codeOf(lines[nets.front()])->group == 1 && vats[0].size() == 1
+            && vats[1].size() == 1 && vats[2].size() <= 1) {
+            QList<std::pair<qint64, int>> vatsAndRates;
+            for (const QList<int> &vat : vats)
+                if (!vat.isEmpty())
+                    vatsAndRates << std::pair(lines[vat.front()].amount, RateTenths(codeOf(lines[vat.front()])->sub));
+            if (const auto split = SplitNetByRates(lines[nets.front()].amount, vatsAndRates)) {
+                const Line net = lines[nets.front()];
+                lines[nets.front()].amount = split->front();
+                for (int g = 1; g < split->size(); ++g) {
+                    Line more = net;
+                    setGroup(more, g + 1);
+                    more.amount = split->at(g);
+                    lines << more;
+                }
+            }
+        }
+
+        auto order = [](const Line &l) {
+            const auto c = codeOf(l);
+            if (!c)
+                return 100; // no voucher line: after those that are
+            return c->group == 0 || c->position >= 2 ? c->position : 10 * c->group + c->position;
+        };
+        std::stable_sort(lines.begin(), lines.end(),
+                         [&](const Line &a, const Line &b) { return order(a) < order(b); });
+        for (int i = 0; i < lines.size(); ++i)
+            lines[i].nro = i + 1;
+    }
+
     void company()
     {
         db::Statement s = m_from.query(
@@ -266,46 +351,59 @@ private:
                     idtipop = operationType(voucher.integer(6));
                 }
             }
+            // A voucher's description as the voucher window stores it, so saving it again keeps it.
+            const QString descrip = isVoucher ? SqlText(RowText(s, 3).trimmed(), 60) : RowText(s, 3).left(60);
             const qint64 entryId = db::LastInsertedId(
                 m_to,
                 u"insert into asientos (num, descrip, fecha, fechav, clas, concepto, codprov, mes, tipo, letra, "
                 "porib, nro, nro2, idej, idtipop, actividad, tip2, nlote) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                 "?, ?, ?, ?, 0)"_s,
-                {s.integer(2), RowText(s, 3).left(60), RowDate(s, 4), RowDate(s, 5), clas, RowText(s, 7).left(60), codprov, mes,
+                {s.integer(2), descrip, RowDate(s, 4), RowDate(s, 5), clas, RowText(s, 7).left(60), codprov, mes,
                  tipo, letra, porib, nro, nro2, newYear, idtipop,
                  isVoucher ? db::Value(u"000RI0"_s) : db::Value(), isVoucher ? db::Value(tip2) : db::Value()});
             m_entries.insert(s.integer(0), entryId);
 
             QString newType;
             int position = 2;
+            QList<Line> converted;
             lines.execute({s.integer(0)});
             while (lines.next()) {
-                const QString code = NormalisedAccountCode(lines.text(0));
+                Line l;
+                l.code = NormalisedAccountCode(lines.text(0));
                 const int oldConcept = int(lines.integer(1));
-                const QChar side = lines.text(2).trimmed().toUpper().startsWith(u'H') ? u'C' : u'D';
-                const QString detail = RowText(lines, 3).left(30);
-                const qint64 amount = lines.cents(4);
-                const bool subtract = IntOrDefault(lines.text(7), 0).toLongLong() != 0;
-                int nconcep = 0;
-                QString ivadata;
+                l.side = lines.text(2).trimmed().toUpper().startsWith(u'H') ? u'C' : u'D';
+                l.detail = RowText(lines, 3).left(30);
+                l.amount = lines.cents(4);
+                l.fecha = RowDate(lines, 5);
+                l.fechav = RowDate(lines, 6);
+                l.subtract = IntOrDefault(lines.text(7), 0).toLongLong() != 0;
+                l.nro = IntOrDefault(lines.text(8), 0).toLongLong();
                 if (isVoucher) {
-                    const QString lineCode = ConvertedLineCode(oldConcept, position, subtract, side);
+                    l.lineCode = ConvertedLineCode(oldConcept, position, l.subtract, l.side);
                     if (isConceptRow(oldConcept))
                         ++position;
                     if (oldConcept == 5)
                         newType = u"201"_s;
                     else if (oldConcept == 7)
                         newType = u"202"_s;
-                    if (!lineCode.isEmpty()) {
-                        nconcep = lineCode.left(2).toInt();
-                        ivadata = VoucherLine{lineCode, CodeToDotted(code), detail, amount, {}, {}}.text();
-                    }
                 } else if (oldConcept < 0) {
-                    nconcep = oldConcept; // opening, result-closing and closing lines stay what they were
+                    l.nconcep = oldConcept; // opening, result-closing and closing lines stay what they were
                 }
-                insertLine.execute({code, entryId, newYear, nconcep, QString(side), detail, RowDate(lines, 5),
-                                    RowDate(lines, 6), amount, clas, subtract ? u"1"_s : u"0"_s, ivadata,
-                                    IntOrDefault(lines.text(8), 0).toLongLong()});
+                converted << l;
+            }
+            if (isVoucher)
+                arrangeVoucherLines(converted);
+            for (const Line &l : converted) {
+                int nconcep = l.nconcep;
+                QString detail = l.detail, ivadata;
+                if (!l.lineCode.isEmpty()) {
+                    nconcep = l.lineCode.left(2).toInt();
+                    // Stored as the voucher window stores a line, so saving it again changes nothing.
+                    detail = SqlText(l.detail, 30);
+                    ivadata = VoucherLine{l.lineCode, CodeToDotted(l.code), l.detail, l.amount, {}, {}}.text();
+                }
+                insertLine.execute({l.code, entryId, newYear, nconcep, QString(l.side), detail, l.fecha, l.fechav,
+                                    l.amount, clas, l.subtract ? u"1"_s : u"0"_s, ivadata, l.nro});
             }
             if (!newType.isEmpty())
                 m_to.exec(u"update asientos set tipo = ? where id = ?"_s, {newType, entryId});

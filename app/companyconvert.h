@@ -2,7 +2,10 @@
 
 #include "db/connection.h"
 
+#include <QList>
 #include <QString>
+#include <optional>
+#include <utility>
 
 // Companies kept with the previous version of the program (".nub" files): recognised, converted
 // into a new company file of this schema, and their voucher types brought to this numbering.
@@ -19,6 +22,12 @@ QString VoucherLetter(int type);
 // The 12-character line code of an old voucher line, by its old concept, with `position` the
 // next free concept-row position of the voucher; empty for a line outside the voucher data.
 QString ConvertedLineCode(int oldConcept, int position, bool subtract, QChar side);
+
+// The nets of an old voucher that kept one net for all its VAT rates, one per rate group in the
+// order given (each group's VAT and its rate in tenths of a percent): a later group's net is its
+// VAT over its rate, rounded to the cent, and the first group keeps the rest, so the nets add up
+// to `net`. Nothing when a rate or a VAT is zero or some net would not be above zero.
+std::optional<QList<qint64>> SplitNetByRates(qint64 net, const QList<std::pair<qint64, int>> &vatsAndRates);
 
 // The purchase or sale code list from the old fixed-width codes and sides ("D|4.1|...").
 QString ConvertedCodeList(const QString &codes, const QString &sides);

@@ -66,6 +66,26 @@ TEST(ConversionRules, OldLineKindsAreRecodedAsThisVersionReadsThem)
     }
 }
 
+// The old book kept one net for every rate of a voucher: each later rate's group gets the net its
+// VAT stands for, the first the rest; a split that would not stand keeps the net whole.
+TEST(ConversionRules, OneNetIsSplitByTheRatesOfItsVats)
+{
+    using Vats = QList<std::pair<qint64, int>>;
+    const struct { qint64 net; Vats vats; std::optional<QList<qint64>> nets; } cases[] = {
+        {123456, {{21000, 210}, {2463, 105}}, QList<qint64>{99999, 23457}},
+        {60000, {{2100, 210}, {1050, 105}, {2700, 270}}, QList<qint64>{40000, 10000, 10000}},
+        {10000, {{2100, 210}, {1050, 105}}, std::nullopt}, // nothing would be left for the first rate
+        {30000, {{4200, 210}, {0, 105}}, std::nullopt},
+        {30000, {{0, 210}, {1050, 105}}, std::nullopt},
+        {30000, {{4200, 210}, {1050, 0}}, std::nullopt},
+        {30000, {{4200, 0}, {1050, 105}}, std::nullopt},
+        {-30000, {{4200, 210}, {1050, 105}}, std::nullopt},
+        {30000, {{4200, 210}}, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SplitNetByRates(c.net, c.vats), c.nets) << c.net;
+}
+
 TEST(ConversionRules, CodeListsTakeTheirSlotsStripped)
 {
     // Slot 0 with its side, slot 1 taking the default side.
@@ -84,6 +104,22 @@ protected:
     }
     QString dataDir() const { return m_work.file(u"Datos"_s); }
     QString templatePath() const { return QDir(testsupport::programDir()).filePath(u"nubo0.fdb"_s); }
+
+    // Debit/credit in cents of the given accounts in the calendar year.
+    static QMap<QString, QString> trialBalance(db::Transaction &tr, int yearId, int year,
+                                               const QMap<QString, QString> &expected)
+    {
+        BalanceQuery balance;
+        balance.fiscalYear = yearId;
+        balance.mode = 1;
+        balance.range = FullAccountRange(tr);
+        balance.period = {QDate(year, 1, 1), QDate(year, 12, 31)};
+        QMap<QString, QString> sums;
+        for (db::Statement s = QueryBalance(tr, balance); s.next();)
+            if (expected.contains(s.text(u"cod"_s).trimmed()))
+                sums.insert(s.text(u"cod"_s).trimmed(), u"%1/%2"_s.arg(s.cents(u"debe"_s)).arg(s.cents(u"haber"_s)));
+        return sums;
+    }
 
     testsupport::TempWorkFolder m_work;
 };
@@ -132,11 +168,13 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
                                          "descrip from asientos where idej = ? order by num"_s,
                                          {yearId})),
               (QStringList{u"1|-1|0|A|||0|0.00|0|Asiento de apertura"_s,
-                           u"2|1|1|A|000200010001|000100000123|1479|350.00|1|FAC-A 0001-00000123 Proveedor D'Oro"_s,
+                           u"2|1|1|A|000200010001|000100000123|1479|350.00|1|FAC-A 0001-00000123 Proveedor D`Oro"_s,
                            u"3|0|0|A|||0|0.00|0|Venta a D'Agostino"_s,
                            u"4|0|0|A|||0|0.00|0|Refundición de cuentas de resultado"_s}));
 
-    // Line kinds: opening and closing kept, voucher lines recoded with their line texts.
+    // Line kinds: opening and closing kept, voucher lines recoded with their line texts, in the
+    // order the voucher window writes them. Its VATs stand for nets of 200.00 but the old net is
+    // 100.00: no split stands, the net stays whole in the first group.
     EXPECT_EQ(testsupport::rows(tr.query(u"select a.num, p.nconcep, p.dh, p.imp, p.cod, p.ivadata from pases p "
                                          "join asientos a on a.id = p.idasi where p.idej = ? order by a.num, p.nro"_s,
                                          {yearId})),
@@ -144,10 +182,10 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
                   u"1|-1|D|100000|00010001|"_s,
                   u"1|-1|C|100000|00030001|"_s,
                   u"2|0|C|13450|000200010001|00000000000C|2.1.1|D`Oro|13450|||"_s,
+                  u"2|6|D|300|00010002|06123000000D|1.2|Percepción IVA|300|||"_s,
                   u"2|2|D|10000|00040001|02100000000D|4.1|Neto|10000|||"_s,
                   u"2|3|D|2100|00010002|03110210000D|1.2|IVA 21%|2100|||"_s,
                   u"2|3|D|1050|00010002|03211105000D|1.2|IVA 10,5%|1050|||"_s,
-                  u"2|6|D|300|00010002|06123000000D|1.2|Percepción IVA|300|||"_s,
                   u"3|0|D|50000|00010001|"_s,
                   u"3|0|C|50000|00040002|"_s,
                   u"4|-2|D|50000|00040002|"_s,
@@ -163,24 +201,14 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
               QStringList{u"0"_s});
 
     // The trial balance and the journal give the old book's own figures.
-    BalanceQuery balance;
-    balance.fiscalYear = yearId;
-    balance.mode = 1;
-    balance.range = FullAccountRange(tr);
-    balance.period = {QDate(2023, 1, 1), QDate(2023, 12, 31)};
-    QMap<QString, QString> sums;
-    for (db::Statement s = QueryBalance(tr, balance); s.next();)
-        sums.insert(s.text(u"cod"_s).trimmed(), u"%1/%2"_s.arg(s.cents(u"debe"_s)).arg(s.cents(u"haber"_s)));
-    const QMap<QString, QString> expected{{u"00010001"_s, u"150000/0"_s},    {u"00010002"_s, u"3450/0"_s},
+    const QMap<QString, QString> sums2023{{u"00010001"_s, u"150000/0"_s},    {u"00010002"_s, u"3450/0"_s},
                                           {u"000200010001"_s, u"0/13450"_s}, {u"00030001"_s, u"0/100000"_s},
                                           {u"00040001"_s, u"10000/10000"_s}, {u"00040002"_s, u"50000/50000"_s},
                                           {u"00040003"_s, u"0/40000"_s}};
-    for (auto it = expected.begin(); it != expected.end(); ++it)
-        EXPECT_EQ(sums.value(it.key()), it.value()) << it.key().toStdString();
-
+    EXPECT_EQ(trialBalance(tr, yearId, 2023, sums2023), sums2023);
     JournalQuery journal;
     journal.fiscalYear = yearId;
-    journal.period = balance.period;
+    journal.period = {QDate(2023, 1, 1), QDate(2023, 12, 31)};
     qint64 debit = 0, credit = 0, lines = 0;
     for (db::Statement s = QueryJournal(tr, journal); s.next(); ++lines) {
         debit += s.integer(u"debe"_s);
@@ -190,10 +218,34 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
     EXPECT_EQ(debit, 100000 + 13450 + 50000 + 50000);
     EXPECT_EQ(credit, debit);
 
-    // The year after the first twenty converted as well.
-    EXPECT_EQ(testsupport::rows(tr.query(u"select a.num, a.imp, e.descrip from asientos a join ejerc e "
-                                         "on e.id = a.idej where e.fech1 = '2024-01-01'"_s)),
-              QStringList{u"1|1025.00|Ejercicio 2024"_s});
+    // The year after the first twenty converted as well; the net kept for two rates is split
+    // between their groups, a lone second rate takes the first group.
+    db::Statement next = tr.query(u"select id from ejerc where fech1 = '2024-01-01'"_s);
+    ASSERT_TRUE(next.next());
+    const int nextYear = int(next.integer(0));
+    EXPECT_EQ(testsupport::rows(tr.query(u"select a.num, a.imp, a.tipo, e.descrip from asientos a join ejerc e "
+                                         "on e.id = a.idej where e.id = ? order by a.num"_s,
+                                         {nextYear})),
+              (QStringList{u"1|1025.00|0|Ejercicio 2024"_s, u"2|146919.00|1|Ejercicio 2024"_s,
+                           u"3|11050.00|1|Ejercicio 2024"_s}));
+    EXPECT_EQ(testsupport::rows(tr.query(u"select a.num, p.nro, p.nconcep, p.dh, p.imp, p.cod, p.detalle, p.ivadata "
+                                         "from pases p join asientos a on a.id = p.idasi where p.idej = ? "
+                                         "and a.num > 1 order by a.num, p.nro"_s,
+                                         {nextYear})),
+              (QStringList{
+                  u"2|1|0|C|146919|000200010001|D`Oro|00000000000C|2.1.1|D`Oro|146919|||"_s,
+                  u"2|2|2|D|99999|00040001|Mercaderías|02100000000D|4.1|Mercaderías|99999|||"_s,
+                  u"2|3|3|D|21000|00010002|IVA 21%|03110210000D|1.2|IVA 21%|21000|||"_s,
+                  u"2|4|2|D|23457|00040001|Mercaderías|02200000000D|4.1|Mercaderías|23457|||"_s,
+                  u"2|5|3|D|2463|00010002|IVA 10,5%|03211105000D|1.2|IVA 10,5%|2463|||"_s,
+                  u"3|1|0|C|11050|000200010001|D`Oro|00000000000C|2.1.1|D`Oro|11050|||"_s,
+                  u"3|2|2|D|10000|00040001|Libros|02100000000D|4.1|Libros|10000|||"_s,
+                  u"3|3|3|D|1050|00010002|IVA 10,5%|03111105000D|1.2|IVA 10,5%|1050|||"_s,
+              }));
+    const QMap<QString, QString> sums2024{{u"00010001"_s, u"1025/0"_s},        {u"00010002"_s, u"24513/0"_s},
+                                          {u"000200010001"_s, u"0/157969"_s}, {u"00030001"_s, u"0/1025"_s},
+                                          {u"00040001"_s, u"133456/0"_s}};
+    EXPECT_EQ(trialBalance(tr, nextYear, 2024, sums2024), sums2024);
 }
 
 // The converted voucher reads back into the voucher window's rows and builds the same lines.
@@ -202,7 +254,7 @@ TEST_F(Conversion, AConvertedVoucherReopensAndRebuildsItsLines)
     const ConversionResult result = ConvertCompany({oldCompany()}, dataDir(), templatePath());
     ASSERT_EQ(result.outcome, ConversionResult::Outcome::Converted) << result.error.toStdString();
     db::Transaction tr = db::OpenCompanyConnection({result.path});
-    db::Statement entry = tr.query(u"select id from asientos where clas = 1"_s);
+    db::Statement entry = tr.query(u"select id from asientos where clas = 1 and fecha = '2023-03-10'"_s);
     ASSERT_TRUE(entry.next());
     const Voucher v = LoadVoucher(tr, int(entry.integer(0)));
     EXPECT_EQ(v.type, 1);
@@ -233,6 +285,64 @@ TEST_F(Conversion, AConvertedVoucherReopensAndRebuildsItsLines)
     rebuilt.sort();
     EXPECT_EQ(rebuilt, stored);
     EXPECT_FALSE(built.unwritten.isEmpty());
+}
+
+// Vouchers whose old net stood for more than one rate reopen with a net in every group: the nets
+// add up to the old one, each group's VAT worked again from its net is the stored one, nothing
+// is left to type, and saving the voucher unchanged rewrites every row as it was.
+TEST_F(Conversion, OldVouchersOfSeveralRatesReopenWithANetPerRate)
+{
+    const ConversionResult result = ConvertCompany({oldCompany()}, dataDir(), templatePath());
+    ASSERT_EQ(result.outcome, ConversionResult::Outcome::Converted) << result.error.toStdString();
+    const struct
+    {
+        const char *date;
+        qint64 oldNet;
+        QList<qint64> nets, vats;
+        QList<int> rates;
+    } cases[] = {
+        {"2024-05-15", 123456, {99999, 23457}, {21000, 2463}, {0, 1}},
+        {"2024-05-20", 10000, {10000}, {1050}, {1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.date);
+        auto stored = [&](db::Transaction &tr, qint64 id) {
+            return testsupport::rows(tr.query(u"select id, nro, cod, dh, resta, nconcep, imp, clas, detalle, fecha, "
+                                              "fechav, ivadata from pases where idasi = ? order by nro"_s,
+                                              {id}))
+                   + testsupport::rows(tr.query(u"select num, clas, tipo, tip2, letra, nro, nro2, mes, porib, idtipop, "
+                                                "codprov, descrip, fecha, fechav, actividad, npas, checksum, imp "
+                                                "from asientos where id = ?"_s,
+                                                {id}));
+        };
+        db::Transaction tr = db::OpenCompanyConnection({result.path});
+        db::Statement entry = tr.query(u"select id from asientos where clas = 1 and fecha = ?"_s,
+                                       {QDate::fromString(QString::fromLatin1(c.date), Qt::ISODate)});
+        ASSERT_TRUE(entry.next());
+        const qint64 id = entry.integer(0);
+        const QStringList before = stored(tr, id);
+
+        Voucher v = LoadVoucher(tr, int(id));
+        qint64 sum = 0;
+        for (int g = 0; g < TaxGroups; ++g) {
+            const TaxGroup &group = v.groups[g];
+            EXPECT_EQ(group.on, g < c.nets.size()) << g;
+            if (g >= c.nets.size())
+                continue;
+            EXPECT_EQ(group.net.amount, Cents(c.nets[g])) << g;
+            EXPECT_EQ(group.vat.amount, Cents(c.vats[g])) << g;
+            EXPECT_EQ(group.ratePosition, c.rates[g]) << g;
+            EXPECT_EQ(group.net.amount.scaled(RateTenths(group.ratePosition), 1000), group.vat.amount) << g;
+            sum += group.net.amount.value();
+        }
+        EXPECT_EQ(sum, c.oldNet);
+        const BuiltLines built = BuildVoucherLines(v);
+        EXPECT_TRUE(built.unwritten.isEmpty()) << built.unwritten.join(u", "_s).toStdString();
+        EXPECT_EQ(built.debit, built.credit);
+
+        EXPECT_EQ(SaveChangedVoucher(tr, v), std::nullopt);
+        EXPECT_EQ(stored(tr, id), before);
+    }
 }
 
 TEST_F(Conversion, ConvertingTwiceIsRefusedAndTheFirstFileStays)
@@ -289,7 +399,7 @@ TEST_F(Conversion, AdjustingRewritesOnlyTheOldNumbering)
         db::Transaction tr = db::OpenCompanyConnection(company);
         tr.exec(u"update asientos set tipo = '0', letra = 'B' where clas = 1"_s);
         tr.exec(u"insert into asientos (idej, num, clas, fecha, tipo, letra) "
-                "select idej, 99, 2, fecha, '3', 'A' from asientos where clas = 1"_s);
+                "select idej, 99, 2, fecha, '3', 'A' from asientos where clas = 1 and fecha = '2023-03-10'"_s);
         tr.exec(u"insert into pases (idasi, idej, cod, dh, imp, ivadata) select id, idej, '0001', 'D', 1, "
                 "'2101002|D|1.2|det|1210|0|x|y|' from asientos where num = 99"_s);
         tr.commit();
@@ -297,7 +407,7 @@ TEST_F(Conversion, AdjustingRewritesOnlyTheOldNumbering)
     EXPECT_EQ(AdjustVersion(company), u""_s);
     db::Transaction tr = db::OpenCompanyConnection(company);
     EXPECT_EQ(testsupport::rows(tr.query(u"select clas, tipo from asientos where clas in (1, 2) order by clas"_s)),
-              (QStringList{u"1|6"_s, u"2|3"_s}));
+              (QStringList{u"1|6"_s, u"1|6"_s, u"1|6"_s, u"2|3"_s}));
     EXPECT_EQ(testsupport::rows(tr.query(u"select ivadata from pases p join asientos a on a.id = p.idasi "
                                          "where a.num = 99"_s)),
               QStringList{u"03210100000D|1.2|det|1210|x|y|"_s});

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -452,6 +453,40 @@ TEST_F(CopyWindow, CopiesTheChartAndTheEntriesIntoANewYear)
                           "(select sum(p.imp) from pases p join asientos a on a.id = p.idasi "
                           "where a.clas <= 0 and a.fecha >= '2026-01-01') from rdb$database"_s;
     EXPECT_EQ(rows(destination, count), rows(origin, count));
+}
+
+// With every panel shown the dialog still fits a small screen, and Tab reads the parts down each
+// column and goes on through the years to the buttons.
+TEST_F(CopyWindow, EveryPanelFitsTheScreenAndTabFollowsTheLayout)
+{
+    const QString origin = testsupport::copyTemplate(m_state.DataDir, u"demo0.fdb"_s, u"origen.nb3"_s);
+    const QString destination = testsupport::copyTemplate(m_state.DataDir, u"nubo0.fdb"_s, u"destino.nb3"_s);
+    open();
+    m_prompter.answerOpenFile(origin);
+    click(u"BtnOpen1"_s);
+    m_prompter.answerOpenFile(destination);
+    click(u"BtnOpen2"_s);
+    check(u"ChkGenericos"_s);
+    ASSERT_TRUE(shown(u"GrEjDestino"_s) && shown(u"EdFech2"_s));
+    QApplication::processEvents();
+    const QRect area = m_form->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(m_form->frameGeometry())) << area.height() << " " << m_form->frameGeometry().height();
+
+    child<QWidget>(u"BtnOpen1"_s)->setFocus();
+    QStringList order;
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *w = QApplication::focusWidget();
+        // A date field takes a Tab per part: count it once.
+        while (qobject_cast<QDateEdit *>(w) && !order.isEmpty() && order.last() == w->objectName()) {
+            QTest::keyClick(w, Qt::Key_Tab);
+            w = QApplication::focusWidget();
+        }
+        order << w->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{u"BtnOpen2"_s, u"ChkPlan"_s, u"ChkInformes"_s, u"ChkIndices"_s, u"ChkEmpresa"_s,
+                                  u"ChkGenericos"_s, u"ChkCompras"_s, u"ChkVentas"_s, u"cmEj1"_s, u"ChkAllDate"_s,
+                                  u"chkNewEj"_s, u"Edit1"_s, u"EdFech1"_s, u"EdFech2"_s, u"BtnImport"_s}));
 }
 
 } // namespace

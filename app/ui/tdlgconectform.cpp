@@ -155,7 +155,11 @@ void TDlgConectForm::BtImportarClick()
         wait.setObjectName(QStringLiteral("FEspere"));
         wait.setWindowTitle(QStringLiteral("Espere por favor..."));
         auto *waitLayout = new QVBoxLayout(&wait);
+        waitLayout->setContentsMargins(24, 18, 24, 18);
         waitLayout->addWidget(new QLabel(QStringLiteral("Procesando base de datos..."), &wait));
+        // Over this dialog, where the user is looking, not wherever the window system puts it.
+        wait.adjustSize();
+        wait.move(mapToGlobal(rect().center()) - wait.rect().center());
         wait.show();
         QApplication::processEvents();
         result = ConvertCompany(old, m_state.DataDir, QDir(m_state.ProgramDir).filePath(QStringLiteral("nubo0.fdb")));

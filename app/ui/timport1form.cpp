@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,6 +74,7 @@ TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent)
                                     u"Seleccionar empresa origen"_s, m_LBase1);
     QToolButton *open2 = addCompany(1, u"EMPRESA DESTINO"_s, u"LBase2"_s, u"BtnOpen2"_s,
                                     u"Seleccionar empresa destino"_s, m_LBase2);
+    companies->setColumnStretch(1, 1); // the paths take the width, the captions keep theirs
 
     m_GrPartes = new QGroupBox(u"Partes a copiar"_s, this);
     m_GrPartes->setObjectName(u"GrPartes"_s);
@@ -107,10 +109,14 @@ TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent)
     m_ChkAllDate->setChecked(true);
     rangeRow->addWidget(new QLabel(u"Inicio"_s, range));
     rangeRow->addWidget(m_DesdeFecha);
+    rangeRow->addSpacing(8);
     rangeRow->addWidget(new QLabel(u"Fin"_s, range));
     rangeRow->addWidget(m_HastaFecha);
+    rangeRow->addSpacing(8);
     rangeRow->addWidget(m_ChkAllDate);
+    rangeRow->addStretch();
     origin->addWidget(range);
+    origin->addStretch();
 
     m_GrEjDestino = new QGroupBox(u"Ejercicio destino"_s, this);
     m_GrEjDestino->setObjectName(u"GrEjDestino"_s);
@@ -123,6 +129,7 @@ TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent)
     m_NewYear = new QWidget(m_GrEjDestino);
     m_NewYear->setObjectName(u"PnNuevoEj"_s);
     auto *newYear = new QFormLayout(m_NewYear);
+    newYear->setContentsMargins(0, 0, 0, 0);
     m_Edit1 = new QLineEdit(m_NewYear);
     m_Edit1->setObjectName(u"Edit1"_s);
     m_Edit1->setMaxLength(40);
@@ -132,6 +139,7 @@ TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent)
     newYear->addRow(u"Fecha inicial"_s, m_EdFech1);
     newYear->addRow(u"Fecha final"_s, m_EdFech2);
     destination->addWidget(m_NewYear);
+    destination->addStretch();
 
     m_PBar = new QProgressBar(this);
     m_PBar->setObjectName(u"PBar"_s);
@@ -146,11 +154,21 @@ TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(companies);
     layout->addWidget(m_GrPartes);
-    layout->addWidget(m_GrEjOrigen);
-    layout->addWidget(m_GrEjDestino);
+    // Side by side, so the dialog stays within a small screen when both are shown.
+    auto *years = new QHBoxLayout;
+    years->addWidget(m_GrEjOrigen, 1);
+    years->addWidget(m_GrEjDestino, 1);
+    layout->addLayout(years);
     layout->addWidget(m_PBar);
     layout->addWidget(m_Label1);
     layout->addLayout(buttons.row);
+
+    // Down each column of parts, as they are read.
+    QWidget *order[] = {open1, open2, m_ChkPlan, m_ChkInformes, m_ChkIndices, m_ChkEmpresa, m_ChkGenericos,
+                        m_ChkCompras, m_ChkVentas, m_cmEj1, m_DesdeFecha, m_HastaFecha, m_ChkAllDate, m_cmEj2,
+                        m_chkNewEj, m_Edit1, m_EdFech1, m_EdFech2, m_BtnImport, buttons.cancel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(open1, &QToolButton::clicked, this, &TImport1Form::BtnOpen1Click);
     connect(open2, &QToolButton::clicked, this, &TImport1Form::BtnOpen2Click);
@@ -186,6 +204,29 @@ void TImport1Form::Timer1Timer()
     m_DesdeFecha->setEnabled(!m_ChkAllDate->isChecked());
     m_HastaFecha->setEnabled(!m_ChkAllDate->isChecked());
     m_BtnImport->setEnabled(hasDestination);
+
+    const int shown = int(m_GrPartes->isVisibleTo(this)) | int(m_GrEjOrigen->isVisibleTo(this)) << 1
+                      | int(m_GrEjDestino->isVisibleTo(this)) << 2 | int(m_NewYear->isVisibleTo(this)) << 3;
+    if (shown != m_shown) {
+        m_shown = shown;
+        fitToScreen();
+    }
+}
+
+void TImport1Form::fitToScreen()
+{
+    // The panels shown as choices are made grow the dialog downwards: keep it whole on its screen.
+    if (!isVisible() || !screen())
+        return;
+    layout()->activate();
+    adjustSize();
+    const QRect area = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    move(frame.topLeft());
 }
 
 bool TImport1Form::openCompany(int side, const QString &caption, db::Connection &connection, QLabel *label,
@@ -277,6 +318,8 @@ void TImport1Form::BtnImportClick()
     r.newYearStart = m_EdFech1->date();
     r.newYearEnd = m_EdFech2->date();
 
+    // The timer would enable "Importar" again while the copy runs.
+    m_timer->stop();
     m_BtnImport->setEnabled(false);
     try {
         RunCompanyCopy(m_origin, m_destination, r, [this](int percent, const QString &status) {
@@ -286,11 +329,13 @@ void TImport1Form::BtnImportClick()
         });
     } catch (const CopyRefused &e) {
         m_prompter.showError(e.message());
-        m_BtnImport->setEnabled(true);
+        m_timer->start();
+        Timer1Timer();
         return;
     } catch (const db::Error &e) {
         m_prompter.showError(u"No se copió nada: "_s + e.message());
-        m_BtnImport->setEnabled(true);
+        m_timer->start();
+        Timer1Timer();
         return;
     }
     ShowNotice(m_prompter, u"Proceso terminado"_s);

@@ -36,6 +36,7 @@ private:
     // Chooses a company for side 1 (origin) or 2 (destination) and lists its years.
     bool openCompany(int side, const QString &caption, db::Connection &connection, QLabel *label, QComboBox *years);
     int selectedYear(QComboBox *years) const;
+    void fitToScreen();
 
     AppState &m_state;
     Prompter &m_prompter;
@@ -51,4 +52,5 @@ private:
     QWidget *m_NewYear;
     QPushButton *m_BtnImport;
     QProgressBar *m_PBar;
+    int m_shown = -1; // which panels are shown, to fit the dialog when that changes
 };
