@@ -175,4 +175,35 @@ TEST_F(ConceptListStored, DeletingAnAccountThatAListNamesIsRefusedNamingTheList)
     EXPECT_EQ(DeleteAccount(tr, u"1.1.4.12"_s), std::nullopt);
 }
 
+// Another party's remembered lines and a template's lines keep account codes too: an account
+// they name is not deleted; a party's own memory goes with it.
+TEST_F(ConceptListStored, DeletingAnAccountThatRememberedOrTemplateLinesNameIsRefusedNamingThem)
+{
+    exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, 'Fletes a pagar', 1, 0)"_s,
+         {DottedToCode(u"2.1.1.9"_s)});
+    exec(u"update cuentas set ultimasi = ? where cod = ?"_s,
+         {u"00000000000C|2.1.8.1|Total|12100|||~02100000000D|1.1.6.1|Neto1|10000|||~"
+          "04121030000D|0002000100010009|Fletes|300|||~"_s,
+          DottedToCode(u"2.1.8.1"_s)});
+    exec(u"insert into tipasi (descrip) values ('Sueldos')"_s);
+    exec(u"insert into tippase (idtipasi, cod, dh, concepto) values ((select max(id) from tipasi), ?, 'D', 'Sueldo')"_s,
+         {DottedToCode(u"1.1.4.3"_s)});
+    const QString prefix = u"La cuenta no se puede borrar por figurar en "_s;
+    const struct { const char16_t *code, *refusal; } cases[] = {
+        {u"1.1.6.1", u"el último comprobante de 2.1.8.1 Proveedores Varios."},
+        {u"2.1.1.9", u"el último comprobante de 2.1.8.1 Proveedores Varios."}, // named in stored form
+        {u"1.1.4.3", u"el asiento tipo Sueldos."},
+    };
+    db::Transaction tr = begin();
+    for (const auto &c : cases) {
+        const QString code = str(c.code);
+        EXPECT_EQ(DeleteAccount(tr, code).value_or(QString()), prefix + str(c.refusal)) << code.toStdString();
+        EXPECT_EQ(RemoveLevel(tr, code).value_or(QString()), prefix + str(c.refusal)) << code.toStdString();
+        EXPECT_EQ(count(u"select count(*) from cuentas where cod = ?"_s, {DottedToCode(code)}), 1) << code.toStdString();
+    }
+    // The party whose memory names itself, and an account nothing names, still go.
+    EXPECT_EQ(DeleteAccount(tr, u"2.1.8.1"_s), std::nullopt);
+    EXPECT_EQ(DeleteAccount(tr, u"1.1.4.12"_s), std::nullopt);
+}
+
 } // namespace
