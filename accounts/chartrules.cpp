@@ -4,6 +4,7 @@
 #include "accounts/accountlookups.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "entries/templateentry.h"
 #include "vat/conceptlist.h"
 #include "vat/voucher.h"
 
@@ -67,6 +68,17 @@ void moveCodes(db::Transaction &tr, const QString &from, const QString &to, int 
     RecodeConceptLists(tr, from, to, length);
 }
 
+// What else keeps an account's code and would be left naming no account: the concept lists,
+// the other parties' remembered lines, the templates' lines.
+std::optional<QString> namedElsewhereRefusal(db::Transaction &tr, const QString &code)
+{
+    if (std::optional<QString> refusal = ConceptListDeletionRefusal(tr, code))
+        return refusal;
+    if (std::optional<QString> refusal = RememberedLinesDeletionRefusal(tr, code))
+        return refusal;
+    return TemplateLinesDeletionRefusal(tr, code);
+}
+
 } // namespace
 
 std::optional<QString> CheckNewAccount(db::Transaction &tr, const QString &dotted, bool posting)
@@ -99,7 +111,7 @@ std::optional<QString> DeletionRefusal(db::Transaction &tr, const QString &dotte
         return u"La cuenta no se puede borrar por tener subcuentas."_s;
     if (countOf(tr, u"select count(id) from pases where cod = ?"_s, {code}) > 0)
         return kHasMovements;
-    return ConceptListDeletionRefusal(tr, code);
+    return namedElsewhereRefusal(tr, code);
 }
 
 std::optional<QString> DeleteAccount(db::Transaction &tr, const QString &dotted)
@@ -146,7 +158,7 @@ std::optional<QString> RemoveLevel(db::Transaction &tr, const QString &dotted)
     // The account goes: its own lines would be left without an account.
     if (countOf(tr, u"select count(id) from pases where cod = ?"_s, {account->code}) > 0)
         return kHasMovements;
-    if (std::optional<QString> refusal = ConceptListDeletionRefusal(tr, account->code))
+    if (std::optional<QString> refusal = namedElsewhereRefusal(tr, account->code))
         return refusal;
 
     const QString own = account->code;

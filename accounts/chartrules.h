@@ -13,8 +13,8 @@ namespace db { class Transaction; }
 // of 1 to 9999 is refused before anything else); nothing when it may.
 std::optional<QString> CheckNewAccount(db::Transaction &tr, const QString &dotted, bool posting);
 
-// Why an account may not be deleted (it has sub-accounts or journal lines, or a concept list
-// names it); nothing when it may.
+// Why an account may not be deleted (it has sub-accounts or journal lines, or a concept list,
+// another party's remembered lines or a template's line names it); nothing when it may.
 std::optional<QString> DeletionRefusal(db::Transaction &tr, const QString &dotted);
 // Deletes an account that may be deleted; otherwise gives the reason.
 std::optional<QString> DeleteAccount(db::Transaction &tr, const QString &dotted);

@@ -69,6 +69,17 @@ void DeleteTemplate(db::Transaction &tr, int templateId)
     tr.exec(u"delete from tipasi where id = ?"_s, {templateId});
 }
 
+std::optional<QString> TemplateLinesDeletionRefusal(db::Transaction &tr, const QString &code)
+{
+    const QString stored = DottedToCode(CodeToDotted(code.trimmed()));
+    db::Statement s = tr.query(u"select first 1 t.descrip from tippase p join tipasi t on t.id = p.idtipasi "
+                               "where p.cod = ? order by t.descrip"_s,
+                               {stored});
+    if (!s.next())
+        return std::nullopt;
+    return u"La cuenta no se puede borrar por figurar en el asiento tipo "_s + s.text(0).trimmed() + u'.';
+}
+
 SlotTotals RecalcSlotTotals(const QList<TemplateSlot> &slots)
 {
     SlotTotals totals;

@@ -41,6 +41,9 @@ std::optional<QString> TemplateNameRefusal(const QString &name);
 std::optional<QString> SaveTemplate(db::Transaction &tr, EntryTemplate &entryTemplate);
 // Entries typed on the template keep its id.
 void DeleteTemplate(db::Transaction &tr, int templateId);
+// Why an account may not be deleted because a template's line names it (the first template by
+// name); nothing when none does. `code` in either form.
+std::optional<QString> TemplateLinesDeletionRefusal(db::Transaction &tr, const QString &code);
 
 // One slot of the template entry editor.
 struct TemplateSlot

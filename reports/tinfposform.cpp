@@ -87,26 +87,27 @@ report::BandReport::Result layPart(const Table &t, const tReportConf &conf, cons
         return t.amounts.value(i) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
     };
 
-    // A table under a block of its own has its headings under the block, not atop the page.
     const int encaLine = height(enca);
     const int headingLines = t.groups.isEmpty() ? 1 : 2;
-    Band *header = nullptr;
-    int top = 0;
+    auto addHeadings = [&](Band &header, int top) {
+        for (const auto &[first, span, text] : t.groups) {
+            const QRect r = columns[first].united(columns[first + span - 1]);
+            header.addText(QRect(r.left(), top, r.width(), encaLine), text, enca, Qt::AlignCenter);
+        }
+        top += (headingLines - 1) * encaLine;
+        for (int i = 0; i < t.headings.size(); ++i)
+            header.addText(QRect(columns[i].left(), top, columns[i].width(), encaLine), t.headings[i], enca, align(i));
+    };
+    Band &columnHeader = frame.columnHeader(headingLines * encaLine);
+    addHeadings(columnHeader, 0);
     if (t.above) {
+        // A table under a block of its own has its headings under the block on the part's first
+        // page, and atop the pages that continue it.
         t.above(part.title, frame);
-        header = &part.title;
-        top = part.title.height;
+        addHeadings(part.title, part.title.height);
         part.title.height += headingLines * encaLine;
-    } else {
-        header = &frame.columnHeader(headingLines * encaLine);
+        columnHeader.beforePrint = [pages = 0]() mutable { return ++pages > 1; };
     }
-    for (const auto &[first, span, text] : t.groups) {
-        const QRect r = columns[first].united(columns[first + span - 1]);
-        header->addText(QRect(r.left(), top, r.width(), encaLine), text, enca, Qt::AlignCenter);
-    }
-    top += (headingLines - 1) * encaLine;
-    for (int i = 0; i < t.headings.size(); ++i)
-        header->addText(QRect(columns[i].left(), top, columns[i].width(), encaLine), t.headings[i], enca, align(i));
 
     qsizetype row = -1;
     part.detail.height = height(body);
@@ -206,20 +207,27 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
                                                  const report::BandReport::Control &control)
 {
     ApplyPageSettings(report, m_conf);
+    auto stage = [&control](const QString &message) {
+        if (control.stage)
+            control.stage(message);
+    };
     TTipCompro salesTypes, purchaseTypes;
     salesTypes.LoadTypes(tr, true);
     purchaseTypes.LoadTypes(tr, false);
 
+    stage(u"Procesando Ventas..."_s);
     const VatPositionTypes sales = LoadVatPositionTypes(tr, true, m_yearId, m_month, salesTypes);
     if (layPart(typesTable(u"VENTAS"_s, sales), m_conf, m_company, document, control, report)
         == report::BandReport::Result::Cancelled)
         return report::BandReport::Result::Cancelled;
 
+    stage(u"Procesando Compras..."_s);
     const VatPositionTypes purchases = LoadVatPositionTypes(tr, false, m_yearId, m_month, purchaseTypes);
     if (layPart(typesTable(u"COMPRAS"_s, purchases), m_conf, m_company, document, control, report)
         == report::BandReport::Result::Cancelled)
         return report::BandReport::Result::Cancelled;
 
+    stage(u"Procesando Resumen..."_s);
     m_position = ComputeVatPosition(SumVatPositionTypes(sales), SumVatPositionTypes(purchases), m_credits);
     std::array<Cents, 4> vatSums{};
     Table position = detailTable(tr, u"select * from pPosPerC(?, ?)"_s, m_yearId, m_month, true,
@@ -267,12 +275,14 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
     if (layPart(position, m_conf, m_company, document, control, report) == report::BandReport::Result::Cancelled)
         return report::BandReport::Result::Cancelled;
 
+    stage(u"Procesando Ingresos Brutos(1)..."_s);
     std::array<Cents, 4> ibSums{};
     const Table ib = detailTable(tr, u"select * from pPosIB(?, ?)"_s, m_yearId, m_month, false,
                                  u"DETALLE DE RETENCIONES Y PERCEPCIONES DE INGRESOS BRUTOS"_s, ibSums);
     if (layPart(ib, m_conf, m_company, document, control, report) == report::BandReport::Result::Cancelled)
         return report::BandReport::Result::Cancelled;
 
+    stage(u"Procesando Ingresos Brutos(2)..."_s);
     Table rates;
     rates.title = u"INGRESOS BRUTOS POR ALICUOTA"_s;
     rates.headings = {u"PROVINCIA"_s, u"ALICUOTA"_s, u"NETO"_s, u"I.BRUTOS"_s, u"RETENC."_s, u"PERCEP"_s, u"A PAGAR"_s};
@@ -318,5 +328,8 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
                           format(general[2], mask), format(general[3], mask), format(general[4], mask)});
     rates.rows.push_back({u"PERCEP. COMPRAS. . . . . . "_s, {}, {}, {}, {}, {}, format(-perceived, mask)});
     rates.totals = {u"TOTAL A PAGAR"_s, {}, {}, {}, {}, {}, toPay.format(u",0.00;-0.00")};
-    return layPart(rates, m_conf, m_company, document, control, report);
+    const report::BandReport::Result result = layPart(rates, m_conf, m_company, document, control, report);
+    if (result == report::BandReport::Result::Finished)
+        stage(u"Procesando Informe..."_s);
+    return result;
 }

@@ -253,6 +253,10 @@ std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v);
 // The voucher of an entry; id 0 when there is none.
 Voucher LoadVoucher(db::Transaction &tr, int entryId);
 
+// Why an account may not be deleted because another party's remembered lines (`ultimasi`) name
+// it; nothing when none do. A party's own memory goes with it. `code` in either form.
+std::optional<QString> RememberedLinesDeletionRefusal(db::Transaction &tr, const QString &code);
+
 // An account recode in what vouchers keep as text: the stored lines' texts (`pases.ivadata`)
 // and the parties' remembered lines (`cuentas.ultimasi`). Runs before the lines' own codes move.
 void RecodeVoucherTexts(db::Transaction &tr, const QString &from, const QString &to, int length = 0);

@@ -8,6 +8,8 @@
 #include "entries/fiscalyear.h"
 #include "entries/journalentry.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 std::optional<PartyChoice> ChooseParty(db::Transaction &tr, bool sales, const QString &code)
@@ -361,4 +363,23 @@ void RecodeVoucherTexts(db::Transaction &tr, const QString &from, const QString 
     // Remembered lines name any accounts, in dotted form.
     recodeTexts(tr, u"select id, ultimasi from cuentas where coalesce(ultimasi, '') <> ''"_s, {},
                 u"update cuentas set ultimasi = ? where id = ?"_s, from, to, length);
+}
+
+std::optional<QString> RememberedLinesDeletionRefusal(db::Transaction &tr, const QString &code)
+{
+    const QString stored = storedCode(code);
+    // Remembered lines name accounts in dotted form, so the code cannot be matched in the query.
+    for (db::Statement s = tr.query(u"select cod, cuenta, ultimasi from cuentas where coalesce(ultimasi, '') <> '' "
+                                    "and cod <> ? order by cod"_s,
+                                    {stored});
+         s.next();) {
+        const QList<VoucherLine> lines = ParseVoucherLines(s.text(2));
+        const bool names = std::any_of(lines.cbegin(), lines.cend(), [&stored](const VoucherLine &l) {
+            return IsValidAccountCode(l.account.trimmed()) && storedCode(l.account) == stored;
+        });
+        if (names)
+            return u"La cuenta no se puede borrar por figurar en el último comprobante de "_s
+                   + CodeToDotted(s.text(0).trimmed()) + u' ' + s.text(1).trimmed() + u'.';
+    }
+    return std::nullopt;
 }

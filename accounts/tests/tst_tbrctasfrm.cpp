@@ -11,6 +11,8 @@
 #include "app/permissions.h"
 #include "testsupport/scriptedprompter.h"
 #include "db/statement.h"
+#include "entries/templateentry.h"
+#include "entries/ui/tedasi2form.h"
 #include "testsupport/modalscript.h"
 
 #include <QApplication>
@@ -320,4 +322,63 @@ TEST_F(BrowserWindow, LedgerRowsEntryIsDeletedFromTheLedgerView)
     db::Transaction tr = begin();
     EXPECT_EQ(count(tr, u"select count(*) from asientos where id = ?"_s, {entry}), 0);
     EXPECT_EQ(count(tr, u"select count(*) from pases where idasi = ?"_s, {entry}), 0);
+}
+
+// An entry typed on a template changes, from the ledger view, in the template editor; the ledger
+// then shows what was stored.
+TEST_F(BrowserWindow, LedgerRowsTemplateEntryChangesInTheTemplateEditor)
+{
+    const QString caja = DottedToCode(u"1.1.1.1"_s), banco = DottedToCode(u"1.1.1.2"_s);
+    TemplateEntry entry;
+    {
+        db::Transaction tr = begin();
+        tr.exec(u"insert into ejerc (id, descrip, fech1, fech2, activ) values (1, '2026', '2026-01-01', '2026-12-31', '+')"_s);
+        EntryTemplate deposit{0, u"Depósito"_s, {{banco, u"D"_s, u"Al banco"_s}, {caja, u"C"_s, u"De caja"_s}}};
+        ASSERT_EQ(SaveTemplate(tr, deposit), std::nullopt);
+        entry.yearId = 1;
+        entry.idtip = deposit.id;
+        entry.fecha = QDate(2026, 1, 15);
+        entry.descrip = u"Depósito enero"_s;
+        entry.slots = TemplateSlots(deposit);
+        entry.slots[0].amount = entry.slots[1].amount = Cents(50000);
+        ASSERT_EQ(StoreTemplateEntry(tr, entry), std::nullopt);
+        tr.commit();
+    }
+    auto w = open(-1, 1);
+    select(*w, u"1.1.1.1"_s);
+    w->RefreshAccountDetails();
+    auto *ledger = child<QTableWidget>(w.get(), "GridMayor");
+    ASSERT_EQ(ledger->rowCount(), 1);
+    ledger->setCurrentCell(0, 3);
+    QString title, chosen;
+    ModalScript script({[&](QWidget *modal) {
+        ASSERT_NE(qobject_cast<TEdAsi2Form *>(modal), nullptr);
+        title = modal->windowTitle();
+        chosen = child<QPushButton>(modal, "BtnTipAsi")->text();
+        for (const char *name : {"EdImp1", "EdImp2"}) {
+            auto *amount = child<QLineEdit>(modal, name);
+            amount->setFocus();
+            amount->selectAll();
+            QTest::keyClicks(amount, u"750"_s);
+            QTest::keyClick(amount, Qt::Key_Tab);
+        }
+        click(modal, "BtAceptar");
+    }});
+    click(w.get(), "BtModAsi");
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(title, u"Modificar Asiento");
+    EXPECT_EQ(chosen, u"Depósito");
+    EXPECT_TRUE(m_prompter.messages().isEmpty()) << m_prompter.messages().join(u'/').toStdString();
+
+    db::Transaction tr = begin();
+    EXPECT_EQ(count(tr, u"select cast(imp as bigint) from asientos where id = ? and idtip = ? and npas = 2"_s,
+                    {entry.id, entry.idtip}),
+              75000);
+    EXPECT_EQ(count(tr, u"select count(*) from pases where idasi = ? and imp = 75000"_s, {entry.id}), 2);
+    // The ledger was read again: its row carries the new amount.
+    ASSERT_EQ(ledger->rowCount(), 1);
+    QStringList cells;
+    for (int c = 0; c < ledger->columnCount(); ++c)
+        cells << (ledger->item(0, c) ? ledger->item(0, c)->text() : QString());
+    EXPECT_TRUE(cells.contains(u"750,00"_s)) << cells.join(u'|').toStdString();
 }

@@ -41,6 +41,9 @@ public:
         // false cancels. The window's version processes events and updates its gauge.
         std::function<bool(const Progress &)> progress;
         int intervalMs = 100;
+        // Told what a report of several parts starts laying out ("Procesando Ventas...");
+        // the wait window shows it.
+        std::function<void(const QString &)> stage;
     };
 
     enum class Result { Finished, Cancelled };

@@ -66,6 +66,26 @@ TEST_F(QueryWindows, TheDialogListsAndDescribesTheSubjectsDefinitions)
     EXPECT_EQ(child<QLabel>(*d, u"LFilter"_s)->text(), u"Se listarán todos los registros"_s);
 }
 
+// The list takes the focus back from anything but the three texts.
+TEST_F(QueryWindows, TheFocusReturnsToTheListUnlessATextHasIt)
+{
+    auto d = dialog(u"Compras"_s);
+    auto *list = child<QListWidget>(*d, u"lb1"_s);
+    ASSERT_TRUE(d->focusTimer()->isActive());
+    const struct { const char16_t *name; bool keeps; } cases[] = {
+        {u"EdTitulo", true}, {u"EdSubtitulo", true}, {u"EdPie", true},
+        {u"chkFiltro", false}, {u"btEdEmpre", false}, {u"mColumns", false},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        auto *w = child<QWidget>(*d, name);
+        w->setFocus();
+        ASSERT_EQ(d->focusWidget(), w) << name.toStdString();
+        d->Timer1Timer();
+        EXPECT_EQ(d->focusWidget(), c.keeps ? w : static_cast<QWidget *>(list)) << name.toStdString();
+    }
+}
+
 TEST_F(QueryWindows, TheManagerIsRefusedFromLevelTwo)
 {
     m_state.CurrentUserLevel = RefusedFromLevel(Command::ReportManager);

@@ -167,4 +167,57 @@ TEST(DemoCompany, VatBooksAddUpToTheStoredLinesAndAreWritten)
         EXPECT_TRUE(text.contains(t)) << t.toStdString();
 }
 
+// The position tells the wait window which part it lays out, and a part that goes on to another
+// page shows its column headings atop it.
+TEST(DemoCompany, PositionSaysItsPartsAndHeadsThePagesThatContinueOne)
+{
+    testsupport::TempWorkFolder work;
+    const db::ConnectionParams params{testsupport::copyTemplate(work.path(), "demo0.fdb")};
+    db::Transaction tr = db::OpenCompanyConnection(params);
+    const CompanyData company = LoadCompanyData(tr);
+    // The month with the most VAT withholdings and perceptions.
+    db::Statement busiest = tr.query(u"select first 1 m.idej, m.mes from (select distinct idej, mes from asientos "
+                                     "where clas in (1, 2)) m order by (select count(*) from pPosPerC(m.idej, m.mes)) "
+                                     "desc"_s);
+    ASSERT_TRUE(busiest.next());
+    const int year = int(busiest.integer(0)), month = int(busiest.integer(1));
+    const QString debit = u"Débito Fiscal  . . . . . . . . . . . . . . . . ."_s;
+
+    // Pages just short enough that the detail under the position's lines goes on to the next page.
+    report::PageDocument doc;
+    QStringList stages;
+    QList<int> partPages;
+    for (int largo = 100; largo <= 260 && partPages.size() < 2; largo += 2) {
+        tReportConf conf = reporttest::smallPages();
+        conf.largo = largo;
+        TInfPosForm position(conf, company, year, month, {});
+        doc = report::PageDocument();
+        stages.clear();
+        report::BandReport::Control control;
+        control.stage = [&stages](const QString &message) { stages << message; };
+        ASSERT_EQ(position.generate(tr, doc, control), report::BandReport::Result::Finished);
+        partPages.clear();
+        for (int page = 1; page <= doc.pageCount(); ++page)
+            if (reporttest::pageTexts(doc, page).contains(u"POSICION IVA DEL MES"_s))
+                partPages << page;
+        // The lines and the headings under them whole on the part's first page.
+        const QStringList first = partPages.isEmpty() ? QStringList() : reporttest::pageTexts(doc, partPages[0]);
+        if (!first.contains(debit) || !first.contains(u"PROVEEDOR / CLIENTE"_s))
+            partPages.clear();
+    }
+    EXPECT_EQ(stages, (QStringList{u"Procesando Ventas..."_s, u"Procesando Compras..."_s, u"Procesando Resumen..."_s,
+                                   u"Procesando Ingresos Brutos(1)..."_s, u"Procesando Ingresos Brutos(2)..."_s,
+                                   u"Procesando Informe..."_s}));
+    ASSERT_GE(partPages.size(), 2) << "no page length splits the position part";
+    const QStringList first = reporttest::pageTexts(doc, partPages[0]);
+    EXPECT_EQ(first.count(u"PROVEEDOR / CLIENTE"_s), 1);
+    for (qsizetype i = 1; i < partPages.size(); ++i) {
+        const QStringList next = reporttest::pageTexts(doc, partPages[i]);
+        EXPECT_FALSE(next.contains(debit));
+        for (const QString &heading : {u"FECHA"_s, u"TIPO NRO FACT"_s, u"PROVEEDOR / CLIENTE"_s, u"COMPRAS"_s,
+                                       u"VENTAS"_s, u"RET.IVA"_s})
+            EXPECT_TRUE(next.contains(heading)) << heading.toStdString() << " on page " << partPages[i];
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "reports/tests/reporttesthelpers.h"
 #include "reports/ui/reportcommands.h"
 #include "reports/ui/tdlgivaform.h"
+#include "reports/ui/temiprintercombobox.h"
 #include "reports/ui/tfdlginfpos.h"
 #include "testsupport/scriptedprompter.h"
 
@@ -141,6 +142,28 @@ TEST_F(VatWindows, PositionNeedsActivitiesAndPrintsWithItsOwnPageSettings)
     commands.ReportVatPosition();
     EXPECT_TRUE(shown);
     EXPECT_EQ(m_prompter.notices().size(), 1);
+}
+
+// The printer chosen in the position's dialog is the one its settings print with, and kept.
+TEST_F(VatWindows, PositionPrintsOnThePrinterChosenInItsDialog)
+{
+    ReportCommands commands(m_state, m_prompter, nullptr);
+    m_state.companyData.Actividades = u"101010 202020 "_s;
+    whenModal<TFDlgInfPos>([&](TFDlgInfPos &dialog) {
+        auto *printers = child<TEmiPrinterComboBox>(dialog, u"CbImpresora"_s);
+        printers->fill({u"Oficina"_s, u"Contaduría"_s}, {u"Contaduría"_s}, u"Oficina"_s);
+        EXPECT_EQ(printers->currentText(), u"Oficina"_s);
+        printers->setCurrentIndex(1);
+        click(dialog, u"BtPDF"_s);
+    });
+    m_prompter.answerSaveFile(QString()); // the file name is not given: nothing is written
+    commands.ReportVatPosition();
+    EXPECT_EQ(commands.settings().conf.PrnIndex, 1);
+    EXPECT_EQ(commands.settings().conf.PrnName, u"Contaduría"_s);
+    ReportSettings stored;
+    stored.LoadReportSettings(u"PosicionIva"_s);
+    EXPECT_EQ(stored.conf.PrnIndex, 1);
+    EXPECT_EQ(stored.conf.PrnName, u"Contaduría"_s);
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -110,6 +111,21 @@ TDlgComproFrm::TDlgComproFrm(AppState &state, ReportSettings &settings, Prompter
     layout->addLayout(texts);
     layout->addLayout(buttons);
     resize(860, 560);
+
+    // The list keeps the focus, so the arrow keys choose a report whatever was clicked last.
+    m_Timer1 = new QTimer(this);
+    m_Timer1->setObjectName(u"Timer1"_s);
+    m_Timer1->setInterval(500);
+    connect(m_Timer1, &QTimer::timeout, this, &TDlgComproFrm::Timer1Timer);
+    m_Timer1->start();
+}
+
+void TDlgComproFrm::Timer1Timer()
+{
+    QWidget *focused = focusWidget();
+    if (focused == m_lb1 || focused == m_EdTitulo || focused == m_EdSubtitulo || focused == m_EdPie)
+        return;
+    m_lb1->setFocus();
 }
 
 QString TDlgComproFrm::selectedName() const

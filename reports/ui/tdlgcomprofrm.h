@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QTimer;
 
 // "Definición de Informes": picks a report definition of the subject, describes it, opens the
 // manager and prints the chosen definition to any output, staying open between runs.
@@ -32,6 +33,9 @@ public:
     // nothing was output.
     bool run(ReportOutput output);
     void BtConfigurarClick();
+    // Gives the focus back to the list unless one of the three texts has it.
+    void Timer1Timer();
+    QTimer *focusTimer() const { return m_Timer1; }
 
     const QuerySubject &subject() const { return m_subject; }
 
@@ -53,4 +57,5 @@ private:
     QLabel *m_LFilter, *m_lOrder;
     QCheckBox *m_chkFiltro, *m_chkOrden;
     QLineEdit *m_EdTitulo, *m_EdSubtitulo, *m_EdPie;
+    QTimer *m_Timer1;
 };

@@ -4,6 +4,8 @@
 #include "app/helpers.h"
 #include "app/prompter.h"
 #include "controls/storerunner.h"
+#include "reports/reportsettings.h"
+#include "reports/ui/temiprintercombobox.h"
 #include "vat/conceptlist.h"
 #include "vat/vatbook.h"
 
@@ -87,6 +89,16 @@ TFDlgInfPos::TFDlgInfPos(const ReportDialogContext &context, QWidget *parent)
     form->addRow(u"Crédito fiscal Dto. 814:"_s, m_Ed3);
     body()->addWidget(credits);
 
+    auto *printer = new QGroupBox(u"Impresora"_s, this);
+    m_CbImpresora = new TEmiPrinterComboBox(printer);
+    m_CbImpresora->setObjectName(u"CbImpresora"_s);
+    const int stored = m_context.report.conf.PrnIndex;
+    if (stored >= 0 && stored < m_CbImpresora->count())
+        m_CbImpresora->setCurrentIndex(stored);
+    auto *printerLayout = new QVBoxLayout(printer);
+    printerLayout->addWidget(m_CbImpresora);
+    body()->addWidget(printer);
+
     if (auto *preview = findChild<QPushButton *>(u"BtVistaPrevia"_s))
         preview->setDefault(true);
     connect(m_EdMes, &QDateEdit::dateChanged, this, &TFDlgInfPos::EdMesChange);
@@ -132,6 +144,15 @@ void TFDlgInfPos::EdMesExit()
 {
     if (m_EdSubtitulo->text().trimmed().isEmpty())
         m_EdSubtitulo->setText(u"Periodo : "_s + m_EdMes->text());
+}
+
+void TFDlgInfPos::storeOptions()
+{
+    // Without printers the settings keep theirs.
+    if (m_CbImpresora->currentIndex() < 0)
+        return;
+    m_context.report.conf.PrnIndex = m_CbImpresora->currentIndex();
+    m_context.report.conf.PrnName = m_CbImpresora->printerName();
 }
 
 void TFDlgInfPos::closing()

@@ -4,6 +4,7 @@
 #include "vat/vatposition.h"
 
 class QDateEdit;
+class TEmiPrinterComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -24,10 +25,13 @@ public:
     void EdMesExit();
 
 protected:
+    // The printer chosen goes into the report's settings, which "Imprimir" prints with.
+    void storeOptions() override;
     void closing() override;
 
 private:
     QDateEdit *m_EdMes;
     QLineEdit *m_Ed1, *m_Ed2, *m_Ed3;
     QLabel *m_lColsv, *m_lColsc;
+    TEmiPrinterComboBox *m_CbImpresora;
 };

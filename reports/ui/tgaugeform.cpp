@@ -59,6 +59,10 @@ report::BandReport::Control TGaugeForm::reportControl()
         QCoreApplication::processEvents();
         return !m_cancelled;
     };
+    control.stage = [this](const QString &message) {
+        setMessage(message);
+        QCoreApplication::processEvents();
+    };
     return control;
 }
 

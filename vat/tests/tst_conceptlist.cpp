@@ -150,19 +150,37 @@ TEST_F(ConceptListStored, ARecodeThatIsRolledBackLeavesTheListsAlone)
     EXPECT_EQ(text(u"select ccodlist from empresa"_s), list);
 }
 
-TEST_F(ConceptListStored, DeletingAnAccountThatAListNamesIsRefusedNamingTheList)
+// Concept lists, other parties' remembered lines and templates' lines keep account codes too:
+// an account they name is not deleted, and the refusal says where it is named. A party's own
+// memory goes with it.
+TEST_F(ConceptListStored, DeletingAnAccountNamedInAListOrInRememberedOrTemplateLinesIsRefused)
 {
-    exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, 'Fletes a pagar', 1, 0)"_s,
-         {DottedToCode(u"2.1.1.9"_s)});
+    const struct { const char16_t *code, *name; } accounts[] = {
+        {u"2.1.1.9", u"Fletes a pagar"}, {u"2.1.1.91", u"Anticipos"}, {u"2.1.1.92", u"Acarreos"},
+        {u"2.1.1.93", u"Sueldos a pagar"}, {u"2.1.1.94", u"Transportes Sur"},
+    };
+    for (const auto &a : accounts)
+        exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, ?, 1, 0)"_s, {DottedToCode(str(a.code)), str(a.name)});
     exec(u"update empresa set ccodlist = 'C0002000100080001|||D1.1.4.3|||||||||', vcodlist = '|||C2.1.3.1|||||||||'"_s);
     exec(u"update cuentas set codlist = '||D1.1.6.1||||||||D0002000100010009||' where cod = ?"_s,
          {DottedToCode(u"2.1.8.1"_s)});
-    const QString prefix = u"La cuenta no se puede borrar por figurar en la lista de conceptos "_s;
+    // The party's last voucher names itself, one account dotted and one in stored form.
+    exec(u"update cuentas set ultimasi = ? where cod = ?"_s,
+         {u"00000000000C|2.1.1.94|Total|12100|||~02100000000D|2.1.1.91|Neto1|10000|||~"
+          "04121030000D|0002000100010092|Acarreos|300|||~"_s,
+          DottedToCode(u"2.1.1.94"_s)});
+    exec(u"insert into tipasi (descrip) values ('Sueldos')"_s);
+    exec(u"insert into tippase (idtipasi, cod, dh, concepto) values ((select max(id) from tipasi), ?, 'C', 'Neto')"_s,
+         {DottedToCode(u"2.1.1.93"_s)});
+    const QString prefix = u"La cuenta no se puede borrar por figurar en "_s;
     const struct { const char16_t *code, *refusal; } cases[] = {
-        {u"1.1.4.3", u"de compras de la empresa."},
-        {u"2.1.3.1", u"de ventas de la empresa."},
-        {u"1.1.6.1", u"de 2.1.8.1 Proveedores Varios."},
-        {u"2.1.1.9", u"de 2.1.8.1 Proveedores Varios."}, // named in stored form
+        {u"1.1.4.3", u"la lista de conceptos de compras de la empresa."},
+        {u"2.1.3.1", u"la lista de conceptos de ventas de la empresa."},
+        {u"1.1.6.1", u"la lista de conceptos de 2.1.8.1 Proveedores Varios."},
+        {u"2.1.1.9", u"la lista de conceptos de 2.1.8.1 Proveedores Varios."}, // named in stored form
+        {u"2.1.1.91", u"el último comprobante de 2.1.1.94 Transportes Sur."},
+        {u"2.1.1.92", u"el último comprobante de 2.1.1.94 Transportes Sur."}, // named in stored form
+        {u"2.1.1.93", u"el asiento tipo Sueldos."},
     };
     db::Transaction tr = begin();
     for (const auto &c : cases) {
@@ -171,7 +189,8 @@ TEST_F(ConceptListStored, DeletingAnAccountThatAListNamesIsRefusedNamingTheList)
         EXPECT_EQ(RemoveLevel(tr, code).value_or(QString()), prefix + str(c.refusal)) << code.toStdString();
         EXPECT_EQ(count(u"select count(*) from cuentas where cod = ?"_s, {DottedToCode(code)}), 1) << code.toStdString();
     }
-    // An account no list names still goes.
+    // The party whose memory names itself, and an account nothing names, still go.
+    EXPECT_EQ(DeleteAccount(tr, u"2.1.1.94"_s), std::nullopt);
     EXPECT_EQ(DeleteAccount(tr, u"1.1.4.12"_s), std::nullopt);
 }
 

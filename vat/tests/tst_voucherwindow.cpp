@@ -543,4 +543,43 @@ TEST_F(VoucherWindow, BrowserDuplicatesAVoucherAsANewOne)
         EXPECT_EQ(copyLines[i].section(u',', 0, 2), sourceLines[i].section(u',', 0, 2)) << i;
 }
 
+// A recalculation writes the concept list's accounts into the rows that have none; an account
+// chosen on a row stays.
+TEST_F(VoucherWindow, RecalculationFillsRowsWithoutAccountFromTheConceptList)
+{
+    exec(u"update empresa set ccodlist = 'C2.1.8.1||D1.1.6.1|D1.1.4.3|D1.1.4.12||||||||'"_s);
+    // The provider's last voucher named no accounts on its net and VAT lines.
+    exec(u"update cuentas set ultimasi = ? where cod = ?"_s,
+         {u"00000000000C||Total|0|||~02100000000D||Neto1|0|||~03110210010D||IVA1|0|||~"_s,
+          DottedToCode(u"2.1.8.1"_s)});
+    TCompro2Form w(m_state, m_prompter, false, m_year, 0);
+    w.show();
+    usePicker(w);
+    QTest::keyClick(&w, Qt::Key_F2);
+    auto *net = child<QPushButton>(&w, u"lCtaNeto1"_s);
+    auto *vat = child<QPushButton>(&w, u"lCtaIva1"_s);
+    auto *conceptAccount = child<QPushButton>(&w, u"lCta1Concept1"_s);
+    EXPECT_EQ(vat->text().trimmed(), u"...");
+    m_accounts = {u"1.1.1.1"_s};
+    QTest::mouseClick(net, Qt::LeftButton);
+    chooseItem(child<QComboBox>(&w, u"cb1Grav1"_s), 1);
+    EXPECT_EQ(conceptAccount->text().trimmed(), u"...");
+    typeEnter(&w, u"EdImpTotal"_s, u"121,00"_s);
+    ASSERT_TRUE(w.recalcTimer()->isActive());
+    w.Recalculate();
+
+    EXPECT_TRUE(net->text().startsWith(u"1.1.1.1 "_s)) << net->text().toStdString();
+    EXPECT_TRUE(vat->text().startsWith(u"1.1.4.3 "_s)) << vat->text().toStdString();
+    EXPECT_TRUE(conceptAccount->text().startsWith(u"1.1.4.12 "_s)) << conceptAccount->text().toStdString();
+    EXPECT_TRUE(child<QPushButton>(&w, u"lCtaTotal"_s)->text().startsWith(u"2.1.8.1 "_s));
+    EXPECT_EQ(w.voucher().groups[0].net.account, u"1.1.1.1");
+    EXPECT_EQ(w.voucher().groups[0].vat.account, u"1.1.4.3");
+    EXPECT_EQ(w.voucher().concepts[0].account, u"1.1.4.12");
+    // The amounts worked out stay as they were.
+    EXPECT_EQ(field(&w, u"EdImpNeto1"_s), u"100,00");
+    EXPECT_EQ(field(&w, u"EdImpIva1"_s), u"21,00");
+    // A row whose kind the list gives no account stays without one ("..." stands for none).
+    EXPECT_EQ(child<QPushButton>(&w, u"lCtaExento"_s)->text().trimmed(), u"...");
+}
+
 } // namespace

@@ -642,6 +642,9 @@ void TCompro2Form::Recalculate()
             c.amount = Cents(0);
     if (m_chAutoCalc->isChecked())
         CalculateBackward(m_v, m_v.total.amount);
+    // The lines as they will be stored go back into the rows, so a row without an account shows
+    // the one the concept list in use gives it; a row's own account stays.
+    ApplyVoucherLines(m_v, BuildVoucherLines(m_v).text(), true);
     showForm();
     layoutForType();
     warnAboutMonth();
