@@ -579,7 +579,17 @@ TEST_F(VoucherWindow, RecalculationFillsRowsWithoutAccountFromTheConceptList)
     EXPECT_EQ(field(&w, u"EdImpNeto1"_s), u"100,00");
     EXPECT_EQ(field(&w, u"EdImpIva1"_s), u"21,00");
     // A row whose kind the list gives no account stays without one ("..." stands for none).
-    EXPECT_EQ(child<QPushButton>(&w, u"lCtaExento"_s)->text().trimmed(), u"...");
+    auto *exempt = child<QPushButton>(&w, u"lCtaExento"_s);
+    EXPECT_EQ(exempt->text().trimmed(), u"...");
+    // With an amount, such a row stands out: its line would not be stored.
+    auto isHighlighted = [](const QPushButton *b) { return b->styleSheet().contains(u"red"_s); };
+    EXPECT_FALSE(isHighlighted(exempt));
+    child<QCheckBox>(&w, u"chexento"_s)->setChecked(true);
+    typeEnter(&w, u"EdImpExento"_s, u"10,00"_s);
+    w.Recalculate();
+    EXPECT_TRUE(isHighlighted(exempt));
+    EXPECT_FALSE(isHighlighted(net));
+    EXPECT_FALSE(isHighlighted(vat));
 }
 
 } // namespace

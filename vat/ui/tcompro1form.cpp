@@ -190,7 +190,6 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
         m_dc[i] = FlatButton(u"dc"_s + n, this);
         m_lCta[i] = FlatButton(u"lCta"_s + n, this);
         m_lCta[i]->setMinimumWidth(210);
-        m_lCta[i]->setStyleSheet(u"text-align: left"_s);
         m_EdImp[i] = VoucherField(u"EdImp"_s + n, this);
         m_EdImp[i]->setAlignment(Qt::AlignRight);
         m_EdDet[i] = VoucherField(u"EdDet"_s + n, this);
@@ -309,7 +308,7 @@ void TCompro1Form::showForm()
         const bool has = r.choice != 0 || !r.amount.isZero();
         m_cb[i]->setCurrentIndex(qBound(0, r.choice, m_cb[i]->count() - 1));
         m_dc[i]->setText(QString(r.side));
-        m_labels.show(m_lCta[i], r.account);
+        m_labels.show(m_lCta[i], r.account, r.amount);
         // Side and account belong to a concept.
         m_dc[i]->setVisible(r.choice != 0);
         m_lCta[i]->setVisible(r.choice != 0);

@@ -466,7 +466,6 @@ TCompro2Form::Row TCompro2Form::makeRow(QWidget *parent, const QString &suffix, 
     r.side = FlatButton(u"dc"_s + suffix, parent);
     r.account = FlatButton(u"lCta"_s + suffix, parent);
     r.account->setMinimumWidth(210);
-    r.account->setStyleSheet(u"text-align: left"_s);
     r.amount = VoucherField(u"EdImp"_s + suffix, parent);
     r.amount->setAlignment(Qt::AlignRight);
     r.detail = VoucherField(u"EdDet"_s + suffix, parent);
@@ -561,7 +560,7 @@ void TCompro2Form::readForm()
 void TCompro2Form::showRow(const Row &r, const VoucherRow &v)
 {
     r.side->setText(QString(v.side));
-    m_labels.show(r.account, v.account);
+    m_labels.show(r.account, v.account, v.amount);
     r.amount->setText(amountText(v.amount));
     r.detail->setText(v.detail);
     r.resta->setChecked(v.subtract);

@@ -108,9 +108,13 @@ QStringList VoucherAccounts(const Voucher &v)
     return accounts;
 }
 
-void AccountLabels::show(QPushButton *button, const QString &code) const
+void AccountLabels::show(QPushButton *button, const QString &code, Cents amount) const
 {
     const QString dotted = code.trimmed();
+    const bool unwritten = !amount.isZero() && !IsValidAccountCode(dotted);
+    const QString style = unwritten ? u"text-align: left; color: red; font-weight: bold"_s : u"text-align: left"_s;
+    if (button->styleSheet() != style) // restyling is not free and this runs on every recalculation
+        button->setStyleSheet(style);
     if (dotted.isEmpty()) {
         button->setText(u"..."_s);
         button->setToolTip(QString());

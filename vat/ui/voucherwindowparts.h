@@ -35,14 +35,15 @@ std::optional<PartyChoice> TakeParty(AppState &state, Prompter &prompter, Vouche
 bool StoreVoucher(AppState &state, Prompter &prompter, Voucher &v, bool changing);
 
 // The account buttons of the rows: the dotted code and the account's name ("..." without an
-// account); each name is read once.
+// account); each name is read once. A row with an amount and no account stands out: its line is
+// not stored.
 class AccountLabels
 {
 public:
     // Reads, in one operation, the names of the codes not read yet.
     void learn(AppState &state, Prompter &prompter, const QStringList &codes);
     void learn(db::Transaction &tr, const QStringList &codes);
-    void show(QPushButton *button, const QString &code) const;
+    void show(QPushButton *button, const QString &code, Cents amount) const;
 
 private:
     QHash<QString, QString> m_names; // by dotted code
