@@ -8,6 +8,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace TaxRecords;
 
@@ -30,28 +33,24 @@ QString pane(qint64 cents, int width)
     return right(PaneAmount(cents), width);
 }
 
-PurchaseSalesRow readRow(const db::Statement &s)
+// "IF (tipotxt SIMILAR TO '[0-9]{1,9}')": anything else is type 0.
+int typeNumber(const QString &text)
 {
-    PurchaseSalesRow r;
-    r.fech = s.date(0);
-    r.nro1 = s.text(1).trimmed();
-    r.nro2 = s.text(2).trimmed();
-    r.clien = s.text(3);
-    r.tipdoc = s.text(4);
-    r.doc = s.text(5);
-    r.alic = {s.text(6).trimmed(), s.text(7).trimmed(), s.text(8).trimmed()};
-    r.tipo = int(s.integer(10));
-    r.tot = s.integer(11);
-    r.exento = s.integer(12);
-    r.neto = {s.integer(13), s.integer(14), s.integer(15)};
-    r.iva = {s.integer(16), s.integer(17), s.integer(18)};
-    r.impint = s.integer(19);
-    r.periva = s.integer(20);
-    r.perib = s.integer(21);
-    r.permuni = s.integer(22);
-    r.fechv = s.isNull(23) ? QDate() : s.date(23);
-    return r;
+    return text.size() >= 1 && text.size() <= 9 && IsAllDigits(text) ? text.toInt() : 0;
 }
+
+// The n-th (from 1) rate or net of a special voucher goes to group n, the fourth and later to 3.
+int groupOfOrdinal(int n)
+{
+    return qMin(n, 3) - 1;
+}
+
+struct SideLine
+{
+    int voucher;
+    int id;
+    CodedLine line;
+};
 
 // The first check a voucher fails, then the rejected types whatever was found.
 std::optional<QString> voucherCheck(const PurchaseSalesRow &row, std::optional<QString> found)
@@ -71,7 +70,7 @@ std::optional<QString> voucherCheck(const PurchaseSalesRow &row, std::optional<Q
 }
 
 void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QString &companyCuit, bool prorated,
-               PurchasesSalesPanes &p)
+               PurchasesSalesPanes &p, int &read, const std::function<void(int)> &progress)
 {
     QStringList &records = sales ? p.sales : p.purchases;
     QStringList &rates = sales ? p.salesRates : p.purchaseRates;
@@ -83,12 +82,9 @@ void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QSt
     if (!sales && !CuitCheckDigitOk(DigitsOnly(companyCuit)))
         companyRefusal = u"(CUIT Empresa MAL) "_s;
 
-    db::Statement s = tr.query(u"select fech, nro1, nro2, clien, tipdoc, doc, alic1, alic2, alic3, letra, tipo, tot, "
-                               "exento, neto1, neto2, neto3, iva1, iva2, iva3, impint, periva, perib, permuni, fechv, "
-                               "ivdata from pcyv(?, ?, ?)"_s,
-                               {sales ? 2 : 1, yearId, month});
-    while (s.next()) {
-        const PurchaseSalesRow row = readRow(s);
+    ForEachPurchaseSalesRow(tr, sales, yearId, month, [&](const PurchaseSalesRow &row) {
+        if (progress)
+            progress(++read);
         std::optional<QString> refusal = voucherCheck(row, companyRefusal);
         InfoRecords r;
         if (!refusal) {
@@ -98,7 +94,7 @@ void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QSt
         if (refusal) {
             p.errors << prefix + row.nro1 + u' ' + *refusal + Document(row) + u' ' + row.clien;
             ++sums.wrong;
-            continue;
+            return;
         }
         rates << r.rates;
         records << r.voucher;
@@ -117,7 +113,7 @@ void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QSt
         sums.vat += r.vat;
         sums.others += r.others;
         sums.total += row.tot;
-    }
+    });
 }
 
 // "(Error: ...) " of a gross-income record that SiFeRe would refuse.
@@ -253,13 +249,123 @@ QStringList PurchasesSalesPanes::counterLines(const SideSums &sums, bool sales)
     };
 }
 
+void SumCodedLines(PurchaseSalesRow &row, std::span<const CodedLine> lines, bool special)
+{
+    int rates = 0;
+    int nets = 0;
+    for (const CodedLine &l : lines) {
+        const QStringView code(l.code);
+        if (code.size() < 12)
+            continue;
+        const QStringView kind = code.first(2);
+        int g = code[2] == u'2' ? 1 : code[2] == u'3' ? 2 : 0;
+        if (kind == u"00") {
+            row.tot += l.amount;
+        } else if (kind == u"01") {
+            row.exento += l.amount;
+        } else if (kind == u"02") {
+            if (special)
+                g = groupOfOrdinal(++nets);
+            row.neto[size_t(g)] += l.amount;
+        } else if (kind == u"03") {
+            // The 0 % rate (position 5 of an ordinary voucher) keeps the code "2100".
+            const QString rate = code.sliced(3, 2) == u"15" ? u"0000"_s : code.sliced(5, 4).toString();
+            if (special)
+                g = rate == row.alic[0] ? 0 : rate == row.alic[1] ? 1 : rate == row.alic[2] ? 2 : groupOfOrdinal(++rates);
+            row.iva[size_t(g)] += l.amount;
+            row.alic[size_t(g)] = rate;
+        } else if (kind == u"04") {
+            row.impint += l.amount;
+        } else if (kind == u"06") {
+            row.periva += l.amount;
+        } else if (kind == u"08") {
+            row.perib += l.amount;
+        } else if (kind == u"09") {
+            row.permuni += l.amount;
+        }
+    }
+    if (special && rates < 3) {
+        // Nets beyond the rates belong to the last rate.
+        const int last = qMax(rates, 1) - 1;
+        for (int g = last + 1; g < 3; ++g) {
+            row.neto[size_t(last)] += row.neto[size_t(g)];
+            row.neto[size_t(g)] = 0;
+        }
+    }
+}
+
+void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int yearId, int month,
+                             const std::function<void(const PurchaseSalesRow &)> &use)
+{
+    const int side = sales ? 2 : 1;
+    // Every line of the month's vouchers in one query, summed here: much cheaper than a loop of
+    // the engine's procedure language per line. "a.id + 0" makes the engine walk the month's
+    // vouchers and reach their lines by index instead of reading every line of the company.
+    std::vector<SideLine> read;
+    {
+        db::Statement s = tr.query(u"select p.idasi, p.id, p.imp, substring(coalesce(p.ivadata, '') from 1 for 12) "
+                                   "from asientos a join pases p on p.idasi = a.id + 0 "
+                                   "where a.idej = ? and a.mes = ? and a.clas = ?"_s,
+                                   {yearId, month, side});
+        while (s.next())
+            read.push_back({int(s.integer(0)), int(s.integer(1)), {s.integer(2), s.text(3)}});
+    }
+    // A voucher's lines in the order they were stored.
+    std::sort(read.begin(), read.end(), [](const SideLine &a, const SideLine &b) {
+        return a.voucher != b.voucher ? a.voucher < b.voucher : a.id < b.id;
+    });
+    std::vector<int> voucherOf;
+    std::vector<CodedLine> lines;
+    voucherOf.reserve(read.size());
+    lines.reserve(read.size());
+    for (SideLine &l : read) {
+        voucherOf.push_back(l.voucher);
+        lines.push_back(std::move(l.line));
+    }
+    read = {};
+
+    db::Statement s = tr.query(
+        u"select a.id, a.fecha, trim(coalesce(a.nro, '')), trim(coalesce(a.nro2, '')), coalesce(c.cuenta, ''), "
+        "trim(coalesce(c.tipodoc, '')), coalesce(c.doc, ''), trim(coalesce(a.tipo, '')), a.fechav, "
+        "coalesce(a.idtip, 0) "
+        "from asientos a left join cuentas c on c.cod = a.codprov "
+        "where a.idej = ? and a.mes = ? and a.clas = ? order by a.num, a.id"_s,
+        {yearId, month, side});
+    while (s.next()) {
+        PurchaseSalesRow r;
+        const int id = int(s.integer(0));
+        r.fech = s.date(1);
+        r.nro1 = s.text(2).trimmed();
+        r.nro2 = s.text(3).trimmed();
+        r.clien = s.text(4);
+        r.tipdoc = s.text(5);
+        r.doc = s.text(6);
+        r.tipo = typeNumber(s.text(7));
+        r.fechv = s.isNull(8) ? QDate() : s.date(8);
+        const auto [from, to] = std::equal_range(voucherOf.begin(), voucherOf.end(), id);
+        SumCodedLines(r, std::span(lines).subspan(size_t(from - voucherOf.begin()), size_t(to - from)),
+                      s.integer(9) < 0);
+        for (QString &rate : r.alic)
+            rate = rate.trimmed();
+        use(r);
+    }
+}
+
 PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
                                              bool creditProratedGlobally)
 {
     PurchasesSalesPanes p;
-    buildSide(tr, true, yearId, month, companyCuit, creditProratedGlobally, p);
-    buildSide(tr, false, yearId, month, companyCuit, creditProratedGlobally, p);
+    BuildPurchasesSalesPanes(tr, yearId, month, companyCuit, creditProratedGlobally, p);
     return p;
+}
+
+void BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
+                              bool creditProratedGlobally, PurchasesSalesPanes &panes,
+                              const std::function<void(int)> &progress)
+{
+    int read = 0;
+    buildSide(tr, true, yearId, month, companyCuit, creditProratedGlobally, panes, read, progress);
+    buildSide(tr, false, yearId, month, companyCuit, creditProratedGlobally, panes, read, progress);
 }
 
 WithholdingPanes BuildGrossIncomePanes(db::Transaction &tr, int month)
