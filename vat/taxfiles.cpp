@@ -7,6 +7,7 @@
 #include "siapedit/format/taxrecords.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 #include <vector>
@@ -26,11 +27,6 @@ bool rejectedType(int type)
 QString right(const QString &text, int width)
 {
     return text.rightJustified(width, u' ');
-}
-
-QString pane(qint64 cents, int width)
-{
-    return right(PaneAmount(cents), width);
 }
 
 // "IF (tipotxt SIMILAR TO '[0-9]{1,9}')": anything else is type 0.
@@ -99,11 +95,15 @@ void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QSt
         rates << r.rates;
         records << r.voucher;
         const qint64 z = r.difference(row.tot);
-        QString line = PointOfSale(row) + Number(row) + u"  "_s + r.documentCode + u' ' + r.document;
+        QString line;
+        line.reserve(40 + 11 * 15 + 12);
+        line += QStringView(row.nro1).first(qMin(row.nro1.size(), qsizetype(12)));
+        line += u"  "_s + r.documentCode + u' ' + r.document;
         for (qint64 a : {row.tot, row.exento, row.periva, qint64(0), row.perib, row.permuni, row.impint, r.credit,
                          qint64(0), r.net, r.vat})
-            line += pane(a, 15);
-        detail << line + pane(z, 12);
+            AppendPaneAmount(line, a, 15);
+        AppendPaneAmount(line, z, 12);
+        detail << line;
         ++sums.correct;
         if (z != 0)
             p.errors << differencePrefix + Number(row) + u"=t"_s + PaneAmount(row.tot) + u"-i"_s + PaneAmount(r.vat)
@@ -185,10 +185,11 @@ void buildVatWithholdings(db::Transaction &tr, int yearId, int month, bool withh
     QStringList &records = withholdings ? p.withholdings : p.perceptions;
     QStringList &detail = withholdings ? p.withholdingDetail : p.perceptionDetail;
     // One record per line: withholdings (kind 05, also the certificates 201) suffered on sales,
-    // perceptions (kind 06) suffered on purchases.
+    // perceptions (kind 06) suffered on purchases. "a.id + 0": the month's vouchers lead, as in
+    // ForEachPurchaseSalesRow, instead of every line of the company.
     db::Statement s = tr.query(
         u"select a.nro, a.fecha, a.concepto, a.tipo, p.ivadata, p.imp, c.doc "
-        "from asientos a join pases p on p.idasi = a.id left join cuentas c on c.cod = a.codprov "
+        "from asientos a join pases p on p.idasi = a.id + 0 left join cuentas c on c.cod = a.codprov "
         "where a.idej = ? and a.mes = ? and a.clas = ? and p.ivadata starting ? "
         "order by a.fecha, a.id, p.id"_s,
         {yearId, month, withholdings ? 2 : 1, withholdings ? u"05"_s : u"06"_s});
@@ -324,27 +325,47 @@ void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int yearId, int mo
     }
     read = {};
 
-    db::Statement s = tr.query(
-        u"select a.id, a.fecha, trim(coalesce(a.nro, '')), trim(coalesce(a.nro2, '')), coalesce(c.cuenta, ''), "
-        "trim(coalesce(c.tipodoc, '')), coalesce(c.doc, ''), trim(coalesce(a.tipo, '')), a.fechav, "
-        "coalesce(a.idtip, 0) "
-        "from asientos a left join cuentas c on c.cod = a.codprov "
-        "where a.idej = ? and a.mes = ? and a.clas = ? order by a.num, a.id"_s,
-        {yearId, month, side});
+    // The party of each voucher is read once: a month has many vouchers of few parties, and the
+    // engine's lookup of an account code costs more than all the rest of a voucher's row.
+    struct Party
+    {
+        QString name;
+        QString documentType;
+        QString document;
+    };
+    QHash<QString, Party> parties;
+    db::Statement party = tr.prepare(
+        u"select coalesce(cuenta, ''), trim(coalesce(tipodoc, '')), coalesce(doc, '') from cuentas where cod = ?"_s);
+
+    db::Statement s = tr.query(u"select id, fecha, trim(coalesce(nro, '')), trim(coalesce(nro2, '')), codprov, "
+                               "trim(coalesce(tipo, '')), fechav, coalesce(idtip, 0) "
+                               "from asientos where idej = ? and mes = ? and clas = ? order by num, id"_s,
+                               {yearId, month, side});
     while (s.next()) {
         PurchaseSalesRow r;
         const int id = int(s.integer(0));
         r.fech = s.date(1);
         r.nro1 = s.text(2).trimmed();
         r.nro2 = s.text(3).trimmed();
-        r.clien = s.text(4);
-        r.tipdoc = s.text(5);
-        r.doc = s.text(6);
-        r.tipo = typeNumber(s.text(7));
-        r.fechv = s.isNull(8) ? QDate() : s.date(8);
+        const QString code = s.isNull(4) ? QString() : s.text(4);
+        auto known = parties.constFind(code);
+        if (known == parties.cend()) {
+            Party found;
+            if (!code.isNull()) {
+                party.execute({code});
+                if (party.next())
+                    found = {party.text(0), party.text(1), party.text(2)};
+            }
+            known = parties.insert(code, found);
+        }
+        r.clien = known->name;
+        r.tipdoc = known->documentType;
+        r.doc = known->document;
+        r.tipo = typeNumber(s.text(5));
+        r.fechv = s.isNull(6) ? QDate() : s.date(6);
         const auto [from, to] = std::equal_range(voucherOf.begin(), voucherOf.end(), id);
         SumCodedLines(r, std::span(lines).subspan(size_t(from - voucherOf.begin()), size_t(to - from)),
-                      s.integer(9) < 0);
+                      s.integer(7) < 0);
         for (QString &rate : r.alic)
             rate = rate.trimmed();
         use(r);
