@@ -392,17 +392,27 @@ void BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const 
 WithholdingPanes BuildGrossIncomePanes(db::Transaction &tr, int month)
 {
     WithholdingPanes p;
-    buildGrossIncome(tr, month, true, p);
-    buildGrossIncome(tr, month, false, p);
+    BuildGrossIncomePanes(tr, month, p);
     return p;
+}
+
+void BuildGrossIncomePanes(db::Transaction &tr, int month, WithholdingPanes &panes)
+{
+    buildGrossIncome(tr, month, true, panes);
+    buildGrossIncome(tr, month, false, panes);
 }
 
 WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month)
 {
     WithholdingPanes p;
-    buildVatWithholdings(tr, yearId, month, true, p);
-    buildVatWithholdings(tr, yearId, month, false, p);
+    BuildVatWithholdingPanes(tr, yearId, month, p);
     return p;
+}
+
+void BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month, WithholdingPanes &panes)
+{
+    buildVatWithholdings(tr, yearId, month, true, panes);
+    buildVatWithholdings(tr, yearId, month, false, panes);
 }
 
 QString TaxFilesFolder(const QString &resultsFolder, TaxTab tab, const QDate &month)

@@ -89,6 +89,9 @@ void BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const 
 // Withholdings suffered on sales and perceptions suffered on purchases, of every fiscal year.
 WithholdingPanes BuildGrossIncomePanes(db::Transaction &tr, int month);
 WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month);
+// The same into `panes`, which keeps what was built when a database error stops the work.
+void BuildGrossIncomePanes(db::Transaction &tr, int month, WithholdingPanes &panes);
+void BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month, WithholdingPanes &panes);
 
 enum class TaxTab { PurchasesSales, GrossIncome, VatWithholdings };
 

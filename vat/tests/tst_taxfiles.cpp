@@ -1,3 +1,4 @@
+#include "db/dberror.h"
 #include "siapedit/format/recordlayout.h"
 #include "siapedit/format/taxrecords.h"
 #include "taxfixture.h"
@@ -163,6 +164,26 @@ TEST_F(TaxFiles, ASpecialVoucherHasARateRecordPerRate)
     EXPECT_EQ(p.salesSums.net, 15000);
     EXPECT_EQ(p.salesSums.vat, 2625);
     EXPECT_EQ(p.salesSums.closing(), 0);
+}
+
+TEST_F(TaxFiles, ADatabaseErrorKeepsWhatWasBuiltBeforeIt)
+{
+    addVoucher({.nro = u"000200000001"_s}, invoiceLines());
+    addVoucher({.nro = u"000200000002"_s}, invoiceLines());
+    addVoucher({.clas = 1, .nro = u"000100000001"_s}, invoiceLines());
+    PurchasesSalesPanes panes;
+    db::Transaction tr = begin();
+    // The connection fails once the purchases are being read.
+    const auto failAtPurchases = [](int read) {
+        if (read > 2)
+            throw db::Error(u"connection lost"_s);
+    };
+    EXPECT_THROW(BuildPurchasesSalesPanes(tr, m_year, march(), u"30-50001091-2"_s, false, panes, failAtPurchases),
+                 db::Error);
+    EXPECT_EQ(panes.sales.size(), 2);
+    EXPECT_EQ(panes.salesRates.size(), 2);
+    EXPECT_EQ(panes.salesSums.correct, 2);
+    EXPECT_TRUE(panes.purchases.isEmpty());
 }
 
 TEST_F(TaxFiles, ChecksOfPurchasesAndSales)
