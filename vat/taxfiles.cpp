@@ -311,10 +311,12 @@ void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int yearId, int mo
         while (s.next())
             read.push_back({int(s.integer(0)), int(s.integer(1)), {s.integer(2), s.text(3)}});
     }
-    // A voucher's lines in the order they were stored.
-    std::sort(read.begin(), read.end(), [](const SideLine &a, const SideLine &b) {
+    // A voucher's lines in the order they were stored; the engine mostly gives them so already.
+    const auto stored = [](const SideLine &a, const SideLine &b) {
         return a.voucher != b.voucher ? a.voucher < b.voucher : a.id < b.id;
-    });
+    };
+    if (!std::is_sorted(read.begin(), read.end(), stored))
+        std::sort(read.begin(), read.end(), stored);
     std::vector<int> voucherOf;
     std::vector<CodedLine> lines;
     voucherOf.reserve(read.size());

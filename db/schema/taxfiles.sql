@@ -4,8 +4,8 @@
 SET TERM ^ ;
 
 -- One row per voucher of a side (1 purchases, 2 sales), fiscal year and VAT month, in entry
--- number order: the order the vouchers were entered, which also reads their lines in the order
--- they were stored. The nets and VAT of the three taxed groups come from the lines of
+-- number order (the order the vouchers were entered), its lines read in the order they were
+-- stored. The nets and VAT of the three taxed groups come from the lines of
 -- kind 02 and 03 (group in character 3); a VAT line's rate text is its rate code, except the
 -- 0 % rate (rate position 5 of an ordinary voucher's VAT line), whose code says "2100".
 -- A special voucher (idtip below 0) codes every line in group 1: there each rate is a group of
