@@ -271,8 +271,10 @@ void SumCodedLines(PurchaseSalesRow &row, std::span<const CodedLine> lines, bool
         } else if (kind == u"03") {
             // The 0 % rate (position 5 of an ordinary voucher) keeps the code "2100".
             const QString rate = code.sliced(3, 2) == u"15" ? u"0000"_s : code.sliced(5, 4).toString();
-            if (special)
-                g = rate == row.alic[0] ? 0 : rate == row.alic[1] ? 1 : rate == row.alic[2] ? 2 : groupOfOrdinal(++rates);
+            if (special) {
+                const auto seen = std::find(row.alic.begin(), row.alic.end(), rate);
+                g = seen != row.alic.end() ? int(seen - row.alic.begin()) : groupOfOrdinal(++rates);
+            }
             row.iva[size_t(g)] += l.amount;
             row.alic[size_t(g)] = rate;
         } else if (kind == u"04") {

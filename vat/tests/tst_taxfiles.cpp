@@ -139,8 +139,8 @@ TEST_F(TaxFiles, TheExportSumsTheLinesAsTheProcedureDoes)
         EXPECT_EQ(exported[qsizetype(i)], cases[i].sums) << cases[i].name;
     }
     EXPECT_EQ(exportedWhole, whole);
-    EXPECT_EQ(exportedWhole.value(0),
-              u"000200000001|000200000001|Clientes Varios||30-50001091-2|1|20000|0|30|40|50|60|05/03/2024|05/03/2024"_s);
+    EXPECT_EQ(exportedWhole.value(0), u"000200000001|000200000001|Clientes Varios||30-50001091-2|1|20000|0|30|40|50|60|"
+                                      "05/03/2024|05/03/2024"_s);
 }
 
 TEST_F(TaxFiles, ASpecialVoucherHasARateRecordPerRate)

@@ -288,7 +288,9 @@ void TDlgIVAFrm::GenerateVatWithholdingFiles()
     const QString folder = TaxFilesFolder(resultsFolder(), TaxTab::VatWithholdings, m_EdMesIVA->date());
     generateWithholdings(
         m_iva,
-        [year, month](db::Transaction &tr, WithholdingPanes &panes) { BuildVatWithholdingPanes(tr, year, month, panes); },
+        [year, month](db::Transaction &tr, WithholdingPanes &panes) {
+            BuildVatWithholdingPanes(tr, year, month, panes);
+        },
         [&folder](const WithholdingPanes &panes) { return VatWithholdingFiles(folder, panes); });
 }
 
