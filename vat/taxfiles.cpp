@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -40,13 +41,6 @@ int groupOfOrdinal(int n)
 {
     return qMin(n, 3) - 1;
 }
-
-struct SideLine
-{
-    int voucher;
-    int id;
-    CodedLine line;
-};
 
 // The first check a voucher fails, then the rejected types whatever was found.
 std::optional<QString> voucherCheck(const PurchaseSalesRow &row, std::optional<QString> found)
@@ -304,30 +298,43 @@ void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int yearId, int mo
     // Every line of the month's vouchers in one query, summed here: much cheaper than a loop of
     // the engine's procedure language per line. "a.id + 0" makes the engine walk the month's
     // vouchers and reach their lines by index instead of reading every line of the company.
-    std::vector<SideLine> read;
+    std::vector<int> voucherOf;
+    std::vector<int> lineIds;
+    std::vector<CodedLine> lines;
     {
         db::Statement s = tr.query(u"select p.idasi, p.id, p.imp, substring(coalesce(p.ivadata, '') from 1 for 12) "
                                    "from asientos a join pases p on p.idasi = a.id + 0 "
                                    "where a.idej = ? and a.mes = ? and a.clas = ?"_s,
                                    {yearId, month, side});
-        while (s.next())
-            read.push_back({int(s.integer(0)), int(s.integer(1)), {s.integer(2), s.text(3)}});
+        while (s.next()) {
+            voucherOf.push_back(int(s.integer(0)));
+            lineIds.push_back(int(s.integer(1)));
+            lines.push_back({s.integer(2), s.text(3)});
+        }
     }
     // A voucher's lines in the order they were stored; the engine mostly gives them so already.
-    const auto stored = [](const SideLine &a, const SideLine &b) {
-        return a.voucher != b.voucher ? a.voucher < b.voucher : a.id < b.id;
+    const auto before = [&](size_t a, size_t b) {
+        return voucherOf[a] != voucherOf[b] ? voucherOf[a] < voucherOf[b] : lineIds[a] < lineIds[b];
     };
-    if (!std::is_sorted(read.begin(), read.end(), stored))
-        std::sort(read.begin(), read.end(), stored);
-    std::vector<int> voucherOf;
-    std::vector<CodedLine> lines;
-    voucherOf.reserve(read.size());
-    lines.reserve(read.size());
-    for (SideLine &l : read) {
-        voucherOf.push_back(l.voucher);
-        lines.push_back(std::move(l.line));
+    bool stored = true;
+    for (size_t i = 1; i < lines.size() && stored; ++i)
+        stored = before(i - 1, i);
+    if (!stored) {
+        std::vector<size_t> order(lines.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(), before);
+        std::vector<int> sortedVouchers;
+        std::vector<CodedLine> sortedLines;
+        sortedVouchers.reserve(order.size());
+        sortedLines.reserve(order.size());
+        for (size_t i : order) {
+            sortedVouchers.push_back(voucherOf[i]);
+            sortedLines.push_back(std::move(lines[i]));
+        }
+        voucherOf = std::move(sortedVouchers);
+        lines = std::move(sortedLines);
     }
-    read = {};
+    lineIds = {};
 
     // The party of each voucher is read once: a month has many vouchers of few parties, and the
     // engine's lookup of an account code costs more than all the rest of a voucher's row.
