@@ -7,6 +7,11 @@
 #include "siapedit/format/taxrecords.h"
 
 #include <QDir>
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace TaxRecords;
@@ -25,32 +30,16 @@ QString right(const QString &text, int width)
     return text.rightJustified(width, u' ');
 }
 
-QString pane(qint64 cents, int width)
+// "IF (tipotxt SIMILAR TO '[0-9]{1,9}')": anything else is type 0.
+int typeNumber(const QString &text)
 {
-    return right(PaneAmount(cents), width);
+    return text.size() >= 1 && text.size() <= 9 && IsAllDigits(text) ? text.toInt() : 0;
 }
 
-PurchaseSalesRow readRow(const db::Statement &s)
+// The n-th (from 1) rate or net of a special voucher goes to group n, the fourth and later to 3.
+int groupOfOrdinal(int n)
 {
-    PurchaseSalesRow r;
-    r.fech = s.date(0);
-    r.nro1 = s.text(1).trimmed();
-    r.nro2 = s.text(2).trimmed();
-    r.clien = s.text(3);
-    r.tipdoc = s.text(4);
-    r.doc = s.text(5);
-    r.alic = {s.text(6).trimmed(), s.text(7).trimmed(), s.text(8).trimmed()};
-    r.tipo = int(s.integer(10));
-    r.tot = s.integer(11);
-    r.exento = s.integer(12);
-    r.neto = {s.integer(13), s.integer(14), s.integer(15)};
-    r.iva = {s.integer(16), s.integer(17), s.integer(18)};
-    r.impint = s.integer(19);
-    r.periva = s.integer(20);
-    r.perib = s.integer(21);
-    r.permuni = s.integer(22);
-    r.fechv = s.isNull(23) ? QDate() : s.date(23);
-    return r;
+    return qMin(n, 3) - 1;
 }
 
 // The first check a voucher fails, then the rejected types whatever was found.
@@ -71,7 +60,7 @@ std::optional<QString> voucherCheck(const PurchaseSalesRow &row, std::optional<Q
 }
 
 void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QString &companyCuit, bool prorated,
-               PurchasesSalesPanes &p)
+               PurchasesSalesPanes &p, int &read, const std::function<void(int)> &progress)
 {
     QStringList &records = sales ? p.sales : p.purchases;
     QStringList &rates = sales ? p.salesRates : p.purchaseRates;
@@ -83,12 +72,9 @@ void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QSt
     if (!sales && !CuitCheckDigitOk(DigitsOnly(companyCuit)))
         companyRefusal = u"(CUIT Empresa MAL) "_s;
 
-    db::Statement s = tr.query(u"select fech, nro1, nro2, clien, tipdoc, doc, alic1, alic2, alic3, letra, tipo, tot, "
-                               "exento, neto1, neto2, neto3, iva1, iva2, iva3, impint, periva, perib, permuni, fechv, "
-                               "ivdata from pcyv(?, ?, ?)"_s,
-                               {sales ? 2 : 1, yearId, month});
-    while (s.next()) {
-        const PurchaseSalesRow row = readRow(s);
+    ForEachPurchaseSalesRow(tr, sales, yearId, month, [&](const PurchaseSalesRow &row) {
+        if (progress)
+            progress(++read);
         std::optional<QString> refusal = voucherCheck(row, companyRefusal);
         InfoRecords r;
         if (!refusal) {
@@ -98,16 +84,20 @@ void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QSt
         if (refusal) {
             p.errors << prefix + row.nro1 + u' ' + *refusal + Document(row) + u' ' + row.clien;
             ++sums.wrong;
-            continue;
+            return;
         }
         rates << r.rates;
         records << r.voucher;
         const qint64 z = r.difference(row.tot);
-        QString line = PointOfSale(row) + Number(row) + u"  "_s + r.documentCode + u' ' + r.document;
+        QString line;
+        line.reserve(40 + 11 * 15 + 12);
+        line += QStringView(row.nro1).first(qMin(row.nro1.size(), qsizetype(12)));
+        line += u"  "_s + r.documentCode + u' ' + r.document;
         for (qint64 a : {row.tot, row.exento, row.periva, qint64(0), row.perib, row.permuni, row.impint, r.credit,
                          qint64(0), r.net, r.vat})
-            line += pane(a, 15);
-        detail << line + pane(z, 12);
+            AppendPaneAmount(line, a, 15);
+        AppendPaneAmount(line, z, 12);
+        detail << line;
         ++sums.correct;
         if (z != 0)
             p.errors << differencePrefix + Number(row) + u"=t"_s + PaneAmount(row.tot) + u"-i"_s + PaneAmount(r.vat)
@@ -117,7 +107,7 @@ void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QSt
         sums.vat += r.vat;
         sums.others += r.others;
         sums.total += row.tot;
-    }
+    });
 }
 
 // "(Error: ...) " of a gross-income record that SiFeRe would refuse.
@@ -189,10 +179,11 @@ void buildVatWithholdings(db::Transaction &tr, int yearId, int month, bool withh
     QStringList &records = withholdings ? p.withholdings : p.perceptions;
     QStringList &detail = withholdings ? p.withholdingDetail : p.perceptionDetail;
     // One record per line: withholdings (kind 05, also the certificates 201) suffered on sales,
-    // perceptions (kind 06) suffered on purchases.
+    // perceptions (kind 06) suffered on purchases. "a.id + 0": the month's vouchers lead, as in
+    // ForEachPurchaseSalesRow, instead of every line of the company.
     db::Statement s = tr.query(
         u"select a.nro, a.fecha, a.concepto, a.tipo, p.ivadata, p.imp, c.doc "
-        "from asientos a join pases p on p.idasi = a.id left join cuentas c on c.cod = a.codprov "
+        "from asientos a join pases p on p.idasi = a.id + 0 left join cuentas c on c.cod = a.codprov "
         "where a.idej = ? and a.mes = ? and a.clas = ? and p.ivadata starting ? "
         "order by a.fecha, a.id, p.id"_s,
         {yearId, month, withholdings ? 2 : 1, withholdings ? u"05"_s : u"06"_s});
@@ -253,29 +244,186 @@ QStringList PurchasesSalesPanes::counterLines(const SideSums &sums, bool sales)
     };
 }
 
+void SumCodedLines(PurchaseSalesRow &row, std::span<const CodedLine> lines, bool special)
+{
+    int rates = 0;
+    int nets = 0;
+    for (const CodedLine &l : lines) {
+        const QStringView code(l.code);
+        if (code.size() < 12)
+            continue;
+        const QStringView kind = code.first(2);
+        int g = code[2] == u'2' ? 1 : code[2] == u'3' ? 2 : 0;
+        if (kind == u"00") {
+            row.tot += l.amount;
+        } else if (kind == u"01") {
+            row.exento += l.amount;
+        } else if (kind == u"02") {
+            if (special)
+                g = groupOfOrdinal(++nets);
+            row.neto[size_t(g)] += l.amount;
+        } else if (kind == u"03") {
+            // The 0 % rate (position 5 of an ordinary voucher) keeps the code "2100".
+            const QString rate = code.sliced(3, 2) == u"15" ? u"0000"_s : code.sliced(5, 4).toString();
+            if (special) {
+                const auto seen = std::find(row.alic.begin(), row.alic.end(), rate);
+                g = seen != row.alic.end() ? int(seen - row.alic.begin()) : groupOfOrdinal(++rates);
+            }
+            row.iva[size_t(g)] += l.amount;
+            row.alic[size_t(g)] = rate;
+        } else if (kind == u"04") {
+            row.impint += l.amount;
+        } else if (kind == u"06") {
+            row.periva += l.amount;
+        } else if (kind == u"08") {
+            row.perib += l.amount;
+        } else if (kind == u"09") {
+            row.permuni += l.amount;
+        }
+    }
+    if (special && rates < 3) {
+        // Nets beyond the rates belong to the last rate.
+        const int last = qMax(rates, 1) - 1;
+        for (int g = last + 1; g < 3; ++g) {
+            row.neto[size_t(last)] += row.neto[size_t(g)];
+            row.neto[size_t(g)] = 0;
+        }
+    }
+}
+
+void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int yearId, int month,
+                             const std::function<void(const PurchaseSalesRow &)> &use)
+{
+    const int side = sales ? 2 : 1;
+    // Every line of the month's vouchers in one query, summed here: much cheaper than a loop of
+    // the engine's procedure language per line. "a.id + 0" makes the engine walk the month's
+    // vouchers and reach their lines by index instead of reading every line of the company.
+    std::vector<int> voucherOf;
+    std::vector<int> lineIds;
+    std::vector<CodedLine> lines;
+    {
+        db::Statement s = tr.query(u"select p.idasi, p.id, p.imp, substring(coalesce(p.ivadata, '') from 1 for 12) "
+                                   "from asientos a join pases p on p.idasi = a.id + 0 "
+                                   "where a.idej = ? and a.mes = ? and a.clas = ?"_s,
+                                   {yearId, month, side});
+        while (s.next()) {
+            voucherOf.push_back(int(s.integer(0)));
+            lineIds.push_back(int(s.integer(1)));
+            lines.push_back({s.integer(2), s.text(3)});
+        }
+    }
+    // A voucher's lines in the order they were stored; the engine mostly gives them so already.
+    const auto before = [&](size_t a, size_t b) {
+        return voucherOf[a] != voucherOf[b] ? voucherOf[a] < voucherOf[b] : lineIds[a] < lineIds[b];
+    };
+    bool stored = true;
+    for (size_t i = 1; i < lines.size() && stored; ++i)
+        stored = before(i - 1, i);
+    if (!stored) {
+        std::vector<size_t> order(lines.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(), before);
+        std::vector<int> sortedVouchers;
+        std::vector<CodedLine> sortedLines;
+        sortedVouchers.reserve(order.size());
+        sortedLines.reserve(order.size());
+        for (size_t i : order) {
+            sortedVouchers.push_back(voucherOf[i]);
+            sortedLines.push_back(std::move(lines[i]));
+        }
+        voucherOf = std::move(sortedVouchers);
+        lines = std::move(sortedLines);
+    }
+    lineIds = {};
+
+    // The party of each voucher is read once: a month has many vouchers of few parties, and the
+    // engine's lookup of an account code costs more than all the rest of a voucher's row.
+    struct Party
+    {
+        QString name;
+        QString documentType;
+        QString document;
+    };
+    QHash<QString, Party> parties;
+    db::Statement party = tr.prepare(
+        u"select coalesce(cuenta, ''), trim(coalesce(tipodoc, '')), coalesce(doc, '') from cuentas where cod = ?"_s);
+
+    db::Statement s = tr.query(u"select id, fecha, trim(coalesce(nro, '')), trim(coalesce(nro2, '')), codprov, "
+                               "trim(coalesce(tipo, '')), fechav, coalesce(idtip, 0) "
+                               "from asientos where idej = ? and mes = ? and clas = ? order by num, id"_s,
+                               {yearId, month, side});
+    while (s.next()) {
+        PurchaseSalesRow r;
+        const int id = int(s.integer(0));
+        r.fech = s.date(1);
+        r.nro1 = s.text(2).trimmed();
+        r.nro2 = s.text(3).trimmed();
+        const QString code = s.isNull(4) ? QString() : s.text(4);
+        auto known = parties.constFind(code);
+        if (known == parties.cend()) {
+            Party found;
+            if (!code.isNull()) {
+                party.execute({code});
+                if (party.next())
+                    found = {party.text(0), party.text(1), party.text(2)};
+            }
+            known = parties.insert(code, found);
+        }
+        r.clien = known->name;
+        r.tipdoc = known->documentType;
+        r.doc = known->document;
+        r.tipo = typeNumber(s.text(5));
+        r.fechv = s.isNull(6) ? QDate() : s.date(6);
+        const auto [from, to] = std::equal_range(voucherOf.begin(), voucherOf.end(), id);
+        SumCodedLines(r, std::span(lines).subspan(size_t(from - voucherOf.begin()), size_t(to - from)),
+                      s.integer(7) < 0);
+        for (QString &rate : r.alic)
+            rate = rate.trimmed();
+        use(r);
+    }
+}
+
 PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
                                              bool creditProratedGlobally)
 {
     PurchasesSalesPanes p;
-    buildSide(tr, true, yearId, month, companyCuit, creditProratedGlobally, p);
-    buildSide(tr, false, yearId, month, companyCuit, creditProratedGlobally, p);
+    BuildPurchasesSalesPanes(tr, yearId, month, companyCuit, creditProratedGlobally, p);
     return p;
+}
+
+void BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
+                              bool creditProratedGlobally, PurchasesSalesPanes &panes,
+                              const std::function<void(int)> &progress)
+{
+    int read = 0;
+    buildSide(tr, true, yearId, month, companyCuit, creditProratedGlobally, panes, read, progress);
+    buildSide(tr, false, yearId, month, companyCuit, creditProratedGlobally, panes, read, progress);
 }
 
 WithholdingPanes BuildGrossIncomePanes(db::Transaction &tr, int month)
 {
     WithholdingPanes p;
-    buildGrossIncome(tr, month, true, p);
-    buildGrossIncome(tr, month, false, p);
+    BuildGrossIncomePanes(tr, month, p);
     return p;
+}
+
+void BuildGrossIncomePanes(db::Transaction &tr, int month, WithholdingPanes &panes)
+{
+    buildGrossIncome(tr, month, true, panes);
+    buildGrossIncome(tr, month, false, panes);
 }
 
 WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month)
 {
     WithholdingPanes p;
-    buildVatWithholdings(tr, yearId, month, true, p);
-    buildVatWithholdings(tr, yearId, month, false, p);
+    BuildVatWithholdingPanes(tr, yearId, month, p);
     return p;
+}
+
+void BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month, WithholdingPanes &panes)
+{
+    buildVatWithholdings(tr, yearId, month, true, panes);
+    buildVatWithholdings(tr, yearId, month, false, panes);
 }
 
 QString TaxFilesFolder(const QString &resultsFolder, TaxTab tab, const QDate &month)

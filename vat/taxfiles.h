@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <span>
 
 namespace db { class Transaction; }
+struct PurchaseSalesRow;
 
 // The files of one VAT month for the tax authority's applications, as the export dialog and
 // the command line build them: the panes (records, detail lines, rejected vouchers) and the
@@ -55,13 +58,40 @@ struct WithholdingPanes
     bool hasData() const { return !withholdings.isEmpty() || !perceptions.isEmpty(); }
 };
 
+// A voucher line as the purchases and sales files read it: its amount and the first 12
+// characters of its text (the line code).
+struct CodedLine
+{
+    qint64 amount = 0;
+    QString code;
+};
+
+// Adds a voucher's lines, in their stored order, to the row's amounts by their codes: total,
+// exempt, nets and VAT of the three groups with their rate texts, internal taxes and
+// perceptions. A special voucher codes every line in group 1: there each rate is a group of its
+// own, in the order the rates first appear, and the n-th net line belongs to the n-th rate.
+void SumCodedLines(PurchaseSalesRow &row, std::span<const CodedLine> lines, bool special);
+
+// The vouchers of a side (sales or purchases), fiscal year and VAT month in entry number order,
+// with their amounts summed from their lines: the rows of pcyv, read in two queries.
+void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int yearId, int month,
+                             const std::function<void(const PurchaseSalesRow &)> &use);
+
 // Whether the computable tax credit is prorated globally ("Prorratear Cred.Fisc.Computable"
 // ticked with "Global"): then no purchase carries it.
 PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
                                              bool creditProratedGlobally);
+// The same into `panes`, which keeps what was built when a database error stops the work;
+// `progress` hears the count of vouchers read so far (sales first).
+void BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
+                              bool creditProratedGlobally, PurchasesSalesPanes &panes,
+                              const std::function<void(int)> &progress = {});
 // Withholdings suffered on sales and perceptions suffered on purchases, of every fiscal year.
 WithholdingPanes BuildGrossIncomePanes(db::Transaction &tr, int month);
 WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month);
+// The same into `panes`, which keeps what was built when a database error stops the work.
+void BuildGrossIncomePanes(db::Transaction &tr, int month, WithholdingPanes &panes);
+void BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month, WithholdingPanes &panes);
 
 enum class TaxTab { PurchasesSales, GrossIncome, VatWithholdings };
 

@@ -14,6 +14,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr qsizetype kPiece = 1 << 16;
+
+// The line trimmed of blanks, encoded, and its CR LF.
+void appendLine(QByteArray &out, const QString &line)
+{
+    Windows1252::appendEncoded(out, trimBlanks(line));
+    out.append("\r\n", 2);
+}
+
 QString fileError(const QString &what, const QString &path, const QString &reason)
 {
     return u"%1 \"%2\". %3"_s.arg(what, QDir::toNativeSeparators(path), reason);
@@ -63,10 +72,8 @@ QByteArray LineFile::encode(const QStringList &lines)
         size += line.size() + 2;
     QByteArray out;
     out.reserve(size);
-    for (const QString &line : lines) {
-        Windows1252::appendEncoded(out, trimBlanks(line));
-        out.append("\r\n", 2);
-    }
+    for (const QString &line : lines)
+        appendLine(out, line);
     return out;
 }
 
@@ -81,8 +88,18 @@ bool LineFile::writeAll(const QList<Content> &files, QString *error)
             *error = fileError(u"No se puede crear el archivo"_s, content.path, save->errorString());
             return false;
         }
-        const QByteArray bytes = encode(content.lines);
-        if (save->write(bytes) != bytes.size() || !save->flush()) {
+        // Written in pieces: a month's files hold hundreds of thousands of records.
+        QByteArray piece;
+        piece.reserve(kPiece + 1024);
+        bool written = true;
+        for (qsizetype i = 0; i < content.lines.size() && written; ++i) {
+            appendLine(piece, content.lines[i]);
+            if (piece.size() >= kPiece || i + 1 == content.lines.size()) {
+                written = save->write(piece) == piece.size();
+                piece.resize(0);
+            }
+        }
+        if (!written || !save->flush()) {
             *error = fileError(u"No se puede escribir el archivo"_s, content.path, save->errorString());
             return false;
         }

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 bool RecordField::isDigits(QStringView s)
@@ -19,7 +21,7 @@ bool RecordField::isDigits(QStringView s)
     return true;
 }
 
-QString RecordField::formatNumber(QStringView value, int width)
+void RecordField::appendNumber(QString &out, QStringView value, int width)
 {
     QStringView digits = trimBlanks(value);
     if (!isDigits(digits))
@@ -27,32 +29,69 @@ QString RecordField::formatNumber(QStringView value, int width)
     while (digits.size() > 1 && digits.front() == u'0')
         digits = digits.sliced(1);
     // A longer value is kept whole: the record length check then refuses it.
-    return digits.toString().rightJustified(width, u'0');
+    if (digits.size() < width)
+        out.resize(out.size() + width - digits.size(), u'0');
+    out += digits;
+}
+
+void RecordField::appendText(QString &out, QStringView value, int width)
+{
+    const QStringView text = trimBlanks(value);
+    // Widths count encoded bytes: measure the text as it will be written. ASCII is written as
+    // it is, so only other text goes through the code page.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out += Windows1252::representable(text).leftJustified(width, u' ', true);
+        return;
+    }
+    const qsizetype kept = qMin(text.size(), qsizetype(width));
+    out += text.first(kept);
+    out.resize(out.size() + width - kept, u' ');
+}
+
+QString RecordField::formatNumber(QStringView value, int width)
+{
+    QString out;
+    appendNumber(out, value, width);
+    return out;
 }
 
 QString RecordField::formatText(QStringView value, int width)
 {
-    // Widths count encoded bytes: measure the text as it will be written.
-    return Windows1252::representable(trimBlanks(value)).leftJustified(width, u' ', true);
+    QString out;
+    appendText(out, value, width);
+    return out;
+}
+
+void RecordField::appendFormatted(QString &out, QStringView value) const
+{
+    switch (kind) {
+    case FieldKind::Text:
+        appendText(out, value, width);
+        return;
+    case FieldKind::Amount:
+    case FieldKind::Date:
+        // What the file held that is no number is written back as it was read.
+        if (value.size() == width && !isDigits(trimBlanks(value))) {
+            out += value;
+            return;
+        }
+        if (kind == FieldKind::Date && mayBeBlank && trimBlanks(value).isEmpty()) {
+            out.resize(out.size() + width, u' ');
+            return;
+        }
+        break;
+    case FieldKind::Number:
+        break;
+    }
+    appendNumber(out, value, width);
 }
 
 QString RecordField::format(QStringView value) const
 {
-    switch (kind) {
-    case FieldKind::Text:
-        return formatText(value, width);
-    case FieldKind::Amount:
-    case FieldKind::Date:
-        // What the file held that is no number is written back as it was read.
-        if (value.size() == width && !isDigits(trimBlanks(value)))
-            return value.toString();
-        if (kind == FieldKind::Date && mayBeBlank && trimBlanks(value).isEmpty())
-            return QString(width, u' ');
-        return formatNumber(value, width);
-    case FieldKind::Number:
-        break;
-    }
-    return formatNumber(value, width);
+    QString out;
+    appendFormatted(out, value);
+    return out;
 }
 
 QString RecordField::entering(QStringView stored) const

@@ -22,6 +22,7 @@ struct RecordField
     QString take(QStringView record) const { return record.mid(position - 1, width).toString(); }
     // As written into a record: numbers zero-padded, texts blank-padded or cut.
     QString format(QStringView value) const;
+    void appendFormatted(QString &out, QStringView value) const;
     // What an edit shows when the user enters it.
     QString entering(QStringView stored) const;
     // What an edit keeps when the user leaves it (an amount that is none stays as typed).
@@ -41,4 +42,6 @@ struct RecordField
     static bool isDigits(QStringView s);
     static QString formatNumber(QStringView value, int width);
     static QString formatText(QStringView value, int width);
+    static void appendNumber(QString &out, QStringView value, int width);
+    static void appendText(QString &out, QStringView value, int width);
 };

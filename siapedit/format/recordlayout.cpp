@@ -111,7 +111,7 @@ QString RecordLayout::write(const QStringList &values) const
     QString record;
     record.reserve(m_length);
     for (qsizetype i = 0; i < m_fields.size(); ++i)
-        record += m_fields[i].format(values.value(i));
+        m_fields[i].appendFormatted(record, i < values.size() ? QStringView(values.at(i)) : QStringView());
     return record;
 }
 

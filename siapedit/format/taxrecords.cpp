@@ -4,6 +4,8 @@
 #include "recordlayout.h"
 #include "windows1252.h"
 
+#include <charconv>
+
 using namespace Qt::StringLiterals;
 
 namespace TaxRecords {
@@ -33,19 +35,60 @@ bool hasLength(const QString &record, int length)
     return record.size() == length;
 }
 
+// Writes the decimal digits of `value` (with its sign) right-aligned in `width` characters of
+// `fill`, or whole when longer: QString::number(value).rightJustified(width, fill) without the
+// temporaries, for the many amounts of a month's files.
+void appendNumber(QString &out, qint64 value, int width, QChar fill)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const qsizetype n = end - digits;
+    if (n < width)
+        out.resize(out.size() + width - n, fill);
+    for (const char *c = digits; c != end; ++c)
+        out += QLatin1Char(*c);
+}
+
+QString zeroPadded(qint64 value, int width)
+{
+    QString out;
+    out.reserve(qMax(width, 20));
+    appendNumber(out, value, width, u'0');
+    return out;
+}
+
+// The four-digit years of vouchers without QDate's formatting; others as QDate writes them.
 QString yyyymmdd(const QDate &date)
 {
-    return date.isValid() ? date.toString(u"yyyyMMdd"_s) : u"00000000"_s;
+    if (!date.isValid())
+        return u"00000000"_s;
+    if (date.year() < 1000 || date.year() > 9999)
+        return date.toString(u"yyyyMMdd"_s);
+    QString out;
+    out.reserve(8);
+    appendNumber(out, date.year(), 4, u'0');
+    appendNumber(out, date.month(), 2, u'0');
+    appendNumber(out, date.day(), 2, u'0');
+    return out;
 }
 
 QString ddmmyyyy(const QDate &date)
 {
-    return date.toString(u"dd/MM/yyyy"_s);
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return date.toString(u"dd/MM/yyyy"_s);
+    QString out;
+    out.reserve(10);
+    appendNumber(out, date.day(), 2, u'0');
+    out += u'/';
+    appendNumber(out, date.month(), 2, u'0');
+    out += u'/';
+    appendNumber(out, date.year(), 4, u'0');
+    return out;
 }
 
 QString typeText(int type)
 {
-    return QString::number(type).rightJustified(3, u'0');
+    return zeroPadded(type, 3);
 }
 
 bool rateComplete(const QString &rateText, qint64 net, qint64 vat)
@@ -150,7 +193,7 @@ QString PadLeftZeros(QStringView text, int width)
 
 QString FieldAmount(qint64 cents)
 {
-    return QString::number(cents).rightJustified(15, u'0');
+    return zeroPadded(cents, 15);
 }
 
 QString SiFeReAmount(qint64 cents)
@@ -167,9 +210,33 @@ QString SiapAmount(qint64 cents)
 
 QString PaneAmount(qint64 cents)
 {
-    const qint64 a = cents < 0 ? -cents : cents;
-    return (cents < 0 ? u"-"_s : QString()) + QString::number(a / 100) + u','
-           + QString::number(a % 100).rightJustified(2, u'0');
+    QString out;
+    AppendPaneAmount(out, cents, 0);
+    return out;
+}
+
+void AppendPaneAmount(QString &out, qint64 cents, int width)
+{
+    // Built backwards into a buffer: units, the comma, then the cents, as "-1234,56".
+    const bool negative = cents < 0;
+    quint64 a = negative ? 0 - quint64(cents) : quint64(cents);
+    char16_t text[32];
+    char16_t *p = text + 32;
+    *--p = char16_t(u'0' + a % 10);
+    a /= 10;
+    *--p = char16_t(u'0' + a % 10);
+    a /= 10;
+    *--p = u',';
+    do {
+        *--p = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (negative)
+        *--p = u'-';
+    const qsizetype n = text + 32 - p;
+    if (n < width)
+        out.resize(out.size() + width - n, u' ');
+    out.append(reinterpret_cast<const QChar *>(p), n);
 }
 
 QString PointOfSale(const PurchaseSalesRow &row)

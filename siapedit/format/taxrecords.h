@@ -68,6 +68,8 @@ QString SiFeReAmount(qint64 cents); // "00001234,56"
 QString SiapAmount(qint64 cents);   // "1234,56", "0,05"
 // Cents as the panes show them: "1234,56", "-0,05".
 QString PaneAmount(qint64 cents);
+// The same right-aligned with blanks to `width`, added to `out`.
+void AppendPaneAmount(QString &out, qint64 cents, int width);
 
 // Point of sale P and number N of a 12-character voucher number; the number to T.
 QString PointOfSale(const PurchaseSalesRow &row);

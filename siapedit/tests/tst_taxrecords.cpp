@@ -174,6 +174,12 @@ TEST(TaxRecords, CodesAndAmounts)
         {SiapAmount(5), u"0,05"_s},
         {SiapAmount(123456), u"1234,56"_s},
         {PaneAmount(-5), u"-0,05"_s},
+        {PaneAmount(0), u"0,00"_s},
+        {PaneAmount(-123456), u"-1234,56"_s},
+        {PaneAmount(100000000000), u"1000000000,00"_s},
+        {FieldAmount(17625), u"000000000017625"_s},
+        {FieldAmount(0), u"000000000000000"_s},
+        {[] { QString s = u"x"_s; AppendPaneAmount(s, 2100, 8); return s; }(), u"x   21,00"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.got, c.expected);

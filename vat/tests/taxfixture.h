@@ -30,6 +30,7 @@ protected:
         QDate date = QDate(2024, 3, 5);
         QString concepto = {};
         QString party = {}; // dotted; the customer or the provider by default
+        bool special = false; // typed in the special voucher window
     };
 
     void SetUp() override
@@ -53,9 +54,9 @@ protected:
         db::Transaction tr = begin();
         const int id = int(db::LastInsertedId(
             tr,
-            QStringLiteral("insert into asientos (idej, num, clas, fecha, fechav, descrip, concepto, codprov, mes, "
-                           "tipo, nro, nro2) values (?, ?, ?, ?, ?, 'comprobante', ?, ?, ?, ?, ?, ?)"),
-            {m_year, ++m_num, h.clas, h.date, h.date, h.concepto, party, MonthIndexOfDate(h.date),
+            QStringLiteral("insert into asientos (idej, num, idtip, clas, fecha, fechav, descrip, concepto, codprov, "
+                           "mes, tipo, nro, nro2) values (?, ?, ?, ?, ?, ?, 'comprobante', ?, ?, ?, ?, ?, ?)"),
+            {m_year, ++m_num, h.special ? -1 : 0, h.clas, h.date, h.date, h.concepto, party, MonthIndexOfDate(h.date),
              QString::number(h.type), h.nro, h.nro2.isNull() ? h.nro : h.nro2}));
         for (const Line &l : lines)
             tr.exec(QStringLiteral("insert into pases (idasi, idej, cod, dh, imp, ivadata, nconcep, clas, fecha) "

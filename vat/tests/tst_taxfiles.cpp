@@ -1,3 +1,4 @@
+#include "db/dberror.h"
 #include "siapedit/format/recordlayout.h"
 #include "siapedit/format/taxrecords.h"
 #include "taxfixture.h"
@@ -68,6 +69,121 @@ TEST_F(TaxFiles, TheProcedureSumsEachVoucherByItsLineCodes)
                                 "30|40|50|60"_s});
     EXPECT_EQ(testsupport::rows(tr.query(u"select count(*) from pcyv(1, ?, ?)"_s, {m_year, march()})),
               QStringList{u"0"_s});
+}
+
+// A special voucher's lines as its window codes them: every one in group 1.
+namespace special {
+const QString total = u"00000000000D"_s;
+const QString net = u"02102000000C"_s;
+const QString vat21 = u"03103210000C"_s;
+const QString vat105 = u"03104105000C"_s;
+const QString vat27 = u"03105270000C"_s;
+const QString vat5 = u"03106050000C"_s;
+} // namespace special
+
+TEST_F(TaxFiles, TheExportSumsTheLinesAsTheProcedureDoes)
+{
+    using namespace special;
+    const QString interleaved = u"2100|1050||10000|5000|0|2100|525|0"_s;
+    const struct { const char *name; bool special; QList<Line> lines; QString sums; } cases[] = {
+        {"ordinary, three groups and the 0 % rate", false,
+         {{u"00000000000D"_s, 20000}, {u"02100000000C"_s, 10000}, {u"03110210010C"_s, 2100},
+          {u"02200000000C"_s, 4000}, {u"03211105010C"_s, 420}, {u"02300000000C"_s, 500}, {u"03315210010C"_s, 0},
+          {u"04120000000C"_s, 30}, {u"06130000000C"_s, 40}, {u"08140000000C"_s, 50}, {u"09150000000C"_s, 60},
+          {u"07160000000C"_s, 999}},
+         u"2100|1050|0000|10000|4000|500|2100|420|0"_s},
+        {"special, each net before its rate", true,
+         {{total, 17625}, {net, 10000}, {vat21, 2100}, {net, 5000}, {vat105, 525}}, interleaved},
+        {"special, the nets first", true,
+         {{total, 17625}, {net, 10000}, {net, 5000}, {vat21, 2100}, {vat105, 525}}, interleaved},
+        {"special, the rates first", true,
+         {{total, 17625}, {vat21, 2100}, {vat105, 525}, {net, 10000}, {net, 5000}}, interleaved},
+        {"special, one rate in two lines", true,
+         {{total, 12100}, {net, 6000}, {vat21, 1260}, {net, 4000}, {vat21, 840}}, u"2100|||10000|0|0|2100|0|0"_s},
+        {"special, a fourth rate joins the third", true,
+         {{total, 1000}, {net, 100}, {vat21, 21}, {net, 200}, {vat105, 21}, {net, 300}, {vat27, 81}, {net, 400},
+          {vat5, 20}},
+         u"2100|1050|0500|100|200|700|21|21|101"_s},
+        {"special, nets only", true, {{total, 300}, {net, 100}, {net, 200}}, u"|||300|0|0|0|0|0"_s},
+        {"no lines", false, {}, u"|||0|0|0|0|0|0"_s},
+    };
+    for (const auto &c : cases)
+        addVoucher({.nro = u"0002%1"_s.arg(m_num + 1, 8, 10, QChar(u'0')), .special = c.special}, c.lines);
+
+    db::Transaction tr = begin();
+    const QString columns = u"alic1, alic2, alic3, neto1, neto2, neto3, iva1, iva2, iva3"_s;
+    const QStringList procedure =
+        testsupport::rows(tr.query(u"select "_s + columns + u" from pcyv(2, ?, ?)"_s, {m_year, march()}));
+    const QStringList whole = testsupport::rows(tr.query(
+        u"select nro1, nro2, clien, tipdoc, doc, tipo, tot, exento, impint, periva, perib, permuni, fech, fechv "
+        "from pcyv(2, ?, ?)"_s,
+        {m_year, march()}));
+    QStringList exported;
+    QStringList exportedWhole;
+    ForEachPurchaseSalesRow(tr, true, m_year, march(), [&](const PurchaseSalesRow &r) {
+        exported << QStringList{r.alic[0], r.alic[1], r.alic[2], QString::number(r.neto[0]),
+                                QString::number(r.neto[1]), QString::number(r.neto[2]), QString::number(r.iva[0]),
+                                QString::number(r.iva[1]), QString::number(r.iva[2])}
+                        .join(u'|');
+        exportedWhole << QStringList{r.nro1, r.nro2, r.clien, r.tipdoc, r.doc, QString::number(r.tipo),
+                                     QString::number(r.tot), QString::number(r.exento), QString::number(r.impint),
+                                     QString::number(r.periva), QString::number(r.perib),
+                                     QString::number(r.permuni), r.fech.toString(u"dd/MM/yyyy"_s),
+                                     r.fechv.toString(u"dd/MM/yyyy"_s)}
+                             .join(u'|');
+    });
+    ASSERT_EQ(procedure.size(), std::size(cases));
+    ASSERT_EQ(exported.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(procedure[qsizetype(i)], cases[i].sums) << cases[i].name;
+        EXPECT_EQ(exported[qsizetype(i)], cases[i].sums) << cases[i].name;
+    }
+    EXPECT_EQ(exportedWhole, whole);
+    EXPECT_EQ(exportedWhole.value(0), u"000200000001|000200000001|Clientes Varios||30-50001091-2|1|20000|0|30|40|50|60|"
+                                      "05/03/2024|05/03/2024"_s);
+}
+
+TEST_F(TaxFiles, ASpecialVoucherHasARateRecordPerRate)
+{
+    using namespace special;
+    addVoucher({.special = true}, {{total, 17625}, {net, 10000}, {vat21, 2100}, {net, 5000}, {vat105, 525}});
+    addVoucher({.clas = 1, .nro = u"000100000001"_s, .special = true},
+               {{u"00000000000C"_s, 17625}, {u"02102000000D"_s, 10000}, {u"02102000000D"_s, 5000},
+                {u"03103210000D"_s, 2100}, {u"03104105000D"_s, 525}});
+
+    const PurchasesSalesPanes p = purchasesSales();
+    EXPECT_TRUE(p.errors.isEmpty()) << p.errors.join(u'\n').toStdString();
+    EXPECT_EQ(p.salesRates, (QStringList{u"00100002000000000000000003450000000000100000005000000000002100"_s,
+                                         u"00100002000000000000000003450000000000050000004000000000000525"_s}));
+    ASSERT_EQ(p.sales.size(), 1);
+    EXPECT_EQ(field(p.sales[0], 19), u"2"_s);
+    ASSERT_EQ(p.purchaseRates.size(), 2);
+    EXPECT_EQ(p.purchaseRates[1].right(34), u"0000000000050000004000000000000525"_s);
+    ASSERT_EQ(p.purchases.size(), 1);
+    EXPECT_EQ(RecordLayout::purchaseVoucher().field(19).take(p.purchases[0]), u"2"_s);
+    EXPECT_EQ(p.salesSums.net, 15000);
+    EXPECT_EQ(p.salesSums.vat, 2625);
+    EXPECT_EQ(p.salesSums.closing(), 0);
+}
+
+TEST_F(TaxFiles, ADatabaseErrorKeepsWhatWasBuiltBeforeIt)
+{
+    addVoucher({.nro = u"000200000001"_s}, invoiceLines());
+    addVoucher({.nro = u"000200000002"_s}, invoiceLines());
+    addVoucher({.clas = 1, .nro = u"000100000001"_s}, invoiceLines());
+    PurchasesSalesPanes panes;
+    db::Transaction tr = begin();
+    // The connection fails once the purchases are being read.
+    const auto failAtPurchases = [](int read) {
+        if (read > 2)
+            throw db::Error(u"connection lost"_s);
+    };
+    EXPECT_THROW(BuildPurchasesSalesPanes(tr, m_year, march(), u"30-50001091-2"_s, false, panes, failAtPurchases),
+                 db::Error);
+    EXPECT_EQ(panes.sales.size(), 2);
+    EXPECT_EQ(panes.salesRates.size(), 2);
+    EXPECT_EQ(panes.salesSums.correct, 2);
+    EXPECT_TRUE(panes.purchases.isEmpty());
 }
 
 TEST_F(TaxFiles, ChecksOfPurchasesAndSales)

@@ -143,6 +143,32 @@ TEST_F(TaxWindows, GeneratingTwiceWritesEveryRecordOnce)
               u"Archivos generados: \nRet: "_s + iva + u"RET_IVA.txt\nPer: "_s + iva + u"PER_IVA.txt"_s);
 }
 
+TEST_F(TaxWindows, ADatabaseErrorIsShownAndWritesNothing)
+{
+    addVoucher({.clas = 1, .concepto = u"P90530500010912050324000200000345FA0000123456"_s}, invoiceLines());
+    TDlgIVAFrm dialog(m_state, m_prompter);
+    dialog.show();
+    child<QDateEdit>(&dialog, u"EdMesIB"_s)->setDate(QDate(2024, 3, 1));
+    click(&dialog, u"BtGenerarIB"_s);
+    const QString perceived = text(&dialog, u"MPerIB"_s);
+    ASSERT_FALSE(perceived.isEmpty());
+
+    // The company cannot be read any more (its file went away).
+    const db::ConnectionParams params = m_state.company.params();
+    m_state.company.setParams({m_work.file(u"gone.nb3"_s)});
+    child<QDateEdit>(&dialog, u"EdPeriodo"_s)->setDate(QDate(2024, 3, 1));
+    click(&dialog, u"BtGenerar"_s);
+    child<QDateEdit>(&dialog, u"EdMesIVA"_s)->setDate(QDate(2024, 3, 1));
+    click(&dialog, u"BtGenerarIVA"_s);
+    m_state.company.setParams(params);
+
+    EXPECT_EQ(m_prompter.errors().size(), 2) << m_prompter.errors().join(u'\n').toStdString();
+    EXPECT_FALSE(QDir(results() + u"Compras-Ventas"_s).exists());
+    EXPECT_FALSE(QDir(results() + u"SIAP-IVA"_s).exists());
+    // The tab generated before keeps its panes.
+    EXPECT_EQ(text(&dialog, u"MPerIB"_s), perceived);
+}
+
 TEST_F(TaxWindows, NumberGapsShownAndSaved)
 {
     for (const char16_t *nro : {u"000100000001", u"000100000002", u"000100000005", u"000100000006"})

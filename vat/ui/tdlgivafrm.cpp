@@ -249,16 +249,17 @@ void TDlgIVAFrm::GeneratePurchasesSalesFiles()
     const bool global = m_ChProrratear->isChecked() && m_CbProrrateo->currentIndex() == 0;
     PurchasesSalesPanes panes;
     const bool read = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
-        panes = BuildPurchasesSalesPanes(tr, m_state.CurrentFiscalYear.id, month, m_state.companyData.cuit, global);
+        BuildPurchasesSalesPanes(tr, m_state.CurrentFiscalYear.id, month, m_state.companyData.cuit, global, panes);
     });
-    if (!read)
-        return;
+    // After a database error the panes still show what was built before it; nothing is written.
     const QStringList *lines[] = {&panes.sales, &panes.salesRates, &panes.salesDetail, &panes.purchases,
                                   &panes.purchaseRates, &panes.purchaseDetail, &panes.errors};
     for (int i = 0; i < 7; ++i)
         fill(m_cyv[i], *lines[i]);
     m_LContVentas->setText(PurchasesSalesPanes::counterLines(panes.salesSums, true).join(u'\n'));
     m_LContCompras->setText(PurchasesSalesPanes::counterLines(panes.purchaseSums, false).join(u'\n'));
+    if (!read)
+        return;
     if (!panes.hasData()) {
         m_prompter.showNotice(NoDataMessage);
         return;
@@ -275,8 +276,9 @@ void TDlgIVAFrm::GenerateGrossIncomeFiles()
 {
     const int month = monthIndex(m_EdMesIB);
     const QString folder = TaxFilesFolder(resultsFolder(), TaxTab::GrossIncome, m_EdMesIB->date());
-    generateWithholdings(m_ib, [month](db::Transaction &tr) { return BuildGrossIncomePanes(tr, month); },
-                         [&folder](const WithholdingPanes &panes) { return GrossIncomeFiles(folder, panes); });
+    generateWithholdings(
+        m_ib, [month](db::Transaction &tr, WithholdingPanes &panes) { BuildGrossIncomePanes(tr, month, panes); },
+        [&folder](const WithholdingPanes &panes) { return GrossIncomeFiles(folder, panes); });
 }
 
 void TDlgIVAFrm::GenerateVatWithholdingFiles()
@@ -284,24 +286,30 @@ void TDlgIVAFrm::GenerateVatWithholdingFiles()
     const int month = monthIndex(m_EdMesIVA);
     const int year = m_state.CurrentFiscalYear.id;
     const QString folder = TaxFilesFolder(resultsFolder(), TaxTab::VatWithholdings, m_EdMesIVA->date());
-    generateWithholdings(m_iva, [year, month](db::Transaction &tr) { return BuildVatWithholdingPanes(tr, year, month); },
-                         [&folder](const WithholdingPanes &panes) { return VatWithholdingFiles(folder, panes); });
+    generateWithholdings(
+        m_iva,
+        [year, month](db::Transaction &tr, WithholdingPanes &panes) {
+            BuildVatWithholdingPanes(tr, year, month, panes);
+        },
+        [&folder](const WithholdingPanes &panes) { return VatWithholdingFiles(folder, panes); });
 }
 
 void TDlgIVAFrm::generateWithholdings(QPlainTextEdit **panes,
-                                      const std::function<WithholdingPanes(db::Transaction &)> &build,
+                                      const std::function<void(db::Transaction &, WithholdingPanes &)> &build,
                                       const std::function<QList<TaxFile>(const WithholdingPanes &)> &files)
 {
     for (int i = 0; i < 5; ++i)
         panes[i]->clear();
     m_LMensaje->clear();
     WithholdingPanes built;
-    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { built = build(tr); }))
-        return;
+    const bool read =
+        StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { build(tr, built); });
     const QStringList *lines[] = {&built.withholdings, &built.withholdingDetail, &built.perceptions,
                                   &built.perceptionDetail, &built.errors};
     for (int i = 0; i < 5; ++i)
         fill(panes[i], *lines[i]);
+    if (!read)
+        return;
     if (!built.hasData()) {
         m_prompter.showNotice(NoDataMessage);
         return;

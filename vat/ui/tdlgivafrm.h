@@ -41,7 +41,8 @@ private:
                                  const QString &perceivedHeader, QDateEdit *&month, QPlainTextEdit **panes,
                                  void (TDlgIVAFrm::*generate)());
     // Clears the tab's panes, builds them, shows them and writes the tab's files.
-    void generateWithholdings(QPlainTextEdit **panes, const std::function<WithholdingPanes(db::Transaction &)> &build,
+    void generateWithholdings(QPlainTextEdit **panes,
+                              const std::function<void(db::Transaction &, WithholdingPanes &)> &build,
                               const std::function<QList<TaxFile>(const WithholdingPanes &)> &files);
     void showCaretLine(QPlainTextEdit *pane);
     QString resultsFolder() const;
