@@ -4,13 +4,33 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db::fb {
 
 using namespace Firebird;
 
 namespace {
+
+// The user's runtime folder. Without XDG_RUNTIME_DIR (cron, a bare shell) a private folder in
+// the temporary folder, as Qt would make it but without its warning on every start; empty when
+// that folder is not a plain folder of this user's alone.
+QString runtimeFolder()
+{
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!xdg.isEmpty())
+        return xdg;
+    const QString folder = QDir::tempPath() + QStringLiteral("/nubo3-runtime-") + QString::number(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
+        || (st.st_mode & 077) != 0)
+        return {};
+    return folder;
+}
 
 // The embedded engine keeps its lock files in /tmp/firebird unless told otherwise: the first
 // user of the machine to open a company owns that folder and every other user is refused. Each
@@ -20,8 +40,10 @@ void useOwnLockFolder()
 {
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
         return;
-    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-                               .filePath(QStringLiteral("nubo3-firebird"));
+    const QString runtime = runtimeFolder();
+    if (runtime.isEmpty())
+        return;
+    const QString folder = QDir(runtime).filePath(QStringLiteral("nubo3-firebird"));
     if (QDir().mkpath(folder))
         qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
 }
