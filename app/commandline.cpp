@@ -128,7 +128,7 @@ int exportTaxFiles(const QStringList &args, CommandLineIO &io)
             const int year = fiscalYearOf(tr, month);
             const QString cuit = LoadCompanyData(tr).cuit;
             const int index = MonthIndexOfDate(month);
-            cyv = BuildPurchasesSalesPanes(tr, year, index, cuit, false);
+            BuildPurchasesSalesPanes(params, year, index, cuit, false, cyv);
             ib = BuildGrossIncomePanes(tr, index);
             iva = BuildVatWithholdingPanes(tr, year, index);
             tr.commit();

@@ -10,7 +10,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -398,6 +400,40 @@ void BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const 
     int read = 0;
     buildSide(tr, true, yearId, month, companyCuit, creditProratedGlobally, panes, read, progress);
     buildSide(tr, false, yearId, month, companyCuit, creditProratedGlobally, panes, read, progress);
+}
+
+void BuildPurchasesSalesPanes(const db::ConnectionParams &company, int yearId, int month, const QString &companyCuit,
+                              bool creditProratedGlobally, PurchasesSalesPanes &panes)
+{
+    auto buildOneSide = [&](bool sales, PurchasesSalesPanes &into) {
+        db::Transaction tr = db::OpenCompanyConnection(company);
+        int read = 0;
+        buildSide(tr, sales, yearId, month, companyCuit, creditProratedGlobally, into, read, {});
+    };
+    PurchasesSalesPanes purchases;
+    std::exception_ptr purchasesFailed;
+    std::thread other([&] {
+        try {
+            buildOneSide(false, purchases);
+        } catch (...) {
+            purchasesFailed = std::current_exception();
+        }
+    });
+    std::exception_ptr salesFailed;
+    try {
+        buildOneSide(true, panes);
+    } catch (...) {
+        salesFailed = std::current_exception();
+    }
+    other.join();
+    panes.purchases = std::move(purchases.purchases);
+    panes.purchaseRates = std::move(purchases.purchaseRates);
+    panes.purchaseDetail = std::move(purchases.purchaseDetail);
+    panes.purchaseSums = purchases.purchaseSums;
+    panes.errors += purchases.errors;
+    for (const std::exception_ptr &failed : {salesFailed, purchasesFailed})
+        if (failed)
+            std::rethrow_exception(failed);
 }
 
 WithholdingPanes BuildGrossIncomePanes(db::Transaction &tr, int month)

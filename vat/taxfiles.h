@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/connection.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -86,6 +88,11 @@ PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, in
 void BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
                               bool creditProratedGlobally, PurchasesSalesPanes &panes,
                               const std::function<void(int)> &progress = {});
+// The same, sales and purchases read at once, each in a connection of its own to `company`: the
+// engine's reading is most of the work and the two sides share nothing. `panes` keeps what was
+// built when a database error stops the work.
+void BuildPurchasesSalesPanes(const db::ConnectionParams &company, int yearId, int month, const QString &companyCuit,
+                              bool creditProratedGlobally, PurchasesSalesPanes &panes);
 // Withholdings suffered on sales and perceptions suffered on purchases, of every fiscal year.
 WithholdingPanes BuildGrossIncomePanes(db::Transaction &tr, int month);
 WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month);

@@ -106,8 +106,9 @@ int main(int argc, char **argv)
         const std::clock_t cpu = std::clock();
         QElapsedTimer t;
         t.start();
+        PurchasesSalesPanes cyv;
+        BuildPurchasesSalesPanes(company.params(), year, month, u"30-50001091-2"_s, false, cyv);
         db::Transaction tr = company.operation();
-        const PurchasesSalesPanes cyv = BuildPurchasesSalesPanes(tr, year, month, u"30-50001091-2"_s, false);
         const double cyvSeconds = seconds(t);
         const double cyvCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
         const WithholdingPanes ib = BuildGrossIncomePanes(tr, month);

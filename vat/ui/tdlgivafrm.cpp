@@ -248,8 +248,9 @@ void TDlgIVAFrm::GeneratePurchasesSalesFiles()
     const int month = monthIndex(m_EdPeriodo);
     const bool global = m_ChProrratear->isChecked() && m_CbProrrateo->currentIndex() == 0;
     PurchasesSalesPanes panes;
-    const bool read = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
-        BuildPurchasesSalesPanes(tr, m_state.CurrentFiscalYear.id, month, m_state.companyData.cuit, global, panes);
+    const bool read = StoreRunner(m_state.company, m_prompter).run([&] {
+        BuildPurchasesSalesPanes(m_state.company.params(), m_state.CurrentFiscalYear.id, month,
+                                 m_state.companyData.cuit, global, panes);
     });
     // After a database error the panes still show what was built before it; nothing is written.
     const QStringList *lines[] = {&panes.sales, &panes.salesRates, &panes.salesDetail, &panes.purchases,
