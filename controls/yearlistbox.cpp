@@ -1,6 +1,8 @@
 #include "controls/yearlistbox.h"
 
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -51,10 +53,31 @@ void YearListBox::setYears(const QList<FiscalYear> &years)
         m_model->appendRow(row);
     }
     setCurrentIndex(years.isEmpty() ? -1 : 0);
+}
+
+void YearListBox::showPopup()
+{
     for (int column = 0; column < ItemColumn; ++column)
         m_table->resizeColumnToContents(column);
-    // The drop-down is as wide as its columns, even when the closed box is narrower.
-    m_table->setMinimumWidth(m_table->header()->length() + 2 * m_table->frameWidth() + 20);
+    QComboBox::showPopup();
+    // The box sizes its drop-down for the rows alone: make room for the header and every column.
+    QWidget *popup = m_table->window();
+    const int rows = qMin(count(), maxVisibleItems());
+    const int rowsHeight = rows > 0 ? rows * m_table->sizeHintForRow(0) : 0;
+    const int wantedTable = m_table->header()->sizeHint().height() + rowsHeight + 2 * m_table->frameWidth();
+    const int wantedWidth = m_table->header()->length() + 2 * m_table->frameWidth()
+                            + (count() > rows ? m_table->verticalScrollBar()->sizeHint().width() : 0);
+    QRect geometry = popup->geometry();
+    geometry.setHeight(geometry.height() + qMax(0, wantedTable - m_table->height()));
+    geometry.setWidth(geometry.width() + qMax(0, wantedWidth - m_table->width()));
+    if (const QScreen *screen = popup->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (geometry.bottom() > area.bottom())
+            geometry.moveBottom(area.bottom());
+        if (geometry.right() > area.right())
+            geometry.moveRight(area.right());
+    }
+    popup->setGeometry(geometry);
 }
 
 int YearListBox::selectedYearId() const

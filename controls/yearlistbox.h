@@ -24,6 +24,8 @@ public:
 
     static QString itemText(const FiscalYear &year);
 
+    void showPopup() override;
+
 private:
     QStandardItemModel *m_model;
     QTreeView *m_table;

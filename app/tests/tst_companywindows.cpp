@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -567,7 +568,9 @@ TEST_F(CopyWindow, TheYearListsShowNumberDescriptionAndDates)
     QTreeView *table = originYears->table();
     ASSERT_TRUE(table->isVisible());
     EXPECT_FALSE(table->header()->isHidden());
-    EXPECT_GE(table->width(), table->header()->length());
+    // Every year and every column is in sight, below the header.
+    EXPECT_GE(table->viewport()->width(), table->header()->length());
+    EXPECT_EQ(table->verticalScrollBar()->maximum(), 0);
     QTest::keyClick(table, Qt::Key_Down);
     QTest::keyClick(table, Qt::Key_Return);
     EXPECT_FALSE(table->isVisible());
