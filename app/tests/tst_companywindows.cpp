@@ -8,6 +8,7 @@
 #include "app/ui/tedactivfrm.h"
 #include "app/ui/tedemprefrm.h"
 #include "app/ui/tnewbookfrm.h"
+#include "controls/yearlistbox.h"
 #include "db/statement.h"
 #include "entries/fiscalyear.h"
 #include "filehelpers.h"
@@ -19,14 +20,18 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -407,8 +412,42 @@ protected:
         db::Transaction tr = db::OpenCompanyConnection({file});
         return testsupport::rows(tr.query(sql));
     }
+    QString listFile(int side) { return QDir(m_work.path()).filePath(u"nubo3/Locallist%1.ini"_s.arg(side)); }
+    // The button shows the open dialog; there the company is picked with "..." and accepted.
+    // The dialog's list as it was shown is kept in listShown.
+    void choose(const QString &button, const QString &company)
+    {
+        testsupport::whenModal<TDlgConectForm>([this, company](TDlgConectForm &dialog) {
+            auto *list = dialog.findChild<QComboBox *>(u"cmLocal"_s);
+            m_listShown.clear();
+            for (int i = 0; i < list->count(); ++i)
+                m_listShown << list->itemText(i);
+            m_prompter.answerOpenFile(company);
+            QTest::mouseClick(dialog.findChild<QAbstractButton *>(u"SpeedButton1"_s), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QAbstractButton *>(u"BtAceptar"_s), Qt::LeftButton);
+        });
+        click(button);
+        // The offscreen platform does not give the window back its focus when the dialog closes.
+        QApplication::setActiveWindow(m_window);
+    }
+    // The rows of a year list's drop-down, its shown columns joined by "|".
+    QStringList yearTable(const QString &name)
+    {
+        auto *box = child<YearListBox>(name);
+        QTreeView *table = box->table();
+        QStringList lines;
+        for (int r = 0; r < box->model()->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < box->model()->columnCount(); ++c)
+                if (!table->isColumnHidden(c))
+                    cells << box->model()->index(r, c).data().toString();
+            lines << cells.join(u'|');
+        }
+        return lines;
+    }
 
     std::unique_ptr<TImport1Form> m_form;
+    QStringList m_listShown;
 };
 
 TEST_F(CopyWindow, CopiesTheChartAndTheEntriesIntoANewYear)
@@ -420,10 +459,8 @@ TEST_F(CopyWindow, CopiesTheChartAndTheEntriesIntoANewYear)
     EXPECT_FALSE(shown(u"GrPartes"_s));
     EXPECT_FALSE(child<QAbstractButton>(u"BtnImport"_s)->isEnabled());
 
-    m_prompter.answerOpenFile(origin);
-    click(u"BtnOpen1"_s);
+    choose(u"BtnOpen1"_s, origin);
     EXPECT_EQ(child<QLabel>(u"LBase1"_s)->text(), origin);
-    EXPECT_EQ(LoadCompanyList(QDir(m_work.path()).filePath(u"nubo3/Locallist1.ini"_s)).value(0), origin);
     EXPECT_TRUE(shown(u"GrPartes"_s));
     auto *originYear = child<QComboBox>(u"cmEj1"_s);
     EXPECT_EQ(originYear->currentText(), u"[1]  EJERCICIO 2025"_s);
@@ -433,8 +470,7 @@ TEST_F(CopyWindow, CopiesTheChartAndTheEntriesIntoANewYear)
     EXPECT_TRUE(shown(u"GrEjOrigen"_s));
     EXPECT_FALSE(shown(u"GrEjDestino"_s));
 
-    m_prompter.answerOpenFile(destination);
-    click(u"BtnOpen2"_s);
+    choose(u"BtnOpen2"_s, destination);
     EXPECT_TRUE(shown(u"GrEjDestino"_s));
     EXPECT_TRUE(child<QCheckBox>(u"chkNewEj"_s)->isChecked()); // the destination has no year
     EXPECT_TRUE(shown(u"EdFech1"_s));
@@ -455,6 +491,95 @@ TEST_F(CopyWindow, CopiesTheChartAndTheEntriesIntoANewYear)
     EXPECT_EQ(rows(destination, count), rows(origin, count));
 }
 
+// Each side is chosen in the program's open dialog with a list of its own; the program's open
+// company, its list and its remembered company stay as they were.
+TEST_F(CopyWindow, EachCompanyIsChosenInTheOpenDialogWithItsOwnList)
+{
+    const QString origin = testsupport::copyTemplate(m_state.DataDir, u"demo0.fdb"_s, u"origen.nb3"_s);
+    const QString destination = testsupport::copyTemplate(m_state.DataDir, u"nubo0.fdb"_s, u"destino.nb3"_s);
+    const QString earlier = m_work.file(u"anterior.nb3"_s);
+    QString error;
+    ASSERT_TRUE(SaveCompanyList(LocalListPath(), {u"/Datos/Abierta.nb3"_s}, &error));
+    ASSERT_TRUE(SaveCompanyList(listFile(1), {earlier}, &error));
+    m_state.CompanyFile() = u"/Datos/Abierta.nb3"_s;
+    m_state.DatabaseName() = u"/Datos/Abierta.nb3"_s;
+    open();
+
+    choose(u"BtnOpen1"_s, origin);
+    EXPECT_EQ(m_listShown, QStringList{earlier});
+    EXPECT_EQ(child<QLabel>(u"LBase1"_s)->text(), origin);
+    EXPECT_TRUE(shown(u"GrPartes"_s));
+    EXPECT_EQ(child<YearListBox>(u"cmEj1"_s)->currentText(), u"[1]  EJERCICIO 2025"_s);
+    EXPECT_FALSE(child<QAbstractButton>(u"BtnImport"_s)->isEnabled());
+
+    choose(u"BtnOpen2"_s, destination);
+    EXPECT_TRUE(m_listShown.isEmpty());
+    EXPECT_EQ(child<QLabel>(u"LBase2"_s)->text(), destination);
+    EXPECT_TRUE(child<QAbstractButton>(u"BtnImport"_s)->isEnabled());
+
+    // Cancelling the dialog keeps the company chosen before.
+    testsupport::whenModal<TDlgConectForm>([](TDlgConectForm &dialog) { dialog.reject(); });
+    click(u"BtnOpen1"_s);
+    EXPECT_EQ(child<QLabel>(u"LBase1"_s)->text(), origin);
+    EXPECT_TRUE(shown(u"GrPartes"_s));
+
+    EXPECT_EQ(LoadCompanyList(listFile(1)), (QStringList{origin, earlier}));
+    EXPECT_EQ(LoadCompanyList(listFile(2)), QStringList{destination});
+    EXPECT_EQ(LoadCompanyList(LocalListPath()), QStringList{u"/Datos/Abierta.nb3"_s});
+    EXPECT_FALSE(QFile::exists(RemoteListPath()));
+    EXPECT_EQ(m_state.CompanyFile(), u"/Datos/Abierta.nb3"_s);
+    EXPECT_EQ(m_state.DatabaseName(), u"/Datos/Abierta.nb3"_s);
+}
+
+// Each year list drops down as a table of number, description and dates; closed it shows the
+// number and description.
+TEST_F(CopyWindow, TheYearListsShowNumberDescriptionAndDates)
+{
+    const QString origin = testsupport::copyTemplate(m_state.DataDir, u"demo0.fdb"_s, u"origen.nb3"_s);
+    const QString destination = testsupport::copyTemplate(m_state.DataDir, u"nubo0.fdb"_s, u"destino.nb3"_s);
+    {
+        db::Transaction tr = db::OpenCompanyConnection({destination});
+        AddFiscalYear(tr, u"Ejercicio Nº 7 (Año 2030)"_s, QDate(2030, 7, 1), QDate(2031, 6, 30));
+        tr.commit();
+    }
+    open();
+    choose(u"BtnOpen1"_s, origin);
+    choose(u"BtnOpen2"_s, destination);
+    check(u"ChkGenericos"_s);
+    child<QCheckBox>(u"chkNewEj"_s)->setChecked(false);
+    m_form->Timer1Timer();
+
+    for (const QString &name : {u"cmEj1"_s, u"cmEj2"_s}) {
+        auto *box = child<YearListBox>(name);
+        QStringList header;
+        for (int c = 0; c < box->model()->columnCount(); ++c)
+            if (!box->table()->isColumnHidden(c))
+                header << box->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(header, (QStringList{u"Nº"_s, u"Ejercicio"_s, u"Inicio"_s, u"Fin"_s})) << name.toStdString();
+    }
+    EXPECT_EQ(yearTable(u"cmEj1"_s), (QStringList{u"1|EJERCICIO 2025|01/01/2025|31/12/2025"_s,
+                                                  u"2|EJERCICIO 2026|01/01/2026|31/12/2026"_s}));
+    EXPECT_EQ(yearTable(u"cmEj2"_s), QStringList{u"1|Ejercicio Nº 7 (Año 2030)|01/07/2030|30/06/2031"_s});
+    EXPECT_EQ(child<YearListBox>(u"cmEj2"_s)->currentText(), u"[1]  Ejercicio Nº 7 (Año 2030)"_s);
+
+    // Choosing the other origin year in the drop-down sets the range to its dates.
+    auto *originYears = child<YearListBox>(u"cmEj1"_s);
+    originYears->showPopup();
+    QTreeView *table = originYears->table();
+    ASSERT_TRUE(table->isVisible());
+    EXPECT_FALSE(table->header()->isHidden());
+    // Every year and every column is in sight, below the header.
+    EXPECT_GE(table->viewport()->width(), table->header()->length());
+    EXPECT_EQ(table->verticalScrollBar()->maximum(), 0);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_EQ(originYears->currentText(), u"[2]  EJERCICIO 2026"_s);
+    EXPECT_EQ(originYears->selectedYearId(), 2);
+    EXPECT_EQ(child<QDateEdit>(u"DesdeFecha"_s)->date(), QDate(2026, 1, 1));
+    EXPECT_EQ(child<QDateEdit>(u"HastaFecha"_s)->date(), QDate(2026, 12, 31));
+}
+
 // With every panel shown the dialog still fits a small screen, and Tab reads the parts down each
 // column and goes on through the years to the buttons.
 TEST_F(CopyWindow, EveryPanelFitsTheScreenAndTabFollowsTheLayout)
@@ -462,10 +587,8 @@ TEST_F(CopyWindow, EveryPanelFitsTheScreenAndTabFollowsTheLayout)
     const QString origin = testsupport::copyTemplate(m_state.DataDir, u"demo0.fdb"_s, u"origen.nb3"_s);
     const QString destination = testsupport::copyTemplate(m_state.DataDir, u"nubo0.fdb"_s, u"destino.nb3"_s);
     open();
-    m_prompter.answerOpenFile(origin);
-    click(u"BtnOpen1"_s);
-    m_prompter.answerOpenFile(destination);
-    click(u"BtnOpen2"_s);
+    choose(u"BtnOpen1"_s, origin);
+    choose(u"BtnOpen2"_s, destination);
     check(u"ChkGenericos"_s);
     ASSERT_TRUE(shown(u"GrEjDestino"_s) && shown(u"EdFech2"_s));
     QApplication::processEvents();

@@ -22,7 +22,20 @@
 #include <QVBoxLayout>
 
 TDlgConectForm::TDlgConectForm(AppState &state, Prompter &prompter, AskDriveLetter askDriveLetter, QWidget *parent)
-    : QDialog(parent), m_state(state), m_prompter(prompter), m_askDriveLetter(std::move(askDriveLetter))
+    : TDlgConectForm(state, prompter, LocalListPath(), true, std::move(askDriveLetter), parent)
+{
+}
+
+TDlgConectForm::TDlgConectForm(AppState &state, Prompter &prompter, const QString &listPath,
+                               AskDriveLetter askDriveLetter, QWidget *parent)
+    : TDlgConectForm(state, prompter, listPath, false, std::move(askDriveLetter), parent)
+{
+}
+
+TDlgConectForm::TDlgConectForm(AppState &state, Prompter &prompter, const QString &listPath, bool opensCompany,
+                               AskDriveLetter askDriveLetter, QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(prompter), m_askDriveLetter(std::move(askDriveLetter)),
+      m_listPath(listPath), m_opensCompany(opensCompany)
 {
     setWindowTitle(QStringLiteral("Abrir Empresa"));
     m_PageControl1 = new QTabWidget(this);
@@ -83,9 +96,11 @@ TDlgConectForm::TDlgConectForm(AppState &state, Prompter &prompter, AskDriveLett
 
 void TDlgConectForm::FormShow()
 {
-    m_local = PrepareLocalList(LoadCompanyList(LocalListPath()), m_askDriveLetter);
-    m_remoteFound = QFile::exists(RemoteListPath());
-    m_remote = LoadCompanyList(RemoteListPath());
+    m_local = PrepareLocalList(LoadCompanyList(m_listPath), m_askDriveLetter);
+    // The remote list belongs to the program's own open dialog.
+    m_remoteFound = m_opensCompany && QFile::exists(RemoteListPath());
+    if (m_remoteFound)
+        m_remote = LoadCompanyList(RemoteListPath());
     m_cmLocal->addItems(m_local);
     m_cmLocal->setCurrentIndex(m_local.isEmpty() ? -1 : 0);
 }
@@ -119,10 +134,13 @@ void TDlgConectForm::BtAceptarClick()
     if (chosen.isEmpty())
         return;
     remember(chosen); // a typed path joins the list like a chosen one
-    m_state.CompanyFile() = chosen;
-    m_state.DatabaseName() = ToDatabaseName(chosen, m_askDriveLetter);
+    m_chosen = chosen;
+    if (m_opensCompany) {
+        m_state.CompanyFile() = chosen;
+        m_state.DatabaseName() = ToDatabaseName(chosen, m_askDriveLetter);
+    }
     QString error;
-    if (!SaveCompanyList(LocalListPath(), m_local, &error)
+    if (!SaveCompanyList(m_listPath, m_local, &error)
         || (m_remoteFound && !SaveCompanyList(RemoteListPath(), m_remote, &error)))
         m_prompter.showError(error);
     accept();
@@ -192,4 +210,11 @@ bool TDlgConectForm::Run(AppState &state, Prompter &prompter, QWidget *parent, A
 {
     TDlgConectForm dialog(state, prompter, std::move(askDriveLetter), parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+QString TDlgConectForm::Choose(AppState &state, Prompter &prompter, const QString &listPath, QWidget *parent,
+                               AskDriveLetter askDriveLetter)
+{
+    TDlgConectForm dialog(state, prompter, listPath, std::move(askDriveLetter), parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QString();
 }

@@ -20,12 +20,24 @@ public:
     using AskDriveLetter = std::function<QString()>;
 
     TDlgConectForm(AppState &state, Prompter &prompter, AskDriveLetter askDriveLetter, QWidget *parent = nullptr);
+    // Only chooses a company for another window: the list is read from and saved to listPath,
+    // and neither the open company nor the remembered one changes.
+    TDlgConectForm(AppState &state, Prompter &prompter, const QString &listPath, AskDriveLetter askDriveLetter,
+                   QWidget *parent = nullptr);
+
+    // The company chosen with "Aceptar" (as typed or listed).
+    QString chosen() const { return m_chosen; }
 
     // The "&Abrir..." command: on "Aceptar" the chosen company becomes CompanyFile and
     // DatabaseName and the list is saved. True when the company was chosen.
     static bool Run(AppState &state, Prompter &prompter, QWidget *parent, AskDriveLetter askDriveLetter = {});
+    // The choose-only dialog: the chosen company, or nothing when cancelled.
+    static QString Choose(AppState &state, Prompter &prompter, const QString &listPath, QWidget *parent,
+                          AskDriveLetter askDriveLetter = {});
 
 private:
+    TDlgConectForm(AppState &state, Prompter &prompter, const QString &listPath, bool opensCompany,
+                   AskDriveLetter askDriveLetter, QWidget *parent);
     void FormShow();
     void SpeedButton1Click();
     void cmLocalSelect(int index);
@@ -37,6 +49,9 @@ private:
     AppState &m_state;
     Prompter &m_prompter;
     AskDriveLetter m_askDriveLetter;
+    QString m_listPath;
+    bool m_opensCompany;
+    QString m_chosen;
     QStringList m_local;
     QStringList m_remote;
     bool m_remoteFound = false;

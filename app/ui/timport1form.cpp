@@ -2,18 +2,19 @@
 
 #include "app/appstate.h"
 #include "app/companycopy.h"
-#include "app/companylist.h"
-#include "app/workfolder.h"
+#include "app/companypaths.h"
 #include "app/prompter.h"
+#include "app/ui/tdlgconectform.h"
+#include "app/workfolder.h"
 #include "controls/dateedit.h"
 #include "controls/widgethelpers.h"
+#include "controls/yearlistbox.h"
 #include "db/dberror.h"
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -49,8 +50,9 @@ DateEdit *dateField(const QString &name, const QString &language, QWidget *paren
 
 } // namespace
 
-TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_state(state), m_prompter(prompter)
+TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent,
+                           std::function<QString()> askDriveLetter)
+    : QDialog(parent), m_state(state), m_prompter(prompter), m_askDriveLetter(std::move(askDriveLetter))
 {
     setWindowTitle(u"Copiar partes de una empresa a otra"_s);
     setModal(true);
@@ -98,7 +100,7 @@ TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent)
     m_GrEjOrigen = new QGroupBox(u"Ejercicio origen"_s, this);
     m_GrEjOrigen->setObjectName(u"GrEjOrigen"_s);
     auto *origin = new QVBoxLayout(m_GrEjOrigen);
-    m_cmEj1 = new QComboBox(m_GrEjOrigen);
+    m_cmEj1 = new YearListBox(m_GrEjOrigen);
     m_cmEj1->setObjectName(u"cmEj1"_s);
     origin->addWidget(m_cmEj1);
     auto *range = new QGroupBox(u"Rango de fechas"_s, m_GrEjOrigen);
@@ -121,7 +123,7 @@ TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent)
     m_GrEjDestino = new QGroupBox(u"Ejercicio destino"_s, this);
     m_GrEjDestino->setObjectName(u"GrEjDestino"_s);
     auto *destination = new QVBoxLayout(m_GrEjDestino);
-    m_cmEj2 = new QComboBox(m_GrEjDestino);
+    m_cmEj2 = new YearListBox(m_GrEjDestino);
     m_cmEj2->setObjectName(u"cmEj2"_s);
     destination->addWidget(m_cmEj2);
     m_chkNewEj = check(u"chkNewEj"_s, u"Crear un nuevo ejercicio"_s, m_GrEjDestino);
@@ -172,7 +174,7 @@ TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent)
 
     connect(open1, &QToolButton::clicked, this, &TImport1Form::BtnOpen1Click);
     connect(open2, &QToolButton::clicked, this, &TImport1Form::BtnOpen2Click);
-    connect(m_cmEj1, &QComboBox::currentIndexChanged, this, &TImport1Form::cmEj1Change);
+    connect(m_cmEj1, &YearListBox::currentIndexChanged, this, &TImport1Form::cmEj1Change);
     connect(m_BtnImport, &QPushButton::clicked, this, &TImport1Form::BtnImportClick);
     m_timer = new QTimer(this);
     m_timer->setObjectName(u"Timer1"_s);
@@ -229,32 +231,25 @@ void TImport1Form::fitToScreen()
     move(frame.topLeft());
 }
 
-bool TImport1Form::openCompany(int side, const QString &caption, db::Connection &connection, QLabel *label,
-                               QComboBox *years)
+bool TImport1Form::openCompany(int side, db::Connection &connection, QLabel *label, YearListBox *years)
 {
-    const QString file = m_prompter.openFileName(caption, m_state.DataDir, u"Bases NUBO3 (*.nb3)"_s);
-    if (file.isEmpty())
+    // The program folder is read-only here: each side's list lives in the work folder.
+    const QString listPath = QDir(WorkFolder()).filePath(u"Locallist%1.ini"_s.arg(side));
+    const QString chosen = TDlgConectForm::Choose(m_state, m_prompter, listPath, this, m_askDriveLetter);
+    if (chosen.isEmpty())
         return false;
     db::ConnectionParams params = m_state.companyParams();
-    params.database = file;
+    params.database = ToDatabaseName(chosen, m_askDriveLetter);
     try {
         db::Connection opened = db::Connection::open(params);
         db::Transaction tr = opened.begin(db::TransactionKind::Browse);
-        const QList<FiscalYearItem> list = LoadFiscalYearList(tr);
+        QList<FiscalYear> list;
+        for (const FiscalYearItem &item : LoadFiscalYearList(tr))
+            list.append(item.year);
         tr.commit();
         connection = opened;
-        label->setText(file);
-        // The companies chosen on each side are remembered beside the open dialog's list.
-        QStringList recent = LoadCompanyList(LocalListPath());
-        AddRecent(recent, file);
-        QString error;
-        SaveCompanyList(QDir(WorkFolder()).filePath(u"Locallist%1.ini"_s.arg(side)), recent, &error);
-        const QSignalBlocker block(years);
-        years->clear();
-        for (const FiscalYearItem &item : list)
-            years->addItem((u"["_s + QString::number(item.year.id) + u"]  "_s + item.year.descrip).left(60),
-                           item.year.id);
-        years->setCurrentIndex(years->count() > 0 ? 0 : -1);
+        label->setText(chosen);
+        years->setYears(list);
     } catch (const db::Error &e) {
         m_prompter.showError(e.message());
         return false;
@@ -263,25 +258,20 @@ bool TImport1Form::openCompany(int side, const QString &caption, db::Connection 
     return true;
 }
 
-int TImport1Form::selectedYear(QComboBox *years) const
-{
-    return years->currentIndex() >= 0 ? years->currentData().toInt() : 0;
-}
-
 void TImport1Form::BtnOpen1Click()
 {
-    if (openCompany(1, u"Seleccionar empresa origen"_s, m_origin, m_LBase1, m_cmEj1))
+    if (openCompany(1, m_origin, m_LBase1, m_cmEj1))
         cmEj1Change();
 }
 
 void TImport1Form::BtnOpen2Click()
 {
-    openCompany(2, u"Seleccionar empresa destino"_s, m_destination, m_LBase2, m_cmEj2);
+    openCompany(2, m_destination, m_LBase2, m_cmEj2);
 }
 
 void TImport1Form::cmEj1Change()
 {
-    const int id = selectedYear(m_cmEj1);
+    const int id = m_cmEj1->selectedYearId();
     if (id <= 0 || !m_origin.isOpen())
         return;
     try {
@@ -308,12 +298,12 @@ void TImport1Form::BtnImportClick()
     r.genericEntries = m_ChkGenericos->isChecked();
     r.purchaseEntries = m_ChkCompras->isChecked();
     r.saleEntries = m_ChkVentas->isChecked();
-    r.originYear = selectedYear(m_cmEj1);
+    r.originYear = m_cmEj1->selectedYearId();
     r.allDates = m_ChkAllDate->isChecked();
     r.from = m_DesdeFecha->date();
     r.to = m_HastaFecha->date();
     r.newYear = m_chkNewEj->isChecked();
-    r.destinationYear = selectedYear(m_cmEj2);
+    r.destinationYear = m_cmEj2->selectedYearId();
     r.newYearDescrip = m_Edit1->text().trimmed();
     r.newYearStart = m_EdFech1->date();
     r.newYearEnd = m_EdFech2->date();

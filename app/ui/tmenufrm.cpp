@@ -946,7 +946,7 @@ void TMenuFrm::btEdEmpreClick()
 
 void TMenuFrm::UtilCopy1Click()
 {
-    TImport1Form dialog(m_state, m_prompter, this);
+    TImport1Form dialog(m_state, m_prompter, this, [this] { return askDriveLetter(); });
     dialog.exec();
     RefreshCompanyPanel();
 }
