@@ -178,18 +178,10 @@ public:
     // A credit note books every line on the other side and marks it as subtracting.
     static void creditNote(Voucher &v)
     {
-        auto flip = [](VoucherRow &r) {
+        ForEachVoucherRow(v, [](VoucherRow &r) {
             r.side = r.side == u'C' ? u'D' : u'C';
             r.subtract = true;
-        };
-        flip(v.total);
-        flip(v.exempt);
-        for (ConceptRow &c : v.concepts)
-            flip(c);
-        for (TaxGroup &g : v.groups) {
-            flip(g.net);
-            flip(g.vat);
-        }
+        });
     }
 
     void add(Voucher v) { m_vouchers << v; }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
@@ -101,6 +102,15 @@ void whenModal(std::function<void(Dialog &)> drive)
         }
         drive(*dialog);
     });
+}
+
+// The child of that name and class, failing the test when there is none.
+template<typename T>
+T *child(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    EXPECT_NE(c, nullptr) << name.toStdString();
+    return c;
 }
 
 } // namespace testsupport

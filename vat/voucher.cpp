@@ -192,20 +192,13 @@ Cents conceptSum(Voucher &v)
 
 void clampAmounts(Voucher &v)
 {
-    auto clamp = [](VoucherRow &r) {
+    ForEachVoucherRow(v, [](VoucherRow &r) {
         if (r.amount.isNegative())
             r.amount = Cents(0);
-    };
-    clamp(v.total);
-    clamp(v.exempt);
-    for (ConceptRow &r : v.concepts)
-        clamp(r);
-    for (TaxGroup &g : v.groups) {
-        clamp(g.net);
-        clamp(g.vat);
+    });
+    for (TaxGroup &g : v.groups)
         if (!g.on)
             g.net.amount = g.vat.amount = Cents(0);
-    }
 }
 
 void computeVat(TaxGroup &g)

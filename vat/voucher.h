@@ -144,6 +144,21 @@ struct Voucher
     QString actividad() const;
 };
 
+// Every row of an ordinary voucher, as its lines are built: total, exempt, the concept rows,
+// then net and VAT of each group. `V` is Voucher or const Voucher.
+template<class V, class Use>
+void ForEachVoucherRow(V &v, Use &&use)
+{
+    use(v.total);
+    use(v.exempt);
+    for (auto &c : v.concepts)
+        use(c);
+    for (auto &g : v.groups) {
+        use(g.net);
+        use(g.vat);
+    }
+}
+
 // The description a window proposes: the type's short code, branch and number (for 201 and
 // 202 the certificate's, for 202 followed by "(Juris:" + jurisdiction + ")"), a blank, the
 // party's name.

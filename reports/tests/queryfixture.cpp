@@ -5,38 +5,10 @@
 #include "app/helpers.h"
 #include "db/statement.h"
 #include "entries/fiscalyear.h"
+#include "vat/tests/samplevoucher.h"
 #include "vat/voucher.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A voucher with one taxed group at 21 %, worked back from its total.
-Voucher voucher(int year, bool sales, const QString &party, const QDate &date, qint64 number, qint64 total)
-{
-    Voucher v;
-    v.sales = sales;
-    v.yearId = year;
-    v.type = 1;
-    v.party = party;
-    v.cuit = u"30500010912"_s;
-    v.date = date;
-    v.month = MonthIndexOfDate(date);
-    v.branch = 2;
-    v.number = number;
-    v.descrip = u"FAC-A0002"_s + QString::number(number);
-    v.total.account = party;
-    v.total.side = sales ? u'D' : u'C';
-    TaxGroup &g = v.groups[0];
-    g.on = true;
-    g.net.account = sales ? u"4.1.1.1"_s : u"1.1.6.1"_s;
-    g.vat.account = sales ? u"2.1.3.1"_s : u"1.1.4.3"_s;
-    g.net.side = g.vat.side = sales ? u'C' : u'D';
-    CalculateBackward(v, Cents(total));
-    return v;
-}
-
-} // namespace
 
 void QueryFixture::SetUp()
 {
@@ -60,7 +32,7 @@ void QueryFixture::SetUp()
         {true, u"1.1.8.2", QDate(2024, 6, 30), 22, 36300},
     };
     for (const auto &d : vouchers) {
-        Voucher v = voucher(m_year, d.sales, QString::fromUtf16(d.party), d.date, d.number, d.total);
+        Voucher v = SampleVoucher(m_year, d.sales, QString::fromUtf16(d.party), d.date, d.number, d.total);
         db::Transaction t = begin();
         const auto refusal = SaveNewVoucher(t, v);
         ASSERT_FALSE(refusal) << refusal->toStdString();

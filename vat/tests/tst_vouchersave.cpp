@@ -4,6 +4,7 @@
 #include "entries/fiscalyear.h"
 #include "entries/journalentry.h"
 #include "vat/voucher.h"
+#include "samplevoucher.h"
 #include "vatfixture.h"
 
 #include <gtest/gtest.h>
@@ -27,29 +28,9 @@ protected:
         tr.commit();
     }
 
-    // A purchase (or sale) typed as the windows do: accounts, total, backward calculation.
     Voucher voucher(bool sales, const QString &party, qint64 number, qint64 total) const
     {
-        Voucher v;
-        v.sales = sales;
-        v.yearId = m_year;
-        v.type = 1;
-        v.party = party;
-        v.cuit = u"30500010912"_s;
-        v.date = QDate(2024, 3, 5);
-        v.month = MonthIndexOfDate(v.date);
-        v.branch = 2;
-        v.number = number;
-        v.descrip = u"FAC-A0002"_s + QString::number(number);
-        v.total.account = party;
-        v.total.side = sales ? u'D' : u'C';
-        TaxGroup &g = v.groups[0];
-        g.on = true;
-        g.net.account = sales ? u"4.1.1.1"_s : u"1.1.6.1"_s;
-        g.vat.account = sales ? u"2.1.3.1"_s : u"1.1.4.3"_s;
-        g.net.side = g.vat.side = sales ? u'C' : u'D';
-        CalculateBackward(v, Cents(total));
-        return v;
+        return SampleVoucher(m_year, sales, party, QDate(2024, 3, 5), number, total);
     }
 
     std::optional<QString> saveNew(Voucher &v) const

@@ -98,11 +98,8 @@ void AccountLabels::learn(db::Transaction &tr, const QStringList &codes)
 
 QStringList VoucherAccounts(const Voucher &v)
 {
-    QStringList accounts = {v.total.account, v.exempt.account};
-    for (const ConceptRow &c : v.concepts)
-        accounts << c.account;
-    for (const TaxGroup &g : v.groups)
-        accounts << g.net.account << g.vat.account;
+    QStringList accounts;
+    ForEachVoucherRow(v, [&](const VoucherRow &r) { accounts << r.account; });
     for (const SpecialRow &r : v.specialRows)
         accounts << r.account;
     return accounts;
