@@ -77,8 +77,9 @@ TEST(ProgramArgumentsTest, HelpVersionAndUnknownOptionsPrintAndExit)
         EXPECT_EQ(out.isEmpty(), str(c.out).isEmpty()) << qPrintable(out);
         EXPECT_TRUE(out.contains(str(c.out))) << qPrintable(out);
         EXPECT_TRUE(err.contains(str(c.err))) << qPrintable(err);
-        if (c.status != CommandSucceeded)
+        if (c.status != CommandSucceeded) {
             EXPECT_TRUE(err.contains(u"Uso:"_s)) << "usage follows the error";
+        }
     }
     EXPECT_EQ(VersionLine(u"siapedit"_s), u"siapedit " NUBO_TEST_VERSION);
 }
@@ -107,8 +108,9 @@ TEST(ProgramArgumentsTest, CompanyArgumentIsAbsoluteOrServerAndMustExist)
         QString error;
         EXPECT_EQ(CompanyArgument(c.argument, work.path(), &error), c.company) << qPrintable(c.argument);
         EXPECT_EQ(error.isEmpty(), !c.company.isEmpty()) << qPrintable(c.argument);
-        if (c.company.isEmpty())
+        if (c.company.isEmpty()) {
             EXPECT_TRUE(error.startsWith(u"No existe la empresa"_s)) << qPrintable(error);
+        }
     }
 }
 
