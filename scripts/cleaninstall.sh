@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the package on a clean Debian 12 (a debootstrap minbase chroot), starts both programs
 # offscreen as two ordinary users, removes it with --purge and checks that nothing of it is left
-# and that the users' companies are untouched. Not part of the test suite: it needs root, the
-# debootstrap package and the Debian mirror, and takes some minutes.
+# and that the users' companies are untouched. Not part of the test suite: it needs root and the
+# Debian mirror (it installs debootstrap when missing), and takes some minutes.
 # Usage: scripts/cleaninstall.sh [<package.deb>] [<folder for the chroot>]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +10,9 @@ deb=${1:-$(ls "$root"/build/package/nubo3_*.deb | tail -1)}
 parent=${2:-$root/build}
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 [ "$(id -u)" -eq 0 ] || { echo "cleaninstall.sh needs root (debootstrap, chroot)" >&2; exit 2; }
-command -v debootstrap >/dev/null || { echo "install the debootstrap package first" >&2; exit 2; }
+if ! command -v debootstrap >/dev/null; then
+  apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap
+fi
 
 chroot=$(mktemp -d "$parent/cleaninstall.XXXXXX")
 chmod 755 "$chroot" # its root folder: mktemp makes it the owner's only
