@@ -36,8 +36,8 @@ struct AccountListFilter
     int posting = -1;    // 1 posting accounts, 0 summary accounts, -1 all
     int kind = -1;       // -1 all, 0 general, 1 providers, 2 customers
     int section = 0;     // 0 all, else the first code group
-    QString search;      // the picker's text, upper-cased; a leading "*" is dropped
-    QString locate;      // the "Ubicar texto:" text
+    QString search{};    // the picker's text, upper-cased; a leading "*" is dropped
+    QString locate{};    // the "Ubicar texto:" text
 };
 
 // The picker's search text as pbrcuentas takes it: upper case, without a leading "*",

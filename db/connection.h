@@ -15,7 +15,7 @@ struct ConnectionParams
 {
     QString database;
     QString user = QStringLiteral("SYSDBA");
-    QString password;
+    QString password{};
     // Seconds an operation waits on another's lock before it fails; 0 waits forever.
     int lockTimeout = 60;
 };

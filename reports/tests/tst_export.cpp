@@ -295,8 +295,9 @@ TEST_F(SheetExport, LedgerRunsItsBalancesPastTheMonthTotals)
             if (!TextAt(cells, row, 1).isEmpty()) { // the account's row
                 ++accounts;
                 balance = carry ? numberAt(cells, row, 7) - numberAt(cells, row, 8) : 0;
-                if (TextAt(cells, row, 2) == u"Caja" && carry)
+                if (TextAt(cells, row, 2) == u"Caja" && carry) {
                     EXPECT_EQ(numberAt(cells, row, 7), 1100);
+                }
             } else if (label == u"Totales. . . .") {
                 EXPECT_NEAR(numberAt(cells, row, 9), balance, 0.001) << row;
             } else if (cells.count({row, 4})) {

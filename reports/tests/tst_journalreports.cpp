@@ -250,9 +250,10 @@ TEST_F(JournalFixture, CompanyAddressShowsWholeOnEveryReport)
         // in the PDF.
         const int headerBottom = form->report.layout.body().top() + form->report.pageHeader.height;
         for (const report::PageItem &item : page.items)
-            if (item.kind == report::ItemKind::Text && item.y < headerBottom)
+            if (item.kind == report::ItemKind::Text && item.y < headerBottom) {
                 EXPECT_LE(report::TextWidth(doc.style(item.style).font, doc.itemText(page, item)), item.w)
                     << doc.itemText(page, item).toStdString();
+            }
         // The address is told line after line under its label.
         const QStringList texts = reporttest::pageTexts(doc, 1);
         qsizetype i = 0;

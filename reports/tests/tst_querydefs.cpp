@@ -116,8 +116,9 @@ TEST_F(QueryDefinitions, ConditionCodesCompileToBoundParametersAndSelectTheRight
         QString sql;
         QStringList params;
         const QStringList rows = select(QString::fromUtf16(c.query), where, &sql, &params);
-        if (c.sql)
+        if (c.sql) {
             EXPECT_EQ(sql, QString::fromUtf16(c.sql)) << where.toStdString();
+        }
         EXPECT_EQ(params, c.params) << where.toStdString();
         EXPECT_EQ(rows, c.rows) << where.toStdString();
     }
@@ -151,7 +152,7 @@ TEST_F(QueryDefinitions, FlagsDecideWhetherFilterAndOrderApply)
 TEST_F(QueryDefinitions, TheStandardDefinitionsNameTheFieldsTheProgramKnows)
 {
     db::Transaction tr = begin();
-    for (const QString name : {u"QC"_s, u"QV"_s, u"QP"_s, u"QCL"_s}) {
+    for (const QString &name : {u"QC"_s, u"QV"_s, u"QP"_s, u"QCL"_s}) {
         db::Statement s = tr.query(u"select ky, valor from defquery where typ = 'Q' and qry = ? and section = 'Fields' order by id"_s, {name});
         QStringList stored, known;
         while (s.next())

@@ -70,7 +70,7 @@ QString totalText(qint64 cents)
 void QueryReports::printStandardDefinitions()
 {
     int reports = 0;
-    for (const QString name : {u"QC"_s, u"QV"_s, u"QP"_s, u"QCL"_s}) {
+    for (const QString &name : {u"QC"_s, u"QV"_s, u"QP"_s, u"QCL"_s}) {
         const bool vouchers = name == u"QC" || name == u"QV";
         QStringList definitions;
         {

@@ -139,8 +139,9 @@ TEST(DemoCompany, VatBooksAddUpToTheStoredLinesAndAreWritten)
             ASSERT_TRUE(cells.count({totalsRow[0], column})) << c;
             EXPECT_EQ(qRound64(cells.at({totalsRow[0], column}).number * 100), form.book().totals[size_t(c)].value())
                 << c;
-            if (column == 5)
+            if (column == 5) {
                 EXPECT_EQ(qRound64(rowsSum * 100), form.book().totals[size_t(c)].value());
+            }
             ++column;
         }
     }

@@ -232,8 +232,9 @@ TEST_F(PairTest, LinesOfTheWrongWidthAreFoundOnOpening)
         ASSERT_TRUE(problem) << c.name;
         EXPECT_EQ(problem->path, path) << c.name;
         EXPECT_EQ(problem->line, c.line) << c.name;
-        if (c.length >= 0)
+        if (c.length >= 0) {
             EXPECT_EQ(problem->length, c.length) << c.name;
+        }
         EXPECT_EQ(problem->expected, 266) << c.name;
     }
     // The rate file is looked at too.

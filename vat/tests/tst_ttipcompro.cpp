@@ -251,8 +251,9 @@ TEST(AdditionalTypeRows, AddAndReplaceRefusals)
         const std::optional<QString> refusal = c.replace ? ReplaceAdditionalType(rows, c.simple, 0, input)
                                                          : AddAdditionalType(rows, c.simple, input);
         EXPECT_EQ(refusal.value_or(QString()), str(c.refusal)) << str(c.code).toStdString() << " " << str(c.description).toStdString();
-        if (refusal)
+        if (refusal) {
             EXPECT_EQ(rows, before) << "a refusal changes nothing";
+        }
     }
 }
 

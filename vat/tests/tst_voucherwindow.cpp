@@ -275,7 +275,7 @@ TEST_F(VoucherWindow, SpecialVoucherStoredAndReopenedRowByRow)
     list.entries[3] = {u'D', DottedToCode(u"1.1.4.3"_s)};
     exec(u"update cuentas set codlist = ? where cod = ?"_s, {list.text(), DottedToCode(u"2.1.8.1"_s)});
 
-    for (const QString activities : {u"12345"_s, u"123456"_s}) {
+    for (const QString &activities : {u"12345"_s, u"123456"_s}) {
         SCOPED_TRACE(activities.toStdString());
         m_state.companyData.Actividades = activities;
         m_prompter.forgetShown();
