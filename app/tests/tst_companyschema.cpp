@@ -133,6 +133,24 @@ TEST_F(CompanySchema, AnOlderFileIsUpgradedAndKeptAsItWas)
     EXPECT_GT(testsupport::rows(tr.query(u"select count(*) from sumasmes"_s)).value(0).toInt(), 0);
 }
 
+// A release that only rewrites procedures adds no step: a file of the same version whose
+// routines are older gets today's on opening.
+TEST_F(CompanySchema, AFileWithOlderRoutinesOfTheSameVersionGetsTodays)
+{
+    const QString file = testsupport::copyTemplate(m_companies.path(), u"nubo0.fdb"_s, u"older.nb3"_s);
+    const QString source = u"select rdb$procedure_source from rdb$procedures where rdb$procedure_name = 'PCYV'"_s;
+    const QStringList today = testsupport::rows(db::OpenCompanyConnection({file}).query(source));
+    exec({file}, u"create or alter procedure pcyv (side integer, ej integer, mes integer) returns (fech date) "
+                 "as begin end"_s);
+    exec({file}, u"update esquema set rutinas = 'of an earlier release'"_s);
+
+    EXPECT_EQ(prepare(file), std::nullopt);
+    const db::SchemaVersion v = version({file});
+    EXPECT_EQ(v.version, db::SchemaPlan::program().version());
+    EXPECT_EQ(v.routines, db::SchemaPlan::program().routinesDigest());
+    EXPECT_EQ(testsupport::rows(db::OpenCompanyConnection({file}).query(source)), today);
+}
+
 TEST_F(CompanySchema, AFailedUpgradeLeavesTheFileAsItWasAndTheNextOpenTriesAgain)
 {
     const QString file = oldCompany(m_companies.path());
