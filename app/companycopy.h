@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace db { class Connection; class Transaction; }
@@ -45,11 +46,18 @@ private:
 // Told the progress (0 to 100) and the status text as the copy goes on.
 using CopyProgress = std::function<void(int percent, const QString &status)>;
 
-// Copies the checked parts. Account codes in the fixed 20-digit form are stored normalised;
-// accounts already present are kept; entries keep their numbers and every voucher column, and
-// their totals follow their lines. The destination year must be open, every copied entry dated
-// within it and every copied line's account a posting account there. Throws CopyRefused or
-// db::Error, after which the caller rolls both transactions back.
+// The question to ask before copying entries into an existing destination year that has entries
+// already (how many, and from which number the copies go on); nothing when there is none to ask.
+std::optional<QString> CopyIntoYearQuestion(db::Transaction &destination, const CompanyCopyRequest &request);
+
+// Copies the checked parts. "Datos de la empresa" brings the settings the vouchers depend on
+// (concept names and lists, voucher types, activities, branch) and every operation type. Account
+// codes in the fixed 20-digit form are stored normalised; accounts already present are kept, a
+// party keeps its operation type. Entries keep every voucher column and their totals follow their
+// lines; into an empty year they keep their numbers, into a year with entries they are numbered
+// after its last one, in their order. The destination year must be open, may hold one opening
+// entry, every copied entry dated within it and every copied line's account a posting account
+// there. Throws CopyRefused or db::Error, after which the caller rolls both transactions back.
 void CopyBetweenCompanies(db::Transaction &origin, db::Transaction &destination, const CompanyCopyRequest &request,
                           const CopyProgress &progress = {});
 

@@ -138,6 +138,93 @@ TEST_F(CompanyCopy, VouchersKeepEveryColumnAndFixedFormCodesAreNormalised)
                            u"2|0001000100010001|D|1210|2|02100000000D|1.1.1.1|neto|1210|||"_s}));
 }
 
+// Into a year that has entries the copies go on after its last number, in their order; the
+// question before says how many it has; a second opening entry is refused.
+TEST_F(CompanyCopy, CopiesIntoAYearWithEntriesGoOnAfterItsLastNumber)
+{
+    RunCompanyCopy(m_origin, m_destination, everything());
+    const int year = newestYear(m_destination);
+    const QStringList held = query(m_destination, u"select count(*), max(num) from asientos where idej = %1"_s.arg(year));
+    ASSERT_EQ(held.size(), 1);
+    const int count = held[0].section(u'|', 0, 0).toInt(), last = held[0].section(u'|', 1, 1).toInt();
+    ASSERT_GT(count, 30);
+
+    CompanyCopyRequest again = everything();
+    again.companyData = again.reportDefinitions = again.accounts = false;
+    again.newYear = false;
+    again.destinationYear = year;
+    again.allDates = false; // February and March, without the opening entry
+    again.from = QDate(2026, 2, 1);
+    again.to = QDate(2026, 3, 31);
+    {
+        db::Transaction tr = m_destination.begin();
+        EXPECT_EQ(CopyIntoYearQuestion(tr, again),
+                  u"El ejercicio destino ya tiene %1 asientos. Los asientos copiados se numerarán a continuación del "
+                  "último, desde el Nº %2.\n¿Desea copiarlos?"_s.arg(count).arg(last + 1));
+        CompanyCopyRequest intoNew = everything();
+        EXPECT_EQ(CopyIntoYearQuestion(tr, intoNew), std::nullopt);
+    }
+    RunCompanyCopy(m_origin, m_destination, again);
+
+    const QStringList copied = query(m_origin, u"select descrip, fecha from asientos where idej = %1 and fecha between "
+                                               "'2026-02-01' and '2026-03-31' order by num, id"_s
+                                                   .arg(newestYear(m_origin)));
+    ASSERT_GT(copied.size(), 5);
+    QStringList expected;
+    for (int i = 0; i < copied.size(); ++i)
+        expected << QString::number(last + 1 + i) + u'|' + copied[i];
+    EXPECT_EQ(query(m_destination, u"select num, descrip, fecha from asientos where idej = %1 and num > %2 "
+                                   "order by num"_s.arg(year).arg(last)),
+              expected);
+    EXPECT_EQ(query(m_destination, u"select num from asientos where idej = %1 group by num having count(*) > 1"_s
+                                       .arg(year)),
+              QStringList{});
+
+    // The whole year again would bring a second opening entry.
+    again.allDates = true;
+    const QStringList before = state(m_destination);
+    try {
+        RunCompanyCopy(m_origin, m_destination, again);
+        ADD_FAILURE() << "copied a second opening entry";
+    } catch (const CopyRefused &e) {
+        EXPECT_TRUE(e.message().contains(u"ya tiene un asiento de apertura"_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"01/01/2026"_s)) << e.message().toStdString();
+    }
+    EXPECT_EQ(state(m_destination), before);
+    EXPECT_EQ(query(m_destination, u"select count(*) from asientos where idej = %1 and clas = -1"_s.arg(year)),
+              QStringList{u"1"_s});
+}
+
+// With every part ticked the destination reads the copied vouchers as the origin does: the
+// settings they depend on and every operation type come along, and each party keeps its own.
+TEST_F(CompanyCopy, EveryPartBringsTheSettingsTheVouchersDependOn)
+{
+    exec(m_origin, u"insert into tipoper (tip, descrip) values ('V', 'Exportaciones')"_s); // used by nothing
+    RunCompanyCopy(m_origin, m_destination, everything());
+
+    const QString settings = u"select actividades, sucursal, cconcepts, vconcepts, ccodlist, vcodlist, "
+                             "ctipcompronormal, ctipcomprosimple, vtipcompronormal, vtipcomprosimple from empresa"_s;
+    const QStringList originSettings = query(m_origin, settings);
+    EXPECT_EQ(query(m_destination, settings), originSettings);
+    EXPECT_TRUE(originSettings.value(0).startsWith(u"464999 |1|Fletes||"_s)) << originSettings.value(0).toStdString();
+
+    const QString types = u"select tip, descrip from tipoper order by tip, descrip"_s;
+    EXPECT_EQ(query(m_destination, types), query(m_origin, types));
+    EXPECT_TRUE(query(m_destination, types).contains(u"V|Exportaciones"_s));
+
+    const QString parties = u"select c.cod, t.tip, t.descrip from cuentas c join tipoper t on t.id = c.idtipoper "
+                            "order by c.cod"_s;
+    const QStringList originParties = query(m_origin, parties);
+    EXPECT_EQ(originParties.size(), 3);
+    EXPECT_EQ(query(m_destination, parties), originParties);
+
+    // The vouchers name the same operation types and activities.
+    const QString vouchers = u"select a.num, a.actividad, coalesce(t.descrip, '-') from asientos a "
+                             "left join tipoper t on t.id = a.idtipop where a.clas in (1, 2) and a.idej = "
+                             "(select max(id) from ejerc) order by a.num"_s;
+    EXPECT_EQ(query(m_destination, vouchers), query(m_origin, vouchers));
+}
+
 TEST_F(CompanyCopy, ReportDefinitionsReplaceTheDestinationsWhoseIdsGoOn)
 {
     exec(m_origin, u"delete from defquery"_s);

@@ -491,6 +491,51 @@ TEST_F(CopyWindow, CopiesTheChartAndTheEntriesIntoANewYear)
     EXPECT_EQ(rows(destination, count), rows(origin, count));
 }
 
+// Before copying into a year that has entries the window says how many and asks; "No" copies
+// nothing, "Si" numbers the copies after the year's last entry.
+TEST_F(CopyWindow, AsksBeforeCopyingIntoAYearWithEntries)
+{
+    const QString origin = testsupport::copyTemplate(m_state.DataDir, u"demo0.fdb"_s, u"origen.nb3"_s);
+    const QString destination = testsupport::copyTemplate(m_state.DataDir, u"demo0.fdb"_s, u"destino.nb3"_s);
+    const QString held = u"select count(*), max(num) from asientos where idej = 2"_s;
+    const QStringList before = rows(destination, held);
+    ASSERT_EQ(before.size(), 1);
+    const int count = before[0].section(u'|', 0, 0).toInt(), last = before[0].section(u'|', 1, 1).toInt();
+    const int purchases = rows(origin, u"select count(*) from asientos where idej = 2 and clas = 1"_s).value(0).toInt();
+    ASSERT_GT(purchases, 0);
+
+    open();
+    choose(u"BtnOpen1"_s, origin);
+    auto *originYear = child<QComboBox>(u"cmEj1"_s);
+    originYear->setCurrentIndex(originYear->findText(u"[2]  EJERCICIO 2026"_s));
+    check(u"ChkCompras"_s);
+    choose(u"BtnOpen2"_s, destination);
+    child<QCheckBox>(u"chkNewEj"_s)->setChecked(false);
+    m_form->Timer1Timer();
+    auto *destinationYear = child<QComboBox>(u"cmEj2"_s);
+    destinationYear->setCurrentIndex(destinationYear->findText(u"[2]  EJERCICIO 2026"_s));
+
+    const QString question = u"El ejercicio destino ya tiene %1 asientos. Los asientos copiados se numerarán a "
+                             "continuación del último, desde el Nº %2.\n¿Desea copiarlos?"_s.arg(count).arg(last + 1);
+    m_prompter.answerNo();
+    click(u"BtnImport"_s);
+    EXPECT_EQ(m_prompter.questions(), QStringList{question});
+    EXPECT_TRUE(m_prompter.notices().isEmpty());
+    EXPECT_NE(m_form->result(), QDialog::Accepted);
+    EXPECT_EQ(rows(destination, held), before);
+
+    m_prompter.answerYes();
+    click(u"BtnImport"_s);
+    EXPECT_EQ(m_prompter.questions(), (QStringList{question, question}));
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"Proceso terminado"_s});
+    EXPECT_EQ(m_form->result(), QDialog::Accepted);
+    m_form.reset();
+    EXPECT_EQ(rows(destination, held), QStringList{u"%1|%2"_s.arg(count + purchases).arg(last + purchases)});
+    EXPECT_EQ(rows(destination, u"select count(*) from (select num from asientos where idej = 2 group by num "
+                                "having count(*) > 1)"_s),
+              QStringList{u"0"_s});
+}
+
 // Each side is chosen in the program's open dialog with a list of its own; the program's open
 // company, its list and its remembered company stay as they were.
 TEST_F(CopyWindow, EachCompanyIsChosenInTheOpenDialogWithItsOwnList)

@@ -308,6 +308,17 @@ void TImport1Form::BtnImportClick()
     r.newYearStart = m_EdFech1->date();
     r.newYearEnd = m_EdFech2->date();
 
+    try {
+        db::Transaction tr = m_destination.begin(db::TransactionKind::Browse);
+        const std::optional<QString> question = CopyIntoYearQuestion(tr, r);
+        tr.commit();
+        if (question && !ConfirmYesNo(m_prompter, *question))
+            return;
+    } catch (const db::Error &e) {
+        m_prompter.showError(e.message());
+        return;
+    }
+
     // The timer would enable "Importar" again while the copy runs.
     m_timer->stop();
     m_BtnImport->setEnabled(false);
