@@ -145,6 +145,8 @@ class Converter
 public:
     Converter(db::Transaction &from, db::Transaction &to) : m_from(from), m_to(to) {}
 
+    const QStringList &unsplitVouchers() const { return m_unsplit; }
+
     void run()
     {
         company();
@@ -170,6 +172,23 @@ private:
     static std::optional<LineCode> codeOf(const Line &l) { return LineCode::parse(l.lineCode); }
 
     static void setGroup(Line &l, int group) { l.lineCode[2] = QChar(u'0' + group); }
+
+    // A VAT rate left with no net of its own: the books would show its VAT over a net of 0,00.
+    static bool vatWithoutNet(const QList<Line> &lines)
+    {
+        bool vat[TaxGroups] = {}, net[TaxGroups] = {};
+        for (const Line &l : lines)
+            if (const auto c = codeOf(l); c && c->group >= 1 && c->group <= TaxGroups) {
+                if (c->kind == 3 && c->position == 1 && l.amount != 0)
+                    vat[c->group - 1] = true;
+                else if (c->kind == 2 && c->position == 0 && l.amount != 0)
+                    net[c->group - 1] = true;
+            }
+        for (int g = 0; g < TaxGroups; ++g)
+            if (vat[g] && !net[g])
+                return true;
+        return false;
+    }
 
     // The voucher's lines as this version keeps them: each VAT rate with a net of its own, in
     // the order the voucher window writes them and numbered so, so that a converted voucher
@@ -296,6 +315,7 @@ private:
         struct Year
         {
             qint64 oldId, newId, idrefun, idcierre;
+            QString descrip;
         };
         QList<Year> years;
         for (db::Statement s = m_from.query(u"select id, idrefun, idcierre, suc, descrip, fech1, fech2 from ejerc "
@@ -304,17 +324,17 @@ private:
             const qint64 id = db::LastInsertedId(
                 m_to, u"insert into Ejerc (idrefun, idcierre, suc, descrip, fech1, fech2) values (0, 0, ?, ?, ?, ?)"_s,
                 {s.integer(3), RowText(s, 4).left(40), RowDate(s, 5), RowDate(s, 6)});
-            years << Year{s.integer(0), id, s.integer(1), s.integer(2)};
+            years << Year{s.integer(0), id, s.integer(1), s.integer(2), RowText(s, 4).left(40)};
         }
         for (const Year &y : years)
-            entries(y.oldId, y.newId);
+            entries(y.oldId, y.newId, y.descrip);
         // The closing references name the converted entries, whatever ids they got.
         for (const Year &y : years)
             m_to.exec(u"update ejerc set idrefun = ?, idcierre = ? where id = ?"_s,
                       {m_entries.value(y.idrefun, 0), m_entries.value(y.idcierre, 0), y.newId});
     }
 
-    void entries(qint64 oldYear, qint64 newYear)
+    void entries(qint64 oldYear, qint64 newYear, const QString &yearName)
     {
         db::Statement voucher = m_from.prepare(
             u"select codprov, mes, tipo, porib, nro, nro2, idtipop from auxasi where id = ?"_s);
@@ -391,8 +411,12 @@ private:
                 }
                 converted << l;
             }
-            if (isVoucher)
+            if (isVoucher) {
                 arrangeVoucherLines(converted);
+                if (vatWithoutNet(converted))
+                    m_unsplit << u"%1 - asiento Nº %2 del %3: %4"_s.arg(yearName).arg(s.integer(2))
+                                     .arg(s.isNull(4) ? QString() : s.date(4).toString(u"dd/MM/yyyy"_s), descrip);
+            }
             for (const Line &l : converted) {
                 int nconcep = l.nconcep;
                 QString detail = l.detail, ivadata;
@@ -415,6 +439,7 @@ private:
     db::Transaction &m_to;
     QHash<qint64, qint64> m_operationTypes;
     QHash<qint64, qint64> m_entries;
+    QStringList m_unsplit;
 };
 
 } // namespace
@@ -449,8 +474,10 @@ ConversionResult ConvertCompany(const db::ConnectionParams &oldCompany, const QS
         db::ConnectionParams targetParams = oldCompany;
         targetParams.database = work;
         db::Transaction to = db::OpenCompanyConnection(targetParams);
-        Converter(from, to).run();
+        Converter converter(from, to);
+        converter.run();
         to.commit();
+        result.unsplitVouchers = converter.unsplitVouchers();
         from.rollback(); // the old file was only read
     } catch (const db::Error &e) {
         result.error = e.message();
@@ -464,6 +491,17 @@ ConversionResult ConvertCompany(const db::ConnectionParams &oldCompany, const QS
     result.outcome = ConversionResult::Outcome::Converted;
     result.path = target;
     return result;
+}
+
+QString ConversionSummary(const ConversionResult &result)
+{
+    QString summary = u"Proceso terminado"_s;
+    if (!result.unsplitVouchers.isEmpty())
+        summary += u"\n\nEstos comprobantes tenían un solo neto para varias alícuotas de IVA que no se pudo "
+                   "separar: una alícuota quedó sin neto. Sepárelos a mano antes de emitir los libros de IVA y "
+                   "los archivos de información:\n"_s
+                   + result.unsplitVouchers.join(u'\n');
+    return summary;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -42,7 +43,13 @@ struct ConversionResult
     Outcome outcome = Outcome::Failed;
     QString path;  // the new company file, or the one already there
     QString error; // why it failed
+    // Vouchers whose one old net for several VAT rates could not be split between them: a rate
+    // is left without its net and must be split by hand ("<year> - asiento Nº <n> del <date>: <text>").
+    QStringList unsplitVouchers;
 };
+
+// The summary shown when the conversion ends: "Proceso terminado", and the vouchers to split by hand.
+QString ConversionSummary(const ConversionResult &result);
 
 // The new company's path: the old file's name with ".nb3", in the data folder.
 QString ConvertedCompanyPath(const QString &oldFile, const QString &dataDir);

@@ -141,6 +141,14 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
     ASSERT_EQ(result.outcome, ConversionResult::Outcome::Converted) << result.error.toStdString();
     EXPECT_EQ(result.path, QDir(dataDir()).filePath(u"dagostino.nb3"_s));
     EXPECT_FALSE(IsPreviousVersion({result.path}));
+    // The 2023 voucher keeps one net for two rates that no split stands for (below): it is listed
+    // to be split by hand; those of 2024 were split and are not.
+    EXPECT_EQ(result.unsplitVouchers,
+              QStringList{u"Ejercicio 2023 (D'Agostino) - asiento Nº 2 del 10/03/2023: FAC-A 0001-00000123 "
+                          "Proveedor D`Oro"_s});
+    EXPECT_TRUE(ConversionSummary(result).startsWith(u"Proceso terminado\n\n"_s));
+    EXPECT_TRUE(ConversionSummary(result).endsWith(u":\n"_s + result.unsplitVouchers.value(0)));
+    EXPECT_EQ(ConversionSummary(ConversionResult{}), u"Proceso terminado"_s);
 
     db::Transaction tr = db::OpenCompanyConnection({result.path});
     EXPECT_EQ(testsupport::rows(tr.query(u"select nombre, obs, vmodo, desdecuenta, hastacuenta, ccodlist from empresa"_s)),

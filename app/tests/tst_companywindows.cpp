@@ -374,7 +374,11 @@ TEST_F(ConectWindow, TheConversionPageConvertsAnOldCompanyAndOpensIt)
     click(u"BtImportar"_s);
     EXPECT_EQ(m_prompter.questions(), (QStringList{u"Desea importar la base seleccionada "_s + old,
                                                    u"Desea importar la base seleccionada "_s + old}));
-    EXPECT_EQ(m_prompter.notices(), QStringList{u"Proceso terminado"_s});
+    // The summary lists the voucher whose one net for two rates could not be split.
+    ASSERT_EQ(m_prompter.notices().size(), 1);
+    EXPECT_TRUE(m_prompter.notices()[0].startsWith(u"Proceso terminado\n\n"_s));
+    EXPECT_TRUE(m_prompter.notices()[0].endsWith(u"Ejercicio 2023 (D'Agostino) - asiento Nº 2 del 10/03/2023: "
+                                                 "FAC-A 0001-00000123 Proveedor D`Oro"_s));
     EXPECT_EQ(m_form->result(), QDialog::Accepted);
     EXPECT_EQ(m_state.CompanyFile(), converted);
     EXPECT_EQ(LoadCompanyList(LocalListPath()).value(0), converted);

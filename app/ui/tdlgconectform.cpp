@@ -195,7 +195,7 @@ void TDlgConectForm::BtImportarClick()
         break;
     }
     remember(result.path);
-    ShowNotice(m_prompter, QStringLiteral("Proceso terminado"));
+    ShowNotice(m_prompter, ConversionSummary(result));
     db::ConnectionParams converted = old;
     converted.database = result.path;
     try {
