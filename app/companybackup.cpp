@@ -1,6 +1,7 @@
 #include "app/companybackup.h"
 
 #include "app/appstate.h"
+#include "app/companypaths.h"
 #include "app/permissions.h"
 #include "app/prompter.h"
 #include "db/company.h"
@@ -200,6 +201,22 @@ QString BackupArchiveName(const QString &databaseName, const QDate &today)
 
 bool WriteBackupArchive(const QString &databaseFile, const QString &archivePath, QString *error)
 {
+    // libzip writes the archive under a temporary name with the mode of the file it replaces (or
+    // one the umask allows): an empty private file in its place keeps the copy private throughout.
+    QFile placeholder(archivePath);
+    const bool existed = placeholder.exists();
+    if (!existed && placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        placeholder.close();
+    placeholder.setPermissions(CompanyFilePermissions);
+    struct Remover
+    {
+        QString path;
+        ~Remover()
+        {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    } removePlaceholder{existed ? QString() : archivePath};
     int code = 0;
     ZipArchive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!archive) {
@@ -224,6 +241,8 @@ bool WriteBackupArchive(const QString &databaseFile, const QString &archivePath,
         return false;
     }
     archive.release();
+    removePlaceholder.path.clear();
+    QFile::setPermissions(archivePath, CompanyFilePermissions);
     return true;
 }
 
@@ -405,7 +424,7 @@ bool ExtractBackupMembers(const QString &archivePath, const QStringList &members
             return false;
     }
     for (Restored &r : restored) {
-        r.file->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        r.file->setPermissions(CompanyFilePermissions);
         if (::rename(QFile::encodeName(r.file->fileName()).constData(), QFile::encodeName(r.target).constData()) != 0) {
             *error = QStringLiteral("No se puede escribir %1: %2")
                          .arg(QDir::toNativeSeparators(r.target), QString::fromLocal8Bit(std::strerror(errno)));

@@ -1,6 +1,7 @@
 #include "app/companyconvert.h"
 
 #include "accounts/accountcodes.h"
+#include "app/companypaths.h"
 #include "app/helpers.h"
 #include "app/rowvalues.h"
 #include "db/dberror.h"
@@ -467,8 +468,7 @@ ConversionResult ConvertCompany(const db::ConnectionParams &oldCompany, const QS
         result.error = u"No se pudo copiar la plantilla %1 en %2."_s.arg(templatePath, dataDir);
         return result;
     }
-    QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                    | QFileDevice::WriteGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(work, CompanyFilePermissions);
     try {
         db::Transaction from = db::OpenCompanyConnection(oldCompany);
         db::ConnectionParams targetParams = oldCompany;

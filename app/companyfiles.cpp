@@ -1,5 +1,6 @@
 #include "app/companyfiles.h"
 
+#include "app/companypaths.h"
 #include "db/company.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -75,8 +76,7 @@ bool copyTemplate(const QString &templatePath, QTemporaryFile &copy, QString *er
         return false;
     }
     copy.close();
-    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::WriteGroup | QFileDevice::ReadOther);
+    copy.setPermissions(CompanyFilePermissions);
     return true;
 }
 
@@ -175,6 +175,6 @@ QString CompanyToOpen(const QString &rememberedFile, const QString &dataDir, con
             *error = QStringLiteral("No se pudo crear la empresa de demostración en %1").arg(demo);
         return {};
     }
-    QFile::setPermissions(demo, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(demo, CompanyFilePermissions);
     return demo;
 }

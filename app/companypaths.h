@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <functional>
+
+// A company's books are its user's alone: its file, and every copy the program makes of it.
+inline constexpr QFileDevice::Permissions CompanyFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Turns a company path as chosen into a connection string. A path starting with "\\" (a Windows
 // share, as older company lists hold them) becomes "server:X:\folder\file", asking for the drive

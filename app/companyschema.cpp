@@ -184,7 +184,8 @@ std::optional<QString> prepareLocalCompany(const db::ConnectionParams &params, c
     const QString kept = folder.filePath(QStringLiteral("RESPALDOS/") + UpgradeCopyName(file, v.schema.version));
     const QString partial = kept + QStringLiteral(".part");
     QFile::remove(partial);
-    if (!folder.mkpath(QStringLiteral("RESPALDOS")) || !QFile::copy(file, partial) || !replaceFile(partial, kept)) {
+    if (!folder.mkpath(QStringLiteral("RESPALDOS")) || !QFile::copy(file, partial)
+        || !QFile::setPermissions(partial, CompanyFilePermissions) || !replaceFile(partial, kept)) {
         QFile::remove(partial);
         return upgradeFailed(file, v, plan, QStringLiteral("no se pudo guardar una copia de la empresa en %1.").arg(kept),
                              QStringLiteral("El archivo quedó como estaba."));

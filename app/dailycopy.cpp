@@ -18,8 +18,10 @@ QString MakeDailyCopy(db::Company &company, const QString &workFolder, const QDa
     const QString target = folder.filePath(QStringLiteral("RESPALDOS/") + DailyCopyName(database, today.day()));
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
-    if (!QFile::copy(database, partial))
+    if (!QFile::copy(database, partial) || !QFile::setPermissions(partial, CompanyFilePermissions)) {
+        QFile::remove(partial);
         return {};
+    }
     QFile::remove(target);
     return QFile::rename(partial, target) ? target : QString();
 }

@@ -1,12 +1,16 @@
 #include "app/activities.h"
+#include "app/companybackup.h"
+#include "app/companyconvert.h"
 #include "app/companyfiles.h"
 #include "app/companylist.h"
+#include "app/dailycopy.h"
 #include "db/company.h"
 #include "db/dberror.h"
 #include "db/statement.h"
 #include "entries/fiscalyear.h"
 #include "filehelpers.h"
 #include "tablecase.h"
+#include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>
@@ -112,6 +116,44 @@ TEST_F(NewCompanyDb, OpensWithItsDataAndFirstFiscalYear)
     db::Statement nullTexts = tr.query(QStringLiteral("select count(*) from empresa where ciudad is null"));
     ASSERT_TRUE(nullTexts.next());
     EXPECT_EQ(nullTexts.integer(0), 0);
+}
+
+// A company's books are its user's alone, as they are made and in every copy the program makes
+// of them, also of a company whose file others may read.
+TEST_F(NewCompanyDb, TheBooksAndEveryCopyOfThemArePrivateToTheirUser)
+{
+    const NewCompany c = request();
+    QString error;
+    ASSERT_TRUE(CreateNewCompany(templatePath(), c, {}, &error)) << error.toStdString();
+    EXPECT_EQ(fileMode(c.path()), 0600) << "new company";
+
+    const QString old = m_work.file(u"dagostino.nub"_s);
+    testsupport::buildDatabase(old, {testsupport::testDataFile(u"nubo2_company.sql"_s)});
+    const ConversionResult converted = ConvertCompany({old}, m_work.file(u"Datos"_s), templatePath());
+    ASSERT_EQ(converted.outcome, ConversionResult::Outcome::Converted) << converted.error.toStdString();
+    EXPECT_EQ(fileMode(converted.path), 0600) << "converted company";
+
+    // A company made by an earlier release, readable by everyone.
+    ASSERT_TRUE(QFile::setPermissions(c.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                    | QFile::WriteGroup | QFile::ReadOther));
+    db::Company company({c.path()});
+    const QString daily = MakeDailyCopy(company, m_work.file(u"trabajo"_s), QDate(2026, 5, 9));
+    ASSERT_FALSE(daily.isEmpty());
+    EXPECT_EQ(fileMode(daily), 0600) << "daily copy";
+
+    const QString archive = m_work.file(u"respaldo.zip"_s);
+    ASSERT_TRUE(WriteBackupArchive(c.path(), archive, &error)) << error.toStdString();
+    EXPECT_EQ(fileMode(archive), 0600) << "backup archive";
+    ASSERT_TRUE(QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    ASSERT_TRUE(WriteBackupArchive(c.path(), archive, &error)) << error.toStdString();
+    EXPECT_EQ(fileMode(archive), 0600) << "backup archive replaced";
+
+    ScriptedPrompter prompter;
+    const QString folder = m_work.file(u"Recuperada"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(ExtractBackupMembers(archive, ReadBackupMembers(archive).members, folder, {}, prompter, &error))
+        << error.toStdString();
+    EXPECT_EQ(fileMode(QDir(folder).filePath(QFileInfo(c.path()).fileName())), 0600) << "restored company";
 }
 
 TEST_F(NewCompanyDb, WithoutAYearTheCompanyHasNone)

@@ -119,6 +119,8 @@ TEST_F(CompanySchema, AFileThisProgramCannotOpenIsRefusedUntouched)
 TEST_F(CompanySchema, AnOlderFileIsUpgradedAndKeptAsItWas)
 {
     const QString file = oldCompany(m_companies.path());
+    // Shared with the group by its user: the upgraded file stays so, the kept copy is private.
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QByteArray before = readBytes(file);
     EXPECT_EQ(prepare(file), std::nullopt);
 
@@ -128,6 +130,8 @@ TEST_F(CompanySchema, AnOlderFileIsUpgradedAndKeptAsItWas)
     EXPECT_EQ(companyFolder(), QStringList{u"old.nb3"_s});
     const QString kept = QDir(m_work.path()).filePath(u"RESPALDOS/"_s + UpgradeCopyName(file, 1));
     EXPECT_EQ(readBytes(kept), before) << "the file as it was is kept beside the daily copies";
+    EXPECT_EQ(fileMode(kept), 0600) << "the kept copy is its user's alone";
+    EXPECT_EQ(fileMode(file), 0640) << "the company keeps its own permissions";
 
     db::Transaction tr = db::OpenCompanyConnection({file});
     EXPECT_GT(testsupport::rows(tr.query(u"select count(*) from sumasmes"_s)).value(0).toInt(), 0);
