@@ -27,6 +27,16 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_pair[0], &byte, 1);
 }
 
+void ownActions()
+{
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : Signals)
+        sigaction(s, &action, nullptr);
+}
+
 } // namespace
 
 TerminationSignal::TerminationSignal(std::function<void()> quit, QObject *parent)
@@ -37,12 +47,13 @@ TerminationSignal::TerminationSignal(std::function<void()> quit, QObject *parent
         return; // the default actions stay
     m_notifier = new QSocketNotifier(g_pair[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignal::received);
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int s : Signals)
-        sigaction(s, &action, nullptr);
+    ownActions();
+}
+
+void TerminationSignal::reclaim()
+{
+    if (m_notifier && m_notifier->isEnabled())
+        ownActions();
 }
 
 TerminationSignal::~TerminationSignal()

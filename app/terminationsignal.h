@@ -18,6 +18,10 @@ public:
     explicit TerminationSignal(std::function<void()> quit, QObject *parent = nullptr);
     ~TerminationSignal() override;
 
+    // Takes the signals back from a handler set since: the embedded engine sets its own on its
+    // first attachment (passing them on to this one until then). Nothing once one was received.
+    void reclaim();
+
 private:
     void received();
 

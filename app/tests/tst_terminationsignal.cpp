@@ -41,3 +41,24 @@ TEST(TerminationSignalTest, SignalQuitsOnceFromTheEventLoopThenEndsTheProcess)
         EXPECT_EQ(currentAction(signal), SIG_DFL);
     }
 }
+
+// A handler set after ours (the embedded engine sets one on its first attachment) gives the
+// signals back when reclaimed; once one was received they keep their default action.
+TEST(TerminationSignalTest, ReclaimTakesTheSignalsBackUntilOneIsReceived)
+{
+    int quits = 0;
+    TerminationSignal terminate([&quits] { ++quits; });
+    const auto own = currentAction(SIGTERM);
+    struct sigaction other = {};
+    other.sa_handler = SIG_IGN;
+    sigaction(SIGTERM, &other, nullptr);
+    terminate.reclaim();
+    EXPECT_EQ(currentAction(SIGTERM), own);
+    std::raise(SIGTERM);
+    for (int i = 0; i < 100 && quits == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(quits, 1);
+    terminate.reclaim();
+    EXPECT_EQ(currentAction(SIGTERM), SIG_DFL);
+    EXPECT_EQ(currentAction(SIGHUP), SIG_DFL);
+}
