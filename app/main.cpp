@@ -31,6 +31,17 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("NUBO3"));
     LoadQtSpanish(app);
     WidgetPrompter prompter;
+    // From the start, so that a session ending while a start-up message waits ends the program
+    // too. Until the window runs, and under a question, ending is what is safe.
+    TMenuFrm *running = nullptr;
+    TerminationSignal terminate(
+        [&running] {
+            if (!running || QApplication::activeModalWidget())
+                std::raise(SIGTERM);
+            else
+                running->close();
+        },
+        TerminationSignal::Catch::TermOnly);
 
     QString company;
     if (const QString file = ParseNuboArguments(arguments).file; !file.isEmpty()) {
@@ -51,13 +62,10 @@ int main(int argc, char **argv)
     window.showAsRemembered();
     if (!window.FormShow())
         return 0;
-    // Set after the company opened: the engine, loaded by then, would otherwise take SIGTERM.
-    const TerminationSignal terminate([&window] {
-        // A question waits in a loop of its own: closing under it is not safe, ending is.
-        if (QApplication::activeModalWidget())
-            std::raise(SIGTERM);
-        else
-            window.close();
-    });
+    // The engine, loaded by now with the company, took SIGTERM for itself; one that came while
+    // the program started has shut the engine's connections down, so the program just ends.
+    if (!terminate.reclaim())
+        std::raise(SIGTERM);
+    running = &window;
     return app.exec();
 }

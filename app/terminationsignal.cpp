@@ -4,6 +4,7 @@
 
 #include <array>
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,9 +28,20 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_pair[0], &byte, 1);
 }
 
+void ownActions(TerminationSignal::Catch which)
+{
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : Signals)
+        if (s == SIGTERM || which == TerminationSignal::Catch::Both)
+            sigaction(s, &action, nullptr);
+}
+
 } // namespace
 
-TerminationSignal::TerminationSignal(std::function<void()> quit, QObject *parent)
+TerminationSignal::TerminationSignal(std::function<void()> quit, Catch which, QObject *parent)
     : QObject(parent), m_quit(std::move(quit))
 {
     Q_ASSERT(g_pair[0] < 0);
@@ -37,12 +49,30 @@ TerminationSignal::TerminationSignal(std::function<void()> quit, QObject *parent
         return; // the default actions stay
     m_notifier = new QSocketNotifier(g_pair[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignal::received);
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    ownActions(which);
+}
+
+bool TerminationSignal::reclaim()
+{
+    if (!m_notifier)
+        return true;
+    // Held back from this thread between the look and the new actions.
+    sigset_t held, previous;
+    sigemptyset(&held);
     for (int s : Signals)
-        sigaction(s, &action, nullptr);
+        sigaddset(&held, s);
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    char byte = 0;
+    const bool came = !m_notifier->isEnabled() || ::recv(g_pair[1], &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    if (came)
+        defaultActions();
+    else
+        ownActions(Catch::Both);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (!came)
+        return true;
+    m_notifier->setEnabled(false);
+    return false;
 }
 
 TerminationSignal::~TerminationSignal()

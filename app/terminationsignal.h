@@ -15,8 +15,18 @@ class QSocketNotifier;
 class TerminationSignal : public QObject
 {
 public:
-    explicit TerminationSignal(std::function<void()> quit, QObject *parent = nullptr);
+    // Both signals, or SIGTERM alone while the program starts: SIGHUP's default action already
+    // ends the process, and the engine never takes it.
+    enum class Catch { Both, TermOnly };
+
+    explicit TerminationSignal(std::function<void()> quit, Catch which = Catch::Both, QObject *parent = nullptr);
     ~TerminationSignal() override;
+
+    // Catches both signals from now on, taking them back from a handler set since: the embedded
+    // engine sets its own on its first attachment, passing them on to this one until then. False,
+    // with the default actions back, when one came already (`quit` runs for none that waits): the
+    // engine may have shut its connections down, so the caller ends.
+    bool reclaim();
 
 private:
     void received();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -85,6 +86,23 @@ UserTable ReadUsers(const QString &path)
     return users;
 }
 
+bool AffordableHash(const QString &stored)
+{
+    // Every log-in pays what the hash's own parameters ask, so they are read before anything is
+    // computed: a file asking for gigabytes or endless passes would hold each log-in hostage.
+    static const QRegularExpression encoded(
+        uR"(^\$argon2id?\$v=19\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=([0-9]{1,3})\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+$)"_s);
+    if (stored.size() >= qsizetype(crypto_pwhash_STRBYTES))
+        return false;
+    const QRegularExpressionMatch m = encoded.match(stored);
+    if (!m.hasMatch())
+        return false;
+    const qint64 memoryKiB = m.captured(1).toLongLong();
+    const qint64 passes = m.captured(2).toLongLong();
+    const qint64 lanes = m.captured(3).toLongLong();
+    return memoryKiB <= MaxHashMemoryKiB && passes <= MaxHashPasses && lanes == 1;
+}
+
 namespace {
 
 QString damagedUsers(const QString &path, const QString &reason)
@@ -97,7 +115,7 @@ QString damagedUsers(const QString &path, const QString &reason)
 // A password entry as WriteUsers leaves it: empty, or one of libsodium's hash strings.
 bool isStoredPassword(const QString &stored)
 {
-    return stored.isEmpty() || (stored.startsWith(u"$argon2") && stored.size() < qsizetype(crypto_pwhash_STRBYTES));
+    return stored.isEmpty() || AffordableHash(stored);
 }
 
 } // namespace
@@ -190,6 +208,10 @@ bool PasswordAcceptable(int index, const QString &typed)
     return index == 0 || typed.size() > 2;
 }
 
+static_assert(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 <= MaxHashMemoryKiB
+                  && crypto_pwhash_OPSLIMIT_INTERACTIVE <= MaxHashPasses,
+              "the hashes we write must pass AffordableHash");
+
 QString HashPassword(const QString &password)
 {
     if (password.isEmpty())
@@ -208,11 +230,11 @@ bool PasswordMatches(const QString &storedPassword, const QString &typed)
     if (storedPassword.isEmpty())
         return typed.isEmpty();
     initSodium();
+    // A stored text that is not a hash of ours, or asks more than ours do, matches nothing.
+    if (!AffordableHash(storedPassword))
+        return false;
     const QByteArray stored = storedPassword.toLatin1();
     const QByteArray plain = typed.toLower().toUtf8();
-    // A stored text that is not a hash of ours matches nothing.
-    if (stored.size() >= crypto_pwhash_STRBYTES)
-        return false;
     return crypto_pwhash_str_verify(stored.constData(), plain.constData(), plain.size()) == 0;
 }
 

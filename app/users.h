@@ -37,7 +37,8 @@ UserTable ReadUsers(const QString &path);
 
 // users.ini as the log-in reads it. `damage` says why a file that exists cannot be trusted:
 // it cannot be read, is not text, lacks the [Users] section or the supervisor's password
-// entry, or holds a password that is not one of our hashes. A missing file is no damage.
+// entry, or holds a password that is not one of our hashes or asks more than AffordableHash
+// allows. A missing file is no damage.
 struct UsersFile
 {
     UserTable users;
@@ -65,6 +66,13 @@ bool PasswordAcceptable(int index, const QString &typed);
 
 // The stored form of a password: empty stays empty.
 QString HashPassword(const QString &password);
+// The most a stored hash may ask of a log-in: the memory HashPassword gives it (64 MiB), twice
+// its passes (argon2i's own interactive cost), one lane.
+inline constexpr qint64 MaxHashMemoryKiB = 64 * 1024;
+inline constexpr qint64 MaxHashPasses = 4;
+// Whether a stored password is an argon2 hash string within those costs; read from its
+// parameters, without hashing anything.
+bool AffordableHash(const QString &stored);
 bool PasswordMatches(const QString &storedPassword, const QString &typed);
 
 enum class NewPasswordCheck { Ok, BothEmpty, Mismatch };

@@ -121,6 +121,8 @@ ClassChoice ChooseEntryClass(db::Transaction &tr, int yearId, bool openingChecke
         return {GenericEntry, std::nullopt};
     if (classAtStart == OpeningEntry)
         return {OpeningEntry, std::nullopt};
+    // Two entries turned into the opening entry at once would each find none in their snapshot.
+    LockEntryNumbering(tr, yearId);
     if (HasOpeningEntry(tr, yearId))
         return {classAtStart, u"El asiento no se guardará como de Apertura dado que este ya existe."_s};
     return {OpeningEntry, std::nullopt};

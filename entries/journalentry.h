@@ -70,9 +70,9 @@ std::optional<QString> DateRefusal(const FiscalYear &year, const QDate &date);
 // Why the editor may not store these lines in this year: date (when checked), closed year, balance.
 std::optional<QString> SaveRefusal(const FiscalYear &year, const JournalEntry &entry, bool checkDate);
 
-// Serialises the numbering of the year's new entries across workstations until the transaction
-// ends; a workstation that committed an entry of the year meanwhile makes it throw a
-// db::Error that isConcurrentChange().
+// Serialises across workstations, until the transaction ends, what is checked then written per
+// year: new entry numbers, voucher numbers, the opening entry. A workstation that committed such
+// a change of the year meanwhile makes it throw a db::Error that isConcurrentChange().
 void LockEntryNumbering(db::Transaction &tr, int yearId);
 // The highest number of the year plus 1 (1 for the first entry), with the year's numbering
 // locked first.
@@ -81,7 +81,7 @@ bool HasOpeningEntry(db::Transaction &tr, int yearId);
 
 // The class an edited entry is stored with: -1 when "Guardar como Asiento de Apertura" is
 // checked and the year may take it, the class at start when it already has one (with the
-// notice to show), 0 when unchecked.
+// notice to show), 0 when unchecked. Turning an entry into the opening one locks the year.
 struct ClassChoice
 {
     int clas = GenericEntry;

@@ -225,8 +225,7 @@ ElectronicResult ImportElectronicInvoices(db::Transaction &tr, const QList<Elect
             reject(u"No cierra por "_s + diff.format(u",0.00") + u": el comprobante tiene importes que no se importan"_s);
             continue;
         }
-        // Among that customer's sales only: another customer's number is another voucher.
-        if (ImportedVoucherExists(tr, v, true)) {
+        if (ImportedSaleExists(tr, v)) {
             reject(ElectronicDuplicateError);
             continue;
         }

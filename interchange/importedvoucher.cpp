@@ -75,6 +75,13 @@ bool ImportedVoucherExists(db::Transaction &tr, const Voucher &v, bool byParty)
     return s.next() && s.integer(0) > 0;
 }
 
+bool ImportedSaleExists(db::Transaction &tr, const Voucher &v)
+{
+    db::Statement s = tr.query(u"select count(id) from asientos where nro = ? and clas = 2 and tipo = ?"_s,
+                               {v.nro(), QString::number(v.type)});
+    return s.next() && s.integer(0) > 0;
+}
+
 ImportedVoucherWriter::ImportedVoucherWriter(db::Transaction &tr, int yearId, bool sales)
     : m_tr(tr), m_lot(ReserveImportLot(tr)), m_num(NextEntryNumber(tr, yearId))
 {

@@ -61,6 +61,9 @@ Voucher BuildImportedVoucher(const ImportedVoucher &in);
 // Whether the voucher is stored already in any year (an invoice number does not come back the
 // next year): same side, type and number, and the same party (`byParty`) or the same last number.
 bool ImportedVoucherExists(db::Transaction &tr, const Voucher &v, bool byParty);
+// Whether a sale of that type, point of sale and number is stored already in any year, whoever
+// its customer: the issuer numbers its sales once, so another customer's is a second copy.
+bool ImportedSaleExists(db::Transaction &tr, const Voucher &v);
 
 // One import run's storing, in the caller's transaction: the lot is reserved and the year's
 // next entry number read as the run starts; every stored voucher takes the next number.

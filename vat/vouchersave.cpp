@@ -216,9 +216,13 @@ std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v)
         return refusal;
     const bool renumbered = h.text(1).trimmed() != QString::number(v.type) || h.text(2).trimmed() != v.nro()
                             || h.text(3).trimmed() != v.nro2() || h.text(4).trimmed() != storedCode(v.party);
-    if (renumbered)
+    if (renumbered) {
+        // Serialised with new vouchers and imports of the year: a snapshot cannot see a number
+        // another workstation is storing at the same moment.
+        LockEntryNumbering(tr, v.yearId);
         if (auto refusal = duplicateRefusal(tr, v, v.id))
             return refusal;
+    }
     rememberForParty(tr, v, built);
     tr.exec(u"update asientos set codprov = ?, mes = ?, tipo = ?, tip2 = ?, letra = ?, ref = ?, nro = ?, nro2 = ?, "
             "porib = ?, fechav = ?, idtipop = ?, concepto = ?, actividad = ?, descrip = ?, fecha = ? where id = ?"_s,

@@ -41,3 +41,42 @@ TEST(TerminationSignalTest, SignalQuitsOnceFromTheEventLoopThenEndsTheProcess)
         EXPECT_EQ(currentAction(signal), SIG_DFL);
     }
 }
+
+// While the program starts only SIGTERM is caught. Reclaimed, both are, also from a handler set
+// since (the embedded engine sets one on its first attachment); once one was received they keep
+// their default action.
+TEST(TerminationSignalTest, ReclaimTakesBothSignalsBackUntilOneIsReceived)
+{
+    int quits = 0;
+    TerminationSignal terminate([&quits] { ++quits; }, TerminationSignal::Catch::TermOnly);
+    const auto own = currentAction(SIGTERM);
+    EXPECT_NE(own, SIG_DFL);
+    EXPECT_EQ(currentAction(SIGHUP), SIG_DFL);
+    struct sigaction other = {};
+    other.sa_handler = SIG_IGN;
+    sigaction(SIGTERM, &other, nullptr);
+    EXPECT_TRUE(terminate.reclaim());
+    EXPECT_EQ(currentAction(SIGTERM), own);
+    EXPECT_EQ(currentAction(SIGHUP), own);
+    std::raise(SIGHUP);
+    for (int i = 0; i < 100 && quits == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(terminate.reclaim());
+    EXPECT_EQ(currentAction(SIGTERM), SIG_DFL);
+    EXPECT_EQ(currentAction(SIGHUP), SIG_DFL);
+}
+
+// A signal that came while the program started and was not handled yet: reclaiming says so and
+// gives the signals their default action back; `quit` never runs.
+TEST(TerminationSignalTest, ASignalWaitingWhenReclaimedIsLeftToTheCaller)
+{
+    int quits = 0;
+    TerminationSignal terminate([&quits] { ++quits; }, TerminationSignal::Catch::TermOnly);
+    std::raise(SIGTERM);
+    EXPECT_FALSE(terminate.reclaim());
+    EXPECT_EQ(currentAction(SIGTERM), SIG_DFL);
+    EXPECT_EQ(currentAction(SIGHUP), SIG_DFL);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(quits, 0);
+}

@@ -64,6 +64,47 @@ TEST(Users, PasswordIsAStoredSlowHashNeverThePlainText)
     EXPECT_FALSE(PasswordMatches(u"26C5C4C3"_s, u"abc"_s));
 }
 
+// A hash's parameters say what each log-in costs: a file asking more than our own hashes do is
+// damaged, found from the text before anything is hashed.
+TEST(Users, HashesAskingMoreThanOursAreADamagedFile)
+{
+    testsupport::TempWorkFolder folder;
+    const QString ours = HashPassword(u"Secreto"_s);
+    const QString params = u"$m=65536,t=2,p=1$"_s;
+    ASSERT_TRUE(ours.startsWith(u"$argon2id$v=19"_s + params)) << ours.toStdString();
+    const struct { const char16_t *algorithm, *params; bool affordable; } cases[] = {
+        {u"argon2id", u"$m=65536,t=2,p=1$", true},  // what HashPassword writes
+        {u"argon2id", u"$m=65536,t=4,p=1$", true},  // the ceiling
+        {u"argon2i", u"$m=32768,t=4,p=1$", true},   // argon2i's interactive cost
+        {u"argon2id", u"$m=8,t=1,p=1$", true},
+        {u"argon2id", u"$m=4194304,t=2,p=1$", false}, // 4 GiB
+        {u"argon2id", u"$m=65537,t=2,p=1$", false},
+        {u"argon2id", u"$m=65536,t=5,p=1$", false},
+        {u"argon2id", u"$m=65536,t=4294967295,p=1$", false},
+        {u"argon2id", u"$m=65536,t=2,p=4$", false},
+        {u"argon2id", u"$m=99999999999,t=1,p=1$", false},
+        {u"argon2id", u"$m=65536,t=-2,p=1$", false},
+        {u"argon2id", u"$t=2,m=65536,p=1$", false},
+        {u"argon2d", u"$m=65536,t=2,p=1$", false},
+    };
+    for (const auto &c : cases) {
+        QString stored = ours;
+        stored.replace(u"argon2id"_s, QString::fromUtf16(c.algorithm)).replace(params, QString::fromUtf16(c.params));
+        SCOPED_TRACE(stored.toStdString());
+        EXPECT_EQ(AffordableHash(stored), c.affordable);
+        UserTable users = DefaultUsers();
+        users[3].storedPassword = stored;
+        ASSERT_TRUE(WriteUsers(UsersPath(), users, nullptr));
+        const UsersFile file = LoadUsers(UsersPath());
+        EXPECT_EQ(file.damage.isEmpty(), c.affordable) << file.damage.toStdString();
+        if (!c.affordable) {
+            EXPECT_TRUE(file.damage.contains(u"Operador3"_s)) << file.damage.toStdString();
+            EXPECT_FALSE(PasswordMatches(stored, u"Secreto"_s));
+        }
+    }
+    EXPECT_TRUE(PasswordMatches(ours, u"Secreto"_s));
+}
+
 TEST(Users, FileNeverHoldsThePasswordAndIsPrivate)
 {
     testsupport::TempWorkFolder folder;

@@ -3,8 +3,11 @@
 # in a session of its own (HOME and XDG folders in the temporary folder, nothing of the user's):
 #   nubo3     opens the demo company from the installed share folder on its first start, and
 #             closes like its window when the session ends (SIGTERM)
+#   nubo3-startup-error
+#             given a company file that is no database, stops at the start-up error and still
+#             ends when the session does (SIGTERM), leaving the file as it was
 #   siapedit  opens the information file it is given with its rate file (seen through strace)
-# Usage: installedprograms.sh <build folder> nubo3 <isql-fb> | siapedit <fixture folder>
+# Usage: installedprograms.sh <build folder> nubo3 <isql-fb> | nubo3-startup-error | siapedit <fixture folder>
 set -euo pipefail
 build=$1 program=$2
 tmp=$(mktemp -d)
@@ -71,6 +74,24 @@ nubo3)
   cmp -s "$build/bin/demo0.fdb" "$usr/share/nubo3/demo0.fdb" || fail "the installed demo0.fdb was written"
   years=$(echo "select 'years=' || count(*) from ejerc;" | "${session[@]}" FIREBIRD_LOCK="$tmp/run/nubo3-firebird" "$isql" -q -user SYSDBA "$demo" | grep -o 'years=[0-9]*')
   [ "$years" = years=2 ] || fail "the demo company does not read back: $years"
+  ;;
+nubo3-startup-error)
+  company=$tmp/rota.nb3
+  printf 'esto no es una empresa\r\n' >"$company"
+  cp "$company" "$tmp/rota.orig"
+  "${session[@]}" "$usr/bin/nubo3" "$company" >"$tmp/out" 2>&1 &
+  pid=$!
+  # The engine has tried the file once its lock files exist: from then on it catches SIGTERM
+  # itself, and the error it found waits in a message box.
+  engine_started() { [ -f "$tmp/run/nubo3-firebird/fb_init" ]; }
+  await engine_started
+  kill -TERM "$pid"
+  ended() { ! kill -0 "$pid" 2>/dev/null; }
+  for ((i = 0; i < 300; i++)); do ended && break; sleep 0.1; done
+  ended || fail "nubo3 did not end on SIGTERM while its start-up error was shown"
+  wait "$pid" || true
+  pid=
+  cmp -s "$company" "$tmp/rota.orig" || fail "the file that is no company was written"
   ;;
 siapedit)
   fixtures=$3

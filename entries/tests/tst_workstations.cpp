@@ -109,6 +109,55 @@ TEST_P(TwoWorkstations, RenumberingWaitsForAnEntryBeingSaved)
     EXPECT_EQ(value(QStringLiteral("select min(num) * 10 + max(num) from asientos")), 23);
 }
 
+// Two entries turned into the opening entry at once, while the first is being saved or once it
+// was saved after the second began: the second is told to try again, and then keeps its class.
+TEST_P(TwoWorkstations, OnlyOneOfTwoEntriesChangedAtOnceBecomesTheOpeningEntry)
+{
+    db::ConnectionParams shortWait = m_params;
+    shortWait.lockTimeout = 1;
+    auto toOpening = [](db::Transaction &tr, JournalEntry e) {
+        const ClassChoice choice = ChooseEntryClass(tr, e.yearId, true, GenericEntry);
+        e.clas = choice.clas;
+        ChangeEntry(tr, e);
+        return choice;
+    };
+    for (const bool savedMeanwhile : {false, true}) {
+        SCOPED_TRACE(savedMeanwhile ? "the first saved meanwhile" : "the first still saving");
+        JournalEntry one = entry(QStringLiteral("uno"), 100);
+        JournalEntry two = entry(QStringLiteral("dos"), 200);
+        {
+            auto tr = db::OpenCompanyConnection(m_params);
+            tr.exec(QStringLiteral("update asientos set clas = 0"));
+            AddEntry(tr, one);
+            AddEntry(tr, two);
+            tr.commit();
+        }
+        db::Connection first = db::Connection::open(m_params);
+        db::Connection second = db::Connection::open(shortWait);
+        db::Transaction a = first.begin();
+        db::Transaction b = second.begin();
+        EXPECT_EQ(toOpening(a, one).clas, OpeningEntry);
+        if (savedMeanwhile)
+            a.commit();
+        try {
+            toOpening(b, two);
+            ADD_FAILURE() << "the second entry became an opening entry too";
+        } catch (const db::Error &e) {
+            EXPECT_TRUE(e.isConcurrentChange()) << e.message().toStdString();
+        }
+        b.rollback();
+        if (!savedMeanwhile)
+            a.commit();
+
+        db::Transaction again = second.begin();
+        const ClassChoice choice = toOpening(again, two);
+        again.commit();
+        EXPECT_EQ(choice.clas, GenericEntry);
+        EXPECT_TRUE(choice.notice.has_value());
+        EXPECT_EQ(value(QStringLiteral("select count(*) from asientos where clas = -1")), 1);
+    }
+}
+
 // Two workstations saving at once, each trying again when told to, as a person would. Every
 // round both start their save before either stores, the moment a duplicate number comes from.
 TEST_P(TwoWorkstations, SavingAtOnceGivesEveryEntryItsOwnNumber)

@@ -127,7 +127,7 @@ TEST_F(ElectronicInvoices, EachVoucherKindIsCodedAsTheVoucherWindowCodesIt)
     EXPECT_EQ(v.concepts[1].conceptIndex, 6); // municipal perception, a line of its own
 }
 
-TEST_F(ElectronicInvoices, TheSameFilesTwiceAreDuplicatesOfThatCustomerOnly)
+TEST_F(ElectronicInvoices, TypePointOfSaleAndNumberAreOneSaleWhateverTheCustomer)
 {
     const InfoFilePair pair = files({Sale{}, Sale{.number = 2}});
     EXPECT_EQ(import(pair).imported, 2);
@@ -136,11 +136,28 @@ TEST_F(ElectronicInvoices, TheSameFilesTwiceAreDuplicatesOfThatCustomerOnly)
     EXPECT_EQ(again.lot, 0);
     for (const auto &[line, text] : again.results)
         EXPECT_EQ(text, ElectronicDuplicateError);
-    // Another customer's voucher with the same number is not a duplicate.
+    // The same invoice naming another customer, in the next run or in the same one, is a copy.
     Sale other;
     other.doc = u"20123456786"_s;
     other.name = u"Otro"_s;
-    EXPECT_EQ(import(files({other})).imported, 1);
+    const ElectronicResult copy = import(files({other}));
+    EXPECT_EQ(copy.imported, 0);
+    EXPECT_EQ(copy.results.value(0).second, ElectronicDuplicateError);
+    Sale third = other; // an invoice C: no rate records, which a second record of its key would take
+    third.type = 11;
+    third.number = 3;
+    third.rates.clear();
+    Sale thirdAgain = third;
+    thirdAgain.doc = u"27234567891"_s;
+    thirdAgain.name = u"Tercero"_s;
+    const ElectronicResult run = import(files({third, thirdAgain}));
+    EXPECT_EQ(run.imported, 1);
+    EXPECT_EQ(run.results.value(1).second, ElectronicDuplicateError);
+    // Another type with that number is another voucher.
+    Sale invoiceB = other;
+    invoiceB.type = 6;
+    EXPECT_EQ(import(files({invoiceB})).imported, 1);
+    EXPECT_EQ(count(u"select count(*) from asientos where nro = '000200000001'"_s), 2);
 }
 
 TEST_F(ElectronicInvoices, CustomersAreFoundByTheirDocumentWithoutLeadingZeros)
