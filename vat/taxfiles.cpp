@@ -196,7 +196,8 @@ void buildVatWithholdings(db::Transaction &tr, int yearId, int month, bool withh
         const QString ivadata = s.text(4).trimmed();
         const qint64 amount = s.integer(5);
         const QString document = s.text(6).trimmed();
-        if (ivadata.size() < 13 || amount <= 0)
+        // A negative amount is refused by the record, and listed.
+        if (ivadata.size() < 13 || amount == 0)
             continue;
         QString regime = regimeOf(ivadata);
         if (withholdings && s.text(3).trimmed() == u"201" && regime.isEmpty()) {

@@ -224,6 +224,19 @@ TEST_F(TaxFiles, ChecksOfPurchasesAndSales)
         << bad.errors.join(u'\n').toStdString();
 }
 
+TEST_F(TaxFiles, ANegativeSiapLineIsListed)
+{
+    addVoucher({.nro = u"000200000400"_s}, {{u"00000000000D"_s, 100}, {u"05120000000D"_s, -5, u"212"_s}});
+    addVoucher({.clas = 1, .nro = u"000100000003"_s}, {{u"00000000000C"_s, 100}, {u"06120000000D"_s, -300, u"493"_s}});
+    // A line of no amount is no withholding.
+    addVoucher({.clas = 1, .nro = u"000100000004"_s}, {{u"00000000000C"_s, 100}, {u"06120000000D"_s, 0, u"493"_s}});
+
+    const WithholdingPanes p = vatWithholdings();
+    EXPECT_FALSE(p.hasData());
+    EXPECT_EQ(p.errors, (QStringList{u"(Importe negativo) 212 (30-50001091-2) 000200000400"_s,
+                                     u"(Importe negativo) 493 (30-50001091-2) 000100000003"_s}));
+}
+
 TEST_F(TaxFiles, GrossIncomeOnlyAsSuffered)
 {
     const QString perception = u"P90530500010912050324000200000345FA0000123456"_s;
