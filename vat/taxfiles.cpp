@@ -90,25 +90,25 @@ void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QSt
         }
         rates << r.rates;
         records << r.voucher;
-        const qint64 z = r.difference(row.tot);
+        const qint64 z = r.difference();
         QString line;
         line.reserve(40 + 11 * 15 + 12);
         line += QStringView(row.nro1).first(qMin(row.nro1.size(), qsizetype(12)));
         line += u"  "_s + r.documentCode + u' ' + r.document;
-        for (qint64 a : {row.tot, row.exento, row.periva, qint64(0), row.perib, row.permuni, row.impint, r.credit,
+        for (qint64 a : {r.total, row.exento, row.periva, qint64(0), row.perib, row.permuni, row.impint, r.credit,
                          qint64(0), r.net, r.vat})
             AppendPaneAmount(line, a, 15);
         AppendPaneAmount(line, z, 12);
         detail << line;
         ++sums.correct;
         if (z != 0)
-            p.errors << differencePrefix + Number(row) + u"=t"_s + PaneAmount(row.tot) + u"-i"_s + PaneAmount(r.vat)
+            p.errors << differencePrefix + Number(row) + u"=t"_s + PaneAmount(r.total) + u"-i"_s + PaneAmount(r.vat)
                             + u"-n"_s + PaneAmount(r.net) + u"-e"_s + PaneAmount(r.others) + u'='
                             + PaneAmount(z) + u") "_s;
         sums.net += r.net;
         sums.vat += r.vat;
         sums.others += r.others;
-        sums.total += row.tot;
+        sums.total += r.total;
     });
 }
 
@@ -276,12 +276,16 @@ void SumCodedLines(PurchaseSalesRow &row, std::span<const CodedLine> lines, bool
             row.alic[size_t(g)] = rate;
         } else if (kind == u"04") {
             row.impint += l.amount;
+        } else if (kind == u"05" || kind == u"07") {
+            row.retenc += l.amount;
         } else if (kind == u"06") {
             row.periva += l.amount;
         } else if (kind == u"08") {
             row.perib += l.amount;
         } else if (kind == u"09") {
             row.permuni += l.amount;
+        } else if (kind == u"10" || kind == u"11" || kind == u"12") {
+            row.nograv += l.amount;
         }
     }
     if (special && rates < 3) {

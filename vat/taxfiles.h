@@ -69,9 +69,10 @@ struct CodedLine
 };
 
 // Adds a voucher's lines, in their stored order, to the row's amounts by their codes: total,
-// exempt, nets and VAT of the three groups with their rate texts, internal taxes and
-// perceptions. A special voucher codes every line in group 1: there each rate is a group of its
-// own, in the order the rates first appear, and the n-th net line belongs to the n-th rate.
+// exempt, nets and VAT of the three groups with their rate texts, internal taxes, perceptions,
+// withholdings and non-taxed concepts. A special voucher codes every line in group 1: there each
+// rate is a group of its own, in the order the rates first appear, and the n-th net line belongs
+// to the n-th rate.
 void SumCodedLines(PurchaseSalesRow &row, std::span<const CodedLine> lines, bool special);
 
 // The vouchers of a side (sales or purchases), fiscal year and VAT month in entry number order,
