@@ -38,6 +38,19 @@ int typeNumber(const QString &text)
     return text.size() >= 1 && text.size() <= 9 && IsAllDigits(text) ? text.toInt() : 0;
 }
 
+// The fiscal years holding vouchers of a side and VAT month, the earliest first: a short year
+// split off inside another shares its months with it, and the month's files take them all.
+QList<int> yearsOfMonth(db::Transaction &tr, int side, int month)
+{
+    QList<int> years;
+    db::Statement s = tr.query(u"select e.id from ejerc e where exists (select 1 from asientos a "
+                               "where a.idej = e.id and a.clas = ? and a.mes = ?) order by e.fech1, e.id"_s,
+                               {side, month});
+    while (s.next())
+        years << int(s.integer(0));
+    return years;
+}
+
 // The n-th (from 1) rate or net of a special voucher goes to group n, the fourth and later to 3.
 int groupOfOrdinal(int n)
 {
@@ -61,7 +74,7 @@ std::optional<QString> voucherCheck(const PurchaseSalesRow &row, std::optional<Q
     return found;
 }
 
-void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QString &companyCuit, bool prorated,
+void buildSide(db::Transaction &tr, bool sales, int month, const QString &companyCuit, bool prorated,
                PurchasesSalesPanes &p, int &read, const std::function<void(int)> &progress)
 {
     QStringList &records = sales ? p.sales : p.purchases;
@@ -74,7 +87,7 @@ void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QSt
     if (!sales && !CuitCheckDigitOk(DigitsOnly(companyCuit)))
         companyRefusal = u"(CUIT Empresa MAL) "_s;
 
-    ForEachPurchaseSalesRow(tr, sales, yearId, month, [&](const PurchaseSalesRow &row) {
+    ForEachPurchaseSalesRow(tr, sales, month, [&](const PurchaseSalesRow &row) {
         if (progress)
             progress(++read);
         std::optional<QString> refusal = voucherCheck(row, companyRefusal);
@@ -176,7 +189,7 @@ QString regimeOf(const QString &ivadata)
     return ivadata.section(u'|', 5, 5).trimmed();
 }
 
-void buildVatWithholdings(db::Transaction &tr, int yearId, int month, bool withholdings, WithholdingPanes &p)
+void buildVatWithholdingsOfYear(db::Transaction &tr, int yearId, int month, bool withholdings, WithholdingPanes &p)
 {
     QStringList &records = withholdings ? p.withholdings : p.perceptions;
     QStringList &detail = withholdings ? p.withholdingDetail : p.perceptionDetail;
@@ -229,6 +242,13 @@ void buildVatWithholdings(db::Transaction &tr, int yearId, int month, bool withh
                       + u"  "_s + date.toString(u"dd/MM/yyyy"_s) + u"  "_s + number + u' '
                       + right(SiapAmount(amount), 12);
     }
+}
+
+void buildVatWithholdings(db::Transaction &tr, int month, bool withholdings, WithholdingPanes &p)
+{
+    const int side = withholdings ? 2 : 1;
+    for (int yearId : yearsOfMonth(tr, side, month))
+        buildVatWithholdingsOfYear(tr, yearId, month, withholdings, p);
 }
 
 } // namespace
@@ -298,10 +318,11 @@ void SumCodedLines(PurchaseSalesRow &row, std::span<const CodedLine> lines, bool
     }
 }
 
-void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int yearId, int month,
-                             const std::function<void(const PurchaseSalesRow &)> &use)
+namespace {
+
+void forEachRowOfYear(db::Transaction &tr, int side, int yearId, int month,
+                      const std::function<void(const PurchaseSalesRow &)> &use)
 {
-    const int side = sales ? 2 : 1;
     // Every line of the month's vouchers in one query, summed here: much cheaper than a loop of
     // the engine's procedure language per line. "a.id + 0" makes the engine walk the month's
     // vouchers and reach their lines by index instead of reading every line of the company.
@@ -390,30 +411,40 @@ void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int yearId, int mo
     }
 }
 
-PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
+} // namespace
+
+void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int month,
+                             const std::function<void(const PurchaseSalesRow &)> &use)
+{
+    const int side = sales ? 2 : 1;
+    for (int yearId : yearsOfMonth(tr, side, month))
+        forEachRowOfYear(tr, side, yearId, month, use);
+}
+
+PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int month, const QString &companyCuit,
                                              bool creditProratedGlobally)
 {
     PurchasesSalesPanes p;
-    BuildPurchasesSalesPanes(tr, yearId, month, companyCuit, creditProratedGlobally, p);
+    BuildPurchasesSalesPanes(tr, month, companyCuit, creditProratedGlobally, p);
     return p;
 }
 
-void BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
+void BuildPurchasesSalesPanes(db::Transaction &tr, int month, const QString &companyCuit,
                               bool creditProratedGlobally, PurchasesSalesPanes &panes,
                               const std::function<void(int)> &progress)
 {
     int read = 0;
-    buildSide(tr, true, yearId, month, companyCuit, creditProratedGlobally, panes, read, progress);
-    buildSide(tr, false, yearId, month, companyCuit, creditProratedGlobally, panes, read, progress);
+    buildSide(tr, true, month, companyCuit, creditProratedGlobally, panes, read, progress);
+    buildSide(tr, false, month, companyCuit, creditProratedGlobally, panes, read, progress);
 }
 
-void BuildPurchasesSalesPanes(const db::ConnectionParams &company, int yearId, int month, const QString &companyCuit,
+void BuildPurchasesSalesPanes(const db::ConnectionParams &company, int month, const QString &companyCuit,
                               bool creditProratedGlobally, PurchasesSalesPanes &panes)
 {
     auto buildOneSide = [&](bool sales, PurchasesSalesPanes &into) {
         db::Transaction tr = db::OpenCompanyConnection(company);
         int read = 0;
-        buildSide(tr, sales, yearId, month, companyCuit, creditProratedGlobally, into, read, {});
+        buildSide(tr, sales, month, companyCuit, creditProratedGlobally, into, read, {});
     };
     PurchasesSalesPanes purchases;
     std::exception_ptr purchasesFailed;
@@ -454,17 +485,17 @@ void BuildGrossIncomePanes(db::Transaction &tr, int month, WithholdingPanes &pan
     buildGrossIncome(tr, month, false, panes);
 }
 
-WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month)
+WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int month)
 {
     WithholdingPanes p;
-    BuildVatWithholdingPanes(tr, yearId, month, p);
+    BuildVatWithholdingPanes(tr, month, p);
     return p;
 }
 
-void BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month, WithholdingPanes &panes)
+void BuildVatWithholdingPanes(db::Transaction &tr, int month, WithholdingPanes &panes)
 {
-    buildVatWithholdings(tr, yearId, month, true, panes);
-    buildVatWithholdings(tr, yearId, month, false, panes);
+    buildVatWithholdings(tr, month, true, panes);
+    buildVatWithholdings(tr, month, false, panes);
 }
 
 QString TaxFilesFolder(const QString &resultsFolder, TaxTab tab, const QDate &month)

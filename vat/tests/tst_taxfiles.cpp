@@ -18,7 +18,7 @@ protected:
     PurchasesSalesPanes purchasesSales(const QString &cuit = u"30-50001091-2"_s) const
     {
         db::Transaction tr = begin();
-        return BuildPurchasesSalesPanes(tr, m_year, march(), cuit, false);
+        return BuildPurchasesSalesPanes(tr, march(), cuit, false);
     }
     WithholdingPanes grossIncome() const
     {
@@ -28,7 +28,7 @@ protected:
     WithholdingPanes vatWithholdings() const
     {
         db::Transaction tr = begin();
-        return BuildVatWithholdingPanes(tr, m_year, march());
+        return BuildVatWithholdingPanes(tr, march());
     }
 };
 
@@ -124,7 +124,7 @@ TEST_F(TaxFiles, TheExportSumsTheLinesAsTheProcedureDoes)
         {m_year, march()}));
     QStringList exported;
     QStringList exportedWhole;
-    ForEachPurchaseSalesRow(tr, true, m_year, march(), [&](const PurchaseSalesRow &r) {
+    ForEachPurchaseSalesRow(tr, true, march(), [&](const PurchaseSalesRow &r) {
         exported << QStringList{r.alic[0], r.alic[1], r.alic[2], QString::number(r.neto[0]),
                                 QString::number(r.neto[1]), QString::number(r.neto[2]), QString::number(r.iva[0]),
                                 QString::number(r.iva[1]), QString::number(r.iva[2])}
@@ -183,7 +183,7 @@ TEST_F(TaxFiles, ADatabaseErrorKeepsWhatWasBuiltBeforeIt)
         if (read > 2)
             throw db::Error(u"connection lost"_s);
     };
-    EXPECT_THROW(BuildPurchasesSalesPanes(tr, m_year, march(), u"30-50001091-2"_s, false, panes, failAtPurchases),
+    EXPECT_THROW(BuildPurchasesSalesPanes(tr, march(), u"30-50001091-2"_s, false, panes, failAtPurchases),
                  db::Error);
     EXPECT_EQ(panes.sales.size(), 2);
     EXPECT_EQ(panes.salesRates.size(), 2);
