@@ -10,7 +10,6 @@
 #include "app/workfolder.h"
 #include "db/company.h"
 #include "db/dberror.h"
-#include "db/statement.h"
 #include "db/transaction.h"
 #include "vat/taxfiles.h"
 
@@ -65,19 +64,6 @@ std::optional<LoggedUser> logIn(CommandLineIO &io)
     return user;
 }
 
-// The fiscal year the month belongs to: the one holding its first day, else its last.
-int fiscalYearOf(db::Transaction &tr, const QDate &month)
-{
-    db::Statement s = tr.query(u"select id from ejerc where fech1 <= ? and fech2 >= ? order by fech1 desc, id"_s,
-                               {month, month});
-    if (s.next())
-        return int(s.integer(0));
-    const QDate last = month.addMonths(1).addDays(-1);
-    db::Statement t = tr.query(u"select id from ejerc where fech1 <= ? and fech2 >= ? order by fech1, id"_s,
-                               {last, last});
-    return t.next() ? int(t.integer(0)) : 0;
-}
-
 void print(QTextStream &out, const QString &title, const QStringList &lines)
 {
     if (lines.isEmpty())
@@ -125,12 +111,11 @@ int exportTaxFiles(const QStringList &args, CommandLineIO &io)
             db::Company connections;
             connections.setParams(params);
             db::Transaction tr = connections.operation();
-            const int year = fiscalYearOf(tr, month);
             const QString cuit = LoadCompanyData(tr).cuit;
             const int index = MonthIndexOfDate(month);
-            BuildPurchasesSalesPanes(params, year, index, cuit, false, cyv);
+            BuildPurchasesSalesPanes(params, index, cuit, false, cyv);
             ib = BuildGrossIncomePanes(tr, index);
-            iva = BuildVatWithholdingPanes(tr, year, index);
+            iva = BuildVatWithholdingPanes(tr, index);
             tr.commit();
         }
         // As the program does when it lets go of a company: the next run opens it directly.

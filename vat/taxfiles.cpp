@@ -38,6 +38,19 @@ int typeNumber(const QString &text)
     return text.size() >= 1 && text.size() <= 9 && IsAllDigits(text) ? text.toInt() : 0;
 }
 
+// The fiscal years holding vouchers of a side and VAT month, the earliest first: a short year
+// split off inside another shares its months with it, and the month's files take them all.
+QList<int> yearsOfMonth(db::Transaction &tr, int side, int month)
+{
+    QList<int> years;
+    db::Statement s = tr.query(u"select e.id from ejerc e where exists (select 1 from asientos a "
+                               "where a.idej = e.id and a.clas = ? and a.mes = ?) order by e.fech1, e.id"_s,
+                               {side, month});
+    while (s.next())
+        years << int(s.integer(0));
+    return years;
+}
+
 // The n-th (from 1) rate or net of a special voucher goes to group n, the fourth and later to 3.
 int groupOfOrdinal(int n)
 {
@@ -61,7 +74,7 @@ std::optional<QString> voucherCheck(const PurchaseSalesRow &row, std::optional<Q
     return found;
 }
 
-void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QString &companyCuit, bool prorated,
+void buildSide(db::Transaction &tr, bool sales, int month, const QString &companyCuit, bool prorated,
                PurchasesSalesPanes &p, int &read, const std::function<void(int)> &progress)
 {
     QStringList &records = sales ? p.sales : p.purchases;
@@ -74,7 +87,7 @@ void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QSt
     if (!sales && !CuitCheckDigitOk(DigitsOnly(companyCuit)))
         companyRefusal = u"(CUIT Empresa MAL) "_s;
 
-    ForEachPurchaseSalesRow(tr, sales, yearId, month, [&](const PurchaseSalesRow &row) {
+    ForEachPurchaseSalesRow(tr, sales, month, [&](const PurchaseSalesRow &row) {
         if (progress)
             progress(++read);
         std::optional<QString> refusal = voucherCheck(row, companyRefusal);
@@ -90,25 +103,25 @@ void buildSide(db::Transaction &tr, bool sales, int yearId, int month, const QSt
         }
         rates << r.rates;
         records << r.voucher;
-        const qint64 z = r.difference(row.tot);
+        const qint64 z = r.difference();
         QString line;
         line.reserve(40 + 11 * 15 + 12);
         line += QStringView(row.nro1).first(qMin(row.nro1.size(), qsizetype(12)));
         line += u"  "_s + r.documentCode + u' ' + r.document;
-        for (qint64 a : {row.tot, row.exento, row.periva, qint64(0), row.perib, row.permuni, row.impint, r.credit,
+        for (qint64 a : {r.total, row.exento, row.periva, qint64(0), row.perib, row.permuni, row.impint, r.credit,
                          qint64(0), r.net, r.vat})
             AppendPaneAmount(line, a, 15);
         AppendPaneAmount(line, z, 12);
         detail << line;
         ++sums.correct;
         if (z != 0)
-            p.errors << differencePrefix + Number(row) + u"=t"_s + PaneAmount(row.tot) + u"-i"_s + PaneAmount(r.vat)
+            p.errors << differencePrefix + Number(row) + u"=t"_s + PaneAmount(r.total) + u"-i"_s + PaneAmount(r.vat)
                             + u"-n"_s + PaneAmount(r.net) + u"-e"_s + PaneAmount(r.others) + u'='
                             + PaneAmount(z) + u") "_s;
         sums.net += r.net;
         sums.vat += r.vat;
         sums.others += r.others;
-        sums.total += row.tot;
+        sums.total += r.total;
     });
 }
 
@@ -176,7 +189,7 @@ QString regimeOf(const QString &ivadata)
     return ivadata.section(u'|', 5, 5).trimmed();
 }
 
-void buildVatWithholdings(db::Transaction &tr, int yearId, int month, bool withholdings, WithholdingPanes &p)
+void buildVatWithholdingsOfYear(db::Transaction &tr, int yearId, int month, bool withholdings, WithholdingPanes &p)
 {
     QStringList &records = withholdings ? p.withholdings : p.perceptions;
     QStringList &detail = withholdings ? p.withholdingDetail : p.perceptionDetail;
@@ -196,7 +209,8 @@ void buildVatWithholdings(db::Transaction &tr, int yearId, int month, bool withh
         const QString ivadata = s.text(4).trimmed();
         const qint64 amount = s.integer(5);
         const QString document = s.text(6).trimmed();
-        if (ivadata.size() < 13 || amount <= 0)
+        // A negative amount is refused by the record, and listed.
+        if (ivadata.size() < 13 || amount == 0)
             continue;
         QString regime = regimeOf(ivadata);
         if (withholdings && s.text(3).trimmed() == u"201" && regime.isEmpty()) {
@@ -228,6 +242,13 @@ void buildVatWithholdings(db::Transaction &tr, int yearId, int month, bool withh
                       + u"  "_s + date.toString(u"dd/MM/yyyy"_s) + u"  "_s + number + u' '
                       + right(SiapAmount(amount), 12);
     }
+}
+
+void buildVatWithholdings(db::Transaction &tr, int month, bool withholdings, WithholdingPanes &p)
+{
+    const int side = withholdings ? 2 : 1;
+    for (int yearId : yearsOfMonth(tr, side, month))
+        buildVatWithholdingsOfYear(tr, yearId, month, withholdings, p);
 }
 
 } // namespace
@@ -275,12 +296,16 @@ void SumCodedLines(PurchaseSalesRow &row, std::span<const CodedLine> lines, bool
             row.alic[size_t(g)] = rate;
         } else if (kind == u"04") {
             row.impint += l.amount;
+        } else if (kind == u"05" || kind == u"07") {
+            row.retenc += l.amount;
         } else if (kind == u"06") {
             row.periva += l.amount;
         } else if (kind == u"08") {
             row.perib += l.amount;
         } else if (kind == u"09") {
             row.permuni += l.amount;
+        } else if (kind == u"10" || kind == u"11" || kind == u"12") {
+            row.nograv += l.amount;
         }
     }
     if (special && rates < 3) {
@@ -293,10 +318,11 @@ void SumCodedLines(PurchaseSalesRow &row, std::span<const CodedLine> lines, bool
     }
 }
 
-void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int yearId, int month,
-                             const std::function<void(const PurchaseSalesRow &)> &use)
+namespace {
+
+void forEachRowOfYear(db::Transaction &tr, int side, int yearId, int month,
+                      const std::function<void(const PurchaseSalesRow &)> &use)
 {
-    const int side = sales ? 2 : 1;
     // Every line of the month's vouchers in one query, summed here: much cheaper than a loop of
     // the engine's procedure language per line. "a.id + 0" makes the engine walk the month's
     // vouchers and reach their lines by index instead of reading every line of the company.
@@ -385,30 +411,40 @@ void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int yearId, int mo
     }
 }
 
-PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
+} // namespace
+
+void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int month,
+                             const std::function<void(const PurchaseSalesRow &)> &use)
+{
+    const int side = sales ? 2 : 1;
+    for (int yearId : yearsOfMonth(tr, side, month))
+        forEachRowOfYear(tr, side, yearId, month, use);
+}
+
+PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int month, const QString &companyCuit,
                                              bool creditProratedGlobally)
 {
     PurchasesSalesPanes p;
-    BuildPurchasesSalesPanes(tr, yearId, month, companyCuit, creditProratedGlobally, p);
+    BuildPurchasesSalesPanes(tr, month, companyCuit, creditProratedGlobally, p);
     return p;
 }
 
-void BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
+void BuildPurchasesSalesPanes(db::Transaction &tr, int month, const QString &companyCuit,
                               bool creditProratedGlobally, PurchasesSalesPanes &panes,
                               const std::function<void(int)> &progress)
 {
     int read = 0;
-    buildSide(tr, true, yearId, month, companyCuit, creditProratedGlobally, panes, read, progress);
-    buildSide(tr, false, yearId, month, companyCuit, creditProratedGlobally, panes, read, progress);
+    buildSide(tr, true, month, companyCuit, creditProratedGlobally, panes, read, progress);
+    buildSide(tr, false, month, companyCuit, creditProratedGlobally, panes, read, progress);
 }
 
-void BuildPurchasesSalesPanes(const db::ConnectionParams &company, int yearId, int month, const QString &companyCuit,
+void BuildPurchasesSalesPanes(const db::ConnectionParams &company, int month, const QString &companyCuit,
                               bool creditProratedGlobally, PurchasesSalesPanes &panes)
 {
     auto buildOneSide = [&](bool sales, PurchasesSalesPanes &into) {
         db::Transaction tr = db::OpenCompanyConnection(company);
         int read = 0;
-        buildSide(tr, sales, yearId, month, companyCuit, creditProratedGlobally, into, read, {});
+        buildSide(tr, sales, month, companyCuit, creditProratedGlobally, into, read, {});
     };
     PurchasesSalesPanes purchases;
     std::exception_ptr purchasesFailed;
@@ -449,17 +485,17 @@ void BuildGrossIncomePanes(db::Transaction &tr, int month, WithholdingPanes &pan
     buildGrossIncome(tr, month, false, panes);
 }
 
-WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month)
+WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int month)
 {
     WithholdingPanes p;
-    BuildVatWithholdingPanes(tr, yearId, month, p);
+    BuildVatWithholdingPanes(tr, month, p);
     return p;
 }
 
-void BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month, WithholdingPanes &panes)
+void BuildVatWithholdingPanes(db::Transaction &tr, int month, WithholdingPanes &panes)
 {
-    buildVatWithholdings(tr, yearId, month, true, panes);
-    buildVatWithholdings(tr, yearId, month, false, panes);
+    buildVatWithholdings(tr, month, true, panes);
+    buildVatWithholdings(tr, month, false, panes);
 }
 
 QString TaxFilesFolder(const QString &resultsFolder, TaxTab tab, const QDate &month)

@@ -69,36 +69,38 @@ struct CodedLine
 };
 
 // Adds a voucher's lines, in their stored order, to the row's amounts by their codes: total,
-// exempt, nets and VAT of the three groups with their rate texts, internal taxes and
-// perceptions. A special voucher codes every line in group 1: there each rate is a group of its
-// own, in the order the rates first appear, and the n-th net line belongs to the n-th rate.
+// exempt, nets and VAT of the three groups with their rate texts, internal taxes, perceptions,
+// withholdings and non-taxed concepts. A special voucher codes every line in group 1: there each
+// rate is a group of its own, in the order the rates first appear, and the n-th net line belongs
+// to the n-th rate.
 void SumCodedLines(PurchaseSalesRow &row, std::span<const CodedLine> lines, bool special);
 
-// The vouchers of a side (sales or purchases), fiscal year and VAT month in entry number order,
-// with their amounts summed from their lines: the rows of pcyv, read in two queries.
-void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int yearId, int month,
+// The vouchers of a side (sales or purchases) and VAT month, of every fiscal year that holds
+// them, the earliest year first and each in entry number order, with their amounts summed from
+// their lines: the rows of pcyv, read in two queries a year.
+void ForEachPurchaseSalesRow(db::Transaction &tr, bool sales, int month,
                              const std::function<void(const PurchaseSalesRow &)> &use);
 
 // Whether the computable tax credit is prorated globally ("Prorratear Cred.Fisc.Computable"
 // ticked with "Global"): then no purchase carries it.
-PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
+PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int month, const QString &companyCuit,
                                              bool creditProratedGlobally);
 // The same into `panes`, which keeps what was built when a database error stops the work;
 // `progress` hears the count of vouchers read so far (sales first).
-void BuildPurchasesSalesPanes(db::Transaction &tr, int yearId, int month, const QString &companyCuit,
+void BuildPurchasesSalesPanes(db::Transaction &tr, int month, const QString &companyCuit,
                               bool creditProratedGlobally, PurchasesSalesPanes &panes,
                               const std::function<void(int)> &progress = {});
 // The same, sales and purchases read at once, each in a connection of its own to `company`: the
 // engine's reading is most of the work and the two sides share nothing. `panes` keeps what was
 // built when a database error stops the work.
-void BuildPurchasesSalesPanes(const db::ConnectionParams &company, int yearId, int month, const QString &companyCuit,
+void BuildPurchasesSalesPanes(const db::ConnectionParams &company, int month, const QString &companyCuit,
                               bool creditProratedGlobally, PurchasesSalesPanes &panes);
 // Withholdings suffered on sales and perceptions suffered on purchases, of every fiscal year.
 WithholdingPanes BuildGrossIncomePanes(db::Transaction &tr, int month);
-WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month);
+WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int month);
 // The same into `panes`, which keeps what was built when a database error stops the work.
 void BuildGrossIncomePanes(db::Transaction &tr, int month, WithholdingPanes &panes);
-void BuildVatWithholdingPanes(db::Transaction &tr, int yearId, int month, WithholdingPanes &panes);
+void BuildVatWithholdingPanes(db::Transaction &tr, int month, WithholdingPanes &panes);
 
 enum class TaxTab { PurchasesSales, GrossIncome, VatWithholdings };
 

@@ -5,7 +5,6 @@
 #include "bench/benchmeasure.h"
 #include "db/company.h"
 #include "db/dberror.h"
-#include "db/statement.h"
 #include "entries/fiscalyear.h"
 #include "vat/taxfiles.h"
 
@@ -80,13 +79,12 @@ int main(int argc, char **argv)
             return 1;
         db::Company company({path});
         const int month = MonthIndexOfDate(QDate(2024, 3, 1));
-        int year = 0;
         if (fresh) {
             QElapsedTimer fill;
             fill.start();
             db::Transaction tr = company.operation();
             InsertStandardChart(tr, 4);
-            year = AddFiscalYear(tr, u"Ejercicio 2024"_s, QDate(2024, 1, 1), QDate(2024, 12, 31));
+            const int year = AddFiscalYear(tr, u"Ejercicio 2024"_s, QDate(2024, 1, 1), QDate(2024, 12, 31));
             tr.exec(u"update cuentas set doc = '30-50001091-2' where cod in (?, ?)"_s,
                     {DottedToCode(u"1.1.8.1"_s), DottedToCode(u"2.1.8.1"_s)});
             tr.exec(u"update empresa set cuit = '30-50001091-2'"_s);
@@ -95,25 +93,19 @@ int main(int argc, char **argv)
             tr.commit();
             std::printf("filled %d vouchers in %.1f s\n", total, seconds(fill));
         }
-        {
-            db::Transaction tr = company.operation();
-            db::Statement s = tr.query(u"select max(id) from ejerc"_s);
-            s.next();
-            year = int(s.integer(0));
-        }
         // The embedded engine works in this process: its processor time shows what the export costs
         // on a machine that others share.
         const std::clock_t cpu = std::clock();
         QElapsedTimer t;
         t.start();
         PurchasesSalesPanes cyv;
-        BuildPurchasesSalesPanes(company.params(), year, month, u"30-50001091-2"_s, false, cyv);
+        BuildPurchasesSalesPanes(company.params(), month, u"30-50001091-2"_s, false, cyv);
         db::Transaction tr = company.operation();
         const double cyvSeconds = seconds(t);
         const double cyvCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
         const WithholdingPanes ib = BuildGrossIncomePanes(tr, month);
         const double ibSeconds = seconds(t) - cyvSeconds;
-        const WithholdingPanes iva = BuildVatWithholdingPanes(tr, year, month);
+        const WithholdingPanes iva = BuildVatWithholdingPanes(tr, month);
         const double ivaSeconds = seconds(t) - cyvSeconds - ibSeconds;
         tr.commit();
         const QString out = work.filePath(u"out"_s);

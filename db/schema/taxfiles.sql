@@ -10,14 +10,16 @@ SET TERM ^ ;
 -- 0 % rate (rate position 5 of an ordinary voucher's VAT line), whose code says "2100".
 -- A special voucher (idtip below 0) codes every line in group 1: there each rate is a group of
 -- its own in the order the rates first appear (a fourth joins the third), the n-th net line
--- belongs to the n-th rate and nets beyond the rates to the last one. The export sums the
--- lines the same way in its own code (SumCodedLines); a test keeps both in step.
+-- belongs to the n-th rate and nets beyond the rates to the last one. retenc sums the
+-- withholdings (kinds 05 and 07), which the stored total is net of; nograv the non-taxed
+-- concepts (kinds 10 to 12). The export sums the lines the same way in its own code
+-- (SumCodedLines); a test keeps both in step.
 CREATE OR ALTER PROCEDURE pcyv (side INTEGER, ej INTEGER, mes INTEGER)
 RETURNS (fech DATE, nro1 VARCHAR(20), nro2 VARCHAR(20), clien VARCHAR(60), tipdoc VARCHAR(10), doc VARCHAR(30),
          alic1 VARCHAR(4), alic2 VARCHAR(4), alic3 VARCHAR(4), letra VARCHAR(1), tipo INTEGER,
          tot BIGINT, exento BIGINT, neto1 BIGINT, neto2 BIGINT, neto3 BIGINT, iva1 BIGINT, iva2 BIGINT,
          iva3 BIGINT, impint BIGINT, periva BIGINT, perib BIGINT, permuni BIGINT, fechv DATE,
-         ivdata VARCHAR(255))
+         ivdata VARCHAR(255), retenc BIGINT, nograv BIGINT)
 AS
 DECLARE id INTEGER;
 DECLARE tipotxt VARCHAR(10);
@@ -42,7 +44,7 @@ BEGIN
     tipo = 0;
     IF (tipotxt SIMILAR TO '[0-9]{1,9}') THEN
       tipo = CAST(tipotxt AS INTEGER);
-    tot = 0; exento = 0; impint = 0; periva = 0; perib = 0; permuni = 0;
+    tot = 0; exento = 0; impint = 0; periva = 0; perib = 0; permuni = 0; retenc = 0; nograv = 0;
     neto1 = 0; neto2 = 0; neto3 = 0; iva1 = 0; iva2 = 0; iva3 = 0;
     alic1 = ''; alic2 = ''; alic3 = '';
     rates = 0; nets = 0;
@@ -89,12 +91,16 @@ BEGIN
       END
       ELSE IF (kind = '04') THEN
         impint = impint + imp;
+      ELSE IF (kind = '05' OR kind = '07') THEN
+        retenc = retenc + imp;
       ELSE IF (kind = '06') THEN
         periva = periva + imp;
       ELSE IF (kind = '08') THEN
         perib = perib + imp;
       ELSE IF (kind = '09') THEN
         permuni = permuni + imp;
+      ELSE IF (kind = '10' OR kind = '11' OR kind = '12') THEN
+        nograv = nograv + imp;
     END
     IF (special = 1 AND rates <= 1) THEN
     BEGIN

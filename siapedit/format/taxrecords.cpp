@@ -97,9 +97,15 @@ bool rateComplete(const QString &rateText, qint64 net, qint64 vat)
     return rateText.size() > 2 && net > 0 && (vat > 0 || rateText == u"0000");
 }
 
+// The stored total is what was paid, net of the withholdings; the operation's total includes them.
+qint64 operationTotal(const PurchaseSalesRow &row)
+{
+    return row.tot + row.retenc;
+}
+
 int rateCount(const PurchaseSalesRow &row, const std::array<QString, 3> &rates)
 {
-    if (row.exento == row.tot)
+    if (row.exento == operationTotal(row))
         return 1;
     int n = 0;
     while (n < 3 && rateComplete(rates[n], row.neto[n], row.iva[n]))
@@ -109,7 +115,7 @@ int rateCount(const PurchaseSalesRow &row, const std::array<QString, 3> &rates)
 
 bool anyNegative(const PurchaseSalesRow &row)
 {
-    for (qint64 a : {row.tot, row.exento, row.impint, row.periva, row.perib, row.permuni})
+    for (qint64 a : {row.tot, row.exento, row.impint, row.periva, row.perib, row.permuni, row.retenc, row.nograv})
         if (a < 0)
             return true;
     for (int i = 0; i < 3; ++i)
@@ -299,14 +305,16 @@ InfoRecords BuildSalesRecords(const PurchaseSalesRow &row)
         r.net += row.neto[i];
         r.vat += row.iva[i];
     }
-    r.others = row.exento + row.impint + row.periva + row.perib + row.permuni;
+    r.total = operationTotal(row);
+    r.others = row.nograv + row.exento + row.impint + row.periva + row.perib + row.permuni;
     const bool single = numberTo == Number(row);
     const bool ticket = row.tipo >= 81 && row.tipo <= 83;
     const bool dueDate = single && !ticket && row.fechv.isValid() && row.fechv > QDate(1927, 5, 18);
     r.voucher = RecordLayout::salesVoucher().write({
         yyyymmdd(row.fech), type, p, number, kZeros12 + numberTo, r.documentCode, u"000000000"_s + r.document,
-        name(row), FieldAmount(row.tot), kZeros15, kZeros15, FieldAmount(row.exento), FieldAmount(row.periva),
-        FieldAmount(row.perib), FieldAmount(row.permuni), FieldAmount(row.impint), u"PES"_s, u"0001000000"_s,
+        name(row), FieldAmount(r.total), FieldAmount(row.nograv), kZeros15, FieldAmount(row.exento),
+        FieldAmount(row.periva), FieldAmount(row.perib), FieldAmount(row.permuni), FieldAmount(row.impint), u"PES"_s,
+        u"0001000000"_s,
         // The count always matches the rate records written.
         QString::number(n), exempt ? u"E"_s : u" "_s, kZeros15, dueDate ? yyyymmdd(row.fechv) : u"00000000"_s,
     });
@@ -343,14 +351,16 @@ InfoRecords BuildPurchaseRecords(const PurchaseSalesRow &row, bool creditProrate
         r.net += row.neto[i];
         r.vat += row.iva[i];
     }
-    r.others = row.exento + row.impint + row.periva + row.perib + row.permuni;
+    r.total = operationTotal(row);
+    r.others = row.nograv + row.exento + row.impint + row.periva + row.perib + row.permuni;
     r.credit = creditProratedGlobally ? 0 : r.vat;
     r.voucher = RecordLayout::purchaseVoucher().write({
         yyyymmdd(row.fech), type, p, number, QString(16, u' '), r.documentCode, document, name(row),
-        FieldAmount(row.tot), kZeros15, noRates ? kZeros15 : FieldAmount(row.exento), FieldAmount(row.periva),
-        kZeros15, FieldAmount(row.perib), FieldAmount(row.permuni), FieldAmount(row.impint), u"PES"_s,
-        u"0001000000"_s, QString::number(n), operation, FieldAmount(r.credit), kZeros15, u"00000000000"_s,
-        QString(30, u' '), kZeros15,
+        // Letters B and C discriminate nothing: their whole amount is in the total.
+        FieldAmount(r.total), noRates ? kZeros15 : FieldAmount(row.nograv),
+        noRates ? kZeros15 : FieldAmount(row.exento), FieldAmount(row.periva), kZeros15, FieldAmount(row.perib),
+        FieldAmount(row.permuni), FieldAmount(row.impint), u"PES"_s, u"0001000000"_s, QString::number(n), operation,
+        FieldAmount(r.credit), kZeros15, u"00000000000"_s, QString(30, u' '), kZeros15,
     });
     checkLengths(r, RecordLayout::purchaseVoucher(), RecordLayout::purchaseRate());
     return r;

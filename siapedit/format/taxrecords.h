@@ -31,6 +31,10 @@ struct PurchaseSalesRow
     qint64 periva = 0;
     qint64 perib = 0;
     qint64 permuni = 0;
+    // Withholdings on the voucher (kinds 05 and 07): the stored total is what is paid net of them,
+    // so the operation's total is tot + retenc.
+    qint64 retenc = 0;
+    qint64 nograv = 0; // non-taxed concepts (kinds 10 to 12)
     QDate fechv;
 };
 
@@ -41,6 +45,7 @@ struct InfoRecords
     QStringList rates;
     QString documentCode; // D
     QString document;     // C
+    qint64 total = 0;     // field 9: the operation's total, withholdings included
     qint64 net = 0;       // Nt: the nets of the rate records
     qint64 vat = 0;       // It: their VAT
     qint64 others = 0;    // O
@@ -49,7 +54,7 @@ struct InfoRecords
     std::optional<QString> refusal;
 
     // Z: what the total has beyond the written nets, VAT and other amounts.
-    qint64 difference(qint64 total) const { return total - vat - net - others; }
+    qint64 difference() const { return total - vat - net - others; }
 };
 
 namespace TaxRecords {

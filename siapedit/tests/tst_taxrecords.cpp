@@ -109,6 +109,17 @@ TEST(TaxRecords, VouchersOfTheInformationFiles)
          {{19, u"1"}}, {key + u"0000000000100000005000000000002100"_s}, 5000},
         {"amounts that do not add up", true, [](PurchaseSalesRow &r) { r.tot = 12200; r.perib = 50; },
          {{14, u"000000000000050"}}, {key + u"0000000000100000005000000000002100"_s}, 50},
+        {"a sale withheld: the total is the operation's", true,
+         [](PurchaseSalesRow &r) { r.tot = 11785; r.retenc = 315; },
+         {{9, u"000000000012100"}, {10, u"000000000000000"}}, {key + u"0000000000100000005000000000002100"_s}},
+        {"a sale withheld that still does not add up", true,
+         [](PurchaseSalesRow &r) { r.tot = 11885; r.retenc = 315; },
+         {{9, u"000000000012200"}}, {key + u"0000000000100000005000000000002100"_s}, 100},
+        {"a sale with a non-taxed concept", true, [](PurchaseSalesRow &r) { r.tot = 12600; r.nograv = 500; },
+         {{9, u"000000000012600"}, {10, u"000000000000500"}, {12, u"000000000000000"}},
+         {key + u"0000000000100000005000000000002100"_s}},
+        {"a negative non-taxed concept", true, [](PurchaseSalesRow &r) { r.nograv = -5; }, {}, {}, 0, false,
+         u"(Importe negativo) "},
         {"name with Ñ cut to 30", true,
          [](PurchaseSalesRow &r) { r.clien = u"PEÑA O'HIGGINS Y COMPAÑIA SOCIEDAD ANONIMA"_s; },
          {{8, u"PEÑA O`HIGGINS Y COMPAÑIA SOCI"}}, {key + u"0000000000100000005000000000002100"_s}},
@@ -123,6 +134,15 @@ TEST(TaxRecords, VouchersOfTheInformationFiles)
         {"purchase A prorated globally", false, [](PurchaseSalesRow &) {},
          {{21, u"000000000000000"}},
          {key + u"8000000000030500010912000000000010000000500000000000210"_s + u"0"_s}, 0, true},
+        {"purchase A with a non-taxed concept and a withholding", false,
+         [](PurchaseSalesRow &r) { r.tot = 12400; r.nograv = 500; r.retenc = 200; },
+         {{9, u"000000000012600"}, {10, u"000000000000500"}, {11, u"000000000000000"}},
+         {key + u"8000000000030500010912000000000010000000500000000000210"_s + u"0"_s}},
+        {"purchase C: the non-taxed concept stays in the total", false,
+         [](PurchaseSalesRow &r) {
+             r.tipo = 11; r.exento = 10000; r.nograv = 500; r.tot = 10500; r.neto[0] = r.iva[0] = 0;
+         },
+         {{9, u"000000000010500"}, {10, u"000000000000000"}, {11, u"000000000000000"}, {19, u"0"}}, {}},
         {"purchase B", false,
          [](PurchaseSalesRow &r) { r.tipo = 6; r.exento = 500; r.tot = 12600; },
          {{2, u"006"}, {11, u"000000000000000"}, {19, u"0"}, {20, u" "}, {21, u"000000000000000"}}, {}, 12100},
@@ -146,7 +166,7 @@ TEST(TaxRecords, VouchersOfTheInformationFiles)
         for (const Expected &e : c.voucher)
             EXPECT_EQ(field(r.voucher, layout, e.field), QString::fromUtf16(e.value)) << "field " << e.field;
         EXPECT_EQ(r.rates, c.rates);
-        EXPECT_EQ(r.difference(row.tot), c.difference);
+        EXPECT_EQ(r.difference(), c.difference);
     }
 }
 

@@ -31,6 +31,7 @@ protected:
         QString concepto = {};
         QString party = {}; // dotted; the customer or the provider by default
         bool special = false; // typed in the special voucher window
+        int year = 0;         // the fixture's year when 0
     };
 
     void SetUp() override
@@ -51,17 +52,18 @@ protected:
         const QString party = DottedToCode(!h.party.isEmpty() ? h.party
                                            : h.clas == 2    ? QStringLiteral("1.1.8.1")
                                                             : QStringLiteral("2.1.8.1"));
+        const int year = h.year != 0 ? h.year : m_year;
         db::Transaction tr = begin();
         const int id = int(db::LastInsertedId(
             tr,
             QStringLiteral("insert into asientos (idej, num, idtip, clas, fecha, fechav, descrip, concepto, codprov, "
                            "mes, tipo, nro, nro2) values (?, ?, ?, ?, ?, ?, 'comprobante', ?, ?, ?, ?, ?, ?)"),
-            {m_year, ++m_num, h.special ? -1 : 0, h.clas, h.date, h.date, h.concepto, party, MonthIndexOfDate(h.date),
+            {year, ++m_num, h.special ? -1 : 0, h.clas, h.date, h.date, h.concepto, party, MonthIndexOfDate(h.date),
              QString::number(h.type), h.nro, h.nro2.isNull() ? h.nro : h.nro2}));
         for (const Line &l : lines)
             tr.exec(QStringLiteral("insert into pases (idasi, idej, cod, dh, imp, ivadata, nconcep, clas, fecha) "
                                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {id, m_year, party, l.code.right(1), l.amount,
+                    {id, year, party, l.code.right(1), l.amount,
                      l.code + QStringLiteral("|1.1.8.1|det|") + QString::number(l.amount) + QStringLiteral("||")
                          + l.regime + QStringLiteral("|"),
                      l.code.left(2).toInt(), h.clas, h.date});

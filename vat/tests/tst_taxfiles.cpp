@@ -18,7 +18,7 @@ protected:
     PurchasesSalesPanes purchasesSales(const QString &cuit = u"30-50001091-2"_s) const
     {
         db::Transaction tr = begin();
-        return BuildPurchasesSalesPanes(tr, m_year, march(), cuit, false);
+        return BuildPurchasesSalesPanes(tr, march(), cuit, false);
     }
     WithholdingPanes grossIncome() const
     {
@@ -28,7 +28,7 @@ protected:
     WithholdingPanes vatWithholdings() const
     {
         db::Transaction tr = begin();
-        return BuildVatWithholdingPanes(tr, m_year, march());
+        return BuildVatWithholdingPanes(tr, march());
     }
 };
 
@@ -59,14 +59,18 @@ TEST_F(TaxFiles, TheProcedureSumsEachVoucherByItsLineCodes)
                     {u"06130000000C"_s, 40},
                     {u"08140000000C"_s, 50},
                     {u"09150000000C"_s, 60},
-                    {u"07160000000C"_s, 999}}); // a withholding is none of its columns
+                    {u"07160000000D"_s, 900},
+                    {u"05170000000D"_s, 70},
+                    {u"10110000000C"_s, 1},
+                    {u"11120000000C"_s, 2},
+                    {u"12130000000C"_s, 4}});
     db::Transaction tr = begin();
     const QStringList rows = testsupport::rows(tr.query(
         u"select nro1, nro2, tipdoc, alic1, alic2, alic3, tipo, tot, exento, neto1, neto2, neto3, iva1, iva2, iva3, "
-        "impint, periva, perib, permuni from pcyv(2, ?, ?)"_s,
+        "impint, periva, perib, permuni, retenc, nograv from pcyv(2, ?, ?)"_s,
         {m_year, march()}));
     EXPECT_EQ(rows, QStringList{u"000200000345|000200000345||2100|1050|0000|1|20000|1000|10000|4000|500|2100|420|0|"
-                                "30|40|50|60"_s});
+                                "30|40|50|60|970|7"_s});
     EXPECT_EQ(testsupport::rows(tr.query(u"select count(*) from pcyv(1, ?, ?)"_s, {m_year, march()})),
               QStringList{u"0"_s});
 }
@@ -90,7 +94,7 @@ TEST_F(TaxFiles, TheExportSumsTheLinesAsTheProcedureDoes)
          {{u"00000000000D"_s, 20000}, {u"02100000000C"_s, 10000}, {u"03110210010C"_s, 2100},
           {u"02200000000C"_s, 4000}, {u"03211105010C"_s, 420}, {u"02300000000C"_s, 500}, {u"03315210010C"_s, 0},
           {u"04120000000C"_s, 30}, {u"06130000000C"_s, 40}, {u"08140000000C"_s, 50}, {u"09150000000C"_s, 60},
-          {u"07160000000C"_s, 999}},
+          {u"07160000000D"_s, 900}, {u"05170000000D"_s, 70}, {u"10110000000C"_s, 1}, {u"12130000000C"_s, 4}},
          u"2100|1050|0000|10000|4000|500|2100|420|0"_s},
         {"special, each net before its rate", true,
          {{total, 17625}, {net, 10000}, {vat21, 2100}, {net, 5000}, {vat105, 525}}, interleaved},
@@ -115,12 +119,12 @@ TEST_F(TaxFiles, TheExportSumsTheLinesAsTheProcedureDoes)
     const QStringList procedure =
         testsupport::rows(tr.query(u"select "_s + columns + u" from pcyv(2, ?, ?)"_s, {m_year, march()}));
     const QStringList whole = testsupport::rows(tr.query(
-        u"select nro1, nro2, clien, tipdoc, doc, tipo, tot, exento, impint, periva, perib, permuni, fech, fechv "
-        "from pcyv(2, ?, ?)"_s,
+        u"select nro1, nro2, clien, tipdoc, doc, tipo, tot, exento, impint, periva, perib, permuni, retenc, nograv, "
+        "fech, fechv from pcyv(2, ?, ?)"_s,
         {m_year, march()}));
     QStringList exported;
     QStringList exportedWhole;
-    ForEachPurchaseSalesRow(tr, true, m_year, march(), [&](const PurchaseSalesRow &r) {
+    ForEachPurchaseSalesRow(tr, true, march(), [&](const PurchaseSalesRow &r) {
         exported << QStringList{r.alic[0], r.alic[1], r.alic[2], QString::number(r.neto[0]),
                                 QString::number(r.neto[1]), QString::number(r.neto[2]), QString::number(r.iva[0]),
                                 QString::number(r.iva[1]), QString::number(r.iva[2])}
@@ -128,7 +132,8 @@ TEST_F(TaxFiles, TheExportSumsTheLinesAsTheProcedureDoes)
         exportedWhole << QStringList{r.nro1, r.nro2, r.clien, r.tipdoc, r.doc, QString::number(r.tipo),
                                      QString::number(r.tot), QString::number(r.exento), QString::number(r.impint),
                                      QString::number(r.periva), QString::number(r.perib),
-                                     QString::number(r.permuni), r.fech.toString(u"dd/MM/yyyy"_s),
+                                     QString::number(r.permuni), QString::number(r.retenc),
+                                     QString::number(r.nograv), r.fech.toString(u"dd/MM/yyyy"_s),
                                      r.fechv.toString(u"dd/MM/yyyy"_s)}
                              .join(u'|');
     });
@@ -140,7 +145,7 @@ TEST_F(TaxFiles, TheExportSumsTheLinesAsTheProcedureDoes)
     }
     EXPECT_EQ(exportedWhole, whole);
     EXPECT_EQ(exportedWhole.value(0), u"000200000001|000200000001|Clientes Varios||30-50001091-2|1|20000|0|30|40|50|60|"
-                                      "05/03/2024|05/03/2024"_s);
+                                      "970|5|05/03/2024|05/03/2024"_s);
 }
 
 TEST_F(TaxFiles, ASpecialVoucherHasARateRecordPerRate)
@@ -178,7 +183,7 @@ TEST_F(TaxFiles, ADatabaseErrorKeepsWhatWasBuiltBeforeIt)
         if (read > 2)
             throw db::Error(u"connection lost"_s);
     };
-    EXPECT_THROW(BuildPurchasesSalesPanes(tr, m_year, march(), u"30-50001091-2"_s, false, panes, failAtPurchases),
+    EXPECT_THROW(BuildPurchasesSalesPanes(tr, march(), u"30-50001091-2"_s, false, panes, failAtPurchases),
                  db::Error);
     EXPECT_EQ(panes.sales.size(), 2);
     EXPECT_EQ(panes.salesRates.size(), 2);
@@ -222,6 +227,64 @@ TEST_F(TaxFiles, ChecksOfPurchasesAndSales)
     EXPECT_TRUE(bad.purchases.isEmpty());
     EXPECT_TRUE(bad.errors.contains(u"COMPRAS Nº:000100000001 (CUIT Empresa MAL) 30500010912 Proveedores Varios"_s))
         << bad.errors.join(u'\n').toStdString();
+}
+
+TEST_F(TaxFiles, ARecordsTotalIsTheSumOfItsParts)
+{
+    // Each voucher: net 100,00 and VAT 21,00 at 21 %, its total and the case's own lines.
+    const struct { const char *name; int clas; qint64 total; QList<Line> more; const char16_t *field9, *field10; } cases[] = {
+        {"a sale net of a VAT withholding", 2, 11785, {{u"05120000000D"_s, 315, u"212"_s}}, u"000000000012100",
+         u"000000000000000"},
+        {"a sale net of a gross-income withholding", 2, 11500, {{u"07120000000D"_s, 600}}, u"000000000012100",
+         u"000000000000000"},
+        {"a sale with a non-taxed concept", 2, 12600, {{u"10120000000C"_s, 500}}, u"000000000012600",
+         u"000000000000500"},
+        {"a purchase with non-taxed concepts", 1, 12700, {{u"10120000000D"_s, 500}, {u"12130000000D"_s, 100}},
+         u"000000000012700", u"000000000000600"},
+        {"a purchase net of a VAT withholding", 1, 12000, {{u"05120000000C"_s, 100, u"212"_s}}, u"000000000012100",
+         u"000000000000000"},
+        {"a sale withheld that still does not add up", 2, 11885, {{u"05120000000D"_s, 315, u"212"_s}},
+         u"000000000012200", u"000000000000000"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        const QChar party = c.clas == 2 ? u'D' : u'C';
+        const QChar other = c.clas == 2 ? u'C' : u'D';
+        QList<Line> lines = {{u"00000000000"_s + party, c.total}, {u"02100000000"_s + other, 10000},
+                             {u"03110210010"_s + other, 2100}};
+        addVoucher({.clas = c.clas, .nro = u"0002%1"_s.arg(i + 1, 8, 10, QChar(u'0'))}, lines + c.more);
+    }
+
+    const PurchasesSalesPanes p = purchasesSales();
+    // Only what remains after the withholdings and the non-taxed concepts is a difference.
+    EXPECT_EQ(p.errors, QStringList{u"v(00000006=t122,00-i21,00-n100,00-e0,00=1,00) "_s});
+    ASSERT_EQ(p.sales.size(), 4);
+    ASSERT_EQ(p.purchases.size(), 2);
+    qsizetype sale = 0;
+    qsizetype purchase = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString record = c.clas == 2 ? p.sales[sale++] : p.purchases[purchase++];
+        const RecordLayout &layout = c.clas == 2 ? RecordLayout::salesVoucher() : RecordLayout::purchaseVoucher();
+        EXPECT_EQ(layout.field(9).take(record), QString::fromUtf16(c.field9));
+        EXPECT_EQ(layout.field(10).take(record), QString::fromUtf16(c.field10));
+    }
+    EXPECT_EQ(p.salesSums.closing(), 100);
+    EXPECT_EQ(p.purchaseSums.closing(), 0);
+    EXPECT_EQ(p.purchaseSums.others, 600);
+}
+
+TEST_F(TaxFiles, ANegativeSiapLineIsListed)
+{
+    addVoucher({.nro = u"000200000400"_s}, {{u"00000000000D"_s, 100}, {u"05120000000D"_s, -5, u"212"_s}});
+    addVoucher({.clas = 1, .nro = u"000100000003"_s}, {{u"00000000000C"_s, 100}, {u"06120000000D"_s, -300, u"493"_s}});
+    // A line of no amount is no withholding.
+    addVoucher({.clas = 1, .nro = u"000100000004"_s}, {{u"00000000000C"_s, 100}, {u"06120000000D"_s, 0, u"493"_s}});
+
+    const WithholdingPanes p = vatWithholdings();
+    EXPECT_FALSE(p.hasData());
+    EXPECT_EQ(p.errors, (QStringList{u"(Importe negativo) 212 (30-50001091-2) 000200000400"_s,
+                                     u"(Importe negativo) 493 (30-50001091-2) 000100000003"_s}));
 }
 
 TEST_F(TaxFiles, GrossIncomeOnlyAsSuffered)

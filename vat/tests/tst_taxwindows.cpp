@@ -236,6 +236,46 @@ TEST_F(TaxCommand, WritesWhatTheDialogWrites)
     EXPECT_TRUE(m_out.contains(results() + files[0])) << m_out.toStdString();
 }
 
+TEST_F(TaxCommand, AMonthOfTwoFiscalYearsTakesTheVouchersOfBoth)
+{
+    // A short year split off from 16 March: March lies in both years.
+    int shortYear = 0;
+    {
+        db::Transaction tr = begin();
+        tr.exec(u"update ejerc set fech2 = ? where id = ?"_s, {QDate(2024, 3, 15), m_year});
+        shortYear = AddFiscalYear(tr, u"Ejercicio corto"_s, QDate(2024, 3, 16), QDate(2024, 12, 31));
+        tr.commit();
+    }
+    const QList<Line> perceived = {{u"00000000000C"_s, 12400}, {u"02100000000D"_s, 10000},
+                                   {u"03110210010D"_s, 2100}, {u"06120300000D"_s, 300, u"493"_s}};
+    addVoucher({.clas = 1, .nro = u"000100000001"_s}, perceived);
+    addVoucher({.clas = 1, .nro = u"000100000002"_s, .date = QDate(2024, 3, 20), .year = shortYear}, perceived);
+    addVoucher({.date = QDate(2024, 3, 20), .year = shortYear}, invoiceLines());
+
+    const QStringList files = {u"Compras-Ventas/2024-03/VENTAS.txt"_s, u"Compras-Ventas/2024-03/COMPRAS.txt"_s,
+                               u"Compras-Ventas/2024-03/COMPRAS_ALICUOTAS.txt"_s, u"SIAP-IVA/2024-03/PER_IVA.txt"_s};
+    const int records[] = {1, 2, 2, 2};
+    const QString folder = m_work.file(u"lote"_s);
+    ASSERT_EQ(run({u"--export-tax-files"_s, m_state.CompanyFile(), u"2024-03"_s, folder}), CommandSucceeded)
+        << m_err.toStdString();
+    // The dialog, whichever of the two years is the current one.
+    for (int year : {m_year, shortYear}) {
+        m_state.CurrentFiscalYear.id = year;
+        TDlgIVAFrm dialog(m_state, m_prompter);
+        dialog.show();
+        child<QDateEdit>(&dialog, u"EdPeriodo"_s)->setDate(QDate(2024, 3, 1));
+        child<QDateEdit>(&dialog, u"EdMesIVA"_s)->setDate(QDate(2024, 3, 1));
+        click(&dialog, u"BtGenerar"_s);
+        click(&dialog, u"BtGenerarIVA"_s);
+        for (int i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(files[i].toStdString());
+            const QByteArray bytes = bytesOf(folder + u'/' + files[i]);
+            EXPECT_EQ(bytes.count('\n'), records[i]);
+            EXPECT_EQ(bytesOf(results() + files[i]), bytes) << year;
+        }
+    }
+}
+
 TEST_F(TaxCommand, StatusesAndLogIn)
 {
     addVoucher({.nro = u"00020000034"_s}, invoiceLines());

@@ -249,8 +249,7 @@ void TDlgIVAFrm::GeneratePurchasesSalesFiles()
     const bool global = m_ChProrratear->isChecked() && m_CbProrrateo->currentIndex() == 0;
     PurchasesSalesPanes panes;
     const bool read = StoreRunner(m_state.company, m_prompter).run([&] {
-        BuildPurchasesSalesPanes(m_state.company.params(), m_state.CurrentFiscalYear.id, month,
-                                 m_state.companyData.cuit, global, panes);
+        BuildPurchasesSalesPanes(m_state.company.params(), month, m_state.companyData.cuit, global, panes);
     });
     // After a database error the panes still show what was built before it; nothing is written.
     const QStringList *lines[] = {&panes.sales, &panes.salesRates, &panes.salesDetail, &panes.purchases,
@@ -285,13 +284,9 @@ void TDlgIVAFrm::GenerateGrossIncomeFiles()
 void TDlgIVAFrm::GenerateVatWithholdingFiles()
 {
     const int month = monthIndex(m_EdMesIVA);
-    const int year = m_state.CurrentFiscalYear.id;
     const QString folder = TaxFilesFolder(resultsFolder(), TaxTab::VatWithholdings, m_EdMesIVA->date());
     generateWithholdings(
-        m_iva,
-        [year, month](db::Transaction &tr, WithholdingPanes &panes) {
-            BuildVatWithholdingPanes(tr, year, month, panes);
-        },
+        m_iva, [month](db::Transaction &tr, WithholdingPanes &panes) { BuildVatWithholdingPanes(tr, month, panes); },
         [&folder](const WithholdingPanes &panes) { return VatWithholdingFiles(folder, panes); });
 }
 
