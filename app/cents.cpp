@@ -29,29 +29,48 @@ bool isPlainDecimal(QStringView text)
     return digit;
 }
 
-// Typed separators turned into a plain decimal; the empty text when they make no sense.
+// Typed separators turned into a plain decimal; the empty text when they make no sense. A
+// thousands separator stands between groups of three digits, so "0,00150,00" is no amount
+// rather than 15.000,00.
 QString plainFromTyped(QStringView body)
 {
     const qsizetype lastComma = body.lastIndexOf(u',');
     const qsizetype lastDot = body.lastIndexOf(u'.');
     qsizetype point = qMax(lastComma, lastDot);
+    QChar thousands = lastComma > lastDot ? u'.' : u',';
     if (lastComma < 0 || lastDot < 0) {
         const QChar separator = lastComma >= 0 ? u',' : u'.';
-        if (body.count(separator) > 1)
+        if (body.count(separator) > 1) {
             point = -1; // "1.234.567": thousands only
+            thousands = separator;
+        }
     }
     QString plain;
+    qsizetype group = -1; // digits since the last thousands separator; -1 before the first one
+    qsizetype leading = 0; // digits before the first thousands separator
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body[i];
-        if (i == point)
+        if (i == point) {
+            if (group >= 0 && group != 3)
+                return {};
+            group = -2; // decimals: no more separators
             plain += u'.';
-        else if (c >= u'0' && c <= u'9')
+        } else if (c >= u'0' && c <= u'9') {
             plain += c;
-        else if (c == u'.' || c == u',')
-            continue; // thousands separator
-        else
+            if (group >= 0)
+                ++group;
+            else if (group == -1)
+                ++leading;
+        } else if (c == thousands && group != -2) {
+            if ((group == -1 && (leading == 0 || leading > 3)) || (group >= 0 && group != 3))
+                return {};
+            group = 0;
+        } else {
             return {};
+        }
     }
+    if (group >= 0 && group != 3)
+        return {};
     return plain;
 }
 

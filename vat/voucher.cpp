@@ -3,6 +3,8 @@
 #include "accounts/accountcodes.h"
 #include "app/helpers.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -571,6 +573,26 @@ QString RecodeVoucherLinesText(const QString &text, const QString &from, const Q
         line = pieces.join(u'|');
     }
     return lines.join(u'~');
+}
+
+bool IsCreditNoteType(int type)
+{
+    static constexpr int notes[] = {3, 8, 13, 21, 38, 53, 85, 104};
+    return std::find(std::begin(notes), std::end(notes), type) != std::end(notes);
+}
+
+void OrientVoucherRows(Voucher &v)
+{
+    if (v.type >= 200)
+        return;
+    const bool credit = IsCreditNoteType(v.type);
+    const QChar totalSide = v.sales != credit ? u'D' : u'C';
+    const bool turn = v.total.side != totalSide;
+    ForEachVoucherRow(v, [&](VoucherRow &r) {
+        if (turn)
+            r.side = r.side == u'C' ? u'D' : u'C';
+        r.subtract = credit;
+    });
 }
 
 QString StartingLinesText(const QString &conceptListText, bool sales)

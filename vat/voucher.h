@@ -167,6 +167,14 @@ QString ProposedVoucherDescription(const QString &shortCode, const Voucher &v);
 // "FA" from "FAC-A": first character (F, R, D, C, else O) and fifth.
 QString TypeLetter(const QString &shortCode);
 
+// The credit notes among the built-in types: 3, 8, 13, 21, 38, 53, 85 and 104.
+bool IsCreditNoteType(int type);
+// Sides and "RESTA" of an ordinary voucher's rows (types below 200) as its type books them: an
+// invoice's total on the party's usual side (a purchase's "C", a sale's "D"), a credit note's on
+// the other, every row turning with the total so each keeps its side relative to it; every row
+// of a credit note subtracts, no row of another type does. Other types are left as they are.
+void OrientVoucherRows(Voucher &v);
+
 // Fills the computed amounts and gives the total (forward calculation).
 Cents CalculateForward(Voucher &v);
 // Works the nets back from a typed total; net + VAT + concepts equal it exactly, the rounding
@@ -237,13 +245,20 @@ struct PartyChoice
     qint64 operationType = 0;
     QString responsibility;
     QString cuit; // digits
+    bool posting = false; // a posting account of its own: the voucher's total goes to it
     std::optional<QString> warning;
 };
 // The party's memory; nothing when the code names no account.
 std::optional<PartyChoice> ChooseParty(db::Transaction &tr, bool sales, const QString &code);
 // Copies the party's name, CUIT, responsibility ("RI" when none), gross-income percentage,
-// operation type and concept list into the voucher; the party becomes the total's account.
+// operation type and concept list into the voucher. The total's account is the party when it is
+// a posting account; otherwise none, so the concept list's total entry applies.
 void ApplyParty(Voucher &v, const PartyChoice &party);
+// The party's remembered lines on an ordinary voucher (types below 200): accounts, details,
+// concepts and rates, not amounts. The total's account stays as ApplyParty chose it; sides and
+// "RESTA" follow the voucher's type, not the voucher remembered: lines remembered from a credit
+// note come to an invoice turned back, and the other way round (OrientVoucherRows).
+void ApplyRememberedLines(Voucher &v, const PartyChoice &party);
 
 // Why the voucher cannot be stored as built (party, unwritten rows, gross-income record, balance).
 std::optional<QString> VoucherRefusal(const Voucher &v, const BuiltLines &built);

@@ -17,7 +17,7 @@ std::optional<PartyChoice> ChooseParty(db::Transaction &tr, bool sales, const QS
     if (!IsValidAccountCode(code.trimmed()))
         return std::nullopt;
     const QString stored = DottedToCode(CodeToDotted(code.trimmed()));
-    db::Statement s = tr.query(u"select cuenta, ultimasi, codlist, porib, idtipoper, respiva, doc "
+    db::Statement s = tr.query(u"select cuenta, ultimasi, codlist, porib, idtipoper, respiva, doc, imp "
                                "from cuentas where cod = ?"_s,
                                {stored});
     if (!s.next())
@@ -31,6 +31,7 @@ std::optional<PartyChoice> ChooseParty(db::Transaction &tr, bool sales, const QS
     p.operationType = s.integer(4);
     p.responsibility = s.text(5).trimmed();
     p.cuit = DigitsOnly(s.text(6));
+    p.posting = !s.isNull(7) && s.integer(7) == 1;
     if (p.conceptList.size() < 20)
         p.conceptList = LoadCompanyConcepts(tr, sales).list;
     if (p.linesText.trimmed().isEmpty())
@@ -43,13 +44,33 @@ std::optional<PartyChoice> ChooseParty(db::Transaction &tr, bool sales, const QS
 void ApplyParty(Voucher &v, const PartyChoice &party)
 {
     v.party = CodeToDotted(party.code);
-    v.total.account = v.party;
+    v.total.account = party.posting ? v.party : QString();
     v.partyName = party.name;
     v.cuit = party.cuit;
     v.responsibility = party.responsibility.isEmpty() ? u"RI"_s : party.responsibility;
     v.porib = party.porib;
     v.operationType = party.operationType;
     v.conceptList = ConceptList::parse(party.conceptList);
+}
+
+void ApplyRememberedLines(Voucher &v, const PartyChoice &party)
+{
+    if (v.type >= 200)
+        return;
+    // Lines remembered from a credit note come to an invoice turned back, and the other way round.
+    QList<VoucherLine> lines = ParseVoucherLines(party.linesText);
+    const QChar totalSide = v.sales != IsCreditNoteType(v.type) ? u'D' : u'C';
+    const bool turn = std::any_of(lines.cbegin(), lines.cend(), [&](const VoucherLine &l) {
+        const auto c = LineCode::parse(l.code);
+        return c && c->group == 0 && c->position == 0 && c->side != totalSide;
+    });
+    if (turn)
+        for (VoucherLine &l : lines)
+            l.code[11] = l.code[11] == u'C' ? u'D' : u'C';
+    const QString totalAccount = v.total.account;
+    ApplyVoucherLines(v, VoucherLinesText(lines), false);
+    v.total.account = totalAccount;
+    OrientVoucherRows(v);
 }
 
 std::optional<QString> VoucherRefusal(const Voucher &v, const BuiltLines &built)
@@ -171,6 +192,16 @@ std::optional<QString> saveRefusal(db::Transaction &tr, const FiscalYear &year, 
     return checkParty(tr, v);
 }
 
+// A text saved as it was keeps its stored form, NULL or empty; a changed one is stored as it is.
+db::Value keptForm(const db::Statement &stored, int column, const QString &now)
+{
+    if (now != stored.text(column))
+        return now;
+    if (stored.isNull(column))
+        return {};
+    return now.isNull() ? QStringLiteral("") : now;
+}
+
 } // namespace
 
 std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v, const VoucherStoreOptions &options)
@@ -206,7 +237,8 @@ std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v)
 {
     if (auto refusal = ChangeRefusal(tr, v.id))
         return refusal;
-    db::Statement h = tr.query(u"select idej, tipo, nro, nro2, codprov from asientos where id = ?"_s, {v.id});
+    db::Statement h =
+        tr.query(u"select idej, tipo, nro, nro2, codprov, ref, concepto from asientos where id = ?"_s, {v.id});
     if (!h.next())
         return u"El asiento ya no existe."_s;
     v.yearId = int(h.integer(0));
@@ -227,7 +259,8 @@ std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v)
     tr.exec(u"update asientos set codprov = ?, mes = ?, tipo = ?, tip2 = ?, letra = ?, ref = ?, nro = ?, nro2 = ?, "
             "porib = ?, fechav = ?, idtipop = ?, concepto = ?, actividad = ?, descrip = ?, fecha = ? where id = ?"_s,
             {storedCode(v.party), v.month, QString::number(v.type), v.typeLetter.left(1), v.typeLetter.mid(1, 1),
-             SqlText(v.ref.trimmed(), 30), v.nro(), v.nro2(), v.porib, dueDate(v), v.operationType, built.concepto,
+             keptForm(h, 5, SqlText(v.ref.trimmed(), 30)), v.nro(), v.nro2(), v.porib, dueDate(v), v.operationType,
+             keptForm(h, 6, built.concepto),
              v.actividad(), SqlText(v.descrip.trimmed(), 60), v.date, v.id});
     QList<int> stored;
     db::Statement s = tr.query(u"select id from pases where idasi = ? order by nro, id"_s, {v.id});

@@ -25,6 +25,11 @@ TEST(Cents, FromTypedText)
         {u"92233720368547758,08", false, 0}, {u"", false, 0},       {u"abc", false, 0},
         {u"12-", false, 0},            {u"1 234", false, 0},        {u"(-5)", false, 0},
         {u"-", false, 0},              {u".", false, 0},            {u"1,5x", false, 0},
+        // Thousands separators stand between groups of three digits: anything else is no amount.
+        {u"1.234.567,89", true, 123456789}, {u"12.345", true, 1235}, {u"0,00150,00", false, 0},
+        {u"1.2.3", false, 0},          {u"12.34,5", false, 0},      {u"1,23,456.7", false, 0},
+        {u"1234.567,8", false, 0},     {u".123.456", false, 0},     {u"1.234.56", false, 0},
+        {u"1,234.5,6", false, 0},
     };
     for (const auto &c : cases) {
         bool ok = !c.ok;

@@ -4,6 +4,7 @@
 #include "accounts/ui/chooseaccount.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "controls/amountedit.h"
 #include "controls/dateedit.h"
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
@@ -104,7 +105,8 @@ TEdAsi2Form::TEdAsi2Form(AppState &state, Prompter &prompter, Mode mode, int yea
         s.account = new QPushButton;
         s.account->setObjectName(u"BtCta"_s + n);
         s.account->setStyleSheet(u"text-align: left"_s);
-        s.amount = new QLineEdit(u"0.00"_s);
+        s.amount = new AmountEdit;
+        s.amount->setText(u"0.00"_s);
         s.amount->setObjectName(u"EdImp"_s + n);
         s.amount->setAlignment(Qt::AlignRight);
         s.amount->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/helpers.h"
 #include "app/prompter.h"
+#include "controls/amountedit.h"
 #include "controls/storerunner.h"
 #include "reports/reportsettings.h"
 #include "vat/conceptlist.h"
@@ -81,7 +82,7 @@ TDlgIvaForm::TDlgIvaForm(const ReportDialogContext &context, bool sales, QWidget
     m_EdCuit = named<QLineEdit>(m_pGrupo, "EdCuit");
     m_chImp = new QCheckBox(u"No menor a este importe"_s, m_pGrupo);
     m_chImp->setObjectName(u"chImp"_s);
-    m_EdImp = named<QLineEdit>(m_pGrupo, "EdImp");
+    m_EdImp = named<AmountEdit>(m_pGrupo, "EdImp");
     auto *refLabel = new QLabel(u"El campo Referencia"_s, m_pGrupo);
     m_chref = new QCheckBox(u"Contiene "_s, m_pGrupo);
     m_chref->setObjectName(u"chref"_s);

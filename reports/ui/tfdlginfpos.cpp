@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/helpers.h"
 #include "app/prompter.h"
+#include "controls/amountedit.h"
 #include "controls/storerunner.h"
 #include "reports/reportsettings.h"
 #include "reports/ui/temiprintercombobox.h"
@@ -24,7 +25,8 @@ namespace {
 
 QLineEdit *amountEdit(QWidget *parent, const char *name)
 {
-    auto *e = new QLineEdit(u"0,00"_s, parent);
+    auto *e = new AmountEdit(parent);
+    e->setText(u"0,00"_s);
     e->setObjectName(QString::fromLatin1(name));
     e->setAlignment(Qt::AlignRight);
     return e;

@@ -135,7 +135,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     m_LTipOper = FlatButton(u"LTipOper"_s, this);
     grid->addWidget(m_LTipOper, 3, 1, 1, 3);
     label(u"I.Brutos"_s, 3, 4);
-    m_EdPorIB = VoucherField(u"EdPorIB"_s, this);
+    m_EdPorIB = AmountField(u"EdPorIB"_s, this);
     grid->addWidget(m_EdPorIB, 3, 5);
 
     label(u"Fecha Vencim."_s, 4, 0);
@@ -170,8 +170,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     m_chResta->setObjectName(u"chResta"_s);
     body->addWidget(m_chResta, 0, 5);
     body->addWidget(new QLabel(u"      TOTAL"_s, this), 1, 0);
-    m_EdImp0 = VoucherField(u"EdImp0"_s, this);
-    m_EdImp0->setAlignment(Qt::AlignRight);
+    m_EdImp0 = AmountField(u"EdImp0"_s, this);
     m_EdDet0 = VoucherField(u"EdDet0"_s, this);
     m_chResta0 = new QCheckBox(this);
     m_chResta0->setObjectName(u"chResta0"_s);
@@ -190,8 +189,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
         m_dc[i] = FlatButton(u"dc"_s + n, this);
         m_lCta[i] = FlatButton(u"lCta"_s + n, this);
         m_lCta[i]->setMinimumWidth(210);
-        m_EdImp[i] = VoucherField(u"EdImp"_s + n, this);
-        m_EdImp[i]->setAlignment(Qt::AlignRight);
+        m_EdImp[i] = AmountField(u"EdImp"_s + n, this);
         m_EdDet[i] = VoucherField(u"EdDet"_s + n, this);
         m_chRestaRow[i] = new QCheckBox(this);
         m_chRestaRow[i]->setObjectName(u"chResta"_s + n);
@@ -224,10 +222,6 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     connect(m_cbClase, &QComboBox::activated, this, [this](int index) { setClass(index == 1); });
     connect(m_cbTipoCom, &QComboBox::activated, this,
             [this] { m_ltip->setText(m_types.ShortCode(SelectedVoucherType(m_cbTipoCom))); });
-    connect(m_EdFecha, &QDateEdit::editingFinished, this, [this] {
-        m_EdFechav->setDate(m_EdFecha->date());
-        m_EdMes->setDate(m_EdFecha->date());
-    });
     connect(btnzero, &QPushButton::clicked, this, [this] { m_EdFechav->setDate(DayZero()); });
     connect(btnRefresh, &QPushButton::clicked, this, &TCompro1Form::proposeDescription);
     connect(m_LTipOper, &QPushButton::clicked, this, [this] {
@@ -245,6 +239,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     }
     connect(buttons.ok, &QPushButton::clicked, this, &TCompro1Form::BtAceptarClick);
     showForm();
+    FollowDate(m_EdFecha, m_EdMes, m_EdFechav);
     m_EdFecha->setFocus();
 }
 

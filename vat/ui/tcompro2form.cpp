@@ -177,7 +177,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdRiva->setMaxLength(2);
     header->addWidget(m_EdRiva, row, 5);
     label(u"I.Brutos"_s, row, 6);
-    m_EdPorIB = VoucherField(u"EdPorIB"_s, this);
+    m_EdPorIB = AmountField(u"EdPorIB"_s, this);
     header->addWidget(m_EdPorIB, row, 7);
 
     ++row;
@@ -276,7 +276,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         m_cbConcept[k]->setObjectName(u"cb1Grav"_s + n);
         m_cbConcept[k]->addItems(m_types.ConceptNames);
         m_concept[k] = makeRow(this, u"1Concept"_s + n, &m_v.concepts[k]);
-        m_alic[k] = VoucherField(u"EdAlic1Concept"_s + n, this);
+        m_alic[k] = AmountField(u"EdAlic1Concept"_s + n, this);
         addRow(m_cbConcept[k], m_concept[k], m_alic[k]);
         connect(m_cbConcept[k], &QComboBox::activated, this, [this, k] {
             markChanged();
@@ -404,10 +404,6 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         markChanged();
     });
     connect(m_cbTipoCom, &QComboBox::activated, this, &TCompro2Form::TypeChanged);
-    connect(m_EdFecha, &QDateEdit::editingFinished, this, [this] {
-        m_EdFechav->setDate(m_EdFecha->date());
-        m_EdMes->setDate(m_EdFecha->date());
-    });
     connect(btnzero, &QPushButton::clicked, this, [this] { m_EdFechav->setDate(DayZero()); });
     connect(btnRefresh, &QPushButton::clicked, this, &TCompro2Form::proposeDescription);
     connect(m_LTipOper, &QPushButton::clicked, this, [this] {
@@ -427,6 +423,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdFecha->setDate(m_v.date);
     m_EdMes->setDate(m_v.month > 0 ? QDate(1900 + (m_v.month - 1) / 12, (m_v.month - 1) % 12 + 1, 1) : m_v.date);
     m_EdFechav->setDate(m_v.due.isValid() ? m_v.due : DayZero());
+    FollowDate(m_EdFecha, m_EdMes, m_EdFechav);
     const bool fromOrigin = m_v.type == TTipCompro::GrossIncomeWithholding;
     (fromOrigin ? m_EdSucOrigen : m_Edsuc)->setText(ZeroPadded(m_v.branch, 4));
     (fromOrigin ? m_EdNumOrigen : m_EdFact)->setText(m_v.number ? ZeroPadded(m_v.number, 8) : QString());
@@ -466,8 +463,7 @@ TCompro2Form::Row TCompro2Form::makeRow(QWidget *parent, const QString &suffix, 
     r.side = FlatButton(u"dc"_s + suffix, parent);
     r.account = FlatButton(u"lCta"_s + suffix, parent);
     r.account->setMinimumWidth(210);
-    r.amount = VoucherField(u"EdImp"_s + suffix, parent);
-    r.amount->setAlignment(Qt::AlignRight);
+    r.amount = AmountField(u"EdImp"_s + suffix, parent);
     r.detail = VoucherField(u"EdDet"_s + suffix, parent);
     r.resta = new QCheckBox(parent);
     r.resta->setObjectName(u"chResta"_s + suffix);
@@ -702,11 +698,18 @@ void TCompro2Form::layoutForType()
 
 void TCompro2Form::TypeChanged()
 {
+    const int before = m_v.type;
     const int type = SelectedVoucherType(m_cbTipoCom);
     m_ltip->setText(m_types.ShortCode(type));
     if (type >= 81 && type <= 83)
         m_EdFechav->setDate(DayZero());
     readForm();
+    if (m_v.type != before) {
+        // An invoice turned into a credit note, or back: the rows' sides and "RESTA" with it.
+        OrientVoucherRows(m_v);
+        showForm();
+        markChanged();
+    }
     proposeDescription();
     layoutForType();
     if (type == TTipCompro::VatWithholding)
@@ -742,11 +745,7 @@ void TCompro2Form::ChoosePartyClick()
     const std::optional<PartyChoice> party = TakeParty(m_state, m_prompter, m_v, chosen->code);
     if (!party)
         return;
-    if (m_v.type < 200)
-        ApplyVoucherLines(m_v, party->linesText, false);
-    // Starting lines name no total account: the total is the party's.
-    if (m_v.total.account.isEmpty())
-        m_v.total.account = m_v.party;
+    ApplyRememberedLines(m_v, *party);
     m_EdProv->setText(m_v.partyName);
     m_EdRiva->setText(m_v.responsibility);
     m_EdPorIB->setText(Cents(m_v.porib).format(u"0.00"));

@@ -4,9 +4,11 @@
 #include "accounts/accountlookups.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "controls/amountedit.h"
 #include "controls/storerunner.h"
 #include "vat/operationtypes.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -25,6 +27,26 @@ QLineEdit *VoucherField(const QString &name, QWidget *parent, int digits)
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(digits + 1, u'0')) + 12);
     }
     return e;
+}
+
+QLineEdit *AmountField(const QString &name, QWidget *parent)
+{
+    auto *e = new AmountEdit(parent);
+    e->setObjectName(name);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+void FollowDate(QDateEdit *date, QDateEdit *month, QDateEdit *due)
+{
+    // Qt says "editing finished" also when the focus merely leaves the field.
+    QObject::connect(date, &QDateEdit::editingFinished, date, [date, month, due, followed = date->date()]() mutable {
+        if (date->date() == followed)
+            return;
+        followed = date->date();
+        due->setDate(followed);
+        month->setDate(followed);
+    });
 }
 
 QPushButton *FlatButton(const QString &name, QWidget *parent)

@@ -11,6 +11,7 @@
 struct AppState;
 class Prompter;
 namespace db { class Transaction; }
+class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -19,6 +20,11 @@ class QWidget;
 
 // A field of the header or a row; `digits` > 0 makes a field of that many digits at most.
 QLineEdit *VoucherField(const QString &name, QWidget *parent, int digits = 0);
+// An amount or percentage field (the program's amount field, right-aligned).
+QLineEdit *AmountField(const QString &name, QWidget *parent);
+// The due date and the VAT month follow the date field when the user changes the date; leaving it
+// with the date it had moves neither. Link it after the window has shown the voucher's dates.
+void FollowDate(QDateEdit *date, QDateEdit *month, QDateEdit *due);
 // A flat button of the rows and header (side, account, operation type, small commands).
 QPushButton *FlatButton(const QString &name, QWidget *parent);
 // The amount typed in a field ("121,00", "121.00"); 0 when it is none.
