@@ -244,6 +244,7 @@ void Purchases(Quarter &q, int month)
         q.taxed(v, 0, R21, acc::Goods, Vary(84500000, s + i));
         if (i == 1) {
             q.charge(v, 0, 3, acc::VatPerceived, 300);
+            v.concepts[0].regime = u"493"_s;
             q.charge(v, 1, 5, acc::GrossPerceived, 175);
             v.jurisdiction = u"901"_s;
         }
@@ -280,6 +281,7 @@ void Purchases(Quarter &q, int month)
         v.branch = 77;
         q.taxed(v, 0, R27, acc::Expenses, Vary(4870000, s + 9), u"Energía eléctrica"_s);
         q.charge(v, 0, 3, acc::VatPerceived, 500);
+        v.concepts[0].regime = u"493"_s;
         CalculateForward(v);
         q.add(v);
     }

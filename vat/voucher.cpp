@@ -199,13 +199,13 @@ void clampAmounts(Voucher &v)
             r.amount = Cents(0);
     });
     for (TaxGroup &g : v.groups)
-        if (!g.on)
+        if (!g.on || v.type >= 200)
             g.net.amount = g.vat.amount = Cents(0);
 }
 
-void computeVat(TaxGroup &g)
+void computeVat(const Voucher &v, TaxGroup &g)
 {
-    if (g.on && g.calc)
+    if (g.on && g.calc && v.type < 200)
         g.vat.amount = g.net.amount.scaled(RateTenths(g.ratePosition), 1000);
 }
 
@@ -223,7 +223,7 @@ Cents CalculateForward(Voucher &v)
 {
     clampAmounts(v);
     for (TaxGroup &g : v.groups)
-        computeVat(g);
+        computeVat(v, g);
     const Cents total = forwardTotal(v, conceptSum(v));
     v.total.amount = total;
     return total;
@@ -235,11 +235,11 @@ void CalculateBackward(Voucher &v, Cents total)
     if (total.isNegative())
         total = Cents(0);
     for (TaxGroup &g : v.groups)
-        computeVat(g);
+        computeVat(v, g);
     v.total.amount = total;
     TaxGroup &g1 = v.groups[0];
     Cents sum = conceptSum(v);
-    if (!g1.on)
+    if (!g1.on || v.type >= 200)
         return;
     const int rate = RateTenths(g1.ratePosition);
     for (int pass = 0; pass < 6; ++pass) {
@@ -340,6 +340,8 @@ GrossIncomeRecord BuildGrossIncomeRecord(const GrossIncomeData &d)
         return {{}, u"El CUIT del proveedor/cliente no tiene 11 dígitos."_s};
     if (!d.date.isValid())
         return {{}, u"Falta la fecha del comprobante."_s};
+    if (d.kind == u'R' && d.number <= 0)
+        return {{}, u"Falta el número de certificado de la retención de ingresos brutos."_s};
     QString t = QString(d.kind) + d.jurisdiction + cuit + d.date.toString(u"ddMMyy"_s) + zeros(d.branch, 4)
                 + zeros(d.number, 8) + originTypeLetter(d.typeLetter);
     if (d.kind == u'R')
@@ -350,57 +352,107 @@ GrossIncomeRecord BuildGrossIncomeRecord(const GrossIncomeData &d)
     return {t, std::nullopt};
 }
 
-BuiltLines BuildVoucherLines(const Voucher &v)
+namespace {
+
+bool isRegime(const QString &regime)
 {
-    BuiltLines out;
-    LineSink sink{out};
-    const ConceptList &list = v.conceptList;
+    return regime.size() == 3 && IsAllDigits(regime);
+}
 
-    const QString totalAccount = accountOf(v.total.account, list.entries[TotalKind]);
-    if (totalAccount.isEmpty()) {
-        sink.missing(u"Total"_s, v.total);
-        return out;
-    }
-    sink.add(u"0000000000"_s + flagSide(v.total), totalAccount, v.total, u"Total"_s);
+bool isVatWithholdingOrPerception(int kind)
+{
+    return kind == 5 || kind == 6;
+}
 
-    if (v.special) {
-        for (int i = 0; i < v.specialRows.size(); ++i) {
-            const SpecialRow &r = v.specialRows[i];
-            const int kind = SpecialChoiceKind(r.choice);
-            const QString name = u"Fila "_s + QString::number(i + 1);
-            if (kind < 0) {
-                sink.missing(name, r);
-                continue;
-            }
-            const QString account = accountOf(r.account, list.entries[kind]);
-            if (account.isEmpty()) {
-                sink.missing(name, r);
-                continue;
-            }
-            LineCode c;
-            c.kind = kind;
-            c.group = 1;
-            c.position = r.choice / 10;
-            c.sub = r.choice % 10;
-            c.figure = kind == 3 ? RateCode(r.choice - 3).toInt() : 0;
-            c.subtract = r.subtract;
-            c.side = r.side == u'C' ? u'C' : u'D';
-            sink.add(c.text(), account, r, ConceptCaption(kind));
+// Its own regime, else the voucher's; empty when neither is one.
+QString lineRegime(const Voucher &v, const QString &own)
+{
+    if (isRegime(own.trimmed()))
+        return own.trimmed();
+    return isRegime(v.regime.trimmed()) ? v.regime.trimmed() : QString();
+}
+
+// The certificates' line is described by its kind; a caption another type left in the detail is none.
+VoucherRow exemptRow(const Voucher &v, QString &defaultDetail)
+{
+    defaultDetail = v.type == 201 ? u"RETENCION IVA"_s : v.type == 202 ? u"RETENCION I.B."_s : v.exemptCaption;
+    VoucherRow row = v.exempt;
+    const QString typed = row.detail.trimmed();
+    if (typed == u"EXENTO" || typed == u"RETENCION IVA" || typed == u"RETENCION I.B.")
+        row.detail.clear();
+    return row;
+}
+
+// A gross-income withholding or perception row makes the voucher's record.
+struct RecordRow
+{
+    QChar kind;
+    qint64 amount = 0;
+
+    void note(int lineKind, const VoucherRow &row)
+    {
+        if (lineKind == 7 || lineKind == 8) {
+            kind = lineKind == 7 ? u'R' : u'P';
+            amount = row.amount.value();
         }
-        return out;
     }
+};
 
+void addTaxRow(LineSink &sink, const Voucher &v, int kind, const QString &code, const QString &account,
+               const VoucherRow &row, const QString &ownRegime, const QString &detail, const QString &name)
+{
+    QString regime;
+    if (isVatWithholdingOrPerception(kind)) {
+        regime = lineRegime(v, ownRegime);
+        if (regime.isEmpty())
+            sink.out.withoutRegime << name;
+    }
+    sink.add(code, account, row, detail, regime);
+}
+
+void addSpecialRows(const Voucher &v, LineSink &sink, RecordRow &record)
+{
+    for (int i = 0; i < v.specialRows.size(); ++i) {
+        const SpecialRow &r = v.specialRows[i];
+        const int kind = SpecialChoiceKind(r.choice);
+        const QString name = u"Fila "_s + QString::number(i + 1);
+        if (kind < 0) {
+            sink.missing(name, r);
+            continue;
+        }
+        const QString account = accountOf(r.account, v.conceptList.entries[kind]);
+        if (account.isEmpty()) {
+            sink.missing(name, r);
+            continue;
+        }
+        LineCode c;
+        c.kind = kind;
+        c.group = 1;
+        c.position = r.choice / 10;
+        c.sub = r.choice % 10;
+        c.figure = kind == 3 ? RateCode(r.choice - 3).toInt() : 0;
+        c.subtract = r.subtract;
+        c.side = r.side == u'C' ? u'C' : u'D';
+        addTaxRow(sink, v, kind, c.text(), account, r, r.regime, ConceptCaption(kind),
+                  name + u" ("_s + ConceptCaption(kind) + u')');
+        record.note(kind, r);
+    }
+}
+
+void addOrdinaryRows(const Voucher &v, LineSink &sink, RecordRow &record)
+{
+    const ConceptList &list = v.conceptList;
     if (v.exemptOn) {
         const int kind = exemptKind(v);
         const QString account = accountOf(v.exempt.account, list.entries[kind == 5 || kind == 7 ? kind : 1]);
+        QString detail;
+        const VoucherRow row = exemptRow(v, detail);
         if (account.isEmpty())
             sink.missing(v.exemptCaption, v.exempt);
         else
-            sink.add(zeros(kind, 2) + u"01000000"_s + flagSide(v.exempt), account, v.exempt, v.exemptCaption);
+            sink.add(zeros(kind, 2) + u"01000000"_s + flagSide(row), account, row, detail);
     }
 
-    QChar record;
-    qint64 recordAmount = 0;
     if (v.type != 202) {
         for (int r = 0; r < ConceptRows; ++r) {
             const ConceptRow &row = v.concepts[r];
@@ -416,16 +468,17 @@ BuiltLines BuildVoucherLines(const Voucher &v)
             const int percent = row.percent > 0 && row.percent <= MaxConceptPercent ? row.percent : 0;
             const QString code = zeros(kind, 2) + u'1' + digit(r + 2) + digit(row.conceptIndex) + zeros(percent, 4) + u'0'
                                  + flagSide(row);
-            const bool withRegime = (kind == 5 || kind == 6) && v.regime.size() == 3 && IsAllDigits(v.regime);
-            sink.add(code, account, row, ConceptCaption(kind).isEmpty() ? name : ConceptCaption(kind),
-                     withRegime ? v.regime : QString());
-            if (kind == 7 || kind == 8) {
-                record = kind == 7 ? u'R' : u'P';
-                recordAmount = row.amount.value();
-            }
+            const QString caption = ConceptCaption(kind);
+            addTaxRow(sink, v, kind, code, account, row, row.regime, caption.isEmpty() ? name : caption,
+                      caption.isEmpty() ? name : name + u" ("_s + caption + u')');
+            record.note(kind, row);
         }
     }
 
+    // The taxed groups belong to the types that offer them: a certificate or a simple imputation
+    // has none, whatever its hidden boxes hold.
+    if (v.type >= 200)
+        return;
     bool previousWritten = true;
     for (int k = 0; k < TaxGroups; ++k) {
         const TaxGroup &g = v.groups[k];
@@ -450,15 +503,36 @@ BuiltLines BuildVoucherLines(const Voucher &v)
                      + flagSide(g.vat),
                  vat, g.vat, u"IVA"_s + n);
     }
+}
+
+} // namespace
+
+BuiltLines BuildVoucherLines(const Voucher &v)
+{
+    BuiltLines out;
+    LineSink sink{out};
+
+    const QString totalAccount = accountOf(v.total.account, v.conceptList.entries[TotalKind]);
+    if (totalAccount.isEmpty()) {
+        sink.missing(u"Total"_s, v.total);
+        return out;
+    }
+    sink.add(u"0000000000"_s + flagSide(v.total), totalAccount, v.total, u"Total"_s);
+
+    RecordRow record;
+    if (v.special)
+        addSpecialRows(v, sink, record);
+    else
+        addOrdinaryRows(v, sink, record);
 
     GrossIncomeData d;
     d.jurisdiction = v.jurisdiction.trimmed();
     d.cuit = v.cuit;
     d.date = v.date;
     d.typeLetter = v.typeLetter;
-    if (v.type == 201) {
-        out.concepto = v.regime.size() == 3 && IsAllDigits(v.regime) ? u"I"_s + v.regime : QString();
-    } else if (v.type == 202) {
+    if (!v.special && v.type == 201) {
+        out.concepto = isRegime(v.regime) ? u"I"_s + v.regime : QString();
+    } else if (!v.special && v.type == 202) {
         d.kind = u'R';
         d.branch = v.certBranch;
         d.number = v.certNumber;
@@ -468,10 +542,10 @@ BuiltLines BuildVoucherLines(const Voucher &v)
         const GrossIncomeRecord r = BuildGrossIncomeRecord(d);
         out.concepto = r.text;
         out.recordRefusal = r.refusal;
-    } else if (!record.isNull()) {
-        d.kind = record;
-        d.amount = recordAmount;
-        if (record == u'R') {
+    } else if (!record.kind.isNull()) {
+        d.kind = record.kind;
+        d.amount = record.amount;
+        if (record.kind == u'R') {
             d.branch = v.certBranch;
             d.number = v.certNumber;
             d.originBranch = v.branch;
@@ -501,6 +575,12 @@ void applyRow(VoucherRow &row, const VoucherLine &l, const LineCode &c, bool wit
         row.amount = Cents(l.amount);
 }
 
+// The regime piece a reader accepts.
+QString lineRegimeText(const VoucherLine &l)
+{
+    return l.regime.size() == 3 ? l.regime : QString();
+}
+
 } // namespace
 
 void ApplyVoucherLines(Voucher &v, const QString &linesText, bool withAmounts)
@@ -511,7 +591,8 @@ void ApplyVoucherLines(Voucher &v, const QString &linesText, bool withAmounts)
             continue;
         if (l.jurisdiction.size() == 3)
             v.jurisdiction = l.jurisdiction;
-        if (l.regime.size() == 3)
+        // Each line keeps its own regime; the voucher's is the first one, shown in the window.
+        if (l.regime.size() == 3 && v.regime.isEmpty())
             v.regime = l.regime;
         if (c->group == 0 && c->position == 0) {
             applyRow(v.total, l, *c, withAmounts);
@@ -534,10 +615,26 @@ void ApplyVoucherLines(Voucher &v, const QString &linesText, bool withAmounts)
         } else if (c->group == 1 && c->position >= 2 && c->position <= 7) {
             ConceptRow &r = v.concepts[c->position - 2];
             applyRow(r, l, *c, withAmounts);
+            r.regime = lineRegimeText(l);
             r.conceptIndex = c->sub >= 1 && c->sub <= 9 ? c->sub : 0;
             r.percent = c->figure <= MaxConceptPercent ? c->figure : 0;
         }
     }
+}
+
+void TypeVoucherRegime(Voucher &v, const QString &typed)
+{
+    if (typed == v.regime)
+        return;
+    auto take = [&v, &typed](QString &regime) {
+        if (regime.isEmpty() || regime == v.regime)
+            regime = typed;
+    };
+    for (ConceptRow &c : v.concepts)
+        take(c.regime);
+    for (SpecialRow &r : v.specialRows)
+        take(r.regime);
+    v.regime = typed;
 }
 
 void ApplySpecialLines(Voucher &v, const QString &linesText)
@@ -553,6 +650,9 @@ void ApplySpecialLines(Voucher &v, const QString &linesText)
         }
         SpecialRow r;
         applyRow(r, l, *c, true);
+        r.regime = lineRegimeText(l);
+        if (!r.regime.isEmpty() && v.regime.isEmpty())
+            v.regime = r.regime;
         r.choice = c->position * 10 + c->sub;
         v.specialRows << r;
     }

@@ -73,6 +73,7 @@ struct ConceptRow : VoucherRow
 {
     int conceptIndex = 0; // 1 to 9; 0 no concept (ends the rows)
     int percent = 0; // hundredths of a percent; 0 when the amount is typed
+    QString regime;  // a VAT withholding or perception's own (3 digits); empty: the voucher's
 };
 
 struct TaxGroup
@@ -88,6 +89,7 @@ struct TaxGroup
 struct SpecialRow : VoucherRow
 {
     int choice = 0;
+    QString regime; // as a concept row's
 };
 inline constexpr int SpecialChoices = 15;
 int SpecialChoiceKind(int choice);
@@ -125,7 +127,9 @@ struct Voucher
     qint64 operationType = 0;
     int porib = 0;          // hundredths
     QString jurisdiction;   // 3 digits
-    QString regime;         // 3 digits
+    // 201: the certificate's regime; otherwise the regime of the withholding and perception
+    // lines that have none of their own (3 digits).
+    QString regime;
     ConceptList conceptList;
 
     VoucherRow total;
@@ -188,6 +192,7 @@ struct BuiltLines
     Cents credit;
     QString concepto;                    // the gross-income record, "I" + regime, or ""
     QStringList unwritten;               // rows with an amount but no account to write them on
+    QStringList withoutRegime;           // VAT withholding and perception lines written without one
     std::optional<QString> recordRefusal; // a gross-income record that cannot be built
 
     QString text() const { return VoucherLinesText(lines); }
@@ -215,6 +220,10 @@ struct GrossIncomeRecord
     std::optional<QString> refusal;
 };
 GrossIncomeRecord BuildGrossIncomeRecord(const GrossIncomeData &d);
+
+// The regime typed in a window's one regime field: it goes on the rows that had the voucher's
+// regime or none; a row of another regime (a voucher imported with two) keeps its own.
+void TypeVoucherRegime(Voucher &v, const QString &typed);
 
 // The line reader: fills the targets the codes name. Amounts only when loading a stored voucher.
 void ApplyVoucherLines(Voucher &v, const QString &linesText, bool withAmounts);
@@ -262,6 +271,9 @@ void ApplyRememberedLines(Voucher &v, const PartyChoice &party);
 
 // Why the voucher cannot be stored as built (party, unwritten rows, gross-income record, balance).
 std::optional<QString> VoucherRefusal(const Voucher &v, const BuiltLines &built);
+// A VAT withholding or perception line without its regime would be left out of the SIAP files:
+// the windows refuse it, naming the line. Imports, whose files carry no regime, store it.
+std::optional<QString> RegimeRefusal(const BuiltLines &built);
 
 // A voucher may be dated from 30 days before its fiscal year to the year's last day:
 // "La fecha debe corresponder al ejercicio (dd/mm/yyyy - dd/mm/yyyy)" otherwise.

@@ -89,6 +89,14 @@ std::optional<QString> VoucherRefusal(const Voucher &v, const BuiltLines &built)
     return std::nullopt;
 }
 
+std::optional<QString> RegimeRefusal(const BuiltLines &built)
+{
+    if (built.withoutRegime.isEmpty())
+        return std::nullopt;
+    return u"La línea "_s + built.withoutRegime.first()
+           + u" no tiene su régimen de retención o percepción (3 dígitos): el comprobante no se guardará."_s;
+}
+
 std::optional<QString> VoucherDateRefusal(const FiscalYear &year, const QDate &date)
 {
     if (date.isValid() && date >= year.fech1.addDays(-30) && date <= year.fech2)

@@ -140,6 +140,8 @@ TEST_F(DemoVouchers, EveryVoucherReopensAndSavesUnchanged)
             stored << p.text(0) + u'~';
         const std::string name = v.descrip.toStdString();
         EXPECT_EQ(BuildVoucherLines(v).text(), stored.join(QString())) << name;
+        // Each VAT withholding and perception names its regime, so the SIAP files list it.
+        EXPECT_FALSE(RegimeRefusal(BuildVoucherLines(v))) << name;
         ASSERT_FALSE(SaveChangedVoucher(tr, v)) << name;
         EXPECT_EQ(snapshot(tr, id), before) << name;
     }

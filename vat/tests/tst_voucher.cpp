@@ -354,6 +354,7 @@ TEST(VoucherLineReader, SpecialVoucherReadsBackRowByRow)
         v.specialRows << s;
     }
     v.total.amount = Cents(10000 + 2100 + 105 + 50 - 355);
+    v.jurisdiction = u"905"_s; // of the gross-income perception
     const BuiltLines built = BuildVoucherLines(v);
     EXPECT_EQ(built.count(), 6);
     EXPECT_EQ(built.lines[2].code, u"03103210000D");
@@ -419,6 +420,187 @@ TEST(VoucherNumbers, NroActividad)
     v.certNumber = 77;
     EXPECT_EQ(v.nro(), u"000900000077");
     EXPECT_EQ(v.nro2(), u"000200000345");
+}
+
+const QString Unbalanced = u"Los importes no cierran, el asiento no se guardará."_s;
+
+// A voucher's lines with the concept rows given: (concept index, regime) each.
+Voucher withConcepts(std::initializer_list<std::pair<int, const char16_t *>> rows)
+{
+    Voucher v = purchase();
+    v.groups[0].net.amount = Cents(10000);
+    int r = 0;
+    for (const auto &[index, regime] : rows) {
+        ConceptRow &c = v.concepts[r++];
+        c.conceptIndex = index;
+        c.account = u"1.1.4.14"_s;
+        c.amount = Cents(100);
+        c.regime = str(regime);
+    }
+    CalculateForward(v);
+    return v;
+}
+
+TEST(VoucherRegime, AVatWithholdingOrPerceptionWithoutItIsRefusedNamingTheLine)
+{
+    const QString tail = u" no tiene su régimen de retención o percepción (3 dígitos): el comprobante no se guardará."_s;
+    const struct { const char *what; Voucher v; const char16_t *line; } cases[] = {
+        {"perception without", withConcepts({{3, u""}}), u"Concepto 1 (Perc.IVA)"},
+        {"withholding without, after one with", withConcepts({{3, u"493"}, {2, u""}}), u"Concepto 2 (Ret.IVA)"},
+        {"two digits are none", withConcepts({{3, u"49"}}), u"Concepto 1 (Perc.IVA)"},
+        {"each its own", withConcepts({{3, u"493"}, {2, u"602"}}), nullptr},
+        {"gross income needs none", withConcepts({{7, u""}, {5, u""}}), nullptr},
+        {"freight needs none", withConcepts({{7, u""}}), nullptr},
+    };
+    for (const auto &c : cases) {
+        const BuiltLines built = BuildVoucherLines(c.v);
+        EXPECT_EQ(RegimeRefusal(built).value_or(u"none"_s), c.line ? u"La línea "_s + str(c.line) + tail : u"none"_s)
+            << c.what;
+    }
+    // The voucher's regime goes on the lines that have none of their own.
+    Voucher v = withConcepts({{3, u""}, {2, u"602"}});
+    v.regime = u"493"_s;
+    const BuiltLines built = BuildVoucherLines(v);
+    EXPECT_FALSE(RegimeRefusal(built));
+    EXPECT_EQ(built.lines[1].regime, u"493");
+    EXPECT_EQ(built.lines[2].regime, u"602");
+
+    // A special voucher's rows, the same.
+    Voucher special = purchase();
+    special.special = true;
+    SpecialRow row;
+    row.choice = 10; // Per.IVA
+    row.account = u"1.1.4.14"_s;
+    row.amount = Cents(100);
+    special.specialRows = {row, row};
+    special.specialRows[0].regime = u"493"_s;
+    special.total.amount = Cents(200);
+    EXPECT_EQ(RegimeRefusal(BuildVoucherLines(special)).value_or(QString()), u"La línea Fila 2 (Perc.IVA)"_s + tail);
+    special.regime = u"493"_s;
+    EXPECT_FALSE(RegimeRefusal(BuildVoucherLines(special)));
+}
+
+// A voucher whose lines name different regimes (an imported one) reads back and is built again
+// with each line's own; the window's one field moves the lines that showed it.
+TEST(VoucherRegime, EachLineKeepsItsOwn)
+{
+    const QString text = BuildVoucherLines(withConcepts({{3, u"493"}, {2, u"602"}, {3, u"602"}})).text();
+    Voucher back = purchase();
+    back.regime.clear();
+    ApplyVoucherLines(back, text, true);
+    EXPECT_EQ(BuildVoucherLines(back).text(), text);
+    EXPECT_EQ(back.regime, u"493");
+
+    TypeVoucherRegime(back, u"493"_s);
+    EXPECT_EQ(BuildVoucherLines(back).text(), text);
+    TypeVoucherRegime(back, u"767"_s);
+    const QList<VoucherLine> lines = BuildVoucherLines(back).lines;
+    EXPECT_EQ(lines[1].regime, u"767");
+    EXPECT_EQ(lines[2].regime, u"602");
+    EXPECT_EQ(lines[3].regime, u"602");
+}
+
+// A special voucher's gross-income row makes the record an ordinary one's row makes.
+TEST(GrossIncomeRecord, BuiltFromASpecialVouchersRow)
+{
+    const struct { const char *what; int choice; const char16_t *jurisdiction; qint64 certificate; const char16_t *record, *refusal; } cases[] = {
+        {"withholding", 11, u"902", 77, u"R902305000109120503240000000000" "77FA0002000003450000000150", nullptr},
+        {"perception", 12, u"905", 0, u"P90530500010912050324000200000345FA0000000150", nullptr},
+        {"withholding without jurisdiction", 11, u"", 77, u"", u"Falta la jurisdicción de ingresos brutos (3 dígitos)."},
+        {"withholding without certificate", 11, u"902", 0, u"",
+         u"Falta el número de certificado de la retención de ingresos brutos."},
+    };
+    for (const auto &c : cases) {
+        Voucher v = purchase();
+        v.special = true;
+        v.typeLetter = u"FA"_s;
+        v.jurisdiction = str(c.jurisdiction);
+        v.certNumber = c.certificate;
+        SpecialRow net;
+        net.choice = 2;
+        net.account = u"1.1.6.1"_s;
+        net.amount = Cents(10000);
+        SpecialRow gross;
+        gross.choice = c.choice;
+        gross.account = u"1.1.4.17"_s;
+        gross.amount = Cents(150);
+        gross.side = c.choice == 11 ? u'C' : u'D';
+        v.specialRows = {net, gross};
+        v.total.amount = Cents(c.choice == 11 ? 9850 : 10150);
+        const BuiltLines built = BuildVoucherLines(v);
+        EXPECT_EQ(built.concepto, str(c.record)) << c.what;
+        EXPECT_EQ(VoucherRefusal(v, built).value_or(u"none"_s), c.refusal ? str(c.refusal) : u"none"_s) << c.what;
+    }
+}
+
+// Certificates have no taxed groups: what the hidden boxes of the window hold is not written,
+// and their line is described by its kind.
+TEST(VoucherLines, ACertificateWritesItsTotalAndItsLineOnly)
+{
+    const struct { int type; const char16_t *detail, *typed, *code; } cases[] = {
+        {201, u"RETENCION IVA", u"", u"05010000000D"},
+        {202, u"RETENCION I.B.", u"", u"07010000000D"},
+        {201, u"RETENCION IVA", u"EXENTO", u"05010000000D"}, // left by the type chosen before
+        {202, u"Ret. dic.", u"Ret. dic.", u"07010000000D"},
+    };
+    for (const auto &c : cases) {
+        Voucher v = purchase(); // group 1 on, as a new window starts
+        v.type = c.type;
+        v.regime = u"493"_s;
+        v.jurisdiction = u"902"_s;
+        v.certNumber = 7;
+        v.exemptOn = true;
+        v.exempt.account = u"1.1.4.12"_s;
+        v.exempt.detail = str(c.typed);
+        CalculateBackward(v, Cents(5000));
+        EXPECT_TRUE(v.groups[0].net.amount.isZero()) << c.type;
+        v.exempt.amount = Cents(5000);
+        const BuiltLines built = BuildVoucherLines(v);
+        ASSERT_EQ(built.count(), 2) << c.type;
+        EXPECT_EQ(built.lines[1].code, str(c.code));
+        EXPECT_EQ(built.lines[1].detail, str(c.detail));
+        EXPECT_FALSE(VoucherRefusal(v, built)) << c.type;
+        // A total the line does not reach is not made up by a hidden net.
+        CalculateBackward(v, Cents(6000));
+        EXPECT_EQ(VoucherRefusal(v, BuildVoucherLines(v)).value_or(QString()), Unbalanced) << c.type;
+    }
+}
+
+TEST(VoucherLines, OneCentOutOfBalanceIsRefused)
+{
+    for (qint64 total : {12099, 12100, 12101}) {
+        Voucher v = purchase();
+        v.groups[0].calc = false;
+        v.groups[0].net.amount = Cents(10000);
+        v.groups[0].vat.amount = Cents(2100);
+        v.total.amount = Cents(total);
+        const BuiltLines built = BuildVoucherLines(v);
+        EXPECT_EQ(VoucherRefusal(v, built).value_or(u"none"_s), total == 12100 ? u"none"_s : Unbalanced) << total;
+    }
+}
+
+// Above 99.99 % a percentage is none: the code keeps four digits and the amount stays as typed.
+TEST(VoucherLines, AConceptPercentageAbove9999IsRefused)
+{
+    const struct { int percent; const char16_t *code; qint64 amount; } cases[] = {
+        {9999, u"06123999900D", 9999},
+        {10000, u"06123000000D", 55},
+        {15000, u"06123000000D", 55},
+    };
+    for (const auto &c : cases) {
+        Voucher v = purchase();
+        v.groups[0].net.amount = Cents(10000);
+        v.concepts[0].conceptIndex = 3;
+        v.concepts[0].account = u"1.1.4.14"_s;
+        v.concepts[0].side = u'D';
+        v.concepts[0].percent = c.percent;
+        v.concepts[0].amount = Cents(55);
+        // Built as typed, then as calculated.
+        EXPECT_EQ(BuildVoucherLines(v).lines[1].code, str(c.code)) << c.percent;
+        CalculateForward(v);
+        EXPECT_EQ(v.concepts[0].amount.value(), c.amount) << c.percent;
+        EXPECT_EQ(BuildVoucherLines(v).lines[1].code, str(c.code)) << c.percent;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "vat/ui/tcompro1form.h"
 #include "vat/ui/tcompro2form.h"
 #include "vat/ui/vouchertypebox.h"
+#include "samplevoucher.h"
 #include "vatfixture.h"
 
 #include <QCheckBox>
@@ -86,6 +87,15 @@ protected:
         typeEnter(&w, u"EdImpTotal"_s, u"121,00"_s);
         ASSERT_TRUE(w.recalcTimer()->isActive());
         w.Recalculate();
+    }
+
+    // A certificate's line for the whole total (a certificate has no taxed groups).
+    void certificateLine(TCompro2Form &w, const QString &amount)
+    {
+        m_accounts = {u"1.1.4.12"_s};
+        QTest::mouseClick(child<QPushButton>(&w, u"lCtaExento"_s), Qt::LeftButton);
+        QTest::mouseClick(child<QCheckBox>(&w, u"chexento"_s), Qt::LeftButton);
+        typeEnter(&w, u"EdImpExento"_s, amount);
     }
 
     // Moves a list box to an item with the arrow keys, as the accountant does.
@@ -187,6 +197,7 @@ TEST_F(VoucherWindow, AceptarRefusesWhatTheVoucherLacks)
         if (c.type != 1) {
             SelectVoucherType(child<QComboBox>(&w, u"cbTipoCom"_s), c.type);
             w.TypeChanged();
+            certificateLine(w, u"121,00"_s);
             EXPECT_TRUE(child<QGroupBox>(&w, u"pjur"_s)->isVisible());
             EXPECT_TRUE(child<QGroupBox>(&w, u"pcert"_s)->isVisible());
             EXPECT_FALSE(child<QGroupBox>(&w, u"chGrav1"_s)->isVisible());
@@ -210,6 +221,7 @@ TEST_F(VoucherWindow, WithholdingOfGrossIncomeNeedsItsJurisdiction)
     typePurchase(w, u"05032024"_s);
     SelectVoucherType(child<QComboBox>(&w, u"cbTipoCom"_s), 202);
     w.TypeChanged();
+    certificateLine(w, u"121,00"_s);
     typeEnter(&w, u"EdNumCert"_s, u"77"_s);
     typeEnter(&w, u"EdNumOrigen"_s, u"345"_s);
     w.BtAceptarClick();
@@ -584,6 +596,216 @@ TEST_F(VoucherWindow, RecalculationFillsRowsWithoutAccountFromTheConceptList)
     EXPECT_TRUE(isHighlighted(exempt));
     EXPECT_FALSE(isHighlighted(net));
     EXPECT_FALSE(isHighlighted(vat));
+}
+
+// A VAT perception without its regime is refused, naming its line; typed, the regime is stored.
+TEST_F(VoucherWindow, AVatPerceptionIsRefusedWithoutItsRegime)
+{
+    TCompro2Form w(m_state, m_prompter, false, m_year, 0);
+    w.show();
+    typePurchase(w, u"05032024"_s);
+    m_accounts = {u"1.1.4.12"_s};
+    QTest::mouseClick(child<QPushButton>(&w, u"lCta1Concept1"_s), Qt::LeftButton);
+    chooseItem(child<QComboBox>(&w, u"cb1Grav1"_s), 3); // Per.IVA
+    typeEnter(&w, u"EdImp1Concept1"_s, u"3,00"_s);
+    w.Recalculate();
+    EXPECT_TRUE(child<QLineEdit>(&w, u"Edregimen"_s)->isVisible());
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(m_prompter.notices(),
+              QStringList{u"La línea Concepto 1 (Perc.IVA) no tiene su régimen de retención o percepción (3 dígitos): "
+                          "el comprobante no se guardará."_s});
+    EXPECT_EQ(count(u"select count(*) from asientos"_s), 0);
+
+    typeEnter(&w, u"Edregimen"_s, u"493"_s);
+    QTest::keyClick(&w, Qt::Key_F12);
+    ASSERT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(text(u"select ivadata from pases where idasi = ? and ivadata starting with '06'"_s, {w.voucher().id})
+                  .section(u'|', 5, 5),
+              u"493");
+}
+
+// A voucher whose lines name two regimes (as an import stores it) opened and saved unchanged keeps
+// each line's; the regime typed in the window's field goes on the lines that showed it.
+TEST_F(VoucherWindow, EachLineKeepsItsRegime)
+{
+    Voucher v = SampleVoucher(m_year, false, u"2.1.8.1"_s, QDate(2024, 3, 5), 345, 12400);
+    const struct { int index; const char16_t *regime; } rows[] = {{3, u"493"}, {2, u"602"}};
+    for (int r = 0; r < 2; ++r) {
+        ConceptRow &c = v.concepts[r];
+        c.conceptIndex = rows[r].index;
+        c.account = u"1.1.4.12"_s;
+        c.amount = Cents(150);
+        c.regime = QString::fromUtf16(rows[r].regime);
+        c.side = r == 0 ? u'D' : u'C';
+    }
+    CalculateBackward(v, Cents(12400));
+    {
+        db::Transaction tr = begin();
+        ASSERT_FALSE(SaveNewVoucher(tr, v));
+        tr.commit();
+    }
+    const QStringList stored = storedLines(v.id);
+    auto regimes = [this, &v] {
+        QStringList found;
+        for (const QString &line : storedLines(v.id)) {
+            const QString ivadata = line.section(u',', 4);
+            if (ivadata.startsWith(u"05"_s) || ivadata.startsWith(u"06"_s))
+                found << ivadata.left(2) + u':' + ivadata.section(u'|', 5, 5);
+        }
+        return found.join(u' ');
+    };
+    ASSERT_EQ(regimes(), u"06:493 05:602");
+
+    TCompro2Form same(m_state, m_prompter, false, m_year, v.id);
+    same.show();
+    EXPECT_EQ(field(&same, u"Edregimen"_s), u"493");
+    QTest::keyClick(&same, Qt::Key_F12);
+    ASSERT_EQ(same.result(), QDialog::Accepted);
+    EXPECT_EQ(storedLines(v.id), stored);
+
+    TCompro2Form typed(m_state, m_prompter, false, m_year, v.id);
+    typed.show();
+    typeEnter(&typed, u"Edregimen"_s, u"767"_s);
+    QTest::keyClick(&typed, Qt::Key_F12);
+    ASSERT_EQ(typed.result(), QDialog::Accepted);
+    EXPECT_EQ(regimes(), u"06:767 05:602");
+}
+
+// The special window takes what a withholding or perception row needs and refuses the row
+// without it: the regime of a VAT one, the jurisdiction of a gross-income one (whose record it
+// builds) and the certificate of a gross-income withholding.
+TEST_F(VoucherWindow, SpecialWindowTakesWhatAWithholdingOrPerceptionNeeds)
+{
+    ConceptList list;
+    list.entries[2] = {u'D', DottedToCode(u"1.1.6.1"_s)};
+    for (int kind : {6, 7, 8})
+        list.entries[kind] = {u'D', DottedToCode(u"1.1.4.12"_s)};
+    exec(u"update cuentas set codlist = ? where cod = ?"_s, {list.text(), DottedToCode(u"2.1.8.1"_s)});
+    m_state.companyData.Actividades = u"123456"_s;
+    const struct
+    {
+        const char *what;
+        int choice;
+        QString refusal;
+        QString regime, jurisdiction, certificate; // typed after the refusal
+        QString concepto;                          // its start
+    } cases[] = {
+        {"VAT perception", 10,
+         u"La línea Fila 2 (Perc.IVA) no tiene su régimen de retención o percepción (3 dígitos): el comprobante no se "
+         "guardará."_s,
+         u"493"_s, {}, {}, {}},
+        {"gross-income perception", 12, u"Falta la jurisdicción de ingresos brutos (3 dígitos)."_s, {}, u"905"_s, {},
+         u"P90530500010912050324"_s},
+        {"gross-income withholding", 11, u"Falta la jurisdicción de ingresos brutos (3 dígitos)."_s, {}, u"902"_s,
+         u"77"_s, u"R90230500010912050324000000000077FA"_s},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompter.forgetShown();
+        TCompro1Form w(m_state, m_prompter, false, m_year, 0);
+        w.show();
+        w.setPartyPicker([](int, const QString &) {
+            Account a;
+            a.code = DottedToCode(u"2.1.8.1"_s);
+            return std::optional<Account>(a);
+        });
+        QTest::keyClick(&w, Qt::Key_F2);
+        typeEnter(&w, u"EdFecha"_s, u"05032024"_s);
+        typeEnter(&w, u"EdFact"_s, QString::number(++number));
+        typeEnter(&w, u"EdImp0"_s, u"103,00"_s);
+        chooseItem(child<QComboBox>(&w, u"cb1"_s), 2); // "Neto Grav"
+        typeEnter(&w, u"EdImp1"_s, u"100"_s);
+        chooseItem(child<QComboBox>(&w, u"cb2"_s), c.choice);
+        typeEnter(&w, u"EdImp2"_s, u"3"_s);
+        EXPECT_EQ(child<QLineEdit>(&w, u"Edregimen"_s)->isVisible(), c.choice == 10);
+        EXPECT_EQ(child<QComboBox>(&w, u"cbjur"_s)->isVisible(), c.choice != 10);
+        EXPECT_EQ(child<QLineEdit>(&w, u"EdNumCer"_s)->isVisible(), c.choice == 11);
+        QTest::keyClick(&w, Qt::Key_F12);
+        EXPECT_EQ(m_prompter.notices(), QStringList{c.refusal});
+        EXPECT_NE(w.result(), QDialog::Accepted);
+
+        if (!c.regime.isEmpty())
+            typeEnter(&w, u"Edregimen"_s, c.regime);
+        if (!c.jurisdiction.isEmpty()) {
+            auto *box = child<QComboBox>(&w, u"cbjur"_s);
+            chooseItem(box, box->findText(c.jurisdiction));
+        }
+        if (!c.certificate.isEmpty())
+            typeEnter(&w, u"EdNumCer"_s, c.certificate);
+        QTest::keyClick(&w, Qt::Key_F12);
+        EXPECT_EQ(m_prompter.notices(), QStringList{c.refusal});
+        ASSERT_EQ(w.result(), QDialog::Accepted);
+        const int id = w.voucher().id;
+        const QString concepto = text(u"select coalesce(concepto, '') from asientos where id = ?"_s, {id});
+        if (c.concepto.isEmpty()) {
+            EXPECT_EQ(concepto, QString());
+        } else {
+            EXPECT_TRUE(concepto.startsWith(c.concepto)) << concepto.toStdString();
+            EXPECT_EQ(concepto.size(), c.choice == 11 ? 57 : 45);
+        }
+        const QStringList lines = storedLines(id);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[2].section(u',', 4).section(u'|', 5, 5), c.regime);
+
+        // Reopened, the window shows what it took.
+        TCompro1Form back(m_state, m_prompter, false, m_year, id);
+        EXPECT_EQ(field(&back, u"Edregimen"_s), c.regime);
+        EXPECT_EQ(child<QComboBox>(&back, u"cbjur"_s)->currentText(), c.jurisdiction);
+        EXPECT_EQ(field(&back, u"EdNumCer"_s), c.certificate.isEmpty() ? QString() : u"000000"_s + c.certificate);
+        back.BtAceptarClick();
+        ASSERT_EQ(back.result(), QDialog::Accepted);
+        EXPECT_EQ(storedLines(id), lines);
+    }
+}
+
+// A withholding certificate stores its total and its line, described by its kind, and no
+// empty groups.
+TEST_F(VoucherWindow, ACertificateStoresItsLineOnly)
+{
+    const struct { int type; QStringList fields; const char16_t *detail; } cases[] = {
+        {201, {u"EdNumCert"_s, u"77"_s, u"EdRegim"_s, u"493"_s}, u"RETENCION IVA"},
+        {202, {u"EdNumCert"_s, u"78"_s, u"EdNumOrigen"_s, u"345"_s}, u"RETENCION I.B."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        TCompro2Form w(m_state, m_prompter, true, m_year, 0);
+        w.show();
+        usePicker(w);
+        QTest::keyClick(&w, Qt::Key_F2);
+        SelectVoucherType(child<QComboBox>(&w, u"cbTipoCom"_s), c.type);
+        w.TypeChanged();
+        typeEnter(&w, u"EdFecha"_s, u"05032024"_s);
+        for (int f = 0; f + 1 < c.fields.size(); f += 2)
+            typeEnter(&w, c.fields[f], c.fields[f + 1]);
+        if (c.type == 202)
+            chooseItem(child<QComboBox>(&w, u"cbJuris"_s), 2);
+        QTest::mouseClick(child<QPushButton>(&w, u"dcExento"_s), Qt::LeftButton); // to the total's other side
+        certificateLine(w, u"54,00"_s);
+        typeEnter(&w, u"EdImpTotal"_s, u"54,00"_s);
+        QTest::keyClick(&w, Qt::Key_F12);
+        EXPECT_EQ(m_prompter.messages(), QStringList());
+        ASSERT_EQ(w.result(), QDialog::Accepted);
+        const QStringList lines = storedLines(w.voucher().id);
+        ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines[1].section(u',', 1, 3), u"C,5400,"_s + QString::fromUtf16(c.detail));
+    }
+}
+
+// Debits and credits one cent apart are refused: no tolerance, and no question first.
+TEST_F(VoucherWindow, AVoucherOneCentOutOfBalanceIsRefused)
+{
+    TCompro2Form w(m_state, m_prompter, false, m_year, 0);
+    w.show();
+    typePurchase(w, u"05032024"_s);
+    QTest::mouseClick(child<QCheckBox>(&w, u"chAutoCalc"_s), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(&w, u"chCalc1"_s), Qt::LeftButton);
+    typeEnter(&w, u"EdImpTotal"_s, u"121,01"_s);
+    w.Recalculate();
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(m_prompter.messages(), QStringList{u"El asiento no cuadra. deb=121,00  cred=121,01"_s});
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(count(u"select count(*) from asientos"_s), 0);
 }
 
 } // namespace

@@ -211,6 +211,27 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
             showForm();
         });
     }
+    auto *extra = new QHBoxLayout;
+    layout->addLayout(extra);
+    m_pdatos = new QLabel(u"DATOS ADICIONALES OPCIONALES ==>"_s, this);
+    m_lregimen = new QLabel(u"Régimen Retenc/Percep (3 digitos)"_s, this);
+    m_Edregimen = VoucherField(u"Edregimen"_s, this, 3);
+    m_ljur = new QLabel(u"Jurisdicción"_s, this);
+    m_cbjur = new QComboBox(this);
+    m_cbjur->setObjectName(u"cbjur"_s);
+    m_cbjur->addItem(QString());
+    for (int j = 901; j <= 924; ++j)
+        m_cbjur->addItem(QString::number(j));
+    m_lcer = new QLabel(u"Nro. Certificado"_s, this);
+    m_EdSucCer = VoucherField(u"EdSucCer"_s, this, 4);
+    m_EdNumCer = VoucherField(u"EdNumCer"_s, this, 8);
+    for (QWidget *w : {static_cast<QWidget *>(m_pdatos), static_cast<QWidget *>(m_lregimen),
+                       static_cast<QWidget *>(m_Edregimen), static_cast<QWidget *>(m_ljur),
+                       static_cast<QWidget *>(m_cbjur), static_cast<QWidget *>(m_lcer),
+                       static_cast<QWidget *>(m_EdSucCer), static_cast<QWidget *>(m_EdNumCer)})
+        extra->addWidget(w);
+    extra->addStretch(1);
+
     // The side and account columns keep their room while no row has a concept.
     body->setColumnMinimumWidth(1, 24);
     body->setColumnMinimumWidth(2, 210);
@@ -294,6 +315,28 @@ void TCompro1Form::showForm()
         m_LTipOper->setText(OperationTypeText(m_state, m_prompter, m_v.operationType));
         m_shownOperationType = m_v.operationType;
     }
+    // The regime the voucher takes from its lines, the jurisdiction and certificate of its record.
+    if (m_Edregimen->text().trimmed() != m_v.regime)
+        m_Edregimen->setText(m_v.regime);
+    m_cbjur->setCurrentIndex(qMax(0, m_cbjur->findText(m_v.jurisdiction)));
+    m_EdSucCer->setText(ZeroPadded(m_v.certBranch, 4));
+    m_EdNumCer->setText(m_v.certNumber ? ZeroPadded(m_v.certNumber, 8) : QString());
+    bool vatRow = false, grossRow = false, grossWithholding = false;
+    for (const SpecialRow &r : m_rows) {
+        const int kind = SpecialChoiceKind(r.choice);
+        vatRow = vatRow || kind == 5 || kind == 6;
+        grossRow = grossRow || kind == 7 || kind == 8;
+        grossWithholding = grossWithholding || kind == 7;
+    }
+    m_pdatos->setVisible(vatRow || grossRow);
+    m_lregimen->setVisible(vatRow);
+    m_Edregimen->setVisible(vatRow);
+    m_ljur->setVisible(grossRow);
+    m_cbjur->setVisible(grossRow);
+    m_lcer->setVisible(grossWithholding);
+    m_EdSucCer->setVisible(grossWithholding);
+    m_EdNumCer->setVisible(grossWithholding);
+
     QStringList accounts;
     for (const SpecialRow &r : m_rows)
         accounts << r.account;
@@ -334,14 +377,19 @@ void TCompro1Form::readForm()
     if (m_v.total.account.isEmpty())
         m_v.total.account = m_v.party;
     m_v.porib = int(TypedAmount(m_EdPorIB).value());
+    m_v.jurisdiction = m_cbjur->currentText();
+    m_v.certBranch = m_EdSucCer->text().toInt();
+    m_v.certNumber = m_EdNumCer->text().toLongLong();
     m_v.specialRows.clear();
+    QList<int> kept; // the row of each voucher row
     for (int i = 0; i < Rows; ++i) {
         SpecialRow &r = m_rows[i];
         const int choice = m_cb[i]->currentIndex();
-        // A row keeps its account and side while its concept stays.
+        // A row keeps its account, side and regime while its concept stays.
         if (choice != r.choice) {
             r.choice = choice;
             r.account.clear();
+            r.regime.clear();
             r.side = DefaultConceptSide(m_v.sales, qMax(0, SpecialChoiceKind(choice)));
         }
         r.amount = TypedAmount(m_EdImp[i]);
@@ -350,7 +398,11 @@ void TCompro1Form::readForm()
         if (r.choice == 0 && r.amount.isZero())
             continue;
         m_v.specialRows << r;
+        kept << i;
     }
+    TypeVoucherRegime(m_v, m_Edregimen->text().trimmed());
+    for (int j = 0; j < kept.size(); ++j)
+        m_rows[kept[j]].regime = m_v.specialRows[j].regime;
 }
 
 void TCompro1Form::chooseRowAccount(int row)
@@ -413,6 +465,8 @@ void TCompro1Form::BtAceptarClick()
                               + built.credit.format(u"0.00"));
         return;
     }
+    if (!runner.accepted(RegimeRefusal(built)) || !runner.accepted(built.recordRefusal))
+        return;
     if (StoreVoucher(m_state, m_prompter, m_v, m_entryId != 0))
         accept();
 }

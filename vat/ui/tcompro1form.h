@@ -99,4 +99,14 @@ private:
     std::array<QLineEdit *, Rows> m_EdDet{};
     std::array<QCheckBox *, Rows> m_chRestaRow{};
     QCheckBox *m_chResta; // sets or clears every row's box
+    // What a withholding or perception row needs: the regime of a VAT one, the jurisdiction of a
+    // gross-income one and the certificate of a gross-income withholding.
+    QLabel *m_pdatos;
+    QLabel *m_lregimen;
+    QLineEdit *m_Edregimen;
+    QLabel *m_ljur;
+    QComboBox *m_cbjur;
+    QLabel *m_lcer;
+    QLineEdit *m_EdSucCer;
+    QLineEdit *m_EdNumCer;
 };

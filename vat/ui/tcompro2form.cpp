@@ -516,10 +516,8 @@ void TCompro2Form::readForm()
     const bool certificate = m_v.type == TTipCompro::VatWithholding || m_v.type == TTipCompro::GrossIncomeWithholding;
     m_v.certBranch = int(numberOf(certificate ? m_EdSucCert : m_EdSucCer));
     m_v.certNumber = numberOf(certificate ? m_EdNumCert : m_EdNumCer);
-    if (m_v.type < 200) {
-        m_v.regime = m_Edregimen->text().trimmed();
+    if (m_v.type < 200)
         m_v.jurisdiction = m_cbjur->currentText();
-    }
     m_v.responsibility = m_EdRiva->text().trimmed();
     m_v.porib = int(TypedAmount(m_EdPorIB).value());
     m_v.ref = m_EdRef->text();
@@ -537,11 +535,17 @@ void TCompro2Form::readForm()
     for (int k = 0; k < ConceptRows; ++k) {
         ConceptRow &c = m_v.concepts[k];
         readRow(m_concept[k], c);
+        const int before = c.conceptIndex;
         c.conceptIndex = open ? qMax(0, m_cbConcept[k]->currentIndex()) : 0;
+        // A row keeps its regime while its concept stays.
+        if (c.conceptIndex != before)
+            c.regime.clear();
         open = open && c.conceptIndex != 0;
         const Cents pct = TypedAmount(m_alic[k]);
         c.percent = int(qBound<qint64>(0, pct.value(), qint64(MaxConceptPercent)));
     }
+    if (m_v.type < 200)
+        TypeVoucherRegime(m_v, m_Edregimen->text().trimmed());
     for (int g = 0; g < TaxGroups; ++g) {
         TaxGroup &t = m_v.groups[g];
         t.on = m_group[g]->isChecked();
@@ -608,6 +612,9 @@ void TCompro2Form::showForm()
         if (auto *caption = qobject_cast<QWidget *>(w->property("caption").value<QObject *>()))
             caption->setVisible(on);
     };
+    // The regime the lines read back gave the voucher.
+    if (m_v.type < 200 && m_Edregimen->text().trimmed() != m_v.regime)
+        m_Edregimen->setText(m_v.regime);
     showWith(m_Edregimen, vatConcept);
     showWith(m_cbjur, grossConcept);
     showWith(m_EdSucCer, grossWithholding);
@@ -799,6 +806,8 @@ void TCompro2Form::BtAceptarClick()
         return;
     }
     if (!runner.accepted(numberRefusal()))
+        return;
+    if (!runner.accepted(RegimeRefusal(built)))
         return;
     if (StoreVoucher(m_state, m_prompter, m_v, m_entryId != 0))
         accept();
