@@ -126,8 +126,13 @@ QString MonthAbbrevYear(const QDate &date)
 
 QString SqlText(const QString &text, int maxLength)
 {
-    QString cut = text.left(qMax(maxLength, 0));
-    return cut.replace(u'\'', u'`');
+    return StoredForm(text.left(qMax(maxLength, 0)));
+}
+
+QString StoredForm(const QString &text)
+{
+    QString stored = text;
+    return stored.replace(u'\'', u'`');
 }
 
 QString DigitsOnly(const QString &text)
