@@ -3,6 +3,7 @@
 #include "accounts/accountcodes.h"
 #include "accounts/chartrules.h"
 #include "app/helpers.h"
+#include "app/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 

@@ -1,5 +1,7 @@
 #include "app/helpers.h"
 
+#include "app/storedform.h"
+
 #include <QProcess>
 
 namespace {
@@ -127,12 +129,6 @@ QString MonthAbbrevYear(const QDate &date)
 QString SqlText(const QString &text, int maxLength)
 {
     return StoredForm(text.left(qMax(maxLength, 0)));
-}
-
-QString StoredForm(const QString &text)
-{
-    QString stored = text;
-    return stored.replace(u'\'', u'`');
 }
 
 QString DigitsOnly(const QString &text)

@@ -26,9 +26,6 @@ QString MonthAbbrevYear(const QDate &date); // "MAR/24"
 // Numbers and texts for SQL
 
 QString SqlText(const QString &text, int maxLength);
-// Texts are stored with every apostrophe as a backquote, as SqlText writes them and the older
-// program's files hold them; a typed text is compared with stored ones in this form.
-QString StoredForm(const QString &text);
 QString DigitsOnly(const QString &text);
 bool IsAllDigits(const QString &text);
 QString IntOrDefault(const QString &text, qint64 defaultValue);

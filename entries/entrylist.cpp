@@ -1,7 +1,7 @@
 #include "entries/entrylist.h"
 
 #include "app/cents.h"
-#include "app/helpers.h"
+#include "app/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 

@@ -5,6 +5,7 @@
 #include "accounts/chartrules.h"
 #include "app/helpers.h"
 #include "app/inifile.h"
+#include "app/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "entries/entrytotals.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/accountcodes.h"
 #include "app/cents.h"
-#include "app/helpers.h"
+#include "app/storedform.h"
 #include "app/ui/wincolor.h"
 #include "db/dberror.h"
 #include "db/transaction.h"
