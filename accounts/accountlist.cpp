@@ -1,5 +1,6 @@
 #include "accounts/accountlist.h"
 
+#include "app/storedform.h"
 #include "db/transaction.h"
 
 
@@ -19,7 +20,7 @@ namespace {
 db::Params filterArguments(const AccountListFilter &filter)
 {
     return {QString::number(filter.posting), QString::number(filter.kind), QString::number(filter.section),
-            PickerSearchArgument(filter.search), filter.locate.trimmed()};
+            StoredForm(PickerSearchArgument(filter.search)), StoredForm(filter.locate.trimmed())};
 }
 
 } // namespace

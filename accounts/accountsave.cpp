@@ -3,6 +3,7 @@
 #include "accounts/accountcodes.h"
 #include "accounts/chartrules.h"
 #include "app/helpers.h"
+#include "app/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -41,7 +42,7 @@ std::optional<QString> SaveAccount(db::Transaction &tr, const AccountForm &form)
         if (std::optional<QString> refusal = CheckNewAccount(tr, CodeToDotted(code), form.posting))
             return refusal;
         tr.exec(u"insert into cuentas (cod, cuenta, token, ajus, imp, clase) values (?, ?, ?, ?, ?, 0)"_s,
-                {code, form.name, tokenOf(form.token), form.ajus, int(form.posting)});
+                {code, StoredForm(form.name), tokenOf(form.token), form.ajus, int(form.posting)});
         return std::nullopt;
     }
     const QString newCode = storedCode(form.newCode);
@@ -51,7 +52,7 @@ std::optional<QString> SaveAccount(db::Transaction &tr, const AccountForm &form)
         code = newCode;
     }
     tr.exec(u"update cuentas set cuenta = ?, token = ?, imp = ? where cod = ?"_s,
-            {form.name, tokenOf(form.token), int(form.posting), code});
+            {StoredForm(form.name), tokenOf(form.token), int(form.posting), code});
     tr.exec(u"update cuentas set ajus = ? where cod starting with ?"_s, {form.ajus, code});
     return std::nullopt;
 }
@@ -68,8 +69,9 @@ std::optional<QString> SaveParty(db::Transaction &tr, const PartyForm &form)
     if (isCuitType(type) && !doc.isEmpty() && !CuitCheckDigitOk(doc))
         type = CheckCuit(doc, false);
     const db::Params fields = {
-        form.name, tokenOf(form.token), form.ajus, int(form.posting), form.clase, form.respiva, form.loc,
-        form.provincia, type, doc, form.dom, form.tel, form.cp, form.ib, form.gan, form.contacto,
+        StoredForm(form.name), tokenOf(form.token), form.ajus, int(form.posting), form.clase, form.respiva,
+        StoredForm(form.loc), StoredForm(form.provincia), type, doc, StoredForm(form.dom), form.tel, form.cp, form.ib,
+        form.gan, StoredForm(form.contacto),
         form.email, form.web, db::Value::decimal(form.rate * 100, 2), form.idtipoper};
     if (form.adding) {
         if (std::optional<QString> refusal = CheckNewAccount(tr, CodeToDotted(code), form.posting))

@@ -1,5 +1,7 @@
 #include "app/helpers.h"
 
+#include "app/storedform.h"
+
 #include <QProcess>
 
 namespace {
@@ -126,8 +128,7 @@ QString MonthAbbrevYear(const QDate &date)
 
 QString SqlText(const QString &text, int maxLength)
 {
-    QString cut = text.left(qMax(maxLength, 0));
-    return cut.replace(u'\'', u'`');
+    return StoredForm(text.left(qMax(maxLength, 0)));
 }
 
 QString DigitsOnly(const QString &text)

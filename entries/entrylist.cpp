@@ -1,6 +1,7 @@
 #include "entries/entrylist.h"
 
 #include "app/cents.h"
+#include "app/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -14,7 +15,7 @@ EntryListQuery BuildEntryListQuery(const EntryFilter &f)
     bool ok = false;
     const Cents amount = Cents::fromText(f.amount.trimmed(), &ok);
     const qint64 cents = ok ? amount.value() : 0;
-    const QString text = f.text.trimmed();
+    const QString text = StoredForm(f.text.trimmed());
     if (text.isEmpty() && cents == 0 && !f.from && !f.to)
         return {u"select * from pselasientos(?, ?, ?)"_s, {f.yearId, type, f.month}};
     return {u"select * from pselasientos2(?, ?, ?, ?, ?, ?, ?)"_s,

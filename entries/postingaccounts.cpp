@@ -1,6 +1,7 @@
 #include "entries/postingaccounts.h"
 
 #include "accounts/accountcodes.h"
+#include "app/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -14,7 +15,7 @@ QList<Account> SearchPostingAccounts(db::Transaction &tr, const QString &text, i
     db::Statement s = tr.query(u"select first (?) id, cod, cuenta, clase, token from cuentas "
                                "where imp = 1 and (? = '' or cuenta collate unicode_ci_ai containing ? "
                                "or cod starting with ?) order by cod"_s,
-                               {limit, t, t, prefix});
+                               {limit, StoredForm(t), StoredForm(t), prefix});
     QList<Account> out;
     while (s.next()) {
         Account a;

@@ -10,6 +10,9 @@
 #include "vat/conceptlist.h"
 #include "vat/voucher.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -42,7 +45,55 @@ QString stripZeros(const QString &digits)
     return d;
 }
 
+// The file of that name in the folder, whatever the letter case on disk; empty when missing.
+QString fileIn(const QDir &folder, const QString &name)
+{
+    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    return {};
+}
+
 } // namespace
+
+std::optional<InfoFilePair::Paths> ElectronicInvoiceFiles(const QString &chosenFile)
+{
+    const QFileInfo chosen(chosenFile);
+    const QString name = chosen.fileName().toUpper();
+    const QDir folder = chosen.absoluteDir();
+    auto pair = [&](const QString &vouchers, const QString &rates) {
+        // The file the user chose is taken as it is; its partner as it is on disk.
+        const bool choseVouchers = name == vouchers.toUpper();
+        const QString other = choseVouchers ? rates : vouchers;
+        QString found = fileIn(folder, other);
+        if (found.isEmpty())
+            found = folder.filePath(other);
+        return InfoFilePair::Paths{InfoFilePair::Mode::Sales, choseVouchers ? chosen.absoluteFilePath() : found,
+                                   choseVouchers ? found : chosen.absoluteFilePath()};
+    };
+    if (name == u"LIBRO_IVA_DIGITAL_VENTAS_CBTE.TXT" || name == u"LIBRO_IVA_DIGITAL_VENTAS_ALICUOTAS.TXT")
+        return pair(u"LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt"_s, u"LIBRO_IVA_DIGITAL_VENTAS_ALICUOTAS.txt"_s);
+    if (name == u"ALICUOTAS.TXT")
+        return pair(u"VENTAS.txt"_s, u"ALICUOTAS.txt"_s);
+    if (name == u"VENTAS_ALICUOTAS.TXT")
+        return pair(u"VENTAS.txt"_s, u"VENTAS_ALICUOTAS.txt"_s);
+    if (name == u"VENTAS.TXT")
+        return pair(u"VENTAS.txt"_s,
+                    fileIn(folder, u"ALICUOTAS.txt"_s).isEmpty() && !fileIn(folder, u"VENTAS_ALICUOTAS.txt"_s).isEmpty()
+                        ? u"VENTAS_ALICUOTAS.txt"_s
+                        : u"ALICUOTAS.txt"_s);
+    return std::nullopt;
+}
+
+QString JurisdictionOfRegistration(const QString &grossIncomeNumber)
+{
+    const QString digits = DigitsOnly(grossIncomeNumber);
+    const QString t = grossIncomeNumber.trimmed();
+    if (digits.size() < 4 || !t.startsWith(digits.left(3)))
+        return {};
+    const int j = digits.left(3).toInt();
+    return j >= 901 && j <= 924 ? digits.left(3) : QString();
+}
 
 QString ElectronicInvoice::label() const
 {
@@ -212,6 +263,7 @@ ElectronicResult ImportElectronicInvoices(db::Transaction &tr, const QList<Elect
         in.date = e.date;
         in.due = e.due;
         in.porib = run.porib;
+        in.jurisdiction = run.jurisdiction.trimmed();
         in.accounts = accounts;
         in.total = e.total;
         in.exempt = e.exempt;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "interchange/voucherimport.h"
+#include "siapedit/format/infofilepair.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <array>
 
-class InfoFilePair;
 namespace db { class Transaction; }
 
 // The import of electronically issued sales from the pair of sales information files (vouchers
@@ -37,6 +37,16 @@ struct ElectronicInvoice
     QString label() const;             // "FAC 0002-00000345 (2024-03-05)" for the messages
 };
 
+// The pair of sales files the chosen one belongs to: VENTAS.txt with ALICUOTAS.txt (or, where
+// that is missing, VENTAS_ALICUOTAS.txt), and the VAT book's LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt
+// with LIBRO_IVA_DIGITAL_VENTAS_ALICUOTAS.txt; the letter case of the names does not matter.
+// Nothing when the chosen file is none of them.
+std::optional<InfoFilePair::Paths> ElectronicInvoiceFiles(const QString &chosenFile);
+
+// The jurisdiction of a gross-income registration under the multilateral agreement, whose
+// number opens with the head office's jurisdiction ("901-123456-7"); empty for any other number.
+QString JurisdictionOfRegistration(const QString &grossIncomeNumber);
+
 // Reads every voucher record with its rate records: a record of the wrong width, a date or
 // number that is none, a currency other than pesos or an unknown VAT rate gets its error.
 QList<ElectronicInvoice> ReadElectronicInvoices(const InfoFilePair &files);
@@ -50,6 +60,7 @@ struct ElectronicRun
     QString responsibility = QStringLiteral("RI");
     int porib = 0;            // hundredths
     qint64 operationType = 0;
+    QString jurisdiction;     // of the gross-income perceptions, which the files do not carry
 };
 
 struct ElectronicResult

@@ -5,6 +5,7 @@
 #include "accounts/chartrules.h"
 #include "app/helpers.h"
 #include "app/inifile.h"
+#include "app/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "entries/entrytotals.h"
@@ -543,7 +544,7 @@ std::optional<AccountText> ParseAccountText(db::Transaction &tr, const QString &
         return std::nullopt;
     for (int i = 1; i < splits.size(); ++i) {
         db::Statement s = tr.query(u"select cuenta from cuentas where cod = ?"_s, {splits[i].code});
-        if (s.next() && s.text(0).trimmed().compare(splits[i].name, Qt::CaseInsensitive) == 0) {
+        if (s.next() && StoredForm(s.text(0).trimmed()).compare(StoredForm(splits[i].name), Qt::CaseInsensitive) == 0) {
             db::Statement natural = tr.query(u"select count(*) from cuentas where cod = ?"_s, {splits[0].code});
             if (!(natural.next() && natural.integer(0) > 0))
                 return splits[i];
@@ -672,13 +673,13 @@ PackageOutcome ImportPackage(db::Transaction &tr, const Package &p, const Packag
         // entries whose lines carry the kinds -2 and -3.
         const int clase = e.clase < -1 ? 0 : e.clase;
         header.execute({prov, e.mes, e.tipo.isEmpty() ? u"0"_s : e.tipo, e.letra, e.porib, e.nro, e.nro2, num++,
-                        year.id, clase, e.descrip, e.fecha, e.fechav, e.idtip, e.marca, e.idtipop, e.ref,
-                        e.concepto, lot});
+                        year.id, clase, StoredForm(e.descrip), e.fecha, e.fechav, e.idtip, e.marca, e.idtipop,
+                        StoredForm(e.ref), StoredForm(e.concepto), lot});
         header.next();
         const int id = int(header.integer(0));
         for (int k = 0; k < e.lines.size(); ++k) {
             const PackageLine &l = e.lines[k];
-            line.execute({codes[k], id, year.id, l.nro, l.dh, l.nconcep, l.resta, l.detalle, l.imp, e.fecha,
+            line.execute({codes[k], id, year.id, l.nro, l.dh, l.nconcep, l.resta, StoredForm(l.detalle), l.imp, e.fecha,
                           e.fechav, e.clase == 1 || e.clase == 2 ? e.clase : 0, l.conc, l.ivadata, lot});
         }
         UpdateEntryTotals(tr, id);

@@ -28,6 +28,7 @@ Voucher BuildImportedVoucher(const ImportedVoucher &in)
     v.descrip = in.shortCode + in.descripNumber.value_or(v.nro()) + u" ("_s + in.document + u") "_s + in.name;
     v.operationType = in.partyOperationType > 0 ? in.partyOperationType : in.runOperationType;
     v.porib = in.porib;
+    v.jurisdiction = in.jurisdiction;
 
     const QChar totalSide = in.sales != in.creditNote ? u'D' : u'C';
     const QChar otherSide = totalSide == u'D' ? u'C' : u'D';

@@ -47,6 +47,7 @@ struct ImportedVoucher
     QDate date;
     QDate due;
     int porib = 0;                  // hundredths
+    QString jurisdiction;           // of a gross-income perception
     // The concept-list account of each line kind, stored form; an empty one stays out of the list.
     // Concept row i is written on the account of kind i + 3.
     std::array<QString, ConceptKinds> accounts;

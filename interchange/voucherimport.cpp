@@ -3,6 +3,7 @@
 #include "accounts/accountcodes.h"
 #include "accounts/accountsave.h"
 #include "app/helpers.h"
+#include "app/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"
@@ -74,6 +75,7 @@ ColumnConfiguration ColumnConfiguration::parse(const QString &text)
         if (p.size() > 6)
             f.value = p.mid(6).trimmed();
     }
+    c.decimalPoint = parts.size() > ImportFieldCount && parts[ImportFieldCount].trimmed() == u".";
     return c;
 }
 
@@ -89,21 +91,28 @@ QString ColumnConfiguration::text() const
             out += f.value.trimmed().remove(u'|');
         out += u'|';
     }
+    if (decimalPoint)
+        out += u".|"_s;
     return out;
 }
 
-std::optional<qint64> ImportAmount(const QString &cell)
+std::optional<qint64> ImportAmount(const QString &cell, QChar decimalSeparator)
 {
     const QString t = cell.trimmed();
     if (t.isEmpty())
         return 0;
-    const qsizetype sep = t.indexOf(QRegularExpression(u"[.,]"_s));
-    const QString whole = sep < 0 ? t : t.left(sep);
-    const QString decimals = sep < 0 ? QString() : t.mid(sep + 1);
-    // Thirteen digits keep every sum of a row far inside 64 bits and NUMERIC(18,2).
-    if (whole.isEmpty() || whole.size() > 13 || !IsAllDigits(whole))
+    static const QRegularExpression plain(u"^([0-9]+)(?:[.,]([0-9]{1,2}))?$"_s);
+    static const QRegularExpression commaGrouped(u"^([0-9]{1,3}(?:\\.[0-9]{3})+)(?:,([0-9]{1,2}))?$"_s);
+    static const QRegularExpression pointGrouped(u"^([0-9]{1,3}(?:,[0-9]{3})+)(?:\\.([0-9]{1,2}))?$"_s);
+    QRegularExpressionMatch m = plain.match(t);
+    if (!m.hasMatch())
+        m = (decimalSeparator == u'.' ? pointGrouped : commaGrouped).match(t);
+    if (!m.hasMatch())
         return std::nullopt;
-    if (sep >= 0 && (decimals.isEmpty() || decimals.size() > 2 || !IsAllDigits(decimals)))
+    const QString whole = DigitsOnly(m.captured(1));
+    const QString decimals = m.captured(2);
+    // Thirteen digits keep every sum of a row far inside 64 bits and NUMERIC(18,2).
+    if (whole.size() > 13)
         return std::nullopt;
     return whole.toLongLong() * 100 + (decimals.size() == 1 ? decimals.toInt() * 10 : decimals.toInt());
 }
@@ -164,6 +173,7 @@ struct RowReader
         const int length = conf[f].length > 0 ? conf[f].length : defaultLength;
         return c.mid(start - 1, length);
     }
+    QChar decimalSeparator() const { return conf.decimalPoint ? u'.' : u','; }
     void mark(ImportField f, const QString &marker)
     {
         r.markers[f] += marker;
@@ -176,7 +186,7 @@ struct RowReader
                 mark(f, columnMarker);
             return 0;
         }
-        const std::optional<qint64> a = ImportAmount(cell(f));
+        const std::optional<qint64> a = ImportAmount(cell(f), decimalSeparator());
         if (!a) {
             mark(f, badMarker);
             return 0;
@@ -309,7 +319,7 @@ TRecData ParseVoucherRow(const ColumnConfiguration &conf, const QStringList &row
         rateText = conf[FieldAlicuota].value.trimmed();
     if (rateText.isEmpty())
         rateText = u"21"_s;
-    const std::optional<qint64> rate = ImportAmount(rateText);
+    const std::optional<qint64> rate = ImportAmount(rateText, in.decimalSeparator());
     r.ratePosition = rate ? ratePositionOf(*rate) : -1;
     r.rate = rate && *rate <= 9999 ? zeros(*rate, 4) : rateText.left(10);
     if (r.ratePosition < 0) {
@@ -420,7 +430,7 @@ void loadParties(db::Transaction &tr, PartyDirectory &parties, const ImportRun &
         const QString doc = documentKey(s.text(1));
         if (!doc.isEmpty() && !parties.byDocument.contains(doc))
             parties.byDocument.insert(doc, p);
-        const QString name = s.text(2).trimmed().toUpper();
+        const QString name = StoredForm(s.text(2).trimmed()).toUpper();
         if (!name.isEmpty() && !parties.byName.contains(name))
             parties.byName.insert(name, p);
     }
@@ -453,7 +463,7 @@ PartyFound FindOrCreateParty(db::Transaction &tr, PartyDirectory &parties, const
     if (run.purchases && record.documentType != u"80")
         return {{}, 0, BadCuitError};
     const QString docKey = documentKey(record.document);
-    const QString nameKey = record.name.trimmed().toUpper();
+    const QString nameKey = StoredForm(record.name.trimmed()).toUpper();
     if (byDocument && !docKey.isEmpty()) {
         if (auto it = parties.byDocument.constFind(docKey); it != parties.byDocument.constEnd())
             return *it;

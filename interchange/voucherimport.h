@@ -34,11 +34,14 @@ struct TConfData
     bool operator==(const TConfData &) const = default;
 };
 
-// 15 fields, each closed by "|": numbers as two digits, then the value.
+// 15 fields, each closed by "|": numbers as two digits, then the value. A file whose amounts
+// carry a decimal point adds a 16th field "."; the usual decimal comma writes nothing more, so
+// such a configuration reads as it always did.
 struct ColumnConfiguration
 {
     std::array<TConfData, ImportFieldCount> fields{};
     bool valid = true; // a text of fewer than 13 fields is no configuration
+    bool decimalPoint = false;
 
     static ColumnConfiguration parse(const QString &text);
     QString text() const;
@@ -47,10 +50,12 @@ struct ColumnConfiguration
     bool operator==(const ColumnConfiguration &) const = default;
 };
 
-// A cell amount in cents: digits with at most one decimal separator ("," or ".") and one or two
-// decimals; a blank cell is 0. A sign, a thousands separator, a third decimal or any other
-// character makes it no amount (nothing), so that no figure is guessed.
-std::optional<qint64> ImportAmount(const QString &cell);
+// A cell amount in cents: digits with one or two decimals after a "," or "." (which cannot be a
+// thousands separator there), or digits grouped by the thousands separator in groups of three
+// ("1.234.567,89"; "1,234.56" when the file's decimal separator is the point), with one or two
+// decimals after the decimal separator; a blank cell is 0. A sign, a misplaced separator, a third
+// decimal or any other character makes it no amount (nothing), so that no figure is guessed.
+std::optional<qint64> ImportAmount(const QString &cell, QChar decimalSeparator = u',');
 
 // The parsed row (TRecData): texts as stored, amounts in cents.
 struct TRecData

@@ -1,6 +1,7 @@
 #include "reports/tnbibquery.h"
 
 #include "app/helpers.h"
+#include "app/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -319,8 +320,9 @@ QString placeholder(const QueryField &f)
 QString expression(const QueryField &f)
 {
     static const QStringList parts{u"day"_s, u"month"_s, u"year"_s, u"hour"_s, u"minute"_s};
+    // Stored texts hold backquotes for apostrophes; one written otherwise is compared in that form too.
     if (ClassOfType(f.type) == FieldClass::Text)
-        return u"upper("_s + f.sqlName + u')';
+        return u"upper(replace("_s + f.sqlName + u", '''', '`'))"_s;
     if (parts.contains(f.type))
         return u"extract("_s + f.type.toUpper() + u" from "_s + f.sqlName + u')';
     return f.sqlName;
@@ -361,7 +363,7 @@ BuiltStatement CompileCondition(const QueryField *field, const ConditionCode &c)
     const QString p = placeholder(f);
 
     if (cls == FieldClass::Text) {
-        const auto value = c.value1.toUpper();
+        const auto value = StoredForm(c.value1).toUpper();
         if (c.comparison < 2)
             return {expr + (c.comparison == 0 ? u" = "_s : u" <> "_s) + p, {value}};
         const QString literal = likeLiteral(value);

@@ -110,6 +110,10 @@ QByteArray TXLSfile::bytes() const
     put16(bof, 0x0010);
     put16(bof, 0);
     record(out, 0x0809, bof);
+    // Texts are Windows-1252: a reader told nothing would guess another code page for accents.
+    QByteArray codePage;
+    put16(codePage, 1252);
+    record(out, 0x0042, codePage);
     // The extent as readers expect it: first row and column, then one past the last.
     QByteArray dimensions;
     put16(dimensions, 0);

@@ -3,6 +3,7 @@
 #include "accounts/accountcodes.h"
 #include "accounts/accountdetails.h"
 #include "accounts/accountlist.h"
+#include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/ui/accountlistmodel.h"
 #include "accounts/yearamounts.h"
@@ -230,6 +231,49 @@ TEST(DocumentNumber, CheckDigitWarningsOnlyForCuitTypes)
     EXPECT_EQ(DocumentNumberLabel(u"x"_s), u"CUIT:");
     EXPECT_EQ(DocumentNumberLabel(u"30"_s), u"Nro.Docum.:");
     EXPECT_TRUE(DocumentTypesHelp().contains(u"\n3  - CI Cordoba\n"));
+}
+
+// Names and places are stored with backquotes for apostrophes, as every other writer stores
+// texts; searches compare what is typed in that form.
+TEST_F(BrowserData, ApostrophesAreStoredAsBackquotesAndFoundAsTyped)
+{
+    {
+        db::Transaction tr = begin();
+        PartyForm party;
+        party.code = u"1.1.8.3"_s;
+        party.clase = 2;
+        party.name = u"O'Higgins SRL"_s;
+        party.dom = u"Av. O'Higgins 1200"_s;
+        party.email = u"o'higgins@example.com"_s;
+        ASSERT_EQ(SaveParty(tr, party).value_or(QString()), QString());
+        AccountForm account;
+        account.code = u"1.1.1.3"_s;
+        account.name = u"Fondo D'Angelo"_s;
+        account.posting = true;
+        ASSERT_EQ(SaveAccount(tr, account).value_or(QString()), QString());
+        tr.commit();
+    }
+    db::Transaction tr = begin();
+    db::Statement s = tr.query(u"select cuenta, dom, email from cuentas where cod = ?"_s, {DottedToCode(u"1.1.8.3"_s)});
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.text(0), u"O`Higgins SRL"_s);
+    EXPECT_EQ(s.text(1), u"Av. O`Higgins 1200"_s);
+    EXPECT_EQ(s.text(2), u"o'higgins@example.com"_s); // an address is kept as typed
+    EXPECT_EQ(AccountName(tr, DottedToCode(u"1.1.1.3"_s)), u"Fondo D`Angelo"_s);
+
+    AccountListFilter filter;
+    filter.search = u"o'higgins"_s;
+    ASSERT_EQ(list(filter).size(), 1);
+    EXPECT_EQ(list(filter).first().cod, u"1.1.8.3"_s);
+    filter = {};
+    filter.locate = u"D'Angelo"_s;
+    ASSERT_EQ(list(filter).size(), 1);
+    EXPECT_EQ(list(filter).first().cod, u"1.1.1.3"_s);
+    AccountListModel model;
+    model.open(tr, {});
+    const int row = model.find(0, AccountListModel::Field::Name, u"*o'higgins*"_s);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(model.row(row).cod, u"1.1.8.3");
 }
 
 TEST_F(BrowserData, AdjustmentRangeCoversTheEndAccountsSubAccounts)

@@ -2,6 +2,7 @@
 
 #include "accounts/accountcodes.h"
 #include "app/cents.h"
+#include "app/storedform.h"
 #include "app/ui/wincolor.h"
 #include "db/dberror.h"
 #include "db/transaction.h"
@@ -229,10 +230,10 @@ int AccountListModel::rowOfCode(const QString &dotted) const
 
 int AccountListModel::find(int from, Field field, const QString &pattern) const
 {
-    const WildcardMatcher matcher(pattern);
+    const WildcardMatcher matcher(StoredForm(pattern));
     for (int i = std::max(from, 0); i < m_keys.size(); ++i) {
         const AccountKey &key = m_keys.at(i);
-        if (matcher.matches(field == Field::Code ? CodeToDotted(key.code) : key.name))
+        if (matcher.matches(field == Field::Code ? CodeToDotted(key.code) : StoredForm(key.name)))
             return i;
     }
     return -1;

@@ -93,6 +93,22 @@ TEST_F(EntryBrowser, FiltersByTypeMonthTextAndShowTheLines)
     EXPECT_EQ(listed(w.get()), QStringList{QStringLiteral("3 Venta febrero")});
 }
 
+// Descriptions are stored with backquotes for apostrophes: what is typed is looked up in that form.
+TEST_F(EntryBrowser, TypedApostrophesFindTheStoredBackquotes)
+{
+    addEntry(QDate(2024, 1, 10), QStringLiteral("Compra insumos"), 5000);
+    addEntry(QDate(2024, 1, 20), QStringLiteral("Pago a O'Higgins SRL"), 1250);
+    auto w = open();
+    ASSERT_EQ(listed(w.get()), (QStringList{QStringLiteral("1 Compra insumos"), QStringLiteral("2 Pago a O`Higgins SRL")}));
+    m_prompter.answerText(QStringLiteral("o'higgins"));
+    QTest::keyClick(w.get(), Qt::Key_F8);
+    EXPECT_EQ(w->entries()->row(w->findChild<QTableView *>(QStringLiteral("DBGrid1"))->currentIndex().row()).num, 2);
+    EXPECT_TRUE(m_prompter.notices().isEmpty()) << m_prompter.notices().join(u'/').toStdString();
+    QTest::keyClicks(child<QLineEdit>(w.get(), "EdTxt"), QStringLiteral("O'Higg"));
+    click(w.get(), "BtOk");
+    EXPECT_EQ(listed(w.get()), QStringList{QStringLiteral("2 Pago a O`Higgins SRL")});
+}
+
 TEST_F(EntryBrowser, ListIsReadInPagesAndSearchesReadOn)
 {
     {

@@ -1,6 +1,7 @@
 #include "entries/ui/entrylistmodel.h"
 
 #include "app/cents.h"
+#include "app/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -106,7 +107,10 @@ int EntryListModel::rowOfEntry(int entryId)
 
 int EntryListModel::find(int column, const QString &needle, int start)
 {
-    return firstRow(start, [&](const EntryRow &r) { return text(r, column).contains(needle, Qt::CaseInsensitive); });
+    const QString stored = StoredForm(needle);
+    return firstRow(start, [&](const EntryRow &r) {
+        return StoredForm(text(r, column)).contains(stored, Qt::CaseInsensitive);
+    });
 }
 
 QString EntryListModel::text(const EntryRow &r, int column) const

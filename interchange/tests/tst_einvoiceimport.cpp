@@ -7,6 +7,7 @@
 #include "siapedit/format/recordlayout.h"
 #include "vat/voucher.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -56,7 +57,8 @@ protected:
                                                     QString::number(r[2])});
         return out;
     }
-    InfoFilePair files(const QList<Sale> &sales, const QStringList &voucherLines = {}, const QStringList &rates = {})
+    InfoFilePair files(const QList<Sale> &sales, const QStringList &voucherLines = {}, const QStringList &rates = {},
+                       const QString &voucherFile = u"VENTAS.txt"_s, const QString &rateFile = u"VENTAS_ALICUOTAS.txt"_s)
     {
         QStringList v = voucherLines, r = rates;
         if (v.isEmpty())
@@ -71,18 +73,19 @@ protected:
             for (const QString &l : lines)
                 f.write(l.toLatin1() + "\r\n");
         };
-        write(u"VENTAS.txt"_s, v);
-        write(u"VENTAS_ALICUOTAS.txt"_s, r);
+        write(voucherFile, v);
+        write(rateFile, r);
         InfoFilePair pair;
         QString error;
-        EXPECT_TRUE(pair.open(*InfoFilePair::pairOf(QDir(dir).filePath(u"VENTAS.txt"_s)), &error))
+        EXPECT_TRUE(pair.open(*ElectronicInvoiceFiles(QDir(dir).filePath(voucherFile)), &error))
             << error.toStdString();
         return pair;
     }
-    ElectronicResult import(const InfoFilePair &pair, bool commit = true)
+    ElectronicResult import(const InfoFilePair &pair, bool commit = true, const QString &jurisdiction = {})
     {
         ElectronicRun run;
         run.yearId = m_state.CurrentFiscalYear.id;
+        run.jurisdiction = jurisdiction;
         db::Transaction tr = begin();
         ElectronicResult r = ImportElectronicInvoices(tr, ReadElectronicInvoices(pair), run);
         if (commit && r.imported > 0)
@@ -190,7 +193,7 @@ TEST_F(ElectronicInvoices, WhatCannotBeStoredWholeIsListedAndNotWritten)
     cWithPerception.total = 10300;
     cWithPerception.grossIncome = 300;
     cWithPerception.rates.clear();
-    Sale grossIncome; // a gross-income perception needs its jurisdiction, which the files lack
+    Sale grossIncome; // a gross-income perception needs its jurisdiction, which the files lack and the run does not give
     grossIncome.number = 5;
     grossIncome.total = 12400;
     grossIncome.grossIncome = 300;
@@ -221,6 +224,80 @@ TEST_F(ElectronicInvoices, TheWindowLoadsThePairAndImportsIt)
     w.findChild<QPushButton *>(u"btnImport"_s)->click();
     EXPECT_EQ(w.findChild<QLabel *>(u"lerrors"_s)->text(), u"Comprobantes importados: 2   Comprobantes rechazados: 0"_s);
     EXPECT_EQ(count(u"select count(*) from asientos where clas = 2 and nlote = ?"_s, {w.lastResult().lot}), 2);
+}
+
+TEST_F(ElectronicInvoices, ThePairIsFoundUnderEachOfItsNames)
+{
+    const QDir dir(m_work.path());
+    for (const char *name : {"VENTAS.txt", "ALICUOTAS.txt", "LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt",
+                             "libro_iva_digital_ventas_alicuotas.TXT", "COMPRAS.txt"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct { const char *chosen, *vouchers, *rates; } cases[] = {
+        {"VENTAS.txt", "VENTAS.txt", "ALICUOTAS.txt"},
+        {"ALICUOTAS.txt", "VENTAS.txt", "ALICUOTAS.txt"},
+        {"alicuotas.txt", "VENTAS.txt", "alicuotas.txt"},
+        {"VENTAS_ALICUOTAS.txt", "VENTAS.txt", "VENTAS_ALICUOTAS.txt"},
+        {"LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt", "LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt", "libro_iva_digital_ventas_alicuotas.TXT"},
+        {"libro_iva_digital_ventas_alicuotas.TXT", "LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt", "libro_iva_digital_ventas_alicuotas.TXT"},
+    };
+    for (const auto &c : cases) {
+        const auto paths = ElectronicInvoiceFiles(dir.filePath(QString::fromLatin1(c.chosen)));
+        ASSERT_TRUE(paths) << c.chosen;
+        EXPECT_EQ(paths->mode, InfoFilePair::Mode::Sales);
+        EXPECT_EQ(paths->vouchers, dir.filePath(QString::fromLatin1(c.vouchers))) << c.chosen;
+        EXPECT_EQ(paths->rates, dir.filePath(QString::fromLatin1(c.rates))) << c.chosen;
+    }
+    for (const char *name : {"COMPRAS.txt", "COMPRAS_ALICUOTAS.txt", "otro.txt", "VENTAS.csv"})
+        EXPECT_FALSE(ElectronicInvoiceFiles(dir.filePath(QString::fromLatin1(name)))) << name;
+    // Without ALICUOTAS.txt beside it, VENTAS.txt pairs with the information regime's rate file.
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"ALICUOTAS.txt"_s)));
+    QFile regime(dir.filePath(u"VENTAS_ALICUOTAS.txt"_s));
+    ASSERT_TRUE(regime.open(QIODevice::WriteOnly));
+    regime.close();
+    EXPECT_EQ(ElectronicInvoiceFiles(dir.filePath(u"VENTAS.txt"_s))->rates, dir.filePath(u"VENTAS_ALICUOTAS.txt"_s));
+}
+
+TEST_F(ElectronicInvoices, AGrossIncomePerceptionTakesTheRunsJurisdiction)
+{
+    Sale perceived;
+    perceived.total = 12400;
+    perceived.grossIncome = 300;
+    const ElectronicResult r = import(files({perceived}), true, u"902"_s);
+    ASSERT_EQ(r.imported, 1) << r.results.value(0).second.toStdString();
+    // The gross-income record: P, the jurisdiction, the customer's CUIT, the date, branch and number.
+    EXPECT_EQ(text(u"select concepto from asientos"_s), u"P90230500010912050324000200000001FA0000000300"_s);
+
+    const struct { const char16_t *registration, *jurisdiction; } registrations[] = {
+        {u"901-123456-7", u"901"}, {u"9241234567", u"924"}, {u"925-123456-7", u""},
+        {u"30-71234567-8", u""}, {u"", u""}, {u"902", u""},
+    };
+    for (const auto &c : registrations)
+        EXPECT_EQ(JurisdictionOfRegistration(QString::fromUtf16(c.registration)), QString::fromUtf16(c.jurisdiction))
+            << QString::fromUtf16(c.registration).toStdString();
+}
+
+TEST_F(ElectronicInvoices, TheWindowTakesThePairAsTheAuthorityNamesItAndTheCompanysJurisdiction)
+{
+    Sale perceived;
+    perceived.total = 12400;
+    perceived.grossIncome = 300;
+    perceived.number = 2;
+    files({Sale{}, perceived}, {}, {}, u"VENTAS.txt"_s, u"ALICUOTAS.txt"_s);
+    m_state.companyData.ingbrut = u"913-555555-1"_s;
+    TImportCitiForm w(m_state, m_prompter);
+    EXPECT_EQ(w.findChild<QComboBox *>(u"cbJuris"_s)->currentText(), u"913"_s);
+    m_prompter.answerOpenFile(m_work.file(u"ALICUOTAS.txt"_s));
+    w.findChild<QPushButton *>(u"btnOpen"_s)->click();
+    EXPECT_TRUE(m_prompter.notices().isEmpty()) << m_prompter.notices().join(u'/').toStdString();
+    EXPECT_EQ(w.findChild<QLabel *>(u"lfile1"_s)->text(), u"VENTAS.txt"_s);
+    EXPECT_EQ(w.findChild<QLabel *>(u"lfile2"_s)->text(), u"ALICUOTAS.txt"_s);
+    ASSERT_EQ(w.findChild<QTableWidget *>(u"lv1"_s)->rowCount(), 2);
+    w.findChild<QComboBox *>(u"cbJuris"_s)->setCurrentText(u"904"_s);
+    w.findChild<QPushButton *>(u"btnImport"_s)->click();
+    EXPECT_EQ(w.findChild<QLabel *>(u"lerrors"_s)->text(), u"Comprobantes importados: 2   Comprobantes rechazados: 0"_s);
+    EXPECT_EQ(text(u"select concepto from asientos where nro = '000200000002'"_s).left(4), u"P904"_s);
 }
 
 // Random damage to the pair of files: every record is stored whole and balanced, or refused.

@@ -221,7 +221,8 @@ TEST_F(EntryPackages, AMalformedPackageImportsNothingAndNamesTheFault)
 
 TEST_F(EntryPackages, HostileButValidValuesArriveExactly)
 {
-    // Day without leading zero, an apostrophe, an amount past 2^31 cents, a five-level code.
+    // Day without leading zero, an apostrophe (stored as a backquote, as every writer stores texts),
+    // an amount past 2^31 cents, a five-level code.
     db::Company b({testsupport::copyTemplate(m_work.path(), u"nubo0.fdb"_s, u"b.nb3"_s)});
     const int yearB = prepare(b);
     exec(b, u"insert into cuentas (cod, cuenta, imp, clase) values (?, 'Nivel cinco', 1, 0)"_s,
@@ -238,8 +239,8 @@ TEST_F(EntryPackages, HostileButValidValuesArriveExactly)
     ASSERT_TRUE(o.erroneous.isEmpty()) << o.erroneous.first().errors.join(u' ').toStdString();
     EXPECT_EQ(testsupport::rows(tr.query(u"select a.fecha, a.descrip, a.idtip, a.ref, p.cod, p.imp, p.detalle "
                                          "from asientos a join pases p on p.idasi = a.id order by p.nro"_s)),
-              (QStringList{u"05/03/2024|Pago d'Ana|-1|ref'|"_s + code20 + u"|4294967296|O'Neil"_s,
-                           u"05/03/2024|Pago d'Ana|-1|ref'|0001000100010001|4294967296|"_s}));
+              (QStringList{u"05/03/2024|Pago d`Ana|-1|ref`|"_s + code20 + u"|4294967296|O`Neil"_s,
+                           u"05/03/2024|Pago d`Ana|-1|ref`|0001000100010001|4294967296|"_s}));
 }
 
 TEST_F(EntryPackages, AnEntryThatCannotBeStoredKeepsTheWholePackageOut)

@@ -3,6 +3,7 @@
 #include "interchange/importlots.h"
 #include "interchange/ui/tdlgimportxtform.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +114,61 @@ TEST_F(ImportWindow, VerifyAndImportPurchasesFromAFile)
     QFile f(QDir(WorkFolder()).filePath(ConfImportFileName));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(), stored);
+}
+
+TEST_F(ImportWindow, AmountsShowAsAmountsAndTheDecimalSeparatorIsTheConfigurations)
+{
+    const QString path = writeFile({
+        line(u"01/03/2024"_s, u"A"_s, u"1"_s, u"10"_s, u"30500010912"_s, u"RI"_s, u"21"_s, u"Cliente Uno"_s,
+             u"1.000,00"_s, u"210,00"_s, u"1.210,00"_s),
+        line(u"02/03/2024"_s, u"A"_s, u"1"_s, u"11"_s, u"20123456786"_s, u"RI"_s, u"21"_s, u"Cliente Dos"_s,
+             u"1,000.00"_s, u"210.00"_s, u""_s),
+    });
+    TDlgImporTxtForm w(m_state, m_prompter);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const char *columns[] = {"EdColFecha", "EdColLetra", "EdColSuc", "EdColNum", "edColNum2", "EdColCuit",
+                             "EdColRes", "EdColAlic", "EdColCli", "EdColNeto", "EdColIva", "EdColInt",
+                             "edColPerc", "EdColExe", "EdColTot"};
+    const ColumnConfiguration sample = sampleConfiguration();
+    for (int f = 0; f < ImportFieldCount; ++f)
+        type(w, columns[f], QString::number(sample.fields[f].column));
+    m_prompter.answerOpenFile(path);
+    child<QPushButton>(w, "btnOpen")->click();
+    QTableWidget *lv1 = child<QTableWidget>(w, "lv1");
+    ASSERT_EQ(lv1->rowCount(), 2);
+
+    lv1->selectRow(0);
+    EXPECT_EQ(child<QLabel>(w, "lErrores")->text(), QString());
+    EXPECT_EQ(child<QLabel>(w, "lValNeto")->text(), u"1.000,00"_s);
+    EXPECT_EQ(child<QLabel>(w, "lValIva")->text(), u"210,00"_s);
+    EXPECT_EQ(child<QLabel>(w, "lValTot")->text(), u"1.210,00"_s);
+    lv1->selectRow(1);
+    EXPECT_EQ(child<QLabel>(w, "lErrores")->text(), u" -NETO MAL "_s);
+
+    child<QPushButton>(w, "btnVerificar")->click();
+    EXPECT_EQ(child<QLabel>(w, "lverifyres")->text(), u"1 comprobantes correctos,  1 comprobantes erroneos"_s);
+    QTableWidget *ok = child<QTableWidget>(w, "lvOk");
+    ASSERT_EQ(ok->rowCount(), 1);
+    EXPECT_EQ(ok->item(0, 8)->text(), u"1.000,00"_s);  // NETO
+    EXPECT_EQ(ok->item(0, 9)->text(), u"210,00"_s);    // IVA
+    EXPECT_EQ(ok->item(0, 12)->text(), u"1.210,00"_s); // TOTAL
+
+    // A file written with the decimal point: the configuration says so, and the other row reads.
+    child<QCheckBox>(w, "chPuntoDecimal")->click();
+    lv1->selectRow(1);
+    EXPECT_EQ(child<QLabel>(w, "lErrores")->text(), QString());
+    EXPECT_EQ(child<QLabel>(w, "lValTot")->text(), u"1.210,00"_s);
+    child<QPushButton>(w, "btnVerificar")->click();
+    EXPECT_EQ(child<QLabel>(w, "lverifyres")->text(), u"1 comprobantes correctos,  1 comprobantes erroneos"_s);
+    EXPECT_EQ(child<QTableWidget>(w, "lvOk")->item(0, 7)->text(), u"Cliente Dos"_s);
+    w.close();
+    EXPECT_TRUE(ColumnConfiguration::parse(text(u"select confimport from empresa"_s)).decimalPoint);
+
+    TDlgImporTxtForm again(m_state, m_prompter);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_TRUE(child<QCheckBox>(again, "chPuntoDecimal")->isChecked());
 }
 
 TEST_F(ImportWindow, SalesNeedTheConsumerAccount)

@@ -16,19 +16,35 @@ const QString Cuit1 = u"30500010912"_s;
 const QString Cuit2 = u"20123456786"_s;
 const QString Cuit3 = u"27234567891"_s;
 
-TEST(ImportAmount, DigitsWithOneDecimalSeparatorOnly)
+TEST(ImportAmount, ThousandsInGroupsOfThreeAndTheConfiguredDecimalSeparator)
 {
-    const struct { const char16_t *in; qint64 out; } amounts[] = {
-        {u"100,00", 10000}, {u"1234.5", 123450}, {u"21", 2100}, {u"10,5", 1050}, {u"", 0}, {u"  7 ", 700},
-        {u"9999999999999,99", 999999999999999},
+    const struct { const char16_t *in; qint64 comma, point; } amounts[] = {
+        // The decimal comma of an Argentine spreadsheet, with or without its thousands points.
+        {u"1.000,00", 100000, -1}, {u"1.234,56", 123456, -1}, {u"1.234.567,8", 123456780, -1},
+        {u"12.345", 1234500, -1}, {u"1.234", 123400, -1},
+        // The decimal point, grouped by commas, when the configuration says so.
+        {u"1,234.56", -1, 123456}, {u"1,000", -1, 100000}, {u"12,345,678.9", -1, 1234567890},
+        // A separator followed by one or two digits can only be the decimal one.
+        {u"100,00", 10000, 10000}, {u"1234.5", 123450, 123450}, {u"10,5", 1050, 1050},
+        {u"21", 2100, 2100}, {u"", 0, 0}, {u"  7 ", 700, 700}, {u"9999999999999,99", 999999999999999, 999999999999999},
+        {u"9.999.999.999.999,99", 999999999999999, -1},
+        // Signs, misplaced separators, third decimals and stray characters are errors, not guesses.
+        {u"-5", -1, -1}, {u"1.23,45", -1, -1}, {u"1234.567,00", -1, -1}, {u"1.000,001", -1, -1},
+        {u"1..000", -1, -1}, {u".100", -1, -1}, {u"1.000.", -1, -1}, {u"abc", -1, -1}, {u",5", -1, -1},
+        {u"5,", -1, -1}, {u"$100", -1, -1}, {u"1e5", -1, -1}, {u"99999999999999", -1, -1},
+        {u"99.999.999.999.999", -1, -1}, {u"1 000", -1, -1}, {u"(12,00)", -1, -1},
     };
-    for (const auto &c : amounts)
-        EXPECT_EQ(ImportAmount(QString::fromUtf16(c.in)), c.out) << QString::fromUtf16(c.in).toStdString();
-    // Signs, thousands separators, third decimals and stray characters are errors, not guesses.
-    const char16_t *refused[] = {u"-5", u"1.234,56", u"1,234.56", u"12.345", u"1.234", u"abc", u",5", u"5,",
-                                 u"$100", u"1e5", u"99999999999999", u"1 000", u"(12,00)"};
-    for (const char16_t *c : refused)
-        EXPECT_FALSE(ImportAmount(QString::fromUtf16(c)).has_value()) << QString::fromUtf16(c).toStdString();
+    for (const auto &c : amounts) {
+        const QString in = QString::fromUtf16(c.in);
+        for (const auto &[separator, expected] : {std::pair{QChar(u','), c.comma}, std::pair{QChar(u'.'), c.point}}) {
+            const std::optional<qint64> got = ImportAmount(in, separator);
+            if (expected < 0) {
+                EXPECT_FALSE(got.has_value()) << in.toStdString() << " with " << char(separator.unicode());
+            } else {
+                EXPECT_EQ(got, expected) << in.toStdString() << " with " << char(separator.unicode());
+            }
+        }
+    }
 }
 
 TEST(ColumnConfiguration, TextRoundTripKeepsWholeValues)
@@ -45,6 +61,11 @@ TEST(ColumnConfiguration, TextRoundTripKeepsWholeValues)
     EXPECT_TRUE(text.startsWith(u"01|020301B|0301040012|"_s)) << text.toStdString();
     EXPECT_EQ(ColumnConfiguration::parse(text), c);
     EXPECT_FALSE(ColumnConfiguration::parse(u"01|02|03|"_s).valid);
+    // A file with a decimal point adds one field; the usual decimal comma writes the text as before.
+    EXPECT_FALSE(ColumnConfiguration::parse(text).decimalPoint);
+    c.decimalPoint = true;
+    EXPECT_EQ(c.text(), text + u".|"_s);
+    EXPECT_EQ(ColumnConfiguration::parse(c.text()), c);
     EXPECT_FALSE(ColumnConfiguration::parse({}).valid);
     // Boxes left empty or holding no number count as 0.
     EXPECT_EQ(ColumnConfiguration::parse(u"xx|||||||||||||"_s).fields[0].column, 0);
@@ -78,8 +99,11 @@ TEST_F(ParseRow, TheMarkersOfEachFault)
          u" -TOTAL NO CIERRA "},
         {line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, Cuit1, u"RI"_s, u"21"_s, u"Cli"_s, u"-100"_s, u"0"_s, u""_s),
          u" -NETO MAL "},
-        {line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, Cuit1, u"RI"_s, u"21"_s, u"Cli"_s, u"1.000,00"_s, u"210"_s, u""_s),
+        {line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, Cuit1, u"RI"_s, u"21"_s, u"Cli"_s, u"1,000.00"_s, u"210"_s, u""_s),
          u" -NETO MAL "},
+        {line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, Cuit1, u"RI"_s, u"21"_s, u"Cli"_s, u"1.000,00"_s, u"210"_s,
+              u"1.210,00"_s),
+         u""},
         {line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, Cuit1, u"XX"_s, u"21"_s, u"Cli"_s, u"1"_s, u"0,21"_s, u""_s),
          u" -RESP.IVA MAL "},
         {line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, Cuit1, u"RI"_s, u"7"_s, u"Cli"_s, u"1"_s, u"0,07"_s, u""_s),

@@ -4,6 +4,7 @@
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
 #include "app/appstate.h"
+#include "app/cents.h"
 #include "app/prompter.h"
 #include "app/workfolder.h"
 #include "controls/storerunner.h"
@@ -73,6 +74,11 @@ const char *const ColumnBoxNames[ImportFieldCount] = {"EdColFecha", "EdColLetra"
                                                       "edColPerc", "EdColExe", "EdColTot"};
 const char *const BoxSuffix[ImportFieldCount] = {"Fecha", "Letra", "Suc", "Num", "Num2", "Cuit", "Res", "Alic",
                                                  "Cli", "Neto", "Iva", "Int", "Perc", "Exe", "Tot"};
+
+QString amountText(qint64 cents)
+{
+    return Cents(cents).format(u",0.00");
+}
 
 int boxNumber(const QLineEdit *e)
 {
@@ -205,6 +211,10 @@ QWidget *TDlgImporTxtForm::buildConfigurationPage()
         connect(m_col[f], &QLineEdit::textChanged, this, &TDlgImporTxtForm::ShowSelectedRow);
     }
     v->addLayout(g);
+    m_chPuntoDecimal = new QCheckBox(u"Importes con punto decimal (1,234.56)"_s);
+    m_chPuntoDecimal->setObjectName(u"chPuntoDecimal"_s);
+    connect(m_chPuntoDecimal, &QCheckBox::toggled, this, &TDlgImporTxtForm::ShowSelectedRow);
+    v->addWidget(m_chPuntoDecimal);
     auto *errors = new QHBoxLayout;
     errors->addWidget(new QLabel(u"Errores:"_s));
     m_errors = new QLabel;
@@ -313,6 +323,7 @@ void TDlgImporTxtForm::applyConfiguration(const ColumnConfiguration &conf)
         if (m_value[f])
             m_value[f]->setText(d.value);
     }
+    m_chPuntoDecimal->setChecked(conf.decimalPoint);
 }
 
 ColumnConfiguration TDlgImporTxtForm::configurationOfBoxes() const
@@ -327,6 +338,7 @@ ColumnConfiguration TDlgImporTxtForm::configurationOfBoxes() const
         if (m_value[f])
             c.fields[f].value = m_value[f]->text().trimmed();
     }
+    c.decimalPoint = m_chPuntoDecimal->isChecked();
     return c;
 }
 
@@ -447,8 +459,8 @@ void TDlgImporTxtForm::ShowSelectedRow()
     const TRecData r = ParseVoucherRow(configurationOfBoxes(), m_rows[row], row + 1, context());
     const QString values[ImportFieldCount] = {
         r.dateText, r.letter, r.branch, r.number1, r.number2, r.document, r.responsibility, r.rate, r.name,
-        QString::number(r.net), QString::number(r.vat), QString::number(r.internalTaxes),
-        QString::number(r.perception), QString::number(r.exempt), QString::number(r.total)};
+        amountText(r.net), amountText(r.vat), amountText(r.internalTaxes), amountText(r.perception),
+        amountText(r.exempt), amountText(r.total)};
     for (int f = 0; f < ImportFieldCount; ++f) {
         m_obtained[f]->setText(values[f]);
         m_marker[f]->setText(r.markers[f]);
@@ -464,9 +476,8 @@ void TDlgImporTxtForm::fillRecords(QTableWidget *list, const QList<TRecData> &re
     for (int i = 0; i < records.size(); ++i) {
         const TRecData &r = records[i];
         const QStringList cells = {QString::number(r.row), r.dateText, r.letter, r.branch, r.number1, r.document,
-                                   r.name, QString::number(r.net), QString::number(r.vat),
-                                   QString::number(r.internalTaxes), QString::number(r.exempt),
-                                   QString::number(r.total), r.rate, r.responsibility,
+                                   r.name, amountText(r.net), amountText(r.vat), amountText(r.internalTaxes),
+                                   amountText(r.exempt), amountText(r.total), r.rate, r.responsibility,
                                    errors.isEmpty() ? r.errors : errors.value(i)};
         for (int c = 0; c < cells.size() && c + 1 < list->columnCount(); ++c)
             list->setItem(i, c + 1, new QTableWidgetItem(cells[c]));

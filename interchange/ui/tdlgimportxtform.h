@@ -83,6 +83,7 @@ private:
     std::array<QLineEdit *, ImportFieldCount> m_value{};   // fixed (hidden) or default values
     std::array<QLabel *, ImportFieldCount> m_obtained{};
     std::array<QLabel *, ImportFieldCount> m_marker{};
+    QCheckBox *m_chPuntoDecimal;
     QLabel *m_errors;
     std::array<QPushButton *, 7> m_conceptButton{};
     QTableWidget *m_lvOk;

@@ -76,6 +76,14 @@ TImportCitiForm::TImportCitiForm(AppState &state, Prompter &prompter, QWidget *p
     m_cbRIva->setObjectName(u"cbRIva"_s);
     m_cbRIva->addItems({u"RI"_s, u"MT"_s, u"CF"_s, u"EX"_s});
     form->addRow(u"Responsabilidad IVA"_s, m_cbRIva);
+    // The files carry no jurisdiction: the run's goes into every gross-income perception.
+    m_cbJuris = new QComboBox;
+    m_cbJuris->setObjectName(u"cbJuris"_s);
+    m_cbJuris->addItem(QString());
+    for (int j = 901; j <= 924; ++j)
+        m_cbJuris->addItem(QString::number(j));
+    m_cbJuris->setCurrentIndex(qMax(0, m_cbJuris->findText(JurisdictionOfRegistration(state.companyData.ingbrut))));
+    form->addRow(u"Jurisdicción I.Brutos"_s, m_cbJuris);
     m_LTipOper = new QPushButton(u"No definido"_s);
     m_LTipOper->setObjectName(u"LTipOper"_s);
     form->addRow(u"Tipo de Operación"_s, m_LTipOper);
@@ -106,8 +114,8 @@ void TImportCitiForm::btnOpenClick()
 
 bool TImportCitiForm::LoadFiles(const QString &chosen)
 {
-    const std::optional<InfoFilePair::Paths> paths = InfoFilePair::pairOf(chosen);
-    if (!paths || paths->mode != InfoFilePair::Mode::Sales) {
+    const std::optional<InfoFilePair::Paths> paths = ElectronicInvoiceFiles(chosen);
+    if (!paths) {
         m_prompter.showNotice(u"El archivo seleccionado no es válido"_s);
         return false;
     }
@@ -152,6 +160,7 @@ void TImportCitiForm::btnImportClick()
     const std::optional<qint64> ib = ImportAmount(m_EdPorIB->text());
     run.porib = ib && *ib <= 10000 ? int(*ib) : 0;
     run.operationType = m_operationType;
+    run.jurisdiction = m_cbJuris->currentText();
     m_result = {};
     StoreRunner(m_state.company, m_prompter).run([&] {
         db::Transaction tr = m_state.company.operation();

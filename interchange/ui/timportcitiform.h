@@ -41,6 +41,7 @@ private:
     QLabel *m_lerrors;
     QLineEdit *m_EdPorIB;
     QComboBox *m_cbRIva;
+    QComboBox *m_cbJuris;
     QPushButton *m_LTipOper;
     QPushButton *m_btnImport;
 };

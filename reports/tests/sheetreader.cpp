@@ -24,7 +24,7 @@ SheetCells ReadXls(const QString &fileName, int extent[4])
     const QByteArray data = file.readAll();
     const auto *p = reinterpret_cast<const uchar *>(data.constData());
     qsizetype at = 0;
-    bool first = true, ended = false;
+    bool first = true, ended = false, codePage = false;
     while (at + 4 <= data.size()) {
         const quint16 type = qFromLittleEndian<quint16>(p + at), length = qFromLittleEndian<quint16>(p + at + 2);
         const uchar *body = p + at + 4;
@@ -38,7 +38,14 @@ SheetCells ReadXls(const QString &fileName, int extent[4])
         if (type == 0x0000 && extent)
             for (int i = 0; i < 4; ++i)
                 extent[i] = qFromLittleEndian<quint16>(body + 2 * i);
+        if (type == 0x0042)
+            codePage = length == 2 && qFromLittleEndian<quint16>(body) == 1252;
         if (type == 0x0003 || type == 0x0004) {
+            // Texts are Windows-1252 bytes: a reader must be told so before the first cell.
+            if (!codePage) {
+                ADD_FAILURE() << "no code-page record 1252 before the cells";
+                codePage = true; // said once
+            }
             SheetCell cell;
             const int row = qFromLittleEndian<quint16>(body) + 1, column = qFromLittleEndian<quint16>(body + 2) + 1;
             cell.attributes = QByteArray(reinterpret_cast<const char *>(body + 4), 3);

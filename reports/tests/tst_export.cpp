@@ -46,6 +46,7 @@ TEST(TXLSfile, SmallSheetIsWrittenRecordByRecord)
     xls.WriteText(1, 1, u"Ñ"_s);
     xls.WriteNumber(2, 3, 123.45, TXLSfile::Shaded);
     const QByteArray expected = fromHex("0908 0600 0000 1000 0000"  // beginning of file, worksheet
+                                        "4200 0200 E404"            // code page 1252, so readers decode accents
                                         "0000 0800 0000 0300 0000 0200" // rows 0..2, columns 0..1
                                         "0400 0900 0000 0000 000000 01 D1" // "Ñ" in Windows-1252
                                         "0300 0F00 0200 0100 000080 CDCCCCCCCCDC5E40" // 123.45
@@ -53,7 +54,7 @@ TEST(TXLSfile, SmallSheetIsWrittenRecordByRecord)
     EXPECT_EQ(xls.bytes().toHex(' '), expected.toHex(' '));
 
     xls.Clear();
-    EXPECT_EQ(xls.bytes().toHex(' '), fromHex("0908 0600 0000 1000 0000 0000 0800 0000 0000 0000 0000 0A00 0000").toHex(' '));
+    EXPECT_EQ(xls.bytes().toHex(' '), fromHex("0908 0600 0000 1000 0000 4200 0200 E404 0000 0800 0000 0000 0000 0000 0A00 0000").toHex(' '));
 }
 
 TEST(TXLSfile, FlagsBecomeTheAttributeBytes)

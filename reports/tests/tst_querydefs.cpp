@@ -1,8 +1,10 @@
+#include "accounts/accountcodes.h"
 #include "app/helpers.h"
 #include "db/statement.h"
 #include "queryfixture.h"
 #include "reports/queryreportform.h"
 #include "reports/tnbibquery.h"
+#include "vat/tests/samplevoucher.h"
 
 #include <gtest/gtest.h>
 
@@ -69,23 +71,25 @@ TEST_F(QueryDefinitions, ConditionCodesCompileToBoundParametersAndSelectTheRight
         const char16_t *query, *where, *sql;
         QStringList params, rows;
     } cases[] = {
-        {u"QP", u"0010O'Brien", u"upper(CUENTA) = cast(? as varchar(1000))", {u"O'BRIEN"_s}, {u"O'Brien"_s}},
-        {u"QP", u"0010x' or 1=1 --", u"upper(CUENTA) = cast(? as varchar(1000))", {u"X' OR 1=1 --"_s}, {}},
-        {u"QP", u"0012x' or 1=1 --", u"upper(CUENTA) like cast(? as varchar(1000)) escape '\\'", {u"%X' OR 1=1 --%"_s}, {}},
-        {u"QP", u"0011O'Brien", nullptr, {u"O'BRIEN"_s}, {u"Casa_Uno 100%"_s, u"Proveedores Varios"_s}},
+        // Typed text is compared in the stored form (apostrophes as backquotes), whichever form a
+        // row was written in.
+        {u"QP", u"0010O'Brien", u"upper(replace(CUENTA, '''', '`')) = cast(? as varchar(1000))", {u"O`BRIEN"_s}, {u"O'Brien"_s}},
+        {u"QP", u"0010x' or 1=1 --", u"upper(replace(CUENTA, '''', '`')) = cast(? as varchar(1000))", {u"X` OR 1=1 --"_s}, {}},
+        {u"QP", u"0012x' or 1=1 --", u"upper(replace(CUENTA, '''', '`')) like cast(? as varchar(1000)) escape '\\'", {u"%X` OR 1=1 --%"_s}, {}},
+        {u"QP", u"0011O'Brien", nullptr, {u"O`BRIEN"_s}, {u"Casa_Uno 100%"_s, u"Proveedores Varios"_s}},
         {u"QP", u"0012brien", nullptr, {u"%BRIEN%"_s}, {u"O'Brien"_s}},
-        {u"QP", u"0012'bri", nullptr, {u"%'BRI%"_s}, {u"O'Brien"_s}},
+        {u"QP", u"0012'bri", nullptr, {u"%`BRI%"_s}, {u"O'Brien"_s}},
         // The value's own wildcards match themselves only.
         {u"QP", u"0012100%", nullptr, {u"%100\\%%"_s}, {u"Casa_Uno 100%"_s}},
         {u"QP", u"0012a_u", nullptr, {u"%A\\_U%"_s}, {u"Casa_Uno 100%"_s}},
         {u"QP", u"0012%", nullptr, {u"%\\%%"_s}, {u"Casa_Uno 100%"_s}},
         {u"QP", u"0013o", nullptr, {u"O%"_s}, {u"O'Brien"_s}},
         {u"QP", u"0014rios", nullptr, {u"%RIOS"_s}, {u"Proveedores Varios"_s}},
-        {u"QP", u"0015o'b", u"upper(CUENTA) not like cast(? as varchar(1000)) escape '\\'", {u"%O'B%"_s},
+        {u"QP", u"0015o'b", u"upper(replace(CUENTA, '''', '`')) not like cast(? as varchar(1000)) escape '\\'", {u"%O`B%"_s},
          {u"Casa_Uno 100%"_s, u"Proveedores Varios"_s}},
         {u"QP", u"0016p", nullptr, {u"P%"_s}, {u"Casa_Uno 100%"_s, u"O'Brien"_s}},
         {u"QP", u"0017%", nullptr, {u"%\\%"_s}, {u"O'Brien"_s, u"Proveedores Varios"_s}},
-        {u"QP", u"0090santa fe|3010casa_uno 100%", u"upper(PROVINCIA) = cast(? as varchar(1000))\n\tor upper(CUENTA) = cast(? as varchar(1000))",
+        {u"QP", u"0090santa fe|3010casa_uno 100%", u"upper(replace(PROVINCIA, '''', '`')) = cast(? as varchar(1000))\n\tor upper(replace(CUENTA, '''', '`')) = cast(? as varchar(1000))",
          {u"SANTA FE"_s, u"CASA_UNO 100%"_s}, {u"Casa_Uno 100%"_s, u"O'Brien"_s}},
         // Numbers: a value that is no number selects nothing, it never fails nor widens.
         {u"QC", u"0010x' or 1=1 --", u"1 = 0", {}, {}},
@@ -105,7 +109,7 @@ TEST_F(QueryDefinitions, ConditionCodesCompileToBoundParametersAndSelectTheRight
         {u"QC", u"0011 1|4011 2|3011 3", u"NUMAS <> cast(? as bigint)\n\tand ( NUMAS <> cast(? as bigint)\n\tor NUMAS <> cast(? as bigint)\n\t)",
          {u"1"_s, u"2"_s, u"3"_s}, {u"2"_s, u"3"_s, u"4"_s}},
         {u"QC", u"6|3010 1|6|2011 2", u"NUMAS = cast(? as bigint)\n\tand NUMAS <> cast(? as bigint)", {u"1"_s, u"2"_s}, {u"1"_s}},
-        {u"QC", u"1010 1|3010 4|6|2090x' or '1'='1", nullptr, {u"1"_s, u"4"_s, u"X' OR '1'='1"_s}, {}},
+        {u"QC", u"1010 1|3010 4|6|2090x' or '1'='1", nullptr, {u"1"_s, u"4"_s, u"X` OR `1`=`1"_s}, {}},
         // An unknown field or comparison, or a code that is no code, selects nothing.
         {u"QC", u"0990 1", u"1 = 0", {}, {}},
         {u"QP", u"0019a", u"1 = 0", {}, {}},
@@ -135,6 +139,26 @@ TEST_F(QueryDefinitions, ConditionCodesCompileToBoundParametersAndSelectTheRight
         EXPECT_EQ(select(u"QC"_s, d.where, nullptr, &params), d.rows) << d.where.toStdString();
         EXPECT_EQ(params, d.params) << d.where.toStdString();
     }
+}
+
+// A customer an import created is stored as "O`Higgins SRL": the apostrophe typed in a filter finds it.
+TEST_F(QueryDefinitions, TypedApostrophesFindTheStoredBackquotes)
+{
+    {
+        db::Transaction tr = begin();
+        tr.exec(u"insert into cuentas (cod, cuenta, imp, clase, doc) values (?, 'O`Higgins SRL', 1, 2, '30-50001091-2')"_s,
+                {DottedToCode(u"1.1.8.3"_s)});
+        Voucher v = SampleVoucher(m_year, true, u"1.1.8.3"_s, QDate(2024, 7, 1), 23, 12100);
+        ASSERT_FALSE(SaveNewVoucher(tr, v));
+        tr.commit();
+    }
+    const QString number = QString::number(cents(u"select num from asientos where codprov = ?"_s,
+                                                 {DottedToCode(u"1.1.8.3"_s)}) / 100);
+    EXPECT_EQ(select(u"QV"_s, u"0082O'Higgins"_s), QStringList{number});
+    EXPECT_EQ(select(u"QV"_s, u"0083o'hig"_s), QStringList{number});
+    EXPECT_EQ(select(u"QCL"_s, u"0010o'higgins srl"_s), QStringList{u"O`Higgins SRL"_s});
+    EXPECT_EQ(select(u"QCL"_s, u"0012O`Hig"_s), QStringList{u"O`Higgins SRL"_s});
+    EXPECT_EQ(select(u"QCL"_s, u"0015'"_s).contains(u"O`Higgins SRL"_s), false);
 }
 
 TEST_F(QueryDefinitions, FlagsDecideWhetherFilterAndOrderApply)

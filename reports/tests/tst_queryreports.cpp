@@ -1,3 +1,4 @@
+#include "db/dberror.h"
 #include "db/statement.h"
 #include "queryfixture.h"
 #include "reports/engine/pagedocument.h"
@@ -8,6 +9,7 @@
 #include "sheetreader.h"
 #include "reports/sheetwriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -146,6 +148,51 @@ TEST_F(DemoQueryReports, StandardDefinitionsPrintToPdfWithTheTotalsOfTheVouchers
 }
 
 // Page subtotals show on every page but the last; the last shows the totals.
+// The PDF is written while the report is laid out: one stopped half-way, by the user or by a
+// failure, leaves no file behind and an earlier file of that name as it was.
+TEST_F(QueryReports, AFailedOrCancelledPdfLeavesNoFile)
+{
+    const QString report = u"Compras por fecha"_s;
+    const QString earlier = m_work.file(u"anterior.pdf"_s);
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("informe anterior");
+    }
+    for (const bool fails : {false, true}) {
+        for (const QString &file : {m_work.file(u"nuevo.pdf"_s), earlier}) {
+            int calls = 0;
+            report::BandReport::Control control;
+            control.intervalMs = 0;
+            control.progress = [&](const report::BandReport::Progress &) {
+                if (++calls < 3)
+                    return true;
+                if (fails)
+                    throw db::Error(u"connection lost"_s);
+                return false;
+            };
+            auto f = form(u"QC"_s, report);
+            db::Transaction tr = begin();
+            bool cancelled = false;
+            if (fails) {
+                EXPECT_THROW(WriteReportPdf(*f, tr, file, control, nullptr, &cancelled), db::Error);
+            } else {
+                EXPECT_EQ(WriteReportPdf(*f, tr, file, control, nullptr, &cancelled), QString());
+                EXPECT_TRUE(cancelled);
+            }
+            EXPECT_GE(calls, 3) << "the report ended before it could be stopped";
+            if (file == earlier) {
+                QFile old(earlier);
+                ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+                EXPECT_EQ(old.readAll(), "informe anterior") << (fails ? "failed" : "cancelled");
+            } else {
+                EXPECT_FALSE(QFile::exists(file)) << (fails ? "failed" : "cancelled");
+            }
+        }
+    }
+    EXPECT_EQ(QDir(m_work.path()).entryList({u"*.pdf*"_s}, QDir::Files), QStringList{u"anterior.pdf"_s});
+}
+
 TEST_F(QueryReports, PagesCarrySubtotalsOfTheRowsPrintedSoFar)
 {
     db::Transaction tr = begin();

@@ -173,6 +173,37 @@ TEST_F(QueryWindows, TheEditorStoresWhatIsTyped)
     EXPECT_NE(again.result(), QDialog::Accepted);
 }
 
+// The editor replaces a definition in an operation of its own: a save that fails after the old
+// rows were removed shows the error and leaves the old definition whole.
+TEST_F(QueryWindows, ASaveThatFailsHalfWayLeavesTheOldDefinitionWhole)
+{
+    const QString name = u"Compras por fecha"_s;
+    TNBIBQuery query = QuerySubjectOf(u"Compras"_s, m_year)->query;
+    QStringList before;
+    {
+        db::Transaction tr = begin();
+        before = testsupport::rows(tr.query(u"select ky, valor from defquery where typ = 'F' and qry = 'QC' and "
+                                            "section = ? order by ky"_s, {name}));
+    }
+    ASSERT_FALSE(before.isEmpty());
+    TEdIBWhereForm editor(m_state.company, m_prompter, query, name);
+    editor.show();
+    QTest::mouseClick(child<QPushButton>(editor, u"BtAgregarCondicion"_s), Qt::LeftButton);
+    auto *conditions = child<QTableWidget>(editor, u"GridFiltro"_s);
+    const int row = conditions->rowCount() - 1;
+    qobject_cast<QComboBox *>(conditions->cellWidget(row, 1))->setCurrentText(u"Proveedor"_s);
+    qobject_cast<QComboBox *>(conditions->cellWidget(row, 2))->setCurrentText(u"contenga"_s);
+    conditions->item(row, 3)->setText(QString(4100, u'x')); // the filter no longer fits its stored value
+    QTest::mouseClick(child<QPushButton>(editor, u"BtAceptar"_s), Qt::LeftButton);
+    EXPECT_EQ(m_prompter.errors().size(), 1) << m_prompter.messages().join(u'/').toStdString();
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+
+    db::Transaction tr = begin();
+    EXPECT_EQ(testsupport::rows(tr.query(u"select ky, valor from defquery where typ = 'F' and qry = 'QC' and "
+                                         "section = ? order by ky"_s, {name})),
+              before);
+}
+
 TEST_F(QueryWindows, TheManagerChoosesAndRemembersADefinition)
 {
     TNBIBQuery query = QuerySubjectOf(u"Clientes"_s, m_year)->query;
