@@ -82,6 +82,25 @@ std::optional<QDate> TypedDate(const QString &typed)
     return QDate::fromString(normal, QStringLiteral("dd/MM/yyyy"));
 }
 
+std::optional<QDate> TypedMonth(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    QString month, year;
+    if (text.contains(u'/')) {
+        month = text.section(u'/', 0, 0);
+        year = text.section(u'/', 1);
+    } else if (text.size() == 6) {
+        month = text.left(2);
+        year = text.mid(2);
+    }
+    if (month.isEmpty() || month.size() > 2 || year.size() != 4 || !IsAllDigits(month) || !IsAllDigits(year))
+        return std::nullopt;
+    const QDate first(year.toInt(), month.toInt(), 1);
+    if (!first.isValid())
+        return std::nullopt;
+    return first;
+}
+
 int DaysInMonth(int month, int year)
 {
     switch (month) {

@@ -16,6 +16,8 @@
 QString NormalizeDateText(const QString &text); // "dd/mm/yyyy" or ""
 // A date as typed whole: "02/01/2026", "2/1/26", "02012026", "020126"; nothing when it is none.
 std::optional<QDate> TypedDate(const QString &typed);
+// A month as typed whole: "03/2026", "3/2026", "032026"; its first day, or nothing.
+std::optional<QDate> TypedMonth(const QString &typed);
 int DaysInMonth(int month, int year);
 int MonthIndex(int month, int year); // January 1900 is 1
 int MonthIndexOfDate(const QDate &date);

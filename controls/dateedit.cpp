@@ -52,12 +52,21 @@ bool DateEdit::typeKey(QKeyEvent *event)
     }
     m_typed += text[0] == u'-' || text[0] == u'.' ? QChar(u'/') : text[0];
     showTyped();
-    // Complete as soon as the year has its four digits.
-    const QStringList parts = m_typed.split(u'/');
-    const bool whole = (parts.size() == 1 && m_typed.size() == 8) || (parts.size() == 3 && parts[2].size() == 4);
-    if (whole)
+    if (typedWhole(m_typed))
         finishTyping();
     return true;
+}
+
+bool DateEdit::typedWhole(const QString &typed) const
+{
+    // Complete as soon as the year has its four digits.
+    const QStringList parts = typed.split(u'/');
+    return (parts.size() == 1 && typed.size() == 8) || (parts.size() == 3 && parts[2].size() == 4);
+}
+
+std::optional<QDate> DateEdit::typedValue(const QString &typed) const
+{
+    return TypedDate(typed);
 }
 
 void DateEdit::showTyped()
@@ -69,7 +78,7 @@ void DateEdit::showTyped()
 
 void DateEdit::finishTyping()
 {
-    const std::optional<QDate> date = TypedDate(m_typed);
+    const std::optional<QDate> date = typedValue(m_typed);
     m_typing = false;
     m_typed.clear();
     if (date)

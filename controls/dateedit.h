@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateEdit>
+#include <optional>
 
 // A date field of the program. An accountant types a date whole, with or without slashes
 // ("02/01/2026", "02012026", "2/1/26"), after clicking into the field, over a selection or
@@ -24,6 +25,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     QValidator::State validate(QString &input, int &pos) const override;
+    // Whether the text typed so far is whole, to be taken at once.
+    virtual bool typedWhole(const QString &typed) const;
+    // The date a typed text stands for; none when it is no date.
+    virtual std::optional<QDate> typedValue(const QString &typed) const;
 
 private:
     bool typeKey(QKeyEvent *event);

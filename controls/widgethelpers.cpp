@@ -3,7 +3,9 @@
 #include "app/helpers.h"
 #include "controls/dateedit.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLayout>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QPushButton>
@@ -34,7 +36,32 @@ void relabelMonths(QCalendarWidget *calendar)
     }
 }
 
+// The controls that take Tab under a layout, in the layout's order.
+void collectTabStops(QLayout *layout, QList<QWidget *> &stops)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QLayout *inner = item->layout()) {
+            collectTabStops(inner, stops);
+        } else if (QWidget *w = item->widget()) {
+            if (w->layout() && !qobject_cast<QAbstractButton *>(w))
+                collectTabStops(w->layout(), stops);
+            else if (w->focusPolicy() & Qt::TabFocus)
+                stops.append(w);
+        }
+    }
+}
+
 } // namespace
+
+void SetTabOrderByLayout(QWidget *window)
+{
+    QList<QWidget *> stops;
+    if (window->layout())
+        collectTabStops(window->layout(), stops);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
 
 void SetupDatePicker(QDateEdit *picker, const QString &dateLanguage)
 {

@@ -51,3 +51,7 @@ QLabel *MakeHeading(const QString &text, QWidget *parent);
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text);
 // A read-only text box named as given, for descriptions.
 QPlainTextEdit *MakeMemo(QWidget *parent, const char *name);
+
+// Tab walks the window's controls in the order its layouts place them (top to bottom, then left
+// to right within a row), whatever order they were created in.
+void SetTabOrderByLayout(QWidget *window);

@@ -28,7 +28,7 @@ bool isNumber(const QString &nro)
 void openGroup(QStringList &lines, const NumberedVoucher &row)
 {
     lines << u"NUMEROS FALTANTES  Tipo: %1  Sucursal: %2"_s.arg(row.type).arg(row.nro.left(4))
-          << u"  Dese Nro        Hasta Nro       Fecha     Cantidad"_s;
+          << u"  Desde Nro       Hasta Nro       Fecha     Cantidad"_s;
 }
 
 // The last number a voucher covers: the end of its range when it has one in the same point of

@@ -454,8 +454,22 @@ QString VatColumnPreview(const QString &totals, int from, int to)
     return lines.join(u'\n');
 }
 
-QDate VatReportMonth(const FiscalYear &year, const QDate &today)
+namespace {
+
+// A month whose days reach the 30 days before the year (vouchers may be dated there) is the year's.
+bool MonthOfYear(const FiscalYear &year, const QDate &month)
 {
+    const QDate first(month.year(), month.month(), 1);
+    const QDate last = first.isValid() ? first.addMonths(1).addDays(-1) : first;
+    return first.isValid() && last >= year.fech1.addDays(-30) && first < year.fech2.addDays(30);
+}
+
+} // namespace
+
+QDate VatReportMonth(const FiscalYear &year, const QDate &today, const QDate &remembered)
+{
+    if (remembered.isValid() && MonthOfYear(year, remembered))
+        return QDate(remembered.year(), remembered.month(), 1);
     const QDate d = year.fech2.isValid() && (today < year.fech1 || today > year.fech2) ? year.fech2 : today;
     return QDate(d.year(), d.month(), 1);
 }
@@ -464,10 +478,7 @@ QString VatBookProblems(const FiscalYear &year, const QDate &month, bool allMont
 {
     QString problems;
     const QString f = u"dd/MM/yyyy"_s;
-    // A month whose days reach the 30 days before the year (vouchers may be dated there) is the year's.
-    const QDate first(month.year(), month.month(), 1);
-    const QDate last = first.isValid() ? first.addMonths(1).addDays(-1) : first;
-    if (!allMonths && (!first.isValid() || last < year.fech1.addDays(-30) || first >= year.fech2.addDays(30)))
+    if (!allMonths && !MonthOfYear(year, month))
         problems += u"El mes "_s + (month.isValid() ? month.toString(u"MM/yyyy"_s) : QString())
                     + u" no corresponde al ejercicio "_s + year.fech1.toString(f) + u" - "_s + year.fech2.toString(f)
                     + u"\r\n"_s;

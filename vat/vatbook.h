@@ -82,8 +82,9 @@ QString VatColumnTotals(db::Transaction &tr, const VatBookQuery &q, const QStrin
 // Characters `from` to `to` (1-based) of each item, one per line, as the dialogs show them.
 QString VatColumnPreview(const QString &totals, int from, int to);
 
-// The month the VAT dialogs propose: today's, or the year's last when today is outside the year.
-QDate VatReportMonth(const FiscalYear &year, const QDate &today);
+// The month the VAT dialogs propose: the one last chosen when it is the year's, else today's, or
+// the year's last when today is outside the year.
+QDate VatReportMonth(const FiscalYear &year, const QDate &today, const QDate &remembered = {});
 
 // The checks of the book's dialog: the problems text ("" when none). allMonths skips the month.
 QString VatBookProblems(const FiscalYear &year, const QDate &month, bool allMonths, const QString &cuit);

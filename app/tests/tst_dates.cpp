@@ -35,6 +35,18 @@ TEST(TypedDate, WholeDatesWithOrWithoutSlashes)
         EXPECT_EQ(TypedDate(str(c.in)).value_or(QDate()), c.out) << qPrintable(str(c.in));
 }
 
+TEST(TypedMonth, MonthAndFourDigitYearWithOrWithoutSlash)
+{
+    const struct { const char16_t *in; QDate out; } cases[] = {
+        {u"03/2026", QDate(2026, 3, 1)}, {u"3/2026", QDate(2026, 3, 1)}, {u"032026", QDate(2026, 3, 1)},
+        {u" 12/2025 ", QDate(2025, 12, 1)}, {u"13/2026", QDate()},       {u"00/2026", QDate()},
+        {u"3/26", QDate()},              {u"3/20266", QDate()},          {u"a3/2026", QDate()},
+        {u"03/20/26", QDate()},          {u"32026", QDate()},            {u"", QDate()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TypedMonth(str(c.in)).value_or(QDate()), c.out) << qPrintable(str(c.in));
+}
+
 TEST(DaysInMonth, ByMonthAndLeapRule)
 {
     const struct { int month, year, days; } cases[] = {

@@ -501,3 +501,34 @@ TEST_F(MainWindow, EveryToolbarButtonSaysSomethingOfItsOwn)
 }
 
 } // namespace
+
+// Each company reopens on the fiscal year last used in it.
+TEST_F(MainWindow, EachCompanyReopensOnTheYearLastUsedInIt)
+{
+    using namespace Qt::StringLiterals;
+    const QString first = testsupport::copyTemplate(m_work.path(), u"nubo0.fdb"_s, u"uno.nb3"_s);
+    const QString second = testsupport::copyTemplate(m_work.path(), u"nubo0.fdb"_s, u"dos.nb3"_s);
+    for (const QString &file : {first, second}) {
+        db::Company company({file});
+        auto tr = company.operation();
+        tr.exec(u"insert into ejerc (descrip, fech1, fech2) values ('A', '2025-01-01', '2025-12-31')"_s);
+        tr.exec(u"insert into ejerc (descrip, fech1, fech2) values ('B', '2026-01-01', '2026-12-31')"_s);
+        tr.commit();
+    }
+    remember(first);
+    start();
+    ASSERT_EQ(years()->count(), 2);
+    EXPECT_EQ(m_state.CurrentFiscalYear.descrip, u"A"_s);
+    QListWidget *list = years();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(m_state.CurrentFiscalYear.descrip, u"B"_s);
+    m_window.reset();
+
+    for (const auto &[file, year] : {std::pair{second, u"A"_s}, std::pair{first, u"B"_s}}) {
+        remember(file);
+        start();
+        EXPECT_EQ(m_state.CurrentFiscalYear.descrip, year) << file.toStdString();
+        EXPECT_EQ(years()->currentRow(), year == u"B"_s ? 1 : 0);
+        m_window.reset();
+    }
+}

@@ -1,6 +1,7 @@
 #include "app/ui/fiscalyearpanel.h"
 
 #include "app/appstate.h"
+#include "app/companymemory.h"
 #include "app/prompter.h"
 #include "controls/dateedit.h"
 #include "controls/storerunner.h"
@@ -167,6 +168,13 @@ void FiscalYearPanel::selectFiscalYear(int id)
     tr.commit();
     if (m_state.CurrentFiscalYear.id == 0)
         return;
+    const QString company = m_state.company.params().database;
+    CompanyMemory memory = ReadCompanyMemory(company);
+    if (memory.yearId != id) {
+        memory.yearId = id;
+        // Not reopening on this year next time is no reason to stop the user now.
+        WriteCompanyMemory(company, memory, nullptr);
+    }
     for (const QString &warning : FiscalYearDateWarnings(m_state.CurrentFiscalYear, QDate::currentDate()))
         m_prompter.showNotice(warning);
 }
@@ -186,6 +194,14 @@ QString FiscalYearPanel::selectedText() const
 {
     const QListWidgetItem *item = m_ejList->currentItem();
     return item ? item->text().trimmed() : QString();
+}
+
+void FiscalYearPanel::selectRememberedYear()
+{
+    const int id = ReadCompanyMemory(m_state.company.params().database).yearId;
+    for (int row = 0; id > 0 && row < m_ejList->count(); ++row)
+        if (FiscalYearIdFromItemText(m_ejList->item(row)->text()) == id)
+            m_ejList->setCurrentRow(row);
 }
 
 bool FiscalYearPanel::ensureSelection()

@@ -36,6 +36,8 @@ public:
     int count() const;
     int selectedYearId() const;
     QString selectedText() const;
+    // Selects the year last used in this company, when the list has it.
+    void selectRememberedYear();
     // Selects the first year when none is selected; gives whether one is.
     bool ensureSelection();
     void rememberSelection();

@@ -562,6 +562,7 @@ void TMenuFrm::RefreshCompanyPanel()
         }
         showCompanyData();
 
+        m_years->selectRememberedYear();
         if (m_years->ensureSelection()) {
             m_years->selectFiscalYear(m_years->selectedYearId());
             m_state.CurrentFiscalYearLabel = m_years->selectedText();

@@ -1,4 +1,5 @@
 #include "controls/dateedit.h"
+#include "controls/monthedit.h"
 #include "testsupport/testsupport.h"
 
 #include <QLineEdit>
@@ -77,4 +78,25 @@ TEST(DateEdit, EnterTakesTheTypedDateAndArrowsStillStep)
     form.date->setCurrentSection(QDateTimeEdit::DaySection);
     QTest::keyClick(form.date, Qt::Key_Up);
     EXPECT_EQ(form.date->date(), QDate(2024, 6, 6));
+}
+
+TEST(MonthEdit, AMonthTypedWholeIsTheMonthKept)
+{
+    const struct { const char16_t *typed; QDate kept; } cases[] = {
+        {u"03/2026", QDate(2026, 3, 1)}, {u"032026", QDate(2026, 3, 1)}, {u"3/2026", QDate(2026, 3, 1)},
+        {u"13/2026", QDate(2026, 1, 1)}, // no month: the old one stays
+    };
+    for (const auto &c : cases) {
+        QWidget window;
+        auto *month = new MonthEdit(QDate(2026, 1, 1), &window);
+        auto *other = new QLineEdit(&window);
+        other->move(0, 40);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        month->setFocus();
+        typeInto(month, QString::fromUtf16(c.typed));
+        other->setFocus();
+        EXPECT_EQ(month->date(), c.kept) << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(month->text(), c.kept.toString(u"MM/yyyy"_s)) << QString::fromUtf16(c.typed).toStdString();
+    }
 }

@@ -225,3 +225,39 @@ TEST_F(VatReportCommands, BooksAndPositionOpenForEveryLevelAndPreview)
     EXPECT_TRUE(m_prompter.notices().isEmpty()) << m_prompter.notices().join(u'\n').toStdString();
     EXPECT_TRUE(m_prompter.errors().isEmpty()) << m_prompter.errors().join(u'\n').toStdString();
 }
+
+// Tab reaches the month from the texts above it, the month is typed as "mm/aaaa", and the book
+// and the position of this company open on it next time.
+TEST_F(VatReportCommands, TheMonthIsTypedAfterTheTextsAndRememberedForTheCompany)
+{
+    whenModal<TDlgIvaForm>([&](TDlgIvaForm &dialog) {
+        QApplication::setActiveWindow(&dialog);
+        auto *legend = child<QLineEdit>(dialog, u"EdLeyenda"_s);
+        legend->setFocus();
+        QTest::keyClick(legend, Qt::Key_Tab);
+        auto *month = child<QDateEdit>(dialog, u"EdMes"_s);
+        ASSERT_EQ(dialog.focusWidget(), month);
+        QTest::keyClicks(month, u"11/2025"_s);
+        EXPECT_EQ(month->date(), QDate(2025, 11, 1));
+        click(dialog, u"BtPDF"_s);
+    });
+    m_prompter.answerSaveFile(QString()); // no file name: nothing is written
+    m_window->command(u"LibroIVA1"_s)->trigger();
+
+    QDate bookMonth, positionMonth;
+    whenModal<TDlgIvaForm>([&](TDlgIvaForm &dialog) {
+        bookMonth = child<QDateEdit>(dialog, u"EdMes"_s)->date();
+        click(dialog, u"BtCancelar"_s);
+    });
+    m_window->command(u"IVAVentas1"_s)->trigger();
+    whenModal<TFDlgInfPos>([&](TFDlgInfPos &dialog) {
+        positionMonth = child<QDateEdit>(dialog, u"EdMes"_s)->date();
+        EXPECT_FALSE(child<QLineEdit>(dialog, u"EdLeyenda"_s)->isVisible());
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            EXPECT_FALSE(label->text() == u"Leyenda al pie"_s && label->isVisible());
+        click(dialog, u"BtCancelar"_s);
+    });
+    m_window->command(u"ReportVat1"_s)->trigger();
+    EXPECT_EQ(bookMonth, QDate(2025, 11, 1));
+    EXPECT_EQ(positionMonth, QDate(2025, 11, 1));
+}

@@ -2,15 +2,18 @@
 
 #include "app/appstate.h"
 #include "app/companydata.h"
+#include "app/companymemory.h"
 #include "app/prompter.h"
 #include "app/settings.h"
 #include "controls/accountrangebox.h"
+#include "controls/monthedit.h"
 #include "controls/reportperiodbox.h"
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
 #include "entries/fiscalyear.h"
 #include "reports/reportsettings.h"
 #include "reports/ui/tfrmpapel2.h"
+#include "vat/vatbook.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -39,7 +42,8 @@ ReportOptionsDialog::ReportOptionsDialog(const ReportDialogContext &context, con
     m_EdTitulo->setText(title.isEmpty() ? defaultTitle : title);
     m_EdSubtitulo->setText(subtitle);
     m_EdLeyenda->setText(legend);
-    auto *texts = new QFormLayout;
+    m_texts = new QFormLayout;
+    auto *texts = m_texts;
     texts->addRow(u"Título"_s, m_EdTitulo);
     texts->addRow(u"Subtítulo"_s, m_EdSubtitulo);
     texts->addRow(u"Leyenda al pie"_s, m_EdLeyenda);
@@ -100,6 +104,29 @@ void ReportOptionsDialog::saveTexts()
                                      m_EdLeyenda->text());
 }
 
+void ReportOptionsDialog::hideLegend()
+{
+    m_texts->setRowVisible(m_EdLeyenda, false);
+}
+
+MonthEdit *ReportOptionsDialog::addVatMonthField(QWidget *parent)
+{
+    const QDate remembered = ReadCompanyMemory(m_context.state.company.params().database).vatMonth;
+    auto *edit = new MonthEdit(VatReportMonth(m_context.state.CurrentFiscalYear, QDate::currentDate(), remembered),
+                               parent);
+    edit->setObjectName(u"EdMes"_s);
+    return edit;
+}
+
+void ReportOptionsDialog::rememberVatMonth(const QDate &month)
+{
+    const QString company = m_context.state.company.params().database;
+    CompanyMemory memory = ReadCompanyMemory(company);
+    memory.vatMonth = month;
+    // A month not remembered costs the user one retyping: no reason to stop the report.
+    WriteCompanyMemory(company, memory, nullptr);
+}
+
 void ReportOptionsDialog::BtConfigurarClick()
 {
     TFrmPapel2 papel(m_context.report, m_context.state.settings, SettingsPath(), m_context.prompter, this);
@@ -139,6 +166,16 @@ bool ReportOptionsDialog::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void ReportOptionsDialog::showEvent(QShowEvent *event)
+{
+    // The dialog's own groups are built after the buttons: Tab would reach them last.
+    if (!m_tabOrdered) {
+        SetTabOrderByLayout(this);
+        m_tabOrdered = true;
+    }
+    QDialog::showEvent(event);
 }
 
 void AddOutputButtons(QWidget *parent, QBoxLayout *row, const std::function<void(ReportOutput)> &chosen)

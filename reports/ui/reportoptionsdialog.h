@@ -8,8 +8,10 @@
 #include <optional>
 
 class AccountRangeBox;
+class MonthEdit;
 class ReportPeriodBox;
 class QBoxLayout;
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -21,7 +23,7 @@ void AddOutputButtons(QWidget *parent, QBoxLayout *row, const std::function<void
 
 // What every report option dialog has: title, subtitle and footer legend of the report, the
 // output buttons "Vista previa", "Imprimir", "Excel", "PDF", "Cancelar" and "Configurar
-// impresion" (F12). The Up and Down keys move between its controls.
+// impresion" (F12). Tab, Up and Down move between its controls in the order they are shown.
 class ReportOptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -42,6 +44,13 @@ protected:
     // The span of the postings that "Sin límite de fechas" shows.
     ReportPeriod postingSpan() const;
     void saveTexts();
+    // For reports without a footer legend: its row is not shown.
+    void hideLegend();
+    // The VAT reports' month field "EdMes", typed as "mm/aaaa", on the month last chosen in
+    // this company when it is the current year's.
+    MonthEdit *addVatMonthField(QWidget *parent);
+    // Kept for the next VAT report of this company.
+    void rememberVatMonth(const QDate &month);
     // Asked before an output button closes the dialog; false keeps it open.
     virtual bool outputAllowed() { return true; }
     // Called when an output button closes the dialog, before it closes.
@@ -50,6 +59,7 @@ protected:
     virtual void closing() {}
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
+    void showEvent(QShowEvent *event) override;
 
     ReportDialogContext m_context;
     QLineEdit *m_EdTitulo, *m_EdSubtitulo, *m_EdLeyenda;
@@ -57,7 +67,9 @@ protected:
 private:
     void close(ReportOutput output);
 
+    QFormLayout *m_texts;
     QVBoxLayout *m_body;
     ReportPeriodBox *m_period = nullptr;
     std::optional<ReportOutput> m_output;
+    bool m_tabOrdered = false;
 };

@@ -4,6 +4,7 @@
 #include "app/helpers.h"
 #include "app/prompter.h"
 #include "controls/amountedit.h"
+#include "controls/monthedit.h"
 #include "controls/storerunner.h"
 #include "reports/reportsettings.h"
 #include "vat/conceptlist.h"
@@ -45,9 +46,7 @@ TDlgIvaForm::TDlgIvaForm(const ReportDialogContext &context, bool sales, QWidget
 
     auto *month = new QGroupBox(u"Mes del informe"_s, this);
     m_pMes = named<QWidget>(month, "pMes");
-    m_EdMes = named<QDateEdit>(m_pMes, "EdMes");
-    m_EdMes->setDisplayFormat(u"MM/yyyy"_s);
-    m_EdMes->setDate(VatReportMonth(m_context.state.CurrentFiscalYear, QDate::currentDate()));
+    m_EdMes = addVatMonthField(m_pMes);
     auto *monthRow = new QVBoxLayout(m_pMes);
     monthRow->setContentsMargins(0, 0, 0, 0);
     monthRow->addWidget(m_EdMes);
@@ -218,6 +217,12 @@ void TDlgIvaForm::BtnApplyClick()
 bool TDlgIvaForm::outputAllowed()
 {
     return checksPass();
+}
+
+void TDlgIvaForm::storeOptions()
+{
+    if (!m_chTodos->isChecked())
+        rememberVatMonth(m_EdMes->date());
 }
 
 void TDlgIvaForm::closing()

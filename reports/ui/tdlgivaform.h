@@ -31,6 +31,7 @@ public:
 
 protected:
     bool outputAllowed() override;
+    void storeOptions() override;
     void closing() override;
 
 private:

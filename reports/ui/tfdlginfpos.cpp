@@ -4,6 +4,7 @@
 #include "app/helpers.h"
 #include "app/prompter.h"
 #include "controls/amountedit.h"
+#include "controls/monthedit.h"
 #include "controls/storerunner.h"
 #include "reports/reportsettings.h"
 #include "reports/ui/temiprintercombobox.h"
@@ -50,14 +51,11 @@ TFDlgInfPos::TFDlgInfPos(const ReportDialogContext &context, QWidget *parent)
     setWindowTitle(u"Posición IVA"_s);
     // The position has no worksheet and no footer legend.
     findChild<QPushButton *>(u"BtExcel"_s)->hide();
-    m_EdLeyenda->hide();
+    hideLegend();
 
     auto *month = new QGroupBox(u"Mes del informe"_s, this);
-    m_EdMes = new QDateEdit(month);
-    m_EdMes->setObjectName(u"EdMes"_s);
-    m_EdMes->setDisplayFormat(u"MM/yyyy"_s);
+    m_EdMes = addVatMonthField(month);
     m_EdMes->setToolTip(u"Ingrese el mes aquí"_s);
-    m_EdMes->setDate(VatReportMonth(m_context.state.CurrentFiscalYear, QDate::currentDate()));
     auto *note = new QLabel(u"Se Incluirán todos los comprobantes asignados al mes ingresado sin tener en cuenta sus fechas"_s,
                             month);
     note->setWordWrap(true);
@@ -150,6 +148,7 @@ void TFDlgInfPos::EdMesExit()
 
 void TFDlgInfPos::storeOptions()
 {
+    rememberVatMonth(m_EdMes->date());
     // Without printers the settings keep theirs.
     if (m_CbImpresora->currentIndex() < 0)
         return;

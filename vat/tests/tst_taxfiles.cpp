@@ -361,7 +361,7 @@ TEST_F(TaxFiles, SaleNumbersOfTheYear)
     db::Transaction tr = begin();
     EXPECT_EQ(NumberGapLines(LoadSaleNumbers(tr, m_year)),
               (QStringList{u"NUMEROS FALTANTES  Tipo: 1  Sucursal: 0001"_s,
-                           u"  Dese Nro        Hasta Nro       Fecha     Cantidad"_s,
+                           u"  Desde Nro       Hasta Nro       Fecha     Cantidad"_s,
                            u"0001-00000005\t0001-00000006\t09/03/2024\t2"_s}));
 }
 
@@ -370,7 +370,7 @@ TEST(NumberGaps, CasesOfTheReport)
     auto v = [](const char16_t *nro, int type = 1, const char16_t *nro2 = u"", int day = 1) {
         return NumberedVoucher{QString::fromUtf16(nro), QString::fromUtf16(nro2), QDate(2024, 3, day), type};
     };
-    const QString head = u"  Dese Nro        Hasta Nro       Fecha     Cantidad"_s;
+    const QString head = u"  Desde Nro       Hasta Nro       Fecha     Cantidad"_s;
     const struct { const char *name; QList<NumberedVoucher> rows; QStringList lines; } cases[] = {
         {"none", {}, {u"NO EXISTEN COMPROBANTES"_s}},
         {"1, 2, 5, 6",

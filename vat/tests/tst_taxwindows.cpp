@@ -172,7 +172,7 @@ TEST_F(TaxWindows, NumberGapsShownAndSaved)
     form.show();
     EXPECT_EQ(form.windowTitle(), u"DISCONTINUIDAD EN EMISION DE COMPROBANTES"_s);
     const QString expected = u"NUMEROS FALTANTES  Tipo: 1  Sucursal: 0001\n"
-                             "  Dese Nro        Hasta Nro       Fecha     Cantidad\n"
+                             "  Desde Nro       Hasta Nro       Fecha     Cantidad\n"
                              "0001-00000003\t0001-00000004\t05/03/2024\t2"_s;
     EXPECT_EQ(text(&form, u"Memo1"_s), expected);
     const QString path = m_work.file(u"faltantes.txt"_s);
