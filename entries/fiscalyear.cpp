@@ -168,13 +168,10 @@ std::optional<QString> SaveFiscalYear(db::Transaction &tr, FiscalYearForm &form)
     return std::nullopt;
 }
 
-int CreateOpeningEntry(db::Transaction &tr, int newYearId, const QDate &date, int closingEntryId)
+namespace {
+
+void writeOpeningLines(db::Transaction &tr, int entryId, int yearId, const QDate &date, int closingEntryId)
 {
-    const int entryId = int(db::LastInsertedId(
-        tr,
-        QStringLiteral("insert into asientos (clas, idej, idtip, num, fecha, descrip) "
-                       "values (-1, ?, 0, 1, ?, 'Asiento de Apertura')"),
-        {newYearId, date}));
     db::Statement closing = tr.query(QStringLiteral("select cod, dh, imp from pases where idasi = ? order by nro, id"),
                                      {closingEntryId});
     db::Statement insert = tr.prepare(QStringLiteral(
@@ -183,8 +180,31 @@ int CreateOpeningEntry(db::Transaction &tr, int newYearId, const QDate &date, in
     int line = 0;
     while (closing.next()) {
         const QString dh = closing.text(1).trimmed() == u"D" ? QStringLiteral("C") : QStringLiteral("D");
-        insert.execute({closing.text(0), entryId, newYearId, ++line, date, dh, closing.integer(2)});
+        insert.execute({closing.text(0), entryId, yearId, ++line, date, dh, closing.integer(2)});
     }
     UpdateEntryTotals(tr, entryId);
+}
+
+} // namespace
+
+int CreateOpeningEntry(db::Transaction &tr, int newYearId, const QDate &date, int closingEntryId)
+{
+    const int entryId = int(db::LastInsertedId(
+        tr,
+        QStringLiteral("insert into asientos (clas, idej, idtip, num, fecha, descrip) "
+                       "values (-1, ?, 0, 1, ?, 'Asiento de Apertura')"),
+        {newYearId, date}));
+    writeOpeningLines(tr, entryId, newYearId, date, closingEntryId);
     return entryId;
+}
+
+void RebuildOpeningEntry(db::Transaction &tr, int openingEntryId, int closingEntryId)
+{
+    db::Statement entry = tr.query(QStringLiteral("select idej, fecha from asientos where id = ?"), {openingEntryId});
+    if (!entry.next())
+        return;
+    const int yearId = int(entry.integer(0));
+    const QDate date = entry.date(1);
+    tr.exec(QStringLiteral("delete from pases where idasi = ?"), {openingEntryId});
+    writeOpeningLines(tr, openingEntryId, yearId, date, closingEntryId);
 }

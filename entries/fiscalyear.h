@@ -89,3 +89,6 @@ std::optional<QString> SaveFiscalYear(db::Transaction &tr, FiscalYearForm &form)
 // The opening entry of a new year: number 1, class -1, each line reversing one line of the
 // given closing entry. Gives the new entry's id.
 int CreateOpeningEntry(db::Transaction &tr, int newYearId, const QDate &date, int closingEntryId);
+// Replaces an opening entry's lines by the reversal of the given closing entry's lines, dated
+// the entry's own date; the entry keeps its number.
+void RebuildOpeningEntry(db::Transaction &tr, int openingEntryId, int closingEntryId);

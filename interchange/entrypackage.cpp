@@ -14,6 +14,7 @@
 #include "interchange/importlots.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
@@ -24,6 +25,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString General = u"General"_s;
+// The summary accounts above those the entries name; older readers skip a section they do not ask for.
+const QString ChartSection = u"PlanDeCuentas"_s;
 // Bounds no genuine package comes near; they keep a hostile one from exhausting memory.
 constexpr int MaxEntries = 2000000;
 constexpr int MaxLinesPerEntry = 100000;
@@ -64,6 +67,13 @@ struct Writer
 {
     IniFile &ini;
     PackageCounts counts;
+    QSet<QString> named; // every account code the package names, for its chart section
+
+    void name(const QString &code)
+    {
+        if (!code.trimmed().isEmpty())
+            named.insert(code.trimmed());
+    }
 
     void section(const QDate &date, const QString &descrip, int clase, int number, const QStringList &lines)
     {
@@ -119,16 +129,18 @@ std::map<QString, AccountSums> sumsByAccount(db::Transaction &tr, int year, cons
 }
 
 // The lines of the year's opening (-1), result-closing (-2) or closing (-3) entry, kind kept.
-QStringList specialLines(db::Transaction &tr, int year, int kind)
+QStringList specialLines(db::Transaction &tr, int year, int kind, Writer &w)
 {
     QStringList lines;
     db::Statement s = tr.query(u"select p.dh, p.imp, p.detalle, p.cod, c.cuenta, c.clase from pases p "
                                "left join cuentas c on c.cod = p.cod where p.idej = ? and p.nconcep = ? "
                                "order by p.dh desc, p.cod, p.id"_s,
                                {year, kind});
-    while (s.next())
+    while (s.next()) {
+        w.name(s.text(3));
         lines << summaryLine(accountText(s.text(3), int(s.integer(5)), s.text(4)), s.text(0).trimmed().front(),
                              s.integer(1), kind, s.text(2));
+    }
     return lines;
 }
 
@@ -138,25 +150,47 @@ qint64 specialSum(db::Transaction &tr, int year, int kind)
     return s.next() ? s.integer(0) : 0;
 }
 
+// An entry belongs to the period as the books count it: by its lines' dates (a voucher dated
+// before its year is booked on the year's first day). An entry without lines goes by its own date.
 void writeEntries(db::Transaction &tr, const PackageRequest &r, Writer &w)
 {
     db::Statement a = tr.query(
         u"select a.id, a.idtip, a.codprov, a.mes, a.marca, a.num, a.checksum, a.imp, a.porib, a.idtipop, "
         "a.fecha, a.fechav, a.clas, a.nro, a.nro2, a.ref, a.tipo, a.letra, a.descrip, a.concepto, "
-        "c.cuenta, c.clase from asientos a left join cuentas c on c.cod = a.codprov "
-        "where a.idej = ? and a.fecha >= ? and a.fecha <= ? and a.clas >= ? order by a.fecha, a.clas, a.num, a.id"_s,
-        {r.yearId, r.from, r.to, r.opening ? -1 : 0});
+        "c.cuenta, c.clase, b.d1, b.d2 from asientos a left join cuentas c on c.cod = a.codprov "
+        "left join (select idasi, min(fecha) d1, max(fecha) d2 from pases where idej = ? group by idasi) b "
+        "on b.idasi = a.id "
+        "where a.idej = ? and ((b.idasi is null and a.fecha >= ? and a.fecha <= ?) or (b.d2 >= ? and b.d1 <= ?)) "
+        "order by coalesce(b.d1, a.fecha), a.clas, a.num, a.id"_s,
+        {r.yearId, r.yearId, r.from, r.to, r.from, r.to});
     db::Statement lines = tr.prepare(
         u"select p.cod, p.nro, p.dh, p.nconcep, p.resta, p.imp, p.conc, p.ivadata, p.detalle, c.cuenta, c.clase "
         "from pases p left join cuentas c on c.cod = p.cod where p.idasi = ? order by p.nro, p.nconcep, p.id"_s);
     while (a.next()) {
+        const QDate own = a.date(10);
+        const bool hasLines = !a.isNull(22);
+        const QDate first = hasLines ? a.date(22) : own;
+        const QDate last = hasLines ? a.date(23) : own;
+        if (a.integer(12) < 0 && !r.opening) {
+            ++w.counts.openingLeftOut;
+            continue;
+        }
+        if (first < r.from || last > r.to) {
+            ++w.counts.straddlingLeftOut;
+            continue;
+        }
+        // Lines on one day other than the entry's: that day is the entry's in the books.
+        const QDate booked = first == last ? first : own;
         const QString s = QString::number(++w.counts.entries);
         auto set = [&](const QString &key, const QString &value) { w.ini.setValue(s, key, oneLine(value)); };
-        set(u"Fecha"_s, dmy(a.date(10)));
+        set(u"Fecha"_s, dmy(booked));
+        if (booked != own)
+            set(u"FechaComprobante"_s, dmy(own));
         set(u"Fechav"_s, a.isNull(11) ? QString() : dmy(a.date(11)));
         set(u"Descrip"_s, a.text(18));
         set(u"Clase"_s, QString::number(a.integer(12)));
         const QString prov = a.text(2).trimmed();
+        w.name(prov);
         set(u"CodProv"_s, prov.isEmpty() ? QString() : accountText(prov, int(a.integer(21)), a.text(20)));
         set(u"Mes"_s, QString::number(a.integer(3)));
         set(u"Tipo"_s, a.text(16).trimmed());
@@ -171,6 +205,7 @@ void writeEntries(db::Transaction &tr, const PackageRequest &r, Writer &w)
         lines.execute({int(a.integer(0))});
         int n = 0;
         while (lines.next()) {
+            w.name(lines.text(0));
             QStringList f = {accountText(lines.text(0), int(lines.integer(10)), lines.text(9)),
                              QString::number(lines.integer(1)), lines.text(2).trimmed(),
                              QString::number(lines.integer(3)), lines.text(4).trimmed(),
@@ -183,9 +218,36 @@ void writeEntries(db::Transaction &tr, const PackageRequest &r, Writer &w)
     }
 }
 
+// The chart section: the summary accounts above every account named, in code order, each as
+// "code~class~name~".
+void writeChart(db::Transaction &tr, Writer &w)
+{
+    QSet<QString> above;
+    for (const QString &code : std::as_const(w.named))
+        for (qsizetype length = code.size() - 4; length >= 4; length -= 4)
+            above.insert(code.left(length));
+    QStringList codes(above.begin(), above.end());
+    codes.sort();
+    db::Statement account = tr.prepare(u"select cuenta, clase from cuentas where cod = ? and imp = 0"_s);
+    int n = 0;
+    for (const QString &code : std::as_const(codes)) {
+        account.execute({code});
+        if (!account.next())
+            continue;
+        w.ini.setValue(ChartSection, QString::number(++n),
+                       code + u'~' + QString::number(qBound(0, int(account.integer(1)), 9)) + u'~'
+                           + fieldText(account.text(0)).left(60) + u'~');
+    }
+    w.ini.setValue(ChartSection, u"Cuentas"_s, QString::number(n));
+    w.counts.chartAccounts = n;
+}
+
 void writeSummary(db::Transaction &tr, const PackageRequest &r, Writer &w)
 {
     const auto sums = sumsByAccount(tr, r.yearId, r.from, r.to, false);
+    for (const auto &[code, s] : sums)
+        if (s.debit != 0 || s.credit != 0)
+            w.name(code);
     QStringList lines;
     if (r.kind == PackageSums) {
         for (const auto &[code, s] : sums)
@@ -209,7 +271,7 @@ void writeMonthly(db::Transaction &tr, const PackageRequest &r, Writer &w)
 {
     int number = r.firstNumber;
     if (r.opening && specialSum(tr, r.yearId, -1) > 0) {
-        w.section(r.from, u"ASIENTO DE APERTURA"_s, -1, number, specialLines(tr, r.yearId, -1));
+        w.section(r.from, u"ASIENTO DE APERTURA"_s, -1, number, specialLines(tr, r.yearId, -1, w));
         ++number;
     }
     // Each month counts only its days inside the period, and is dated no later than its end.
@@ -218,16 +280,18 @@ void writeMonthly(db::Transaction &tr, const PackageRequest &r, Writer &w)
         const QDate last = qMin(month.addMonths(1).addDays(-1), r.to);
         QStringList lines;
         for (const auto &[code, s] : sumsByAccount(tr, r.yearId, first, last, true))
-            if (s.debit != s.credit)
+            if (s.debit != s.credit) {
+                w.name(code);
                 lines << summaryLine(s.text, s.debit > s.credit ? u'D' : u'C', qAbs(s.debit - s.credit));
+            }
         if (lines.isEmpty())
             continue;
         w.section(last, u"ASIENTO RESUMEN DEL MES "_s + month.toString(u"MM/yyyy"_s), 0, number++, lines);
     }
     if (r.resultClosing && specialSum(tr, r.yearId, -2) > 0)
-        w.section(r.to, u"REFUNDICION DE CUENTAS DE RESULTADO"_s, -2, number++, specialLines(tr, r.yearId, -2));
+        w.section(r.to, u"REFUNDICION DE CUENTAS DE RESULTADO"_s, -2, number++, specialLines(tr, r.yearId, -2, w));
     if (r.closing && specialSum(tr, r.yearId, -3) > 0)
-        w.section(r.to, u"ASIENTO DE CIERRE"_s, -3, number++, specialLines(tr, r.yearId, -3));
+        w.section(r.to, u"ASIENTO DE CIERRE"_s, -3, number++, specialLines(tr, r.yearId, -3, w));
 }
 
 } // namespace
@@ -246,6 +310,20 @@ QString PackageFileName(const PackageRequest &r)
            + r.to.toString(u"ddMMyy"_s) + u".PAQ"_s;
 }
 
+QString PackageCounts::leftOutText() const
+{
+    if (leftOut() == 0)
+        return {};
+    QStringList why;
+    if (openingLeftOut > 0)
+        why << QString::number(openingLeftOut) + u" de apertura (no se pidió incluir el asiento de apertura)"_s;
+    if (straddlingLeftOut > 0)
+        why << QString::number(straddlingLeftOut) + u" con pases dentro y fuera del período"_s;
+    return QString::number(leftOut()) + (leftOut() == 1 ? u" asiento del período no incluido: "_s
+                                                       : u" asientos del período no incluidos: "_s)
+           + why.join(u", "_s);
+}
+
 PackageCounts BuildPackage(db::Transaction &tr, const PackageRequest &r, IniFile &ini)
 {
     ini.setValue(General, u"Company"_s, oneLine(r.company));
@@ -255,7 +333,7 @@ PackageCounts BuildPackage(db::Transaction &tr, const PackageRequest &r, IniFile
     ini.setValue(General, u"Date2"_s, dmy(r.to));
     ini.setValue(General, u"Mode"_s, QString::number(r.kind) + u' ' + PackageKindCaption(r.kind));
     ini.setValue(General, u"AdjAccount"_s, oneLine(r.adjAccount));
-    Writer w{ini, {}};
+    Writer w{ini, {}, {}};
     if (r.kind == PackageEntries)
         writeEntries(tr, r, w);
     else if (r.kind == PackageMonthly)
@@ -264,6 +342,10 @@ PackageCounts BuildPackage(db::Transaction &tr, const PackageRequest &r, IniFile
         writeSummary(tr, r, w);
     ini.setValue(General, u"Asientos"_s, QString::number(w.counts.entries));
     ini.setValue(General, u"Pases"_s, QString::number(w.counts.lines));
+    if (w.counts.leftOut() > 0)
+        ini.setValue(General, u"Omitidos"_s, w.counts.leftOutText());
+    if (r.includeChart)
+        writeChart(tr, w);
     return w.counts;
 }
 
@@ -395,6 +477,11 @@ PackageEntry readEntry(const IniFile &ini, const QSet<QString> &sections, int n)
     PackageEntry e;
     e.section = n;
     e.fecha = r.date(u"Fecha"_s);
+    e.ownDate = r.date(u"FechaComprobante"_s, true);
+    if (!e.ownDate.isValid())
+        e.ownDate = e.fecha;
+    else if (e.ownDate > e.fecha)
+        r.fail(u"FechaComprobante"_s, u"es posterior a la fecha del asiento"_s);
     e.fechav = r.date(u"Fechav"_s, true);
     if (!e.fechav.isValid())
         e.fechav = e.fecha;
@@ -442,6 +529,38 @@ PackageEntry readEntry(const IniFile &ini, const QSet<QString> &sections, int n)
     return e;
 }
 
+QList<PackageChartAccount> readChart(const IniFile &ini)
+{
+    Reader r{ini, ChartSection};
+    const int count = int(r.integer(u"Cuentas"_s, 0, MaxEntries));
+    QList<PackageChartAccount> chart;
+    QSet<QString> seen;
+    static const QRegularExpression code(u"^([0-9]{4}){1,5}$"_s);
+    for (int i = 1; i <= count; ++i) {
+        const QString key = QString::number(i);
+        if (!ini.contains(r.section, key))
+            r.fail(key, u"falta la cuenta"_s);
+        const QStringList f = r.value(key).split(u'~');
+        if (f.size() != 4 || !f[3].isEmpty())
+            r.fail(key, u"la cuenta no tiene sus tres campos"_s);
+        PackageChartAccount a{f[0].trimmed(), 0, f[2].trimmed()};
+        if (!code.match(a.code).hasMatch())
+            r.fail(key, u"\""_s + a.code.left(30) + u"\" no es un código de cuenta"_s);
+        qint64 clase = 0;
+        if (!Reader::integerText(f[1].trimmed(), 0, 9, clase))
+            r.fail(key, u"la clase \""_s + f[1].trimmed().left(10) + u"\" no es válida"_s);
+        a.clase = int(clase);
+        if (a.name.isEmpty() || a.name.size() > 60)
+            r.fail(key, u"el nombre de la cuenta está vacío o es demasiado largo"_s);
+        if (seen.contains(a.code))
+            r.fail(key, u"la cuenta "_s + CodeToDotted(a.code) + u" está repetida"_s);
+        seen.insert(a.code);
+        chart << a;
+    }
+    std::sort(chart.begin(), chart.end(), [](const auto &x, const auto &y) { return x.code < y.code; });
+    return chart;
+}
+
 } // namespace
 
 PackageRead ReadPackage(const IniFile &ini)
@@ -472,6 +591,9 @@ PackageRead ReadPackage(const IniFile &ini)
             p.entries << readEntry(ini, sections, n);
             lines += p.entries.last().lines.size();
         }
+        p.leftOut = g.value(u"Omitidos"_s).trimmed();
+        if (sections.contains(ChartSection.toLower()))
+            p.chart = readChart(ini);
         if (lines != p.lineCount)
             g.fail(u"Pases"_s, u"anuncia "_s + QString::number(p.lineCount) + u" pases y los asientos tienen "_s
                                    + QString::number(lines));
@@ -523,6 +645,10 @@ QString PackageSummary(const QString &path, const Package &p)
     out << u"\tPases        : "_s + QString::number(p.lineCount);
     if (!p.adjAccount.isEmpty())
         out << u"\tCuenta Ajuste: "_s + p.adjAccount;
+    if (!p.leftOut.isEmpty())
+        out << u"\tOmitidos     : "_s + p.leftOut;
+    if (!p.chart.isEmpty())
+        out << u"\tPlan Cuentas : "_s + QString::number(p.chart.size()) + u" cuentas de grupo"_s;
     return out.join(u'\n');
 }
 
@@ -559,14 +685,48 @@ QString PackageOutcome::summary(bool importing) const
                 + QString::number(erroneous.size());
     if (importing)
         s += u",  Comprobantes importados: "_s + QString::number(imported);
+    if (!outsideDates.isEmpty())
+        s += u",  Fuera de las fechas elegidas: "_s + QString::number(outsideDates.size());
     return s;
 }
 
 namespace {
 
+using ChartByCode = QHash<QString, PackageChartAccount>;
+
+bool accountExists(db::Transaction &tr, const QString &code)
+{
+    db::Statement s = tr.query(u"select count(*) from cuentas where cod = ?"_s, {code});
+    return s.next() && s.integer(0) > 0;
+}
+
+// The missing summary accounts above a code, created from the package's chart from the top
+// down, each as a new account would be; the error when one is not in the chart or is refused.
+std::optional<QString> ensureParents(db::Transaction &tr, const QString &dotted, const ChartByCode &chart)
+{
+    QStringList missing; // from the direct parent upwards
+    for (QString parent = ParentCode(dotted); !parent.isEmpty(); parent = ParentCode(parent)) {
+        if (accountExists(tr, DottedToCode(parent)))
+            break;
+        missing << parent;
+    }
+    for (const QString &parent : std::as_const(missing))
+        if (!chart.contains(DottedToCode(parent)))
+            return u"Cuenta inexistente "_s + dotted + u": no existe la cuenta madre "_s + parent;
+    for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
+        AccountForm f;
+        f.code = *it;
+        f.name = chart.value(DottedToCode(*it)).name;
+        f.posting = false;
+        if (auto refusal = SaveAccount(tr, f))
+            return u"Cuenta inexistente "_s + dotted + u": la cuenta madre "_s + *it + u": "_s + *refusal;
+    }
+    return std::nullopt;
+}
+
 // The account of a text, created when missing and allowed; the error otherwise.
 std::optional<QString> ensureAccount(db::Transaction &tr, const QString &text, QString &code,
-                                     QHash<QString, QString> &known)
+                                     QHash<QString, QString> &known, const ChartByCode &chart)
 {
     if (auto it = known.constFind(text); it != known.constEnd()) {
         code = *it;
@@ -580,14 +740,10 @@ std::optional<QString> ensureAccount(db::Transaction &tr, const QString &text, Q
     if (!(s.next() && s.integer(0) > 0)) {
         if (a->name.isEmpty())
             return u"Cuenta inexistente "_s + CodeToDotted(a->code);
-        // Created only under an existing group account: a package does not invent a chart.
-        const QString dotted = CodeToDotted(a->code);
-        if (CodeLevel(dotted) > 1) {
-            db::Statement parent = tr.query(u"select count(*) from cuentas where cod = ?"_s,
-                                            {DottedToCode(ParentCode(dotted))});
-            if (!(parent.next() && parent.integer(0) > 0))
-                return u"Cuenta inexistente "_s + dotted + u": no existe la cuenta madre "_s + ParentCode(dotted);
-        }
+        // Created only under group accounts that exist or that the package's chart carries:
+        // a package does not invent a chart.
+        if (auto error = ensureParents(tr, CodeToDotted(a->code), chart))
+            return error;
         std::optional<QString> refusal;
         if (a->clase == 1 || a->clase == 2) {
             PartyForm f;
@@ -631,6 +787,9 @@ PackageOutcome ImportPackage(db::Transaction &tr, const Package &p, const Packag
     const int lot = ReserveImportLot(tr);
     int num = NextEntryNumber(tr, year.id);
     QHash<QString, QString> known;
+    ChartByCode chart;
+    for (const PackageChartAccount &a : p.chart)
+        chart.insert(a.code, a);
     db::Statement header = tr.prepare(
         u"insert into asientos (codprov, mes, tipo, letra, porib, nro, nro2, num, idej, clas, descrip, fecha, fechav, "
         "idtip, marca, idtipop, ref, concepto, nlote) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
@@ -641,26 +800,33 @@ PackageOutcome ImportPackage(db::Transaction &tr, const Package &p, const Packag
     for (int i = 0; i < p.entries.size(); ++i) {
         const PackageEntry &e = p.entries[i];
         const bool classOk = e.clase < 1 ? sel.generic : e.clase == 1 ? sel.purchases : sel.sales;
-        if (!classOk || (!sel.noDateLimit && (e.fecha < sel.from || e.fecha > sel.to)))
+        if (!classOk)
             continue;
         PackageEntryOutcome o;
         o.section = e.section;
         o.text = QString::number(i) + u' ' + dmy(e.fecha) + u' ' + classLabel(e.clase) + u" Ap:"_s
                  + QString::number(e.lines.size()) + u' ' + e.descrip;
-        if (e.fecha < year.fech1 || e.fecha > year.fech2)
+        if (!sel.noDateLimit && (e.fecha < sel.from || e.fecha > sel.to)) {
+            o.errors << u"Fuera de las fechas elegidas"_s;
+            out.outsideDates << o;
+            continue;
+        }
+        // A voucher dated in the days before the year is booked on its first day, as when typed.
+        const QDate own = e.ownDate.isValid() ? e.ownDate : e.fecha;
+        if (e.fecha < year.fech1 || e.fecha > year.fech2 || own < year.fech1.addDays(-30))
             o.errors << u"Asiento fuera de fecha "_s;
         QStringList codes;
         qint64 debit = 0, credit = 0;
         for (const PackageLine &l : e.lines) {
             QString code;
-            if (auto error = ensureAccount(tr, l.account, code, known))
+            if (auto error = ensureAccount(tr, l.account, code, known, chart))
                 o.errors << *error;
             codes << code;
             (l.dh == u"D" ? debit : credit) += l.imp;
         }
         QString prov;
         if (!e.codProv.isEmpty())
-            if (auto error = ensureAccount(tr, e.codProv, prov, known))
+            if (auto error = ensureAccount(tr, e.codProv, prov, known, chart))
                 o.errors << *error;
         if (debit != credit)
             o.errors << u"Asiento no cierra "_s;
@@ -673,7 +839,7 @@ PackageOutcome ImportPackage(db::Transaction &tr, const Package &p, const Packag
         // entries whose lines carry the kinds -2 and -3.
         const int clase = e.clase < -1 ? 0 : e.clase;
         header.execute({prov, e.mes, e.tipo.isEmpty() ? u"0"_s : e.tipo, e.letra, e.porib, e.nro, e.nro2, num++,
-                        year.id, clase, StoredForm(e.descrip), e.fecha, e.fechav, e.idtip, e.marca, e.idtipop,
+                        year.id, clase, StoredForm(e.descrip), own, e.fechav, e.idtip, e.marca, e.idtipop,
                         StoredForm(e.ref), StoredForm(e.concepto), lot});
         header.next();
         const int id = int(header.integer(0));

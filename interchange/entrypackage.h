@@ -28,6 +28,7 @@ struct PackageRequest
     bool resultClosing = true;
     bool closing = true;
     QString adjAccount;
+    bool includeChart = false; // "Incluir Plan de Cuentas": the summary accounts above those named
 };
 
 // "{year}{kind + 1}-{ddmmyy}-{ddmmyy}.PAQ"
@@ -37,6 +38,14 @@ struct PackageCounts
 {
     int entries = 0;
     int lines = 0;
+    // Entries of the period an entry-by-entry package leaves out, by reason.
+    int openingLeftOut = 0;   // "Incluir asiento de apertura" off
+    int straddlingLeftOut = 0; // lines inside and outside the period: an entry cannot be split
+    int chartAccounts = 0;
+
+    int leftOut() const { return openingLeftOut + straddlingLeftOut; }
+    // "N asientos del período no incluidos: ..." (empty when none was left out).
+    QString leftOutText() const;
 };
 // Fills the package in memory; the caller saves it (in one step).
 PackageCounts BuildPackage(db::Transaction &tr, const PackageRequest &r, IniFile &ini);
@@ -60,7 +69,8 @@ struct PackageLine
 struct PackageEntry
 {
     int section = 0;
-    QDate fecha;
+    QDate fecha;      // the day the books count the entry on: its lines' date
+    QDate ownDate;    // a voucher dated before its year keeps its own date ("FechaComprobante")
     QDate fechav;
     QString descrip;
     int clase = 0;
@@ -75,12 +85,22 @@ struct PackageEntry
     QList<PackageLine> lines;
 };
 
+// A summary account of the package's chart section.
+struct PackageChartAccount
+{
+    QString code; // stored form
+    int clase = 0;
+    QString name;
+};
+
 struct Package
 {
     QString company, yearText, date, mode, adjAccount;
     QDate date1, date2;
     int lineCount = 0;
+    QString leftOut; // what the generator says it left out of the period, or empty
     QList<PackageEntry> entries;
+    QList<PackageChartAccount> chart; // in code order; empty without the section
 };
 
 // Reads and checks the whole package: the refusal names the section, the key and why.
@@ -118,6 +138,7 @@ struct PackageOutcome
     std::optional<QString> refusal; // nothing was read further
     QList<PackageEntryOutcome> correct;
     QList<PackageEntryOutcome> erroneous;
+    QList<PackageEntryOutcome> outsideDates; // of the chosen classes, outside the chosen dates
     int imported = 0;
     int lot = 0;
     QString summary(bool importing) const;
@@ -125,7 +146,8 @@ struct PackageOutcome
 
 // Verifying and importing run the same pass in the caller's transaction; the caller commits
 // only an import without any erroneous entry (the whole package or nothing). Accounts missing in
-// the target are created (posting, under existing parents, as the chart rules allow) or named.
+// the target are created (posting, under existing parents, as the chart rules allow) or named;
+// missing parents come from the package's chart section when it has one.
 PackageOutcome ImportPackage(db::Transaction &tr, const Package &p, const PackageSelection &s);
 
 // An account text: the stored code (groups of four digits, up to 20), the class digit, the name.

@@ -384,7 +384,9 @@ TEST_F(MainWindow, ClosingCommandMakesTheClosingEntryAndTheYearListShowsIt)
         dialog.findChild<QCheckBox *>(QStringLiteral("ch2"))->setChecked(true);
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("BtAceptar")), Qt::LeftButton);
     });
+    m_prompter.answerYes();
     m_window->command(QStringLiteral("Generarasientodecierre1"))->trigger();
+    EXPECT_EQ(m_prompter.questions(), QStringList{QStringLiteral("¿Confirma la creación del asiento de Cierre del ejercicio?")});
     EXPECT_EQ(m_prompter.notices(), QStringList{QStringLiteral("(2)El asiento de cierre ha sido creado\r\n")});
     EXPECT_GT(m_state.CurrentFiscalYear.idcierre, 0);
     ASSERT_EQ(years()->count(), 2);

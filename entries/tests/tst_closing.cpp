@@ -87,6 +87,13 @@ protected:
 
     void closeRandomBook(int accountsPerGroup, int entries, unsigned seed);
 
+    void exec(const QString &sql, const db::Params &params)
+    {
+        auto tr = begin();
+        tr.exec(sql, params);
+        tr.commit();
+    }
+
     // An entry's lines as "code side cents nconcep", in their order.
     QStringList lines(int entryId)
     {
@@ -253,6 +260,90 @@ TEST_F(ClosingTest, ResultClosingStaysWhileTheClosingEntryExists)
     EXPECT_EQ(s.text(1), u"El asiento de Cierre ya fue creado"_s);
 }
 
+// The next year's opening entry follows its closing entry: removed with it, or made again from the
+// new balances after a correction, or kept when the user says so; a closed next year stays as it is.
+TEST_F(ClosingTest, TheNextYearsOpeningEntryFollowsTheClosingEntry)
+{
+    ASSERT_FALSE(run(both()).refusal);
+    int next = 0, opening = 0;
+    {
+        auto tr = begin();
+        next = AddFiscalYear(tr, u"Ejercicio 2025"_s, QDate(2025, 1, 1), QDate(2025, 12, 31));
+        AddFiscalYear(tr, u"Ejercicio 2026"_s, QDate(2026, 1, 1), QDate(2026, 12, 31));
+        opening = CreateOpeningEntry(tr, next, QDate(2025, 1, 1), year().idcierre);
+        tr.commit();
+    }
+    ClosingRequest remove;
+    remove.yearId = m_year;
+    remove.deleteClosing = true;
+    remove.deleteResultClosing = true;
+    {
+        auto tr = begin();
+        const NextYearOpening found = FindNextYearOpening(tr, m_year);
+        EXPECT_EQ(found.year.id, next);
+        EXPECT_EQ(found.entryIds, QList<int>{opening});
+        const NextOpeningQuestion asked = AskAboutNextOpening(tr, remove);
+        EXPECT_EQ(asked.question, u"El ejercicio siguiente \"Ejercicio 2025\" (01/01/2025 - 31/12/2025) tiene un asiento de "
+                                  "apertura (Nº 1), hecho con el asiento de Cierre que se borra. ¿Desea borrarlo también?"_s);
+        EXPECT_EQ(asked.onYes, NextOpeningAction::Remove);
+        // Only a change of the closing entry asks.
+        ClosingRequest refunOnly = remove;
+        refunOnly.deleteClosing = false;
+        EXPECT_TRUE(AskAboutNextOpening(tr, refunOnly).question.isEmpty());
+    }
+    // Kept: the opening entry stays as it was.
+    ASSERT_FALSE(run(remove).refusal);
+    EXPECT_EQ(lines(opening), (QStringList{Caja + u" D 70000 -1"_s, Result + u" C 70000 -1"_s}));
+
+    // A correction, then the year is closed again and the opening made again from the new balances.
+    {
+        auto tr = begin();
+        JournalEntry e;
+        e.yearId = m_year;
+        e.fecha = QDate(2024, 11, 30);
+        e.descrip = u"Corrección"_s;
+        e.lines = {line(1, "1.1.1", 5000, 0), line(2, "4.1.1", 0, 5000)};
+        AddEntry(tr, e);
+        tr.commit();
+    }
+    ClosingRequest again = both();
+    {
+        auto tr = begin();
+        const NextOpeningQuestion asked = AskAboutNextOpening(tr, again);
+        EXPECT_TRUE(asked.question.endsWith(u"que no refleja el nuevo asiento de Cierre. ¿Desea rehacerlo con los nuevos saldos?"_s))
+            << asked.question.toStdString();
+        EXPECT_EQ(asked.onYes, NextOpeningAction::Remake);
+    }
+    again.nextOpening = NextOpeningAction::Remake;
+    const ClosingOutcome remade = run(again);
+    ASSERT_FALSE(remade.refusal) << remade.refusal->toStdString();
+    EXPECT_TRUE(remade.report.endsWith(u"(3)El asiento de Apertura del ejercicio siguiente ha sido rehecho con los nuevos saldos\r\n"_s));
+    EXPECT_EQ(lines(opening), (QStringList{Caja + u" D 75000 -1"_s, Result + u" C 75000 -1"_s}));
+    EXPECT_EQ(count(u"select num from asientos where id = ?"_s, {opening}), 1);
+    EXPECT_EQ(count(u"select imp from asientos where id = ?"_s, {opening}), 75000);
+
+    // A closed next year keeps its opening entry: said, and a change is refused whole.
+    exec(u"update ejerc set idcierre = 999999 where id = ?"_s, {next});
+    remove.nextOpening = NextOpeningAction::Remove;
+    {
+        auto tr = begin();
+        const NextOpeningQuestion asked = AskAboutNextOpening(tr, remove);
+        EXPECT_TRUE(asked.question.isEmpty());
+        EXPECT_TRUE(asked.notice.contains(u"Ese ejercicio está cerrado"_s)) << asked.notice.toStdString();
+    }
+    const ClosingOutcome refused = run(remove);
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_TRUE(year().isClosed());
+    exec(u"update ejerc set idcierre = 0 where id = ?"_s, {next});
+
+    // Removed with the closing entry.
+    const ClosingOutcome removed = run(remove);
+    ASSERT_FALSE(removed.refusal) << removed.refusal->toStdString();
+    EXPECT_TRUE(removed.report.endsWith(u"(3)El asiento de Apertura del ejercicio siguiente ha sido borrado\r\n"_s));
+    EXPECT_EQ(count(u"select count(*) from asientos where idej = ?"_s, {next}), 0);
+    EXPECT_EQ(count(u"select count(*) from pases where idasi = ?"_s, {opening}), 0);
+}
+
 // A random book: the closing entries leave every account at zero and the next year's opening
 // entry carries the final balances, computed here from the generated lines alone. The lines go
 // in through prepared statements, so a book of the big company's shape stays quick to build.
@@ -373,9 +464,13 @@ TEST_F(ClosingWindow, MakesBothEntriesThenRemovesThemInOrder)
         check(&dialog, "ch1");
         EXPECT_TRUE(child<QDateEdit>(&dialog, "Fecha1")->isEnabled());
         check(&dialog, "ch2");
+        m_prompter.answerYes();
         click(&dialog, "BtAceptar");
         EXPECT_TRUE(dialog.changed());
     }
+    EXPECT_EQ(m_prompter.questions(),
+              QStringList{u"¿Confirma la creación del asiento de Refundición de Cuentas de Resultado y la creación "
+                          "del asiento de Cierre del ejercicio?"_s});
     EXPECT_EQ(m_prompter.notices(),
               QStringList{u"(1)El asiento de refundición ha sido creado\r\n(2)El asiento de cierre ha sido creado\r\n"_s});
     m_state.CurrentFiscalYear = year();
@@ -393,12 +488,55 @@ TEST_F(ClosingWindow, MakesBothEntriesThenRemovesThemInOrder)
                   QStringList{u"El asiento de Refundición no puede borrarse mientras exista el asiento de Cierre"_s});
         EXPECT_TRUE(year().isClosed());
         check(&dialog, "chBorraCierre");
+        m_prompter.answerYes();
         click(&dialog, "BtAceptar");
         EXPECT_TRUE(dialog.changed());
     }
     EXPECT_EQ(m_prompter.notices().mid(2),
               QStringList{u"(1)El asiento de Refundición ha sido borrado\r\n(2)El asiento de Cierre ha sido borrado\r\n"_s});
     EXPECT_EQ(year().idrefun, 0);
+    EXPECT_EQ(year().idcierre, 0);
+}
+
+// Closing and removing ask first; a change of the closing entry asks about the next year's opening.
+TEST_F(ClosingWindow, ConfirmationsAndTheNextYearsOpeningEntry)
+{
+    {
+        TDlgCierreForm dialog(m_state, m_prompter);
+        check(&dialog, "ch1");
+        check(&dialog, "ch2");
+        m_prompter.answerNo();
+        click(&dialog, "BtAceptar");
+        EXPECT_FALSE(dialog.changed());
+        EXPECT_FALSE(year().isClosed()); // declined: nothing made
+        m_prompter.answerYes();
+        click(&dialog, "BtAceptar");
+        EXPECT_TRUE(dialog.changed());
+    }
+    int opening = 0;
+    {
+        auto tr = begin();
+        const int next = AddFiscalYear(tr, u"Ejercicio 2025"_s, QDate(2025, 1, 1), QDate(2025, 12, 31));
+        opening = CreateOpeningEntry(tr, next, QDate(2025, 1, 1), year().idcierre);
+        tr.commit();
+    }
+    m_state.CurrentFiscalYear = year();
+    m_prompter.forgetShown();
+    {
+        TDlgCierreForm dialog(m_state, m_prompter);
+        check(&dialog, "chBorraCierre");
+        m_prompter.answerYes().answerYes();
+        click(&dialog, "BtAceptar");
+        EXPECT_TRUE(dialog.changed());
+    }
+    EXPECT_EQ(m_prompter.questions(),
+              (QStringList{u"¿Confirma el borrado del asiento de Cierre del ejercicio?"_s,
+                           u"El ejercicio siguiente \"Ejercicio 2025\" (01/01/2025 - 31/12/2025) tiene un asiento de "
+                           "apertura (Nº 1), hecho con el asiento de Cierre que se borra. ¿Desea borrarlo también?"_s}));
+    EXPECT_EQ(m_prompter.notices(),
+              QStringList{u"(2)El asiento de Cierre ha sido borrado\r\n(3)El asiento de Apertura del ejercicio "
+                          "siguiente ha sido borrado\r\n"_s});
+    EXPECT_EQ(count(u"select count(*) from asientos where id = ?"_s, {opening}), 0);
     EXPECT_EQ(year().idcierre, 0);
 }
 

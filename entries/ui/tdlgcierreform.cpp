@@ -155,7 +155,7 @@ bool TDlgCierreForm::BtAceptarClick()
     }
     request.deleteResultClosing = m_chBorraRefun && m_chBorraRefun->isChecked();
     request.deleteClosing = m_chBorraCierre && m_chBorraCierre->isChecked();
-    if (!request.makeResultClosing && !request.makeClosing && !request.deleteResultClosing && !request.deleteClosing) {
+    if (!request.asksAnything()) {
         accept();
         return false;
     }
@@ -163,6 +163,21 @@ bool TDlgCierreForm::BtAceptarClick()
         m_prompter.showNotice(UnauthorizedMessage());
         return false;
     }
+    // Refusals come before any question: nothing is asked about what could not run.
+    NextOpeningQuestion next;
+    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) -> std::optional<QString> {
+            if (auto refusal = ClosingRefusal(tr, request))
+                return refusal;
+            next = AskAboutNextOpening(tr, request);
+            return std::nullopt;
+        }))
+        return false;
+    if (!m_prompter.confirmYesNo(ClosingConfirmation(request)))
+        return false;
+    if (!next.notice.isEmpty())
+        m_prompter.showNotice(next.notice);
+    if (!next.question.isEmpty() && m_prompter.confirmYesNo(next.question))
+        request.nextOpening = next.onYes;
     QString report;
     const bool done = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
         ClosingOutcome outcome = RunClosing(tr, request);

@@ -1,5 +1,6 @@
 #include "entries/journalentry.h"
 #include "importfixture.h"
+#include "interchange/entrypackage.h"
 #include "interchange/ui/tfdlginfmin.h"
 #include "interchange/ui/timportpackform.h"
 
@@ -66,6 +67,31 @@ TEST_F(PackageWindows, GenerateAMonthlyPackageAndImportIt)
     EXPECT_EQ(count(u"select count(*) from asientos where nlote > 0"_s), 3);
     EXPECT_EQ(m_state.LastImportLot, count(u"select ultimolote from empresa"_s));
     EXPECT_TRUE(imp.imported());
+}
+
+// "Incluir Plan de Cuentas" writes the chart section; entries outside the importer's dates are
+// listed beside the erroneous ones and counted apart.
+TEST_F(PackageWindows, TheChartOptionAndTheEntriesOutsideTheChosenDates)
+{
+    TFDlgInfMin gen(m_state, m_prompter);
+    // Entry by entry, the opening entry's box decides too, so it shows; the monthly kind's own do not.
+    EXPECT_TRUE(gen.findChild<QCheckBox *>(u"chkApertura"_s)->isVisibleTo(&gen));
+    EXPECT_FALSE(gen.findChild<QCheckBox *>(u"chkRefun"_s)->isVisibleTo(&gen));
+    gen.findChild<QCheckBox *>(u"chkPlan"_s)->setChecked(true);
+    ASSERT_TRUE(gen.BtAceptarClick());
+    const PackageRead written = ReadPackageFile(gen.lastFile());
+    ASSERT_EQ(written.fault, std::nullopt);
+    EXPECT_EQ(written.package.chart.size(), 6); // 1, 1.1, 1.1.1 and 4, 4.1, 4.1.1: above Caja and Ventas
+    TImportPackForm imp(m_state, m_prompter);
+    m_prompter.answerOpenFile(gen.lastFile());
+    imp.findChild<QPushButton *>(u"btnPaquete"_s)->click();
+    imp.findChild<QDateEdit *>(u"EdDesde"_s)->setDate(QDate(2024, 2, 1));
+    imp.findChild<QPushButton *>(u"btnVerificar"_s)->click();
+    EXPECT_EQ(imp.findChild<QLabel *>(u"lresult"_s)->text(),
+              u"Comprobantes correctos: 2,  Comprobantes con error: 0,  Fuera de las fechas elegidas: 1"_s);
+    auto *erroneos = imp.findChild<QListWidget *>(u"lbErroneos"_s);
+    ASSERT_EQ(erroneos->count(), 1);
+    EXPECT_EQ(erroneos->item(0)->text(), u"0 10/01/2024 0-Genérico Ap:2 Asiento 1 Omitido: Fuera de las fechas elegidas"_s);
 }
 
 TEST_F(PackageWindows, ADamagedPackageIsRefusedOnChoosing)

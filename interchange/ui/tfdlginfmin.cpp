@@ -52,6 +52,9 @@ TFDlgInfMin::TFDlgInfMin(AppState &state, Prompter &prompter, QWidget *parent)
     m_sinLimite = new QCheckBox(u"Sin límite de Fecha "_s);
     m_sinLimite->setObjectName(u"chkSinLimite"_s);
     form->addRow(m_sinLimite);
+    m_plan = new QCheckBox(u"Incluir Plan de Cuentas"_s);
+    m_plan->setObjectName(u"chkPlan"_s);
+    form->addRow(m_plan);
     v->addLayout(form);
     m_monthly = new QWidget;
     auto *mf = new QFormLayout(m_monthly);
@@ -125,7 +128,12 @@ bool TFDlgInfMin::eventFilter(QObject *watched, QEvent *event)
 
 void TFDlgInfMin::showKind()
 {
-    m_monthly->setVisible(m_rgmode->checkedId() == PackageMonthly);
+    // The entry-by-entry kind leaves the opening entry out unless it is included: its box shows there too.
+    const int kind = m_rgmode->checkedId();
+    m_monthly->setVisible(kind == PackageMonthly || kind == PackageEntries);
+    auto *form = static_cast<QFormLayout *>(m_monthly->layout());
+    for (QWidget *w : std::initializer_list<QWidget *>{m_primeras, m_refun, m_cierre})
+        form->setRowVisible(w, kind == PackageMonthly);
 }
 
 bool TFDlgInfMin::BtAceptarClick()
@@ -145,6 +153,7 @@ bool TFDlgInfMin::BtAceptarClick()
     r.opening = m_apertura->isChecked();
     r.resultClosing = m_refun->isChecked();
     r.closing = m_cierre->isChecked();
+    r.includeChart = m_plan->isChecked();
     m_state.settings.sys.DApertura = r.opening;
     m_state.settings.sys.DRefun = r.resultClosing;
     m_state.settings.sys.DCierre = r.closing;
@@ -173,6 +182,7 @@ bool TFDlgInfMin::BtAceptarClick()
     }
     m_prompter.showNotice(u"El paquete se ha generado correctamente en: \r\n"_s + m_file + u"\r\n\r\n"_s
                           + u"Cantidad de asientos generados: "_s + QString::number(counts.entries) + u"\r\n"_s
-                          + u"Cantidad de Pases generados: "_s + QString::number(counts.lines));
+                          + u"Cantidad de Pases generados: "_s + QString::number(counts.lines)
+                          + (counts.leftOut() > 0 ? u"\r\n\r\n"_s + counts.leftOutText() : QString()));
     return true;
 }

@@ -36,6 +36,7 @@ private:
     QDateEdit *m_desde;
     QDateEdit *m_hasta;
     QCheckBox *m_sinLimite;
+    QCheckBox *m_plan;
     QLineEdit *m_primeras;
     QCheckBox *m_apertura;
     QCheckBox *m_refun;

@@ -169,6 +169,9 @@ void TImportPackForm::runPass(bool importing)
         m_correctos->addItem(e.text);
     for (const PackageEntryOutcome &e : std::as_const(o.erroneous))
         m_erroneos->addItem(e.text + u" Err: "_s + e.errors.join(QString()));
+    // Not imported by the dates chosen: listed, and not counted as errors.
+    for (const PackageEntryOutcome &e : std::as_const(o.outsideDates))
+        m_erroneos->addItem(e.text + u" Omitido: "_s + e.errors.join(QString()));
     if (importing && !o.erroneous.isEmpty())
         o.imported = 0;
     m_result->setText(o.summary(importing));
