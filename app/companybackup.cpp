@@ -1,11 +1,16 @@
 #include "app/companybackup.h"
 
 #include "app/appstate.h"
+#include "app/companycheck.h"
 #include "app/companypaths.h"
 #include "app/permissions.h"
 #include "app/prompter.h"
 #include "db/company.h"
+#include "db/dberror.h"
+#include "db/statement.h"
+#include "db/validation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +21,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <ibase.h>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 
@@ -190,6 +201,127 @@ bool sameFile(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
+// The other processes of this machine that have the file open, as "nubo3 (proceso 1234, usuario
+// ana)"; processes of other users are seen only by an administrator.
+QStringList processesHolding(const QString &file, QStringList *servers)
+{
+    const QByteArray target = QFile::encodeName(QFileInfo(file).canonicalFilePath());
+    QStringList found;
+    DIR *proc = ::opendir("/proc");
+    if (!proc || target.isEmpty())
+        return found;
+    while (const dirent *entry = ::readdir(proc)) {
+        bool number = false;
+        const qint64 pid = QByteArray(entry->d_name).toLongLong(&number);
+        if (!number || pid == QCoreApplication::applicationPid())
+            continue;
+        const QByteArray fdFolder = "/proc/" + QByteArray(entry->d_name) + "/fd";
+        DIR *fds = ::opendir(fdFolder.constData());
+        if (!fds)
+            continue;
+        bool holds = false;
+        while (const dirent *fd = ::readdir(fds)) {
+            char link[4096];
+            const QByteArray path = fdFolder + '/' + fd->d_name;
+            const ssize_t n = ::readlink(path.constData(), link, sizeof link);
+            if (n == target.size() && QByteArray(link, int(n)) == target) {
+                holds = true;
+                break;
+            }
+        }
+        ::closedir(fds);
+        if (!holds)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+                                                            : QStringLiteral("?");
+        struct stat st = {};
+        QString user;
+        if (::stat(("/proc/" + QByteArray(entry->d_name)).constData(), &st) == 0) {
+            const passwd *pw = ::getpwuid(st.st_uid);
+            user = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid);
+        }
+        found << QStringLiteral("%1 (proceso %2, usuario %3)").arg(name).arg(pid).arg(user);
+        if (name.startsWith(QStringLiteral("firebird")) || name.startsWith(QStringLiteral("fb")))
+            *servers << name;
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// The workstations a Firebird server of this machine serves the file to.
+QStringList serverAttachments(const QString &file, const db::ConnectionParams &credentials)
+{
+    QStringList found;
+    try {
+        db::ConnectionParams params = credentials;
+        params.database = QStringLiteral("localhost:") + QFileInfo(file).canonicalFilePath();
+        const db::Connection connection = db::Connection::open(params);
+        db::Transaction tr = connection.begin(db::TransactionKind::Browse);
+        db::Statement s = tr.query(QStringLiteral("select mon$user, mon$remote_address, mon$remote_process "
+                                                  "from mon$attachments where mon$attachment_id <> current_connection "
+                                                  "and mon$system_flag = 0"));
+        while (s.next())
+            found << QStringLiteral("usuario %1 desde %2 (%3)")
+                         .arg(s.text(0).trimmed(), s.text(1).trimmed(), s.text(2).trimmed());
+        tr.commit();
+    } catch (const db::Error &) {
+        // The server would not say; the process that holds the file is named instead.
+    }
+    return found;
+}
+
+// Holds a company file with the engine's exclusive attach so nobody opens it until the restore
+// has replaced it; refuses, saying who has it, when another process or workstation already does.
+std::optional<QString> claimCompany(const QString &file, const db::ConnectionParams &credentials,
+                                    std::vector<db::Connection> &claims)
+{
+    try {
+        db::ConnectionParams params = credentials;
+        params.database = file;
+        claims.push_back(db::Connection::open(params));
+        return std::nullopt;
+    } catch (const db::Error &e) {
+        if (!e.hasCode(isc_already_opened))
+            return std::nullopt; // not a database anyone could be using: it is only asked about
+        QStringList servers;
+        QStringList holders = processesHolding(file, &servers);
+        if (!servers.isEmpty()) {
+            const QStringList stations = serverAttachments(file, credentials);
+            if (!stations.isEmpty())
+                holders = stations;
+        }
+        const QString who = holders.isEmpty() ? QStringLiteral("no se pudo saber cuál") : holders.join(QStringLiteral("; "));
+        return QStringLiteral("No se puede recuperar el respaldo sobre la empresa %1: la tiene abierta otro programa o "
+                              "puesto de trabajo (%2). Reemplazarla ahora perdería lo que allí se guarde. Pida que "
+                              "cierren la empresa y vuelva a intentarlo, o recupere el respaldo en otra carpeta. "
+                              "No se recuperó ningún archivo.\n\n%3")
+            .arg(QDir::toNativeSeparators(file), who, e.technical());
+    }
+}
+
+// Attaches a restored member and runs the engine's validation on it.
+std::optional<QString> restoredDamage(const Restored &r, const db::ConnectionParams &credentials)
+{
+    db::ConnectionParams params = credentials;
+    params.database = r.file->fileName();
+    QString technical;
+    try {
+        db::Connection::open(params);
+        const db::ValidationReport report = db::ValidateDatabase(params);
+        if (!report.damaged)
+            return std::nullopt;
+        technical = report.technical();
+    } catch (const db::Error &e) {
+        technical = e.technical();
+    }
+    technical.replace(r.file->fileName(), r.member);
+    return QStringLiteral("El archivo %1 del respaldo está dañado: la base de datos no pasa la verificación. "
+                          "No se recuperó ningún archivo y la carpeta quedó como estaba. Use otro respaldo o una "
+                          "copia diaria de la carpeta RESPALDOS.\n\n%2")
+        .arg(r.member, technical);
+}
+
 } // namespace
 
 QString BackupArchiveName(const QString &databaseName, const QDate &today)
@@ -260,10 +392,21 @@ QString BackupCurrentCompany(AppState &state, Prompter &prompter, const QDate &t
         return {};
     const QString archive = QDir(folder).filePath(BackupArchiveName(database, today));
     QString error;
-    bool written;
+    bool written = false;
     {
         db::ConnectionsClosed closed(state.company); // the file must not change while it is read
-        written = WriteBackupArchive(database, archive, &error);
+        try {
+            // A damaged company is not archived: its archive would replace a good one of the same name.
+            if (const auto damaged = CompanyDamage(state.companyParams(),
+                                                   QStringLiteral("No se creó el respaldo, para no guardar una copia "
+                                                                  "dañada en lugar de una buena.")))
+                error = *damaged;
+            else
+                written = WriteBackupArchive(database, archive, &error);
+        } catch (const db::Error &e) {
+            error = QStringLiteral("No se pudo verificar la empresa %1 antes del respaldo; no se creó el respaldo.\n\n%2")
+                        .arg(database, e.message());
+        }
     }
     if (!written) {
         prompter.showError(error);
@@ -337,8 +480,9 @@ bool IsDatabaseHeader(const QByteArray &head, qint64 size)
 }
 
 bool ExtractBackupMembers(const QString &archivePath, const QStringList &members, const QString &folder,
-                          const QString &openDatabase, Prompter &prompter, QString *error)
+                          const db::ConnectionParams &open, Prompter &prompter, QString *error)
 {
+    const QString &openDatabase = open.database;
     const QDir target(folder);
     std::vector<Restored> restored;
     for (const QString &member : members) {
@@ -400,6 +544,16 @@ bool ExtractBackupMembers(const QString &archivePath, const QStringList &members
         }
     }
 
+    // Held until the members are in place, so no process opens a company as it is replaced.
+    std::vector<db::Connection> claims;
+    for (const Restored &r : restored) {
+        if (QFileInfo(r.target).isFile()) {
+            if (const auto refused = claimCompany(r.target, open, claims)) {
+                *error = *refused;
+                return false;
+            }
+        }
+    }
     for (const Restored &r : restored) {
         const QFileInfo info(r.target);
         if ((info.exists() || info.isSymLink())
@@ -422,6 +576,13 @@ bool ExtractBackupMembers(const QString &archivePath, const QStringList &members
         }
         if (!writeMember(archive.get(), r, error))
             return false;
+        r.file->close();
+    }
+    for (const Restored &r : restored) {
+        if (const auto damage = restoredDamage(r, open)) {
+            *error = *damage;
+            return false;
+        }
     }
     for (Restored &r : restored) {
         r.file->setPermissions(CompanyFilePermissions);
@@ -459,7 +620,7 @@ bool RestoreCompanyBackup(AppState &state, Prompter &prompter)
     if (folder.isEmpty())
         return false;
     QString error;
-    if (!ExtractBackupMembers(archive, found.members, folder, state.DatabaseName(), prompter, &error)) {
+    if (!ExtractBackupMembers(archive, found.members, folder, state.companyParams(), prompter, &error)) {
         if (!error.isEmpty())
             prompter.showError(error);
         return false;

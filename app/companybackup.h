@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/connection.h"
+
 class Prompter;
 struct AppState;
 
@@ -40,11 +42,14 @@ struct BackupMembers
 BackupMembers ReadBackupMembers(const QString &archivePath);
 
 // Writes each member into the folder under its own file name, all of them or none. Refuses,
-// before writing anything, to replace the company that is open, members that share a final
-// name, members bigger than the free space, and members that are not company databases; then
-// asks before replacing any other file (all answers are asked first, and a "No" writes nothing).
+// before writing anything, to replace the company that is open (`open`, whose user and password
+// also serve to ask a server who is connected), a company that another process or workstation
+// has open, members that share a final name, members bigger than the free space, and members
+// that are not company databases; then asks before replacing any other file (all answers are
+// asked first, and a "No" writes nothing). Each member is written beside its final name and
+// validated by the engine before anything is replaced.
 bool ExtractBackupMembers(const QString &archivePath, const QStringList &members, const QString &folder,
-                          const QString &openDatabase, Prompter &prompter, QString *error);
+                          const db::ConnectionParams &open, Prompter &prompter, QString *error);
 
 // "Recuperar Respaldo...": the level check, the archive, the folder and the extraction. The
 // restored company is not opened. True when something was restored.

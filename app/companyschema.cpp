@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <cstdio>
 
 namespace {
@@ -137,6 +138,40 @@ std::optional<QString> prepareServerCompany(const db::ConnectionParams &params, 
     return std::nullopt;
 }
 
+// Copies the company beside itself for the version check; gives what went wrong, in the user's
+// terms, when it could not.
+std::optional<QString> copyForCheck(const QString &file, const QString &work)
+{
+    QFile source(file);
+    if (!source.exists())
+        return QStringLiteral("El archivo no existe. Verifique el nombre y la carpeta.");
+    if (source.copy(work))
+        return std::nullopt;
+    const QString technical = source.errorString();
+    QFile::remove(work);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+    QFile probe(work);
+    if (!probe.open(QIODevice::WriteOnly))
+        return QStringLiteral("El programa no puede crear archivos en la carpeta %1 (la carpeta es de solo lectura "
+                              "para usted), y al abrir una empresa necesita crear allí una copia de trabajo. El "
+                              "archivo de la empresa no fue modificado. Pida permiso de escritura en la carpeta, o "
+                              "copie la empresa a una carpeta suya y ábrala allí.\n\n%2")
+            .arg(folder, probe.errorString());
+    probe.close();
+    QFile::remove(work);
+    const qint64 free = QStorageInfo(QFileInfo(file).absolutePath()).bytesAvailable();
+    if (free >= 0 && free < QFileInfo(file).size())
+        return QStringLiteral("No hay lugar en el disco de la carpeta %1 para la copia de trabajo que el programa "
+                              "hace al abrir una empresa (hacen falta %2 MB). El archivo de la empresa no fue "
+                              "modificado. Libere espacio en ese disco y vuelva a abrirla.\n\n%3")
+            .arg(folder)
+            .arg((QFileInfo(file).size() + (1 << 20) - 1) >> 20)
+            .arg(technical);
+    return QStringLiteral("No se pudo hacer la copia de trabajo que el programa hace al abrir una empresa, en la "
+                          "carpeta %1. El archivo de la empresa no fue modificado.\n\n%2")
+        .arg(folder, technical);
+}
+
 // Replaces `target` with `source` in one step (both in one folder).
 bool replaceFile(const QString &source, const QString &target)
 {
@@ -147,6 +182,13 @@ std::optional<QString> prepareLocalCompany(const db::ConnectionParams &params, c
                                            const db::SchemaPlan &plan)
 {
     const QString file = params.database;
+    // The program works on the file in place: one it may not write is refused before anything.
+    if (QFile writable(file); !writable.open(QIODevice::ReadWrite))
+        return refusal(file, QStringLiteral("El archivo es de solo lectura: el programa necesita guardar en él "
+                                            "cada cambio. El archivo no fue modificado. Pida permiso de escritura "
+                                            "sobre el archivo, o cópielo a una carpeta suya y abra la copia.\n\n%1")
+                                 .arg(writable.errorString()));
+
     if (rememberedAsCurrent(file, options.workFolder, plan)) {
         const FileVersion v = readVersion(db::Connection::open(params));
         if (isCurrent(v.schema, plan))
@@ -157,16 +199,14 @@ std::optional<QString> prepareLocalCompany(const db::ConnectionParams &params, c
     // to be of this schema, and anything else is done on a copy.
     const QString work = QFileInfo(file).absoluteFilePath() + QStringLiteral(".actualizando");
     QFile::remove(work);
-    if (!QFile::copy(file, work))
-        return refusal(file, QStringLiteral("No se pudo copiar el archivo para comprobar su versión: %1")
-                                 .arg(QFile(file).exists() ? QStringLiteral("¿hay espacio en el disco?")
-                                                           : QStringLiteral("el archivo no existe.")));
+    if (const auto failed = copyForCheck(file, work))
+        return refusal(file, *failed);
     struct Remover { QString path; ~Remover() { QFile::remove(path); } } removeWork{work};
 
     db::ConnectionParams copyParams = params;
     copyParams.database = work;
     FileVersion v;
-    {
+    try {
         const db::Connection copy = db::Connection::open(copyParams);
         v = readVersion(copy);
         if (isCurrent(v.schema, plan))
@@ -176,8 +216,17 @@ std::optional<QString> prepareLocalCompany(const db::ConnectionParams &params, c
         try {
             db::UpgradeSchema(copy, plan, options.progress);
         } catch (const db::Error &e) {
-            return upgradeFailed(file, v, plan, e.message(), QStringLiteral("El archivo quedó como estaba."));
+            return upgradeFailed(file, v, plan, e.technical().replace(work, file),
+                                 QStringLiteral("El archivo quedó como estaba."));
         }
+    } catch (const db::Error &e) {
+        // What the engine says of the copy is said of the user's file, which was not touched.
+        const QString technical = e.technical().replace(work, file);
+        if (e.isDamage())
+            return db::DamagedFileMessage(file, technical);
+        return refusal(file, QStringLiteral("La base de datos no se puede abrir; el archivo no fue modificado. "
+                                            "Si es un archivo de NUBO3, recupere la empresa desde un respaldo.\n\n%1")
+                                 .arg(technical));
     }
 
     const QDir folder(options.workFolder);

@@ -21,6 +21,9 @@ inline QString ExplainedError(const QString &technical)
          "No se pudo conectar con el servidor de la base de datos. Verifique la dirección y que el servidor esté en marcha."},
         {"lock conflict", "Otro usuario está modificando los mismos datos. No se guardó nada: intente nuevamente."},
     };
+    // A text that already says it (a sentence, a blank line, the technical text) is shown as it is.
+    if (technical.contains(QLatin1String("\n\n")))
+        return technical;
     for (const auto &k : known)
         if (technical.contains(QLatin1String(k.pattern), Qt::CaseInsensitive))
             return QString::fromUtf8(k.sentence) + QStringLiteral("\n\n") + technical;

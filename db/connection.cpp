@@ -29,7 +29,7 @@ Connection Connection::open(const ConnectionParams &params)
         Connection c;
         c.m_attachment = std::move(attachment);
         return c;
-    });
+    }, params.database);
 }
 
 Transaction Connection::begin(TransactionKind kind) const
@@ -59,7 +59,7 @@ Transaction Connection::begin(TransactionKind kind) const
         state->handle = m_attachment->handle->startTransaction(&status, tpb->getBufferLength(&status),
                                                                tpb->getBuffer(&status));
         return Transaction(std::move(state));
-    });
+    }, m_attachment->database);
 }
 
 const QString &Connection::database() const

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +85,39 @@ bool isConcurrentChange(const intptr_t *status)
 
 } // namespace
 
-void rethrow(const FbException &e)
+bool isDamage(const intptr_t *status)
+{
+    for (const intptr_t *p = status; p && *p != isc_arg_end;) {
+        const intptr_t kind = *p++;
+        const intptr_t value = *p++;
+        if (kind == isc_arg_cstring)
+            ++p;
+        else if (kind == isc_arg_gds && value == isc_io_error && p[0] == isc_arg_string
+                 && std::strcmp(reinterpret_cast<const char *>(p[1]), "read") == 0)
+            return true; // pages missing from a cut file: "File size is less than expected"
+        else if (kind == isc_arg_gds) {
+            switch (value) {
+            case isc_bad_db_format:   // "file is not a valid database"
+            case isc_db_corrupt:      // "database file appears corrupt"
+            case isc_bug_check:       // "internal Firebird consistency check"
+            case isc_badpage:
+            case isc_page_type_err:
+            case isc_bad_checksum:
+            case isc_wrong_ods:       // a flipped version in the header
+            case isc_badodsver:
+            case isc_no_crypt_plugin: // a flipped "encrypted" flag in the header
+            case isc_decrypt_error:
+            case isc_io_read_err:
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+void rethrow(const FbException &e, const QString &database)
 {
     const intptr_t *errors = e.getStatus()->getErrors();
     const long gdsCode = (errors && errors[0] == isc_arg_gds) ? long(errors[1]) : 0;
@@ -93,7 +126,20 @@ void rethrow(const FbException &e)
         throw Error(ConcurrentChangeMessage, sqlCode, gdsCode, true);
     char buffer[2048];
     util()->formatStatus(buffer, sizeof buffer, e.getStatus());
-    throw Error(QString::fromUtf8(buffer).trimmed(), sqlCode, gdsCode);
+    const QString technical = QString::fromUtf8(buffer).trimmed();
+    std::vector<long> codes;
+    for (const intptr_t *p = errors; p && *p != isc_arg_end;) {
+        const intptr_t kind = *p++;
+        const intptr_t value = *p++;
+        if (kind == isc_arg_cstring)
+            ++p;
+        else if (kind == isc_arg_gds)
+            codes.push_back(long(value));
+    }
+    Error error = isDamage(errors) ? Error::damage(database, technical, sqlCode, gdsCode)
+                                   : Error(technical, sqlCode, gdsCode);
+    error.setCodes(std::move(codes));
+    throw error;
 }
 
 Attachment::~Attachment()

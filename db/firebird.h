@@ -26,17 +26,21 @@ private:
     Firebird::ThrowStatusWrapper m_wrapper;
 };
 
-// Turns a client failure into db::Error with the server's text.
-[[noreturn]] void rethrow(const Firebird::FbException &e);
+// Turns a client failure into db::Error with the server's text; damage the engine found in the
+// file `database` is said in Spanish, naming the file.
+[[noreturn]] void rethrow(const Firebird::FbException &e, const QString &database = {});
+
+// Whether the status vector says the database file is damaged (or not a database at all).
+bool isDamage(const intptr_t *status);
 
 // Runs f, turning Firebird exceptions into db::Error.
 template<typename F>
-auto guarded(F &&f) -> decltype(f())
+auto guarded(F &&f, const QString &database = {}) -> decltype(f())
 {
     try {
         return f();
     } catch (const Firebird::FbException &e) {
-        rethrow(e);
+        rethrow(e, database);
     }
 }
 

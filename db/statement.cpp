@@ -109,7 +109,7 @@ Statement::Statement(std::shared_ptr<fb::TransactionState> transaction, const QS
                                  m_outMeta->getNullOffset(&status, i)});
         }
         m_row.assign(m_outMeta->getMessageLength(&status), 0);
-    });
+    }, m_transaction->attachment->database);
 }
 
 Statement::Statement(Statement &&other) noexcept
@@ -275,7 +275,7 @@ void Statement::execute(const Params &params)
             m_pendingRow = hasRow;
             m_affected = qint64(m_statement->getAffectedRecords(&status));
         }
-    });
+    }, m_transaction->attachment->database);
 }
 
 bool Statement::next()
@@ -292,7 +292,7 @@ bool Statement::next()
     m_onRow = fb::guarded([&] {
         fb::Status status;
         return m_cursor->fetchNext(&status, m_row.data()) == IStatus::RESULT_OK;
-    });
+    }, m_transaction->attachment->database);
     if (!m_onRow)
         closeCursor();
     return m_onRow;
@@ -428,7 +428,7 @@ QString Statement::text(int column) const
             }
             blob->close(&status);
             return QString::fromUtf8(bytes);
-        });
+        }, m_transaction->attachment->database);
     default:
         throw Error(QStringLiteral("La columna %1 tiene un tipo que no se puede leer como texto.").arg(c.name));
     }

@@ -52,7 +52,7 @@ void Transaction::commit()
     fb::guarded([&] {
         fb::Status status;
         handle->commit(&status);
-    });
+    }, m_state->attachment->database);
     m_state->handle = nullptr;
 }
 
@@ -62,7 +62,7 @@ void Transaction::commitRetaining()
     fb::guarded([&] {
         fb::Status status;
         handle->commitRetaining(&status);
-    });
+    }, m_state->attachment->database);
 }
 
 void Transaction::rollback()
@@ -72,7 +72,7 @@ void Transaction::rollback()
     fb::guarded([&] {
         fb::Status status;
         handle->rollback(&status);
-    });
+    }, m_state->attachment->database);
 }
 
 bool Transaction::isActive() const

@@ -140,4 +140,21 @@ QStringList rows(db::Statement s)
     return out;
 }
 
+QByteArray damagedDatabase(QByteArray database)
+{
+    const auto word = [&](qsizetype at) { return int(quint8(database[at]) | quint8(database[at + 1]) << 8); };
+    const int pageSize = word(16);
+    // A data page (type 5) of a user table (relation 128 on) with at least five records: the
+    // offset and length of its fifth record, at 24 + 4 * 4, are turned over.
+    for (qsizetype page = pageSize; pageSize > 0 && page + pageSize <= database.size(); page += pageSize) {
+        if (database[page] == 5 && word(page + 20) >= 128 && word(page + 22) >= 5) {
+            for (int i = 0; i < 4; ++i)
+                database[page + 40 + i] = char(~quint8(database[page + 40 + i]));
+            return database;
+        }
+    }
+    ADD_FAILURE() << "no data page to damage";
+    return database;
+}
+
 } // namespace testsupport

@@ -43,6 +43,10 @@ private:
 QString copyTemplate(const QString &folder, const QString &templateName = QStringLiteral("nubo0.fdb"),
                      const QString &fileName = QStringLiteral("company.nb3"));
 
+// A database's bytes with one record slot of a user table's data page overwritten, as a disk
+// error leaves it: the file still opens, and the engine's validation finds the damage.
+QByteArray damagedDatabase(QByteArray database);
+
 // `size` bytes of noise, the same for the same seed: a damaged or foreign file.
 QByteArray randomBytes(int size, quint32 seed);
 

@@ -1,5 +1,7 @@
 #include "app/appstate.h"
 #include "app/companybackup.h"
+#include "app/companycheck.h"
+#include "app/dailycopy.h"
 #include "app/permissions.h"
 #include "app/users.h"
 #include "testsupport/scriptedprompter.h"
@@ -10,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -77,6 +80,11 @@ QByteArray zipClaiming(const QByteArray &name, const QByteArray &data, quint64 d
     const quint32 directorySize = quint32(out.size()) - directory;
     u32(0x06054b50); u16(0); u16(0); u16(1); u16(1); u32(directorySize); u32(directory); u16(0);
     return out;
+}
+
+QByteArray demoBytes()
+{
+    return readBytes(QDir(testsupport::programDir()).filePath(u"demo0.fdb"_s));
 }
 
 QString companyName(const QString &database)
@@ -217,7 +225,8 @@ TEST_F(Backup, RestoredIntoAnotherFolderTheCompanyOpensWithTheSameData)
     EXPECT_TRUE(restore(archive, m_work.file(u"Recuperada"_s)));
     EXPECT_EQ(m_prompter.notices().last(), u"Respaldo recuperado."_s);
     const QString restored = m_work.file(u"Recuperada/Acme.nb3"_s);
-    EXPECT_EQ(readBytes(restored), readBytes(m_state.DatabaseName()));
+    // The same pages: the engine's check of the restored file only counts its attachments in the header.
+    EXPECT_EQ(readBytes(restored).mid(16384), readBytes(m_state.DatabaseName()).mid(16384));
     EXPECT_EQ(companyName(restored), u"Acme Año S.A."_s);
 }
 
@@ -293,7 +302,7 @@ TEST_F(Backup, MembersInFoldersAreWrittenIntoTheChosenFolder)
     EXPECT_TRUE(restore(archive, m_work.file(u"Recuperada"_s)));
     EXPECT_EQ(QDir(m_work.file(u"Recuperada"_s)).entryList(QDir::Files | QDir::Hidden),
               (QStringList{u"Dos.nb3"_s, u"Uno.NB3"_s}));
-    EXPECT_EQ(readBytes(m_work.file(u"Recuperada/Uno.NB3"_s)), companyBytes());
+    EXPECT_EQ(readBytes(m_work.file(u"Recuperada/Uno.NB3"_s)).mid(16384), companyBytes().mid(16384));
     EXPECT_EQ(companyName(m_work.file(u"Recuperada/Dos.nb3"_s)), companyName(m_work.file(u"Recuperada/Uno.NB3"_s)));
 }
 
@@ -349,6 +358,12 @@ TEST_F(Backup, DamagedFilesAreRefusedAndChangeNothing)
         {"archive: size bomb", Archive,
          [&] { writeBytes(archive, zipClaiming("Grande.nb3", company.left(16384) + QByteArray(1 << 20, 0), quint64(1) << 50)); },
          u"No hay lugar suficiente"},
+        {"archive: a header page followed by zeros", Archive,
+         [&] { makeArchive(archive, {{"Grande.nb3", company.left(16384) + QByteArray(64 << 20, 0)}}); },
+         u"El archivo Grande.nb3 del respaldo está dañado"},
+        {"archive: a member with a damaged page", Archive,
+         [&] { makeArchive(archive, {{"Uno.nb3", company}, {"Dos.nb3", testsupport::damagedDatabase(demoBytes())}}); },
+         u"El archivo Dos.nb3 del respaldo está dañado"},
         {"archive: a member that is no database", Archive,
          [&] { makeArchive(archive, {{"Uno.nb3", company}, {"Dos.nb3", testsupport::randomBytes(100 * 1024, 2)}}); },
          u"El archivo Dos.nb3 del respaldo no es una base de datos de empresa"},
@@ -421,6 +436,108 @@ TEST_F(Backup, RestoreIsRefusedFromLevelTwo)
         EXPECT_EQ(m_prompter.notices().last(), UnauthorizedMessage());
     }
     EXPECT_EQ(m_prompter.pendingAnswers(), 0);
+}
+
+// Another workstation's program with the company open: started as a process of its own.
+class HoldingProcess
+{
+public:
+    explicit HoldingProcess(const QString &company)
+    {
+        m_process.start(QDir(testsupport::programDir()).filePath(u"nubo_otherprocess"_s), {u"hold"_s, company});
+        m_process.waitForReadyRead(30000);
+        m_ready = m_process.readLine().trimmed() == "abierta";
+    }
+    ~HoldingProcess() { release(); }
+    bool ready() const { return m_ready; }
+    qint64 pid() const { return m_process.processId(); }
+    void release()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+TEST_F(Backup, RestoringOverACompanyAnotherProcessHasOpenIsRefusedSayingWhich)
+{
+    const QString archive = backupTo(m_work.file(u"Respaldos"_s));
+    const QString other = testsupport::copyTemplate(m_work.file(u"Recuperada"_s), u"demo0.fdb"_s, u"Acme.nb3"_s);
+    HoldingProcess holder(other);
+    ASSERT_TRUE(holder.ready());
+    const QStringList before = fileSystem();
+
+    EXPECT_FALSE(restore(archive, m_work.file(u"Recuperada"_s))); // refused before "¿Desea reemplazarlo?"
+    ASSERT_EQ(m_prompter.errors().size(), 1);
+    const QString shown = m_prompter.errors()[0];
+    EXPECT_TRUE(shown.contains(u"la tiene abierta otro programa o puesto de trabajo"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"nubo_other"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u" (proceso "_s + QString::number(holder.pid()))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(other)) << shown.toStdString();
+    EXPECT_TRUE(m_prompter.questions().isEmpty());
+    EXPECT_EQ(fileSystem(), before);
+
+    // Once the other program lets go, the restore asks and replaces it.
+    holder.release();
+    EXPECT_TRUE(restore(archive, m_work.file(u"Recuperada"_s), true));
+    EXPECT_EQ(companyName(other), u"Acme Año S.A."_s);
+}
+
+// The open company, damaged as a disk error leaves it: its connections are gone while it is written.
+void damageFile(const QString &file)
+{
+    ASSERT_TRUE(writeBytes(file, testsupport::damagedDatabase(readBytes(file))));
+}
+
+TEST_F(Backup, ADamagedCompanyIsFoundBeforeItsBackupAndNoArchiveIsMade)
+{
+    const QString folder = m_work.file(u"Respaldos"_s);
+    const QString good = backupTo(folder);
+    ASSERT_FALSE(good.isEmpty());
+    const QByteArray goodArchive = readBytes(good);
+    damageFile(m_state.DatabaseName());
+
+    EXPECT_TRUE(backupTo(folder).isEmpty());
+    ASSERT_EQ(m_prompter.errors().size(), 1);
+    const QString shown = m_prompter.errors()[0];
+    for (const QString &said : {u"La empresa "_s + m_state.DatabaseName() + u" está dañada"_s,
+                                u"No se creó el respaldo"_s, u"Recuperar Respaldo..."_s, u"Error: "_s})
+        EXPECT_TRUE(shown.contains(said)) << said.toStdString() << "\n" << shown.toStdString();
+    EXPECT_EQ(readBytes(good), goodArchive); // the good archive of the day stays
+}
+
+TEST_F(Backup, VerifyingTheCompanySaysWhetherItIsDamaged)
+{
+    EXPECT_TRUE(VerifyCurrentCompany(m_state, m_prompter));
+    EXPECT_EQ(m_prompter.notices(), QStringList{u"La empresa "_s + m_state.DatabaseName() + u" fue verificada y no tiene errores."_s});
+    damageFile(m_state.DatabaseName());
+    EXPECT_FALSE(VerifyCurrentCompany(m_state, m_prompter));
+    ASSERT_EQ(m_prompter.errors().size(), 1);
+    EXPECT_TRUE(m_prompter.errors()[0].startsWith(u"La empresa "_s + m_state.DatabaseName() + u" está dañada"_s))
+        << m_prompter.errors()[0].toStdString();
+}
+
+TEST_F(Backup, TheDailyCopyOfADamagedCompanySaysSoAndKeepsTheGoodCopy)
+{
+    db::Company &company = m_state.company;
+    QString damage;
+    const QString good = MakeDailyCopy(company, m_work.path(), QDate(2026, 5, 9), &damage);
+    ASSERT_FALSE(good.isEmpty());
+    EXPECT_TRUE(damage.isEmpty());
+    const QByteArray goodCopy = readBytes(good);
+    damageFile(m_state.DatabaseName());
+
+    const QString copy = MakeDailyCopy(company, m_work.path(), QDate(2026, 6, 9), &damage);
+    EXPECT_EQ(copy, good + u".dañada"_s);
+    EXPECT_EQ(readBytes(copy), readBytes(m_state.DatabaseName()));
+    EXPECT_EQ(readBytes(good), goodCopy);
+    EXPECT_TRUE(damage.startsWith(u"La empresa "_s + m_state.DatabaseName() + u" está dañada"_s)) << damage.toStdString();
+    EXPECT_TRUE(damage.contains(QDir::toNativeSeparators(copy))) << damage.toStdString();
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -114,6 +117,96 @@ TEST_F(CompanySchema, AFileThisProgramCannotOpenIsRefusedUntouched)
         EXPECT_EQ(readBytes(c.file), before) << qPrintable(c.file);
     }
     EXPECT_EQ(companyFolder(), (QStringList{u"newer.nb3"_s, u"previous.nb3"_s}));
+}
+
+// What opening `file` says to an ordinary user. Root may write anywhere, so as root it is asked
+// in a process of the user nobody.
+std::optional<QString> refusalOfOrdinaryUser(const QString &file, const QString &workFolder)
+{
+    if (::geteuid() != 0) {
+        SchemaCheckOptions options;
+        options.workFolder = workFolder;
+        return PrepareCompanySchema({file}, options);
+    }
+    // The helper is run from a folder that user can reach, wherever the build is.
+    QTemporaryDir programs;
+    const QString helper = programs.filePath(u"nubo_otherprocess"_s);
+    EXPECT_TRUE(QFile::copy(QDir(testsupport::programDir()).filePath(u"nubo_otherprocess"_s), helper));
+    ::chmod(QFile::encodeName(programs.path()).constData(), 0755);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"FIREBIRD_LOCK"_s);
+    env.remove(u"XDG_RUNTIME_DIR"_s);
+    env.insert(u"HOME"_s, workFolder);
+    process.setProcessEnvironment(env);
+    process.start(QStandardPaths::findExecutable(u"setpriv"_s),
+                  {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, helper, u"open"_s, file, workFolder});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    const QString said = QString::fromUtf8(process.readAllStandardOutput());
+    return said.isEmpty() ? std::nullopt : std::optional<QString>(said);
+}
+
+// Each refusal says what happened to the user's file, in Spanish, naming it (never the work copy
+// beside it), and what to do; the technical text comes after.
+TEST_F(CompanySchema, RefusalsSayWhatHappenedToTheUsersFileInSpanish)
+{
+    const QByteArray demo = readBytes(QDir(testsupport::programDir()).filePath(u"demo0.fdb"_s));
+    const int pageSize = 16384;
+    const auto changed = [&](std::function<void(QByteArray &)> change) {
+        QByteArray bytes = demo;
+        change(bytes);
+        return bytes;
+    };
+    const QStringList damaged{u"está dañado"_s, u"Recupere la empresa desde un respaldo"_s};
+    enum Mode { ReadOnlyFolder, ReadOnlyFile, Bytes };
+    const struct
+    {
+        const char *name;
+        Mode mode;
+        QByteArray bytes;
+        QStringList said;
+    } cases[] = {
+        {"a read-only folder", ReadOnlyFolder, demo,
+         {u"no puede crear archivos en la carpeta"_s, u"no fue modificado"_s, u"Pida permiso de escritura"_s}},
+        {"a read-only company", ReadOnlyFile, demo,
+         {u"es de solo lectura"_s, u"no fue modificado"_s, u"Pida permiso de escritura"_s}},
+        {"a version turned over in the header", Bytes, changed([](QByteArray &b) { b[18] = char(b[18] ^ 0x04); }), damaged},
+        {"the header's encrypted mark set", Bytes, changed([](QByteArray &b) { b[42] = char(b[42] | 0x04); }), damaged},
+        {"zeros after the header page", Bytes,
+         changed([&](QByteArray &b) { b.replace(pageSize, b.size() - pageSize, QByteArray(b.size() - pageSize, 0)); }), damaged},
+        {"a page of the system tables zeroed", Bytes,
+         changed([&](QByteArray &b) { b.replace(3 * pageSize, pageSize, QByteArray(pageSize, 0)); }), damaged},
+        {"cut in half", Bytes, demo.left(demo.size() / 2 / pageSize * pageSize), damaged},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir folder;
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0777);
+        QTemporaryDir work;
+        ::chmod(QFile::encodeName(work.path()).constData(), 0777);
+        const QString file = folder.filePath(u"acme.nb3"_s);
+        ASSERT_TRUE(writeBytes(file, c.bytes));
+        std::optional<QString> refused;
+        if (c.mode == Bytes) {
+            refused = prepare(file);
+        } else {
+            ::chmod(QFile::encodeName(file).constData(), c.mode == ReadOnlyFile ? 0444 : 0666);
+            if (c.mode == ReadOnlyFolder)
+                ::chmod(QFile::encodeName(folder.path()).constData(), 0555);
+            refused = refusalOfOrdinaryUser(file, work.path());
+            ::chmod(QFile::encodeName(folder.path()).constData(), 0777);
+        }
+        ASSERT_TRUE(refused.has_value()) << c.name;
+        const QString explained = refused->section(u"\n\n"_s, 0, 0);
+        for (const QString &text : c.said + QStringList{file})
+            EXPECT_TRUE(explained.contains(text)) << c.name << ": " << qPrintable(*refused);
+        EXPECT_TRUE(refused->contains(u"\n\n"_s)) << c.name << ": the technical text follows";
+        for (const char *never : {".actualizando", "Firebird", "database", "¿hay espacio"})
+            EXPECT_FALSE(explained.contains(QString::fromUtf8(never))) << c.name << ": " << qPrintable(*refused);
+        EXPECT_FALSE(refused->contains(u".actualizando"_s)) << c.name << ": " << qPrintable(*refused);
+        EXPECT_EQ(readBytes(file), c.bytes) << c.name;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"acme.nb3"_s}) << c.name;
+    }
 }
 
 TEST_F(CompanySchema, AnOlderFileIsUpgradedAndKeptAsItWas)

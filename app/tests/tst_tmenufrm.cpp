@@ -230,6 +230,39 @@ TEST_F(MainWindow, ProtectedCommandsAreRefusedBelowTheirLevel)
     EXPECT_EQ(m_prompter.notices().size(), 3);
 }
 
+// "Verificar la empresa" sits with the backups and is open to every level: it only reads.
+TEST_F(MainWindow, VerifyingTheCompanySaysWhetherItsFileIsDamaged)
+{
+    const struct { const char *name; bool damaged; const char *said; } cases[] = {
+        {"sound", false, " fue verificada y no tiene errores."},
+        {"a damaged page", true, " está dañada: la verificación de su base de datos encontró errores."},
+    };
+    for (const auto &c : cases) {
+        const QString file = testsupport::copyTemplate(m_work.path(), QStringLiteral("demo0.fdb"), QString::fromLatin1(c.name) + QStringLiteral(".nb3"));
+        if (c.damaged) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = testsupport::damagedDatabase(f.readAll());
+            f.close();
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+        remember(file);
+        m_state.settings = {};
+        start(4);
+        const qsizetype before = (c.damaged ? m_prompter.errors() : m_prompter.notices()).size();
+        QAction *verify = m_window->command(QStringLiteral("Verificarlaempresa1"));
+        ASSERT_NE(verify, nullptr);
+        EXPECT_EQ(verify->text(), QStringLiteral("Verificar la empresa"));
+        EXPECT_EQ(verify->parent(), m_window->command(QStringLiteral("UtilBackup1"))->parent());
+        verify->trigger();
+        const QStringList shown = (c.damaged ? m_prompter.errors() : m_prompter.notices()).mid(before);
+        ASSERT_EQ(shown.size(), 1) << c.name;
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("La empresa ") + file + QString::fromUtf8(c.said)))
+            << c.name << ": " << shown[0].toStdString();
+        m_window.reset();
+    }
+}
+
 TEST_F(MainWindow, ReadOnlyUserCannotTouchYears)
 {
     start(4);

@@ -12,6 +12,7 @@
 #include "accounts/ui/tdlgnewplanform.h"
 #include "app/appstate.h"
 #include "app/companybackup.h"
+#include "app/companycheck.h"
 #include "app/companyfiles.h"
 #include "app/companyschema.h"
 #include "app/companypaths.h"
@@ -318,6 +319,9 @@ void TMenuFrm::buildMenus()
     addCommand(util, "UtilBackupCopy1", QStringLiteral("Crear respaldo..."), &TMenuFrm::UtilBackupCopy1Click, N);
     addCommand(util, "UtilBackup1", QStringLiteral("Recuperar Respaldo..."), &TMenuFrm::UtilBackup1Click, N,
                C::RestoreBackup);
+    // Only reads the company, as "Crear respaldo..." does: open to every level.
+    addCommand(util, "Verificarlaempresa1", QStringLiteral("Verificar la empresa"), &TMenuFrm::Verificarlaempresa1Click,
+               N);
     util->addSeparator();
     addCommand(util, "Importar2", QStringLiteral("Importar desde planilla Excel..."), &TMenuFrm::Importar2Click, Y);
     addCommand(util, "ImportarFacturasElectrnicas1", QStringLiteral("Importar Facturas Electrónicas"),
@@ -960,6 +964,11 @@ void TMenuFrm::UtilBackupCopy1Click()
 void TMenuFrm::UtilBackup1Click()
 {
     RestoreCompanyBackup(m_state, m_prompter);
+}
+
+void TMenuFrm::Verificarlaempresa1Click()
+{
+    VerifyCurrentCompany(m_state, m_prompter);
 }
 
 void TMenuFrm::FileExit1Click()

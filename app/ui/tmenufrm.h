@@ -86,6 +86,7 @@ private:
     void UtilCopy1Click();
     void UtilBackupCopy1Click();
     void UtilBackup1Click();
+    void Verificarlaempresa1Click();
     void FileExit1Click();
     void Usuarios1Click();
     void FilePass1Click();

@@ -5,8 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,6 +30,36 @@ void appendLine(QByteArray &out, const QString &line)
 QString fileError(const QString &what, const QString &path, const QString &reason)
 {
     return u"%1 \"%2\". %3"_s.arg(what, QDir::toNativeSeparators(path), reason);
+}
+
+// A write that failed: what became of the files and what to do, then the system's text (Qt
+// gives "Unknown error" for some failures of a full disk, which is then named for what it is).
+QString writeError(const QString &path, QString reason, qint64 needed)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const qint64 free = QStorageInfo(folder).bytesAvailable();
+    const QString kept = u"Ningún archivo fue modificado: los que había quedaron como estaban."_s;
+    if (free >= 0 && free < needed) {
+        if (reason.isEmpty() || reason == u"Unknown error"_s)
+            reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        return u"No se puede escribir el archivo \"%1\": el disco está lleno (quedan %2 KB libres en \"%3\"). %4 "
+               "Libere espacio en el disco, o elija otra carpeta, y vuelva a generarlos.\n\n%5"_s
+            .arg(QDir::toNativeSeparators(path))
+            .arg(free / 1024)
+            .arg(QDir::toNativeSeparators(folder), kept, reason);
+    }
+    return u"No se puede escribir el archivo \"%1\". %2 Verifique que la carpeta \"%3\" exista y se pueda escribir, "
+           "y vuelva a generarlos.\n\n%4"_s
+        .arg(QDir::toNativeSeparators(path), kept, QDir::toNativeSeparators(folder), reason);
+}
+
+// Bytes the lines take once written (blanks at the ends count: an upper bound).
+qint64 encodedSize(const QStringList &lines)
+{
+    qint64 size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    return size;
 }
 
 } // namespace
@@ -85,7 +119,7 @@ bool LineFile::writeAll(const QList<Content> &files, QString *error)
     for (const Content &content : files) {
         auto save = std::make_unique<QSaveFile>(content.path);
         if (!save->open(QIODevice::WriteOnly)) {
-            *error = fileError(u"No se puede crear el archivo"_s, content.path, save->errorString());
+            *error = writeError(content.path, save->errorString(), encodedSize(content.lines));
             return false;
         }
         // Written in pieces: a month's files hold hundreds of thousands of records.
@@ -100,14 +134,14 @@ bool LineFile::writeAll(const QList<Content> &files, QString *error)
             }
         }
         if (!written || !save->flush()) {
-            *error = fileError(u"No se puede escribir el archivo"_s, content.path, save->errorString());
+            *error = writeError(content.path, save->errorString(), encodedSize(content.lines));
             return false;
         }
         saves.push_back(std::move(save));
     }
-    for (const auto &save : saves) {
-        if (!save->commit()) {
-            *error = fileError(u"No se puede escribir el archivo"_s, save->fileName(), save->errorString());
+    for (qsizetype i = 0; i < qsizetype(saves.size()); ++i) {
+        if (!saves[size_t(i)]->commit()) {
+            *error = writeError(files[i].path, saves[size_t(i)]->errorString(), encodedSize(files[i].lines));
             return false;
         }
     }

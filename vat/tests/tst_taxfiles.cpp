@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -349,6 +352,30 @@ TEST_F(TaxFiles, AFailedGenerationLeavesThePreviousFiles)
     EXPECT_EQ(bytesOf(folder + u"/VENTAS.txt"_s), "old\r\n");
     EXPECT_EQ(bytesOf(folder + u"/COMPRAS.txt"_s), "old\r\n");
     EXPECT_EQ(TaxFilesFolder(u"/r/"_s, TaxTab::VatWithholdings, QDate(2024, 3, 1)), u"/r/SIAP-IVA/2024-03"_s);
+}
+
+// A disk that fills while the files are written: the export says so, names the file and what to
+// do, with the system's text after.
+TEST(TaxFilesOnDisk, AFullDiskIsSaidForWhatItIs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a small disk of its own needs the administrator";
+    QTemporaryDir disk;
+    const QString helper = QDir(QCoreApplication::applicationDirPath()).filePath(u"nubo_otherprocess"_s);
+    QProcess process;
+    // A disk of 256 KB mounted for that process alone; each file would take 400 KB.
+    process.start(u"unshare"_s, {u"-m"_s, u"sh"_s, u"-c"_s,
+                                 u"mount -t tmpfs -o size=256k tmpfs \"$1\" && exec \"$2\" write-tax-files \"$1/Compras-Ventas\" 2000"_s,
+                                 u"sh"_s, disk.path(), helper});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    const QString said = QString::fromUtf8(process.readAllStandardOutput());
+    const QString file = QDir(disk.path()).filePath(u"Compras-Ventas/VENTAS.txt"_s);
+    for (const QString &text : {u"No se puede escribir el archivo \""_s + file + u"\": el disco está lleno"_s,
+                                u"Ningún archivo fue modificado"_s, u"Libere espacio en el disco"_s,
+                                u"\n\nNo space left on device"_s})
+        EXPECT_TRUE(said.contains(text)) << qPrintable(said);
+    EXPECT_FALSE(said.contains(u"Unknown error"_s)) << qPrintable(said);
 }
 
 TEST_F(TaxFiles, SaleNumbersOfTheYear)
