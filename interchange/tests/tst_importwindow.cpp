@@ -45,6 +45,16 @@ protected:
                                          {FieldIva, "EdColIva"}, {FieldTotal, "EdColTot"}})
             type(w, box, QString::number(sample[field].column));
     }
+    // Every column box, in field order, as the sample configuration has it.
+    void typeEveryColumn(TDlgImporTxtForm &w)
+    {
+        const char *columns[] = {"EdColFecha", "EdColLetra", "EdColSuc", "EdColNum", "edColNum2",
+                                 "EdColCuit",  "EdColRes",   "EdColAlic", "EdColCli", "EdColNeto",
+                                 "EdColIva",   "EdColInt",   "edColPerc", "EdColExe", "EdColTot"};
+        const ColumnConfiguration sample = sampleConfiguration();
+        for (int f = 0; f < ImportFieldCount; ++f)
+            type(w, columns[f], QString::number(sample.fields[f].column));
+    }
     static QByteArray fileBytes(const QString &path)
     {
         QFile f(path);
@@ -74,12 +84,7 @@ TEST_F(ImportWindow, VerifyAndImportPurchasesFromAFile)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 
-    const char *columns[] = {"EdColFecha", "EdColLetra", "EdColSuc", "EdColNum", "edColNum2", "EdColCuit",
-                             "EdColRes", "EdColAlic", "EdColCli", "EdColNeto", "EdColIva", "EdColInt",
-                             "edColPerc", "EdColExe", "EdColTot"};
-    const ColumnConfiguration sample = sampleConfiguration();
-    for (int f = 0; f < ImportFieldCount; ++f)
-        type(w, columns[f], QString::number(sample.fields[f].column));
+    typeEveryColumn(w);
     child<QRadioButton>(w, "rbCompra")->click();
 
     m_prompter.answerOpenFile(path);
@@ -110,7 +115,7 @@ TEST_F(ImportWindow, VerifyAndImportPurchasesFromAFile)
 
     w.close();
     const QString stored = text(u"select confimport from empresa"_s);
-    EXPECT_EQ(ColumnConfiguration::parse(stored), sample);
+    EXPECT_EQ(ColumnConfiguration::parse(stored), sampleConfiguration());
     QFile f(QDir(WorkFolder()).filePath(ConfImportFileName));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(), stored);
@@ -127,12 +132,7 @@ TEST_F(ImportWindow, AmountsShowAsAmountsAndTheDecimalSeparatorIsTheConfiguratio
     TDlgImporTxtForm w(m_state, m_prompter);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    const char *columns[] = {"EdColFecha", "EdColLetra", "EdColSuc", "EdColNum", "edColNum2", "EdColCuit",
-                             "EdColRes", "EdColAlic", "EdColCli", "EdColNeto", "EdColIva", "EdColInt",
-                             "edColPerc", "EdColExe", "EdColTot"};
-    const ColumnConfiguration sample = sampleConfiguration();
-    for (int f = 0; f < ImportFieldCount; ++f)
-        type(w, columns[f], QString::number(sample.fields[f].column));
+    typeEveryColumn(w);
     m_prompter.answerOpenFile(path);
     child<QPushButton>(w, "btnOpen")->click();
     QTableWidget *lv1 = child<QTableWidget>(w, "lv1");
