@@ -201,6 +201,13 @@ TEST_F(VoucherWindow, AceptarRefusesWhatTheVoucherLacks)
             EXPECT_TRUE(child<QGroupBox>(&w, u"pjur"_s)->isVisible());
             EXPECT_TRUE(child<QGroupBox>(&w, u"pcert"_s)->isVisible());
             EXPECT_FALSE(child<QGroupBox>(&w, u"chGrav1"_s)->isVisible());
+            // No regime for a gross-income certificate, nor its caption.
+            const bool caption = std::any_of(child<QGroupBox>(&w, u"pcert"_s)->children().cbegin(),
+                                             child<QGroupBox>(&w, u"pcert"_s)->children().cend(), [](const QObject *o) {
+                                                 auto *l = qobject_cast<const QLabel *>(o);
+                                                 return l && l->text() == u"Régimen" && l->isVisible();
+                                             });
+            EXPECT_FALSE(caption);
         }
         const qint64 before = count(u"select count(*) from asientos"_s);
         w.BtAceptarClick();

@@ -220,8 +220,10 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdRegim = VoucherField(u"EdRegim"_s, m_pcert, 3);
     cert->addWidget(m_EdSucCert);
     cert->addWidget(m_EdNumCert);
-    cert->addWidget(new QLabel(u"Régimen"_s, m_pcert));
+    auto *lregim = new QLabel(u"Régimen"_s, m_pcert);
+    cert->addWidget(lregim);
     cert->addWidget(m_EdRegim);
+    m_EdRegim->setProperty("caption", QVariant::fromValue<QObject *>(lregim));
     panels->addWidget(m_pcert);
     m_porigen = new QGroupBox(u"Comprobante origen"_s, this);
     m_porigen->setObjectName(u"porigen"_s);
@@ -323,6 +325,8 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         connect(m_cbiva[g], &QComboBox::currentIndexChanged, this, &TCompro2Form::markChanged);
         connect(m_calc[g], &QCheckBox::toggled, this, &TCompro2Form::markChanged);
     }
+
+    body->setRowStretch(line, 1); // the room left stays below the rows
 
     auto *extra = new QHBoxLayout;
     m_pdatos = new QLabel(u"DATOS ADICIONALES OPCIONALES ==>"_s, this);
@@ -755,6 +759,9 @@ void TCompro2Form::layoutForType()
     m_pnumero->setVisible(type < 200 || type > 202);
     m_pcert->setVisible(type == TTipCompro::VatWithholding || type == TTipCompro::GrossIncomeWithholding);
     m_EdRegim->setVisible(type == TTipCompro::VatWithholding);
+    // Only a VAT withholding has a regime: its caption goes with the field.
+    if (auto *caption = qobject_cast<QWidget *>(m_EdRegim->property("caption").value<QObject *>()))
+        caption->setVisible(type == TTipCompro::VatWithholding);
     m_porigen->setVisible(type == TTipCompro::GrossIncomeWithholding);
     m_pjur->setVisible(type == TTipCompro::GrossIncomeWithholding);
     if (type == TTipCompro::VatWithholding)

@@ -244,9 +244,8 @@ void FitToScreen(QWidget *window, QScrollArea *body)
     const QRect free = screen->availableGeometry();
     // The frame's title bar and borders are not part of the window's own size.
     const int frame = 40;
-    const int bodyWanted = body->widget()->sizeHint().height();
-    const int others = window->sizeHint().height() - body->sizeHint().height();
-    const int height = qMin(free.height() - frame, others + bodyWanted + 4);
+    // As tall as the screen lets it be: the rows a voucher may still show have their room.
+    const int height = free.height() - frame;
     const int width = qMin(free.width() - 16, qMax(window->sizeHint().width(), body->widget()->sizeHint().width() + 24));
     window->resize(width, height);
     window->move(free.left() + (free.width() - width) / 2, free.top() + qMax(0, (free.height() - frame - height) / 2));

@@ -70,7 +70,7 @@ void ShowFocus(QWidget *window);
 // The rows of a voucher in a scrolling area that follows the focus, so the window keeps its size
 // on any screen whatever rows a voucher shows.
 QScrollArea *ScrollingBody(QWidget *window, QWidget *body);
-// Sizes the window to what it shows, within the screen, and places it inside the screen.
+// Sizes the window to the screen's height and to what it shows across, and places it inside the screen.
 void FitToScreen(QWidget *window, QScrollArea *body);
 
 // The operation type's description, "No definido" for none.
