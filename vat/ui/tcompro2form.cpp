@@ -496,12 +496,13 @@ void TCompro2Form::showEvent(QShowEvent *event)
 
 void TCompro2Form::typeChosen()
 {
+    // On to the regime, the origin's type-letter or the point of sale, whose text is typed over.
     const int type = SelectedVoucherType(m_cbTipoCom);
-    QLineEdit *next = m_Edsuc;
-    if (type == TTipCompro::VatWithholding)
-        next = m_EdRegim;
-    else if (type == TTipCompro::GrossIncomeWithholding)
-        next = m_EdSucOrigen;
+    if (type == TTipCompro::GrossIncomeWithholding) {
+        m_cbtipo->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    QLineEdit *next = type == TTipCompro::VatWithholding ? m_EdRegim : m_Edsuc;
     next->setFocus(Qt::TabFocusReason);
     next->selectAll();
 }
