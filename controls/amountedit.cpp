@@ -57,7 +57,8 @@ void AmountEdit::shown()
         return;
     if (IsAmountText(text()))
         m_accepted = text();
-    if (hasFocus() && !(hasSelectedText() && selectedText() == text()))
+    // An empty field has nothing to select: selecting it again would only call back here.
+    if (hasFocus() && !text().isEmpty() && !(hasSelectedText() && selectedText() == text()))
         selectAll();
 }
 

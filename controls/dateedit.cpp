@@ -100,6 +100,12 @@ bool DateEdit::eventFilter(QObject *watched, QEvent *event)
     return QDateEdit::eventFilter(watched, event);
 }
 
+bool DateEdit::focusNextPrevChild(bool next)
+{
+    // The date is typed whole: its parts are no stops of the window's Tab.
+    return QWidget::focusNextPrevChild(next);
+}
+
 void DateEdit::focusInEvent(QFocusEvent *event)
 {
     m_typing = false;

@@ -6,7 +6,8 @@
 // A date field of the program. An accountant types a date whole, with or without slashes
 // ("02/01/2026", "02012026", "2/1/26"), after clicking into the field, over a selection or
 // wherever the cursor stands: the typed date is the date kept. A typed text that is no date is
-// dropped when the field is left. Arrows and the calendar work as in any date field.
+// dropped when the field is left. Arrows and the calendar work as in any date field; Tab leaves
+// the field instead of walking its day, month and year.
 class DateEdit : public QDateEdit
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     QValidator::State validate(QString &input, int &pos) const override;
     // Whether the text typed so far is whole, to be taken at once.
     virtual bool typedWhole(const QString &typed) const;

@@ -462,14 +462,18 @@ void TBrAsiFrm::addVoucher(bool sales)
 {
     if (m_editor || !authorized(Command::AddEntry) || yearClosedForAdding())
         return;
-    const int month = sales ? std::max(0, m_cbMes->currentIndex()) : 0;
+    const int month = std::max(0, m_cbMes->currentIndex());
+    QDate &last = m_lastVoucherDate[sales ? 1 : 0];
     // One new window after another, until the accountant cancels one.
     for (;;) {
         TCompro2Form window(m_state, m_prompter, sales, m_yearId, 0, month, this);
         if (m_partyPicker)
             window.setAccountPicker(m_partyPicker);
+        if (last.isValid())
+            window.startAt(last);
         if (window.exec() != QDialog::Accepted)
             return;
+        last = window.voucher().date;
         reload(window.voucher().id);
     }
 }
@@ -482,8 +486,11 @@ void TBrAsiFrm::addSpecialVoucher(bool sales)
         TCompro1Form window(m_state, m_prompter, sales, m_yearId, 0, this);
         if (m_partyPicker)
             window.setPartyPicker(m_partyPicker);
+        if (m_lastVoucherDate[sales ? 1 : 0].isValid())
+            window.startAt(m_lastVoucherDate[sales ? 1 : 0]);
         if (window.exec() != QDialog::Accepted)
             return;
+        m_lastVoucherDate[window.voucher().sales ? 1 : 0] = window.voucher().date;
         reload(window.voucher().id);
     }
 }

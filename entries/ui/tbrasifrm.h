@@ -7,7 +7,9 @@
 #include "entries/ui/entrygrid.h"
 #include "entries/ui/tedasifrm.h"
 
+#include <QDate>
 #include <QPointer>
+#include <array>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -101,6 +103,9 @@ private:
     AskFirstNumber m_askFirstNumber;
     AccountChooser m_chooser;
     VoucherPicker m_partyPicker;
+    // The date of the last voucher added on each side (purchases, sales) while the browser is
+    // open: the next new voucher of that side starts there.
+    std::array<QDate, 2> m_lastVoucherDate{};
     QPushButton *m_btCompraEsp = nullptr;
     QPushButton *m_btVentaEsp = nullptr;
     QPointer<TEdAsiFrm> m_editor;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTableWidget>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -287,14 +288,16 @@ TEST_F(ElectronicInvoices, TheWindowTakesThePairAsTheAuthorityNamesItAndTheCompa
     files({Sale{}, perceived}, {}, {}, u"VENTAS.txt"_s, u"ALICUOTAS.txt"_s);
     m_state.companyData.ingbrut = u"913-555555-1"_s;
     TImportCitiForm w(m_state, m_prompter);
-    EXPECT_EQ(w.findChild<QComboBox *>(u"cbJuris"_s)->currentText(), u"913"_s);
+    EXPECT_EQ(w.findChild<QComboBox *>(u"cbJuris"_s)->currentText(), u"913 Mendoza"_s);
     m_prompter.answerOpenFile(m_work.file(u"ALICUOTAS.txt"_s));
     w.findChild<QPushButton *>(u"btnOpen"_s)->click();
     EXPECT_TRUE(m_prompter.notices().isEmpty()) << m_prompter.notices().join(u'/').toStdString();
     EXPECT_EQ(w.findChild<QLabel *>(u"lfile1"_s)->text(), u"VENTAS.txt"_s);
     EXPECT_EQ(w.findChild<QLabel *>(u"lfile2"_s)->text(), u"ALICUOTAS.txt"_s);
     ASSERT_EQ(w.findChild<QTableWidget *>(u"lv1"_s)->rowCount(), 2);
-    w.findChild<QComboBox *>(u"cbJuris"_s)->setCurrentText(u"904"_s);
+    // Chosen by typing its code.
+    QTest::keyClicks(w.findChild<QComboBox *>(u"cbJuris"_s), u"904"_s);
+    EXPECT_EQ(w.findChild<QComboBox *>(u"cbJuris"_s)->currentText(), u"904 Córdoba"_s);
     w.findChild<QPushButton *>(u"btnImport"_s)->click();
     EXPECT_EQ(w.findChild<QLabel *>(u"lerrors"_s)->text(), u"Comprobantes importados: 2   Comprobantes rechazados: 0"_s);
     EXPECT_EQ(text(u"select concepto from asientos where nro = '000200000002'"_s).left(4), u"P904"_s);

@@ -6,6 +6,7 @@
 #include "db/transaction.h"
 #include "siapedit/format/infofilepair.h"
 #include "vat/ui/toperfrm.h"
+#include "vat/ui/vouchertypebox.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -79,10 +80,8 @@ TImportCitiForm::TImportCitiForm(AppState &state, Prompter &prompter, QWidget *p
     // The files carry no jurisdiction: the run's goes into every gross-income perception.
     m_cbJuris = new QComboBox;
     m_cbJuris->setObjectName(u"cbJuris"_s);
-    m_cbJuris->addItem(QString());
-    for (int j = 901; j <= 924; ++j)
-        m_cbJuris->addItem(QString::number(j));
-    m_cbJuris->setCurrentIndex(qMax(0, m_cbJuris->findText(JurisdictionOfRegistration(state.companyData.ingbrut))));
+    FillJurisdictionBox(m_cbJuris);
+    SelectJurisdiction(m_cbJuris, JurisdictionOfRegistration(state.companyData.ingbrut));
     form->addRow(u"Jurisdicción I.Brutos"_s, m_cbJuris);
     m_LTipOper = new QPushButton(u"No definido"_s);
     m_LTipOper->setObjectName(u"LTipOper"_s);
@@ -160,7 +159,7 @@ void TImportCitiForm::btnImportClick()
     const std::optional<qint64> ib = ImportAmount(m_EdPorIB->text());
     run.porib = ib && *ib <= 10000 ? int(*ib) : 0;
     run.operationType = m_operationType;
-    run.jurisdiction = m_cbJuris->currentText();
+    run.jurisdiction = SelectedJurisdiction(m_cbJuris);
     m_result = {};
     StoreRunner(m_state.company, m_prompter).run([&] {
         db::Transaction tr = m_state.company.operation();

@@ -201,6 +201,13 @@ TEST_F(VoucherWindow, AceptarRefusesWhatTheVoucherLacks)
             EXPECT_TRUE(child<QGroupBox>(&w, u"pjur"_s)->isVisible());
             EXPECT_TRUE(child<QGroupBox>(&w, u"pcert"_s)->isVisible());
             EXPECT_FALSE(child<QGroupBox>(&w, u"chGrav1"_s)->isVisible());
+            // No regime for a gross-income certificate, nor its caption.
+            const bool caption = std::any_of(child<QGroupBox>(&w, u"pcert"_s)->children().cbegin(),
+                                             child<QGroupBox>(&w, u"pcert"_s)->children().cend(), [](const QObject *o) {
+                                                 auto *l = qobject_cast<const QLabel *>(o);
+                                                 return l && l->text() == u"Régimen" && l->isVisible();
+                                             });
+            EXPECT_FALSE(caption);
         }
         const qint64 before = count(u"select count(*) from asientos"_s);
         w.BtAceptarClick();
@@ -364,11 +371,13 @@ TEST_F(VoucherWindow, BrowserAddsPurchasesOneAfterAnotherAndChangesThem)
             QTest::keyClick(w, Qt::Key_F12);
         },
         [&](QWidget *modal) {
-            // The next empty window; cancelled, the loop ends.
+            // The next empty window, at the date of the voucher just typed; Esc cancels it
+            // untouched, and the loop ends.
             auto *w = qobject_cast<TCompro2Form *>(modal);
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(field(w, u"EdImpTotal"_s), u"0,00");
-            child<QPushButton>(w, u"BtCancelar"_s)->click();
+            EXPECT_EQ(child<QDateEdit>(w, u"EdFecha"_s)->date(), QDate(2024, 3, 5));
+            QTest::keyClick(w, Qt::Key_Escape);
         },
     });
     QTest::keyClick(&browser, Qt::Key_F3);
@@ -729,7 +738,7 @@ TEST_F(VoucherWindow, SpecialWindowTakesWhatAWithholdingOrPerceptionNeeds)
             typeEnter(&w, u"Edregimen"_s, c.regime);
         if (!c.jurisdiction.isEmpty()) {
             auto *box = child<QComboBox>(&w, u"cbjur"_s);
-            chooseItem(box, box->findText(c.jurisdiction));
+            chooseItem(box, box->findData(c.jurisdiction));
         }
         if (!c.certificate.isEmpty())
             typeEnter(&w, u"EdNumCer"_s, c.certificate);
@@ -751,7 +760,7 @@ TEST_F(VoucherWindow, SpecialWindowTakesWhatAWithholdingOrPerceptionNeeds)
         // Reopened, the window shows what it took.
         TCompro1Form back(m_state, m_prompter, false, m_year, id);
         EXPECT_EQ(field(&back, u"Edregimen"_s), c.regime);
-        EXPECT_EQ(child<QComboBox>(&back, u"cbjur"_s)->currentText(), c.jurisdiction);
+        EXPECT_EQ(child<QComboBox>(&back, u"cbjur"_s)->currentData().toString(), c.jurisdiction);
         EXPECT_EQ(field(&back, u"EdNumCer"_s), c.certificate.isEmpty() ? QString() : u"000000"_s + c.certificate);
         back.BtAceptarClick();
         ASSERT_EQ(back.result(), QDialog::Accepted);

@@ -5,6 +5,7 @@
 #include "app/helpers.h"
 #include "db/statement.h"
 #include "entries/fiscalyear.h"
+#include "testsupport/modalscript.h"
 #include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
 #include "vat/ui/tcompro1form.h"
@@ -19,6 +20,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 
@@ -101,6 +103,44 @@ protected:
     static void type(const QString &text)
     {
         QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+
+    static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    // The party picker's two dialogs answered from the keyboard: the search text, then the first
+    // account found.
+    static testsupport::ModalScript pickParty(const QString &search)
+    {
+        return testsupport::ModalScript({
+            [search](QWidget *modal) {
+                auto *box = child<QLineEdit>(modal, u"Edit1"_s);
+                QTest::keyClicks(box, search);
+                QTest::keyClick(box, Qt::Key_Return);
+            },
+            [](QWidget *modal) { QTest::keyClick(child<QTableView>(modal, u"DBGrid1"_s), Qt::Key_Return); },
+        });
+    }
+    // A voucher type chosen in the open list: Alt+Down, the arrows, Enter.
+    static void chooseTypeInList(QWidget *w, int downs)
+    {
+        auto *box = child<QComboBox>(w, u"cbTipoCom"_s);
+        ASSERT_EQ(focused(), u"cbTipoCom");
+        press(Qt::Key_Down, 1, Qt::AltModifier);
+        ASSERT_TRUE(box->view()->isVisible());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(box->view(), Qt::Key_Down);
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    QString nroOf(int id) const { return column(id, u"nro"_s); }
+    // Each stored line as "account side amount" in the order stored.
+    QStringList linesOf(int id) const
+    {
+        db::Transaction tr = m_state.company.operation();
+        db::Statement s = tr.query(u"select cod, dh, cast(imp as bigint) from pases where idasi = ? order by id"_s, {id});
+        QStringList out;
+        while (s.next())
+            out << CodeToDotted(s.text(0)) + u' ' + s.text(1) + u' ' + s.text(2);
+        return out;
     }
 
     testsupport::TempWorkFolder m_work;
@@ -324,6 +364,173 @@ TEST_F(DemoVoucherWindows, TheTypeChosenGivesTheSidesAndRestaOfTheRememberedLine
     EXPECT_EQ(sidesOf(w), u"D1 C1 C1");
     chooseType(w, 1);
     EXPECT_EQ(sidesOf(w), u"C0 D0 D0");
+}
+
+// A voucher of each side typed with keys alone: the type chosen in its list, the point of sale
+// typed over the "0000" the focus lands on, the party picked in its dialogs, the total, a concept
+// chosen with the arrows or by typing its name and its amount, F12.
+TEST_F(DemoVoucherWindows, AnOrdinaryVoucherOfEachSideIsTypedWithKeysAlone)
+{
+    const struct
+    {
+        bool sales;
+        const char16_t *party, *total;
+        QList<int> conceptKeys; // arrows down, or none for the typed name
+        const char16_t *conceptName, *conceptAccount;
+        QStringList lines;
+    } cases[] = {
+        {false, u"papelera", u"1240,00", {5}, u"Per.I.B.", u"1.1.4.17",
+         {u"2.1.8.3 C 124000"_s, u"1.1.4.17 D 3000"_s, u"1.1.6.1 D 100000"_s, u"1.1.4.3 D 21000"_s}},
+        {true, u"comercial", u"1180,00", {}, u"Ret.I.B.", u"1.1.4.15",
+         {u"1.1.8.3 D 118000"_s, u"1.1.4.15 D 3000"_s, u"4.1.1.1 C 100000"_s, u"2.1.3.1 C 21000"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sales ? "sale" : "purchase");
+        TCompro2Form w(m_state, m_prompter, c.sales, m_year, 0, 3);
+        activate(&w);
+        ASSERT_EQ(focused(), u"EdFecha");
+        type(u"10032026"_s);
+        press(Qt::Key_Tab, 2);
+        chooseTypeInList(&w, 1); // "006  FACTURA B"
+        ASSERT_EQ(focused(), u"Edsuc");
+        type(u"3"_s);
+        EXPECT_EQ(child<QLineEdit>(&w, u"Edsuc"_s)->text(), u"3");
+        press(Qt::Key_Return);
+        ASSERT_EQ(focused(), u"EdFact");
+        type(u"77"_s);
+        press(Qt::Key_Return);
+        ASSERT_EQ(focused(), u"EdFact2");
+        {
+            // Leaving the last number without a party asks for it.
+            testsupport::ModalScript script = pickParty(QString::fromUtf16(c.party));
+            press(Qt::Key_Return);
+            EXPECT_TRUE(script.done());
+        }
+        activate(&w); // the offscreen platform gives the window back no activation of its own
+        ASSERT_EQ(focused(), u"EdImpTotal");
+        type(QString::fromUtf16(c.total));
+        // Down the amounts to the first concept row, back to its concept box.
+        press(Qt::Key_Down, 2);
+        ASSERT_EQ(focused(), u"EdImp1Concept1");
+        w.Recalculate();
+        press(Qt::Key_Tab, 3, Qt::ShiftModifier);
+        ASSERT_EQ(focused(), u"cb1Grav1");
+        if (c.conceptKeys.isEmpty()) {
+            type(QString::fromUtf16(c.conceptName).left(6));
+        } else {
+            press(Qt::Key_Down);
+            EXPECT_EQ(focused(), u"cb1Grav1"); // the arrows do not leave the box
+            press(Qt::Key_Down, c.conceptKeys[0] - 1);
+        }
+        EXPECT_EQ(child<QComboBox>(&w, u"cb1Grav1"_s)->currentText(), QString::fromUtf16(c.conceptName));
+        press(Qt::Key_Return);
+        ASSERT_EQ(focused(), u"EdImp1Concept1");
+        type(u"30,00"_s);
+        press(Qt::Key_Return);
+        w.Recalculate();
+        // On with Tab to the jurisdiction the gross-income concept needs, chosen by its code.
+        for (int i = 0; i < 60 && focused() != u"cbjur"; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), u"cbjur");
+        type(u"913"_s);
+        EXPECT_EQ(child<QComboBox>(&w, u"cbjur"_s)->currentText(), u"913 Mendoza");
+        if (c.sales) { // a withholding's certificate
+            press(Qt::Key_Tab);
+            type(u"1"_s);
+            press(Qt::Key_Tab);
+            type(u"55"_s);
+        }
+        press(Qt::Key_F12);
+        ASSERT_EQ(w.result(), QDialog::Accepted) << m_prompter.messages().join(u'\n').toStdString();
+        const int id = w.voucher().id;
+        EXPECT_EQ(nroOf(id), u"000300000077");
+        EXPECT_EQ(column(id, u"tipo"_s), u"6");
+        EXPECT_EQ(column(id, u"fecha"_s), u"10/03/2026");
+        EXPECT_EQ(linesOf(id), c.lines);
+    }
+}
+
+// The same in the special window: type, point of sale, number, party, total, two concepts chosen
+// by typing their names, each with its amount, F12.
+TEST_F(DemoVoucherWindows, ASpecialVoucherOfEachSideIsTypedWithKeysAlone)
+{
+    const struct { bool sales; const char16_t *party; QStringList lines; } cases[] = {
+        {false, u"papelera", {u"2.1.8.3 C 12100"_s, u"1.1.6.1 D 10000"_s, u"1.1.4.3 D 2100"_s}},
+        {true, u"comercial", {u"1.1.8.3 D 12100"_s, u"4.1.1.1 C 10000"_s, u"2.1.3.1 C 2100"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sales ? "sale" : "purchase");
+        TCompro1Form w(m_state, m_prompter, c.sales, m_year, 0);
+        activate(&w);
+        ASSERT_EQ(focused(), u"EdFecha");
+        type(u"10032026"_s);
+        press(Qt::Key_Tab, 3);
+        chooseTypeInList(&w, 1);
+        ASSERT_EQ(focused(), u"Edsuc");
+        type(u"3"_s);
+        press(Qt::Key_Return);
+        type(u"77"_s);
+        {
+            testsupport::ModalScript script = pickParty(QString::fromUtf16(c.party));
+            press(Qt::Key_F2);
+            EXPECT_TRUE(script.done());
+        }
+        activate(&w); // the offscreen platform gives the window back no activation of its own
+        ASSERT_EQ(focused(), u"EdImp0");
+        type(u"121,00"_s);
+        press(Qt::Key_Return, 3);
+        const struct { const char16_t *box, *typed, *chosen, *amount, *field; } rows[] = {
+            {u"cb1", u"neto", u"Neto Grav", u"100", u"EdImp1"},
+            {u"cb2", u"IVA 2", u"IVA 21%", u"21", u"EdImp2"},
+        };
+        for (const auto &r : rows) {
+            ASSERT_EQ(focused(), QString::fromUtf16(r.box));
+            type(QString::fromUtf16(r.typed));
+            EXPECT_EQ(child<QComboBox>(&w, QString::fromUtf16(r.box))->currentText(), QString::fromUtf16(r.chosen));
+            press(Qt::Key_Return);
+            ASSERT_EQ(focused(), QString::fromUtf16(r.field));
+            type(QString::fromUtf16(r.amount));
+            press(Qt::Key_Return, 3);
+        }
+        press(Qt::Key_F12);
+        ASSERT_EQ(w.result(), QDialog::Accepted) << m_prompter.messages().join(u'\n').toStdString();
+        const int id = w.voucher().id;
+        EXPECT_EQ(nroOf(id), u"000300000077");
+        EXPECT_EQ(column(id, u"tipo"_s), u"6");
+        EXPECT_EQ(linesOf(id), c.lines);
+    }
+}
+
+// Esc closes a window left as it opened; after typing, it asks first.
+TEST_F(DemoVoucherWindows, EscCancelsTheWindowAskingWhenSomethingWasTyped)
+{
+    const QString question = u"Se perderá lo ingresado en este comprobante. ¿Sale sin guardarlo?"_s;
+    for (bool special : {false, true}) {
+        SCOPED_TRACE(special ? "special" : "ordinary");
+        m_prompter.forgetShown();
+        auto make = [&]() -> std::unique_ptr<QDialog> {
+            if (special)
+                return std::make_unique<TCompro1Form>(m_state, m_prompter, false, m_year, 0);
+            return std::make_unique<TCompro2Form>(m_state, m_prompter, false, m_year, 0);
+        };
+        std::unique_ptr<QDialog> untouched = make();
+        activate(untouched.get());
+        press(Qt::Key_Escape);
+        EXPECT_EQ(untouched->result(), QDialog::Rejected);
+        EXPECT_FALSE(untouched->isVisible());
+        EXPECT_EQ(m_prompter.questions(), QStringList());
+
+        std::unique_ptr<QDialog> typed = make();
+        activate(typed.get());
+        press(Qt::Key_Tab, special ? 4 : 3);
+        type(u"12"_s);
+        m_prompter.answerNo().answerYes();
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(typed->isVisible());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(typed->isVisible());
+        EXPECT_EQ(m_prompter.questions(), (QStringList{question, question}));
+    }
 }
 
 } // namespace

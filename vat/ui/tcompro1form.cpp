@@ -6,7 +6,9 @@
 #include "app/appstate.h"
 #include "app/helpers.h"
 #include "app/prompter.h"
+#include "controls/choicekeys.h"
 #include "controls/dateedit.h"
+#include "controls/monthedit.h"
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
 #include "vat/conceptlist.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -87,9 +90,8 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     SetupDatePicker(m_EdFecha, m_state.DateLanguage);
     grid->addWidget(m_EdFecha, 0, 1);
     label(u"Mes"_s, 0, 2);
-    m_EdMes = new QDateEdit(this);
+    m_EdMes = new MonthEdit(QDate::currentDate(), this);
     m_EdMes->setObjectName(u"EdMes"_s);
-    m_EdMes->setDisplayFormat(u"MM/yyyy"_s);
     m_EdMes->setToolTip(u"Mes al que corresponde el comprobante"_s);
     grid->addWidget(m_EdMes, 0, 3);
     label(u"Clase"_s, 0, 4);
@@ -206,10 +208,14 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
         });
         connect(m_lCta[i], &QPushButton::clicked, this, [this, i] { chooseRowAccount(i); });
         // A new concept takes its account from the concept list until one is chosen.
-        connect(m_cb[i], &QComboBox::activated, this, [this] {
+        connect(m_cb[i], &QComboBox::currentIndexChanged, this, [this] {
+            if (m_showing)
+                return;
             readForm();
             showForm();
         });
+        // Chosen in the open list: on to its amount.
+        connect(m_cb[i], &QComboBox::activated, this, [this, i] { m_EdImp[i]->setFocus(Qt::TabFocusReason); });
     }
     auto *extra = new QHBoxLayout;
     layout->addLayout(extra);
@@ -219,9 +225,7 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     m_ljur = new QLabel(u"Jurisdicción"_s, this);
     m_cbjur = new QComboBox(this);
     m_cbjur->setObjectName(u"cbjur"_s);
-    m_cbjur->addItem(QString());
-    for (int j = 901; j <= 924; ++j)
-        m_cbjur->addItem(QString::number(j));
+    FillJurisdictionBox(m_cbjur);
     m_lcer = new QLabel(u"Nro. Certificado"_s, this);
     m_EdSucCer = VoucherField(u"EdSucCer"_s, this, 4);
     m_EdNumCer = VoucherField(u"EdNumCer"_s, this, 8);
@@ -240,9 +244,13 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
         for (QCheckBox *c : m_chRestaRow)
             c->setChecked(on);
     });
-    connect(m_cbClase, &QComboBox::activated, this, [this](int index) { setClass(index == 1); });
-    connect(m_cbTipoCom, &QComboBox::activated, this,
+    connect(m_cbClase, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_showing)
+            setClass(index == 1);
+    });
+    connect(m_cbTipoCom, &QComboBox::currentIndexChanged, this,
             [this] { m_ltip->setText(m_types.ShortCode(SelectedVoucherType(m_cbTipoCom))); });
+    connect(m_cbTipoCom, &QComboBox::activated, this, &TCompro1Form::typeChosen);
     connect(btnzero, &QPushButton::clicked, this, [this] { m_EdFechav->setDate(DayZero()); });
     connect(btnRefresh, &QPushButton::clicked, this, &TCompro1Form::proposeDescription);
     connect(m_LTipOper, &QPushButton::clicked, this, [this] {
@@ -261,7 +269,28 @@ TCompro1Form::TCompro1Form(AppState &state, Prompter &prompter, bool sales, int 
     connect(buttons.ok, &QPushButton::clicked, this, &TCompro1Form::BtAceptarClick);
     showForm();
     FollowDate(m_EdFecha, m_EdMes, m_EdFechav);
+    for (QComboBox *box : findChildren<QComboBox *>())
+        ChooseByKeys(box);
+    ShowFocus(this);
     m_EdFecha->setFocus();
+    m_shownAtStart = FormFingerprint(this);
+}
+
+void TCompro1Form::startAt(const QDate &date)
+{
+    if (m_entryId != 0 || m_v.id != 0 || !date.isValid())
+        return;
+    m_EdFecha->setDate(date);
+    m_EdMes->setDate(QDate(date.year(), date.month(), 1));
+    m_EdFechav->setDate(date);
+    readForm();
+    m_shownAtStart = FormFingerprint(this);
+}
+
+void TCompro1Form::typeChosen()
+{
+    m_Edsuc->setFocus(Qt::TabFocusReason);
+    m_Edsuc->selectAll();
 }
 
 void TCompro1Form::setClass(bool sales)
@@ -290,6 +319,7 @@ void TCompro1Form::setClass(bool sales)
 
 void TCompro1Form::showForm()
 {
+    const QScopedValueRollback showing(m_showing, true);
     m_cbClase->setCurrentIndex(m_v.sales ? 1 : 0);
     SelectVoucherType(m_cbTipoCom, m_v.type);
     m_ltip->setText(m_types.ShortCode(m_v.type));
@@ -318,7 +348,7 @@ void TCompro1Form::showForm()
     // The regime the voucher takes from its lines, the jurisdiction and certificate of its record.
     if (m_Edregimen->text().trimmed() != m_v.regime)
         m_Edregimen->setText(m_v.regime);
-    m_cbjur->setCurrentIndex(qMax(0, m_cbjur->findText(m_v.jurisdiction)));
+    SelectJurisdiction(m_cbjur, m_v.jurisdiction);
     m_EdSucCer->setText(ZeroPadded(m_v.certBranch, 4));
     m_EdNumCer->setText(m_v.certNumber ? ZeroPadded(m_v.certNumber, 8) : QString());
     bool vatRow = false, grossRow = false, grossWithholding = false;
@@ -377,7 +407,7 @@ void TCompro1Form::readForm()
     if (m_v.total.account.isEmpty())
         m_v.total.account = m_v.party;
     m_v.porib = int(TypedAmount(m_EdPorIB).value());
-    m_v.jurisdiction = m_cbjur->currentText();
+    m_v.jurisdiction = SelectedJurisdiction(m_cbjur);
     m_v.certBranch = m_EdSucCer->text().toInt();
     m_v.certNumber = m_EdNumCer->text().toLongLong();
     m_v.specialRows.clear();
@@ -482,10 +512,20 @@ void TCompro1Form::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (focusWidget() == m_cbTipoCom) {
+            typeChosen();
+            return;
+        }
+        for (int i = 0; i < Rows; ++i)
+            if (focusWidget() == m_cb[i]) {
+                m_EdImp[i]->setFocus(Qt::TabFocusReason);
+                return;
+            }
         focusNextChild();
         return;
     case Qt::Key_Escape:
-        focusPreviousChild();
+        if (MayLeaveVoucher(m_prompter, m_shownAtStart, this))
+            reject();
         return;
     default:
         QDialog::keyPressEvent(event);

@@ -47,6 +47,8 @@ public:
 
     void ChoosePartyClick(); // F2
     void BtAceptarClick();   // F12
+    // A new voucher starts at that date (the last one typed on its side) instead of today.
+    void startAt(const QDate &date);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -59,6 +61,7 @@ private:
     void readForm();
     void showForm();
     void setClass(bool sales);
+    void typeChosen();
 
     AppState &m_state;
     Prompter &m_prompter;
@@ -71,6 +74,8 @@ private:
     std::array<SpecialRow, Rows> m_rows{};
     AccountLabels m_labels;
     qint64 m_shownOperationType = -1;
+    bool m_showing = false;
+    QString m_shownAtStart; // what the window showed when it opened
 
     DateEdit *m_EdFecha;
     QDateEdit *m_EdMes;

@@ -6,7 +6,9 @@
 #include "app/appstate.h"
 #include "app/helpers.h"
 #include "app/prompter.h"
+#include "controls/choicekeys.h"
 #include "controls/dateedit.h"
+#include "controls/monthedit.h"
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
 #include "db/dberror.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -101,12 +104,13 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         m_v.yearId = yearId;
         m_v.date = QDate::currentDate();
         if (month >= 1 && month <= 12 && m_year.fech1.isValid()) {
-            // The browser's month is a month of the year's span.
+            // The browser's month is a month of the year's span; only a sale is warned about it.
             int year = m_year.fech1.year();
             if (MonthIndex(month, year) < MonthIndexOfDate(m_year.fech1))
                 ++year;
-            m_month = MonthIndex(month, year);
-            if (MonthIndexOfDate(m_v.date) != m_month)
+            if (sales)
+                m_month = MonthIndex(month, year);
+            if (MonthIndexOfDate(m_v.date) != MonthIndex(month, year))
                 m_v.date = QDate(year, month, 1);
         }
         m_v.month = MonthIndexOfDate(m_v.date);
@@ -129,9 +133,8 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     SetupDatePicker(m_EdFecha, m_state.DateLanguage);
     header->addWidget(m_EdFecha, row, 1);
     label(u"Mes"_s, row, 2);
-    m_EdMes = new QDateEdit(this);
+    m_EdMes = new MonthEdit(QDate::currentDate(), this);
     m_EdMes->setObjectName(u"EdMes"_s);
-    m_EdMes->setDisplayFormat(u"MM/yyyy"_s);
     m_EdMes->setToolTip(u"Mes al que corresponde el comprobante"_s);
     header->addWidget(m_EdMes, row, 3);
     m_lClase = new QLabel(sales ? u"VENTA"_s : u"COMPRA"_s, this);
@@ -217,8 +220,10 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdRegim = VoucherField(u"EdRegim"_s, m_pcert, 3);
     cert->addWidget(m_EdSucCert);
     cert->addWidget(m_EdNumCert);
-    cert->addWidget(new QLabel(u"Régimen"_s, m_pcert));
+    auto *lregim = new QLabel(u"Régimen"_s, m_pcert);
+    cert->addWidget(lregim);
     cert->addWidget(m_EdRegim);
+    m_EdRegim->setProperty("caption", QVariant::fromValue<QObject *>(lregim));
     panels->addWidget(m_pcert);
     m_porigen = new QGroupBox(u"Comprobante origen"_s, this);
     m_porigen->setObjectName(u"porigen"_s);
@@ -238,15 +243,17 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     auto *jur = new QHBoxLayout(m_pjur);
     m_cbJuris = new QComboBox(m_pjur);
     m_cbJuris->setObjectName(u"cbJuris"_s);
-    m_cbJuris->addItem(QString());
-    for (int j = 901; j <= 924; ++j)
-        m_cbJuris->addItem(QString::number(j));
+    FillJurisdictionBox(m_cbJuris);
     jur->addWidget(m_cbJuris);
     panels->addWidget(m_pjur);
 
     // Body: one grid line per voucher row.
-    auto *body = new QGridLayout;
-    layout->addLayout(body);
+    auto *bodyWidget = new QWidget(this);
+    auto *body = new QGridLayout(bodyWidget);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setVerticalSpacing(2);
+    m_body = ScrollingBody(this, bodyWidget);
+    layout->addWidget(m_body, 1);
     int line = 0;
     auto addRow = [&](QWidget *caption, const Row &r, QWidget *extra = nullptr) {
         body->addWidget(caption, line, 0);
@@ -278,6 +285,8 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         m_concept[k] = makeRow(this, u"1Concept"_s + n, &m_v.concepts[k]);
         m_alic[k] = AmountField(u"EdAlic1Concept"_s + n, this);
         addRow(m_cbConcept[k], m_concept[k], m_alic[k]);
+        connect(m_cbConcept[k], &QComboBox::currentIndexChanged, this, &TCompro2Form::markChanged);
+        // Chosen in the open list: on to its amount.
         connect(m_cbConcept[k], &QComboBox::activated, this, [this, k] {
             markChanged();
             m_concept[k].amount->setFocus();
@@ -313,9 +322,11 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         m_vatCaption[g] = new QLabel(u" IVA "_s + n, this);
         addRow(m_vatCaption[g], m_vat[g], rate);
         connect(m_group[g], &QGroupBox::toggled, this, &TCompro2Form::markChanged);
-        connect(m_cbiva[g], &QComboBox::activated, this, &TCompro2Form::markChanged);
+        connect(m_cbiva[g], &QComboBox::currentIndexChanged, this, &TCompro2Form::markChanged);
         connect(m_calc[g], &QCheckBox::toggled, this, &TCompro2Form::markChanged);
     }
+
+    body->setRowStretch(line, 1); // the room left stays below the rows
 
     auto *extra = new QHBoxLayout;
     m_pdatos = new QLabel(u"DATOS ADICIONALES OPCIONALES ==>"_s, this);
@@ -325,9 +336,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     auto *ljur = new QLabel(u"Jurisdicción"_s, this);
     m_cbjur = new QComboBox(this);
     m_cbjur->setObjectName(u"cbjur"_s);
-    m_cbjur->addItem(QString());
-    for (int j = 901; j <= 924; ++j)
-        m_cbjur->addItem(QString::number(j));
+    FillJurisdictionBox(m_cbjur);
     auto *lcer = new QLabel(u"Nro. Certificado"_s, this);
     m_EdSucCer = VoucherField(u"EdSucCer"_s, this, 4);
     m_EdNumCer = VoucherField(u"EdNumCer"_s, this, 8);
@@ -403,7 +412,6 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         }
         markChanged();
     });
-    connect(m_cbTipoCom, &QComboBox::activated, this, &TCompro2Form::TypeChanged);
     connect(btnzero, &QPushButton::clicked, this, [this] { m_EdFechav->setDate(DayZero()); });
     connect(btnRefresh, &QPushButton::clicked, this, &TCompro2Form::proposeDescription);
     connect(m_LTipOper, &QPushButton::clicked, this, [this] {
@@ -413,9 +421,9 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     });
     for (QLineEdit *e : {m_Edsuc, m_EdFact, m_EdSucCert, m_EdNumCert})
         connect(e, &QLineEdit::editingFinished, this, &TCompro2Form::refreshProposal);
-    connect(m_cbJuris, &QComboBox::activated, this, &TCompro2Form::refreshProposal);
+    // Left without a party, the party is asked for; Enter does it in keyPressEvent.
     connect(m_EdFact2, &QLineEdit::editingFinished, this, [this] {
-        if (m_v.party.isEmpty())
+        if (m_v.party.isEmpty() && !m_EdFact2->hasFocus())
             ChoosePartyClick();
     });
 
@@ -432,10 +440,10 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdSucCert->setText(ZeroPadded(m_v.certBranch, 4));
     m_EdNumCert->setText(m_v.certNumber ? ZeroPadded(m_v.certNumber, 8) : QString());
     m_EdRegim->setText(m_v.regime);
-    m_cbJuris->setCurrentIndex(qMax(0, m_cbJuris->findText(m_v.jurisdiction)));
+    SelectJurisdiction(m_cbJuris, m_v.jurisdiction);
     if (m_v.type < 200) {
         m_Edregimen->setText(m_v.regime);
-        m_cbjur->setCurrentIndex(qMax(0, m_cbjur->findText(m_v.jurisdiction)));
+        SelectJurisdiction(m_cbjur, m_v.jurisdiction);
         m_EdSucCer->setText(ZeroPadded(m_v.certBranch, 4));
         m_EdNumCer->setText(m_v.certNumber ? ZeroPadded(m_v.certNumber, 8) : QString());
     }
@@ -454,7 +462,68 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     layoutForType();
     if (loaded)
         Recalculate();
+    connect(m_cbTipoCom, &QComboBox::currentIndexChanged, this, &TCompro2Form::TypeChanged);
+    connect(m_cbTipoCom, &QComboBox::activated, this, &TCompro2Form::typeChosen);
+    connect(m_cbJuris, &QComboBox::currentIndexChanged, this, &TCompro2Form::refreshProposal);
+    for (QComboBox *box : findChildren<QComboBox *>())
+        ChooseByKeys(box);
+    ShowFocus(this);
     m_EdFecha->setFocus();
+    m_shownAtStart = FormFingerprint(this);
+}
+
+void TCompro2Form::startAt(const QDate &date)
+{
+    if (m_entryId != 0 || m_v.id != 0 || !date.isValid())
+        return;
+    m_v.date = m_v.due = date;
+    m_v.month = MonthIndexOfDate(date);
+    m_EdFecha->setDate(date);
+    m_EdMes->setDate(QDate(date.year(), date.month(), 1));
+    m_EdFechav->setDate(date);
+    m_shownAtStart = FormFingerprint(this);
+}
+
+void TCompro2Form::showEvent(QShowEvent *event)
+{
+    // Sized once: a voucher that shows more rows scrolls instead of growing past the screen.
+    if (!m_sized) {
+        m_sized = true;
+        FitToScreen(this, m_body);
+    }
+    QDialog::showEvent(event);
+}
+
+void TCompro2Form::typeChosen()
+{
+    // On to the regime, the origin's type-letter or the point of sale, whose text is typed over.
+    const int type = SelectedVoucherType(m_cbTipoCom);
+    if (type == TTipCompro::GrossIncomeWithholding) {
+        m_cbtipo->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    QLineEdit *next = type == TTipCompro::VatWithholding ? m_EdRegim : m_Edsuc;
+    next->setFocus(Qt::TabFocusReason);
+    next->selectAll();
+}
+
+QList<QWidget *> TCompro2Form::rowsColumn(QWidget *field) const
+{
+    QList<const Row *> rows = {&m_total, &m_exempt};
+    for (const Row &r : m_concept)
+        rows << &r;
+    for (int g = 0; g < TaxGroups; ++g)
+        rows << &m_net[g] << &m_vat[g];
+    for (int c = 0; c < 4; ++c) {
+        QList<QWidget *> column;
+        for (const Row *r : rows) {
+            QWidget *cell[] = {r->side, r->account, r->amount, r->detail};
+            column << cell[c];
+        }
+        if (column.contains(field))
+            return column;
+    }
+    return {};
 }
 
 TCompro2Form::Row TCompro2Form::makeRow(QWidget *parent, const QString &suffix, VoucherRow *target)
@@ -517,12 +586,12 @@ void TCompro2Form::readForm()
     m_v.certBranch = int(numberOf(certificate ? m_EdSucCert : m_EdSucCer));
     m_v.certNumber = numberOf(certificate ? m_EdNumCert : m_EdNumCer);
     if (m_v.type < 200)
-        m_v.jurisdiction = m_cbjur->currentText();
+        m_v.jurisdiction = SelectedJurisdiction(m_cbjur);
     m_v.responsibility = m_EdRiva->text().trimmed();
     m_v.porib = int(TypedAmount(m_EdPorIB).value());
     m_v.ref = m_EdRef->text();
     m_v.descrip = m_EdDesignAsi->text();
-    m_v.jurisdiction = m_v.type == TTipCompro::GrossIncomeWithholding ? m_cbJuris->currentText() : m_v.jurisdiction;
+    m_v.jurisdiction = m_v.type == TTipCompro::GrossIncomeWithholding ? SelectedJurisdiction(m_cbJuris) : m_v.jurisdiction;
     if (m_v.type == TTipCompro::VatWithholding)
         m_v.regime = m_EdRegim->text().trimmed();
     if (m_v.type < 200)
@@ -691,6 +760,9 @@ void TCompro2Form::layoutForType()
     m_pnumero->setVisible(type < 200 || type > 202);
     m_pcert->setVisible(type == TTipCompro::VatWithholding || type == TTipCompro::GrossIncomeWithholding);
     m_EdRegim->setVisible(type == TTipCompro::VatWithholding);
+    // Only a VAT withholding has a regime: its caption goes with the field.
+    if (auto *caption = qobject_cast<QWidget *>(m_EdRegim->property("caption").value<QObject *>()))
+        caption->setVisible(type == TTipCompro::VatWithholding);
     m_porigen->setVisible(type == TTipCompro::GrossIncomeWithholding);
     m_pjur->setVisible(type == TTipCompro::GrossIncomeWithholding);
     if (type == TTipCompro::VatWithholding)
@@ -719,12 +791,6 @@ void TCompro2Form::TypeChanged()
     }
     proposeDescription();
     layoutForType();
-    if (type == TTipCompro::VatWithholding)
-        m_EdRegim->setFocus();
-    else if (type == TTipCompro::GrossIncomeWithholding)
-        m_cbtipo->setFocus();
-    else
-        m_Edsuc->setFocus();
 }
 
 void TCompro2Form::proposeDescription()
@@ -864,12 +930,43 @@ void TCompro2Form::keyPressEvent(QKeyEvent *event)
         BtAceptarClick();
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Enter: {
         markChanged();
+        QWidget *from = focusWidget();
+        if (from == m_cbTipoCom) {
+            typeChosen();
+            return;
+        }
+        for (int k = 0; k < ConceptRows; ++k)
+            if (from == m_cbConcept[k]) {
+                m_concept[k].amount->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        if (from == m_EdFact2 && m_v.party.isEmpty()) {
+            ChoosePartyClick();
+            return;
+        }
         focusNextChild();
         return;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // The same column of the row above or below, past the rows not shown.
+        const QList<QWidget *> column = rowsColumn(focusWidget());
+        const int at = int(column.indexOf(focusWidget()));
+        if (at < 0)
+            break;
+        const int step = event->key() == Qt::Key_Up ? -1 : 1;
+        for (int i = at + step; i >= 0 && i < column.size(); i += step)
+            if (column[i]->isVisibleTo(this)) {
+                column[i]->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        return;
+    }
     case Qt::Key_Escape:
-        focusPreviousChild();
+        if (MayLeaveVoucher(m_prompter, m_shownAtStart, this))
+            reject();
         return;
     default:
         QDialog::keyPressEvent(event);

@@ -20,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QWidget;
 
@@ -35,7 +36,7 @@ public:
     using AccountPicker = std::function<std::optional<Account>(int kind, const QString &startCode)>;
 
     // Adding (`entryId` 0) or changing the voucher of an entry. `month` is the browser's month
-    // (1 to 12) for a sale, 0 when none.
+    // (1 to 12), 0 when none: a new voucher starts in it, and a sale is warned when it leaves it.
     TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month = 0,
                  QWidget *parent = nullptr);
     // A new voucher filled with the voucher of an entry, as the browser's "Duplicar" opens it.
@@ -56,9 +57,12 @@ public:
     void VerCuentasClick();
     void VerCodlistClick();
     void TypeChanged();
+    // A new voucher starts at that date (the last one typed on its side) instead of the browser's.
+    void startAt(const QDate &date);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
@@ -75,6 +79,9 @@ private:
     TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month, bool duplicate,
                  QWidget *parent);
     Row makeRow(QWidget *parent, const QString &suffix, VoucherRow *target);
+    void typeChosen();
+    // The column of the rows (side, account, amount or detail) that holds the field.
+    QList<QWidget *> rowsColumn(QWidget *field) const;
     void chooseRowAccount(VoucherRow *target);
     void markChanged();
     void readForm();
@@ -100,6 +107,9 @@ private:
     QString m_proposal;
     bool m_monthWarningOff = false;
     QTimer *m_timer;
+    QString m_shownAtStart; // what the window showed when it opened
+    bool m_sized = false;
+    QScrollArea *m_body;
     AccountLabels m_labels;
 
     DateEdit *m_EdFecha;

@@ -1,5 +1,7 @@
 #include "vat/ui/vouchertypebox.h"
 
+#include "controls/choicekeys.h"
+#include "vat/jurisdictions.h"
 #include "vat/ttipcompro.h"
 
 #include <QComboBox>
@@ -28,4 +30,23 @@ void SelectVoucherType(QComboBox *box, int number)
 int SelectedVoucherType(const QComboBox *box)
 {
     return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
+}
+
+void FillJurisdictionBox(QComboBox *box)
+{
+    box->clear();
+    box->addItem(QString(), QString());
+    for (const Jurisdiction &j : Jurisdictions())
+        box->addItem(j.text(), j.code);
+    ChooseByKeys(box);
+}
+
+void SelectJurisdiction(QComboBox *box, const QString &code)
+{
+    box->setCurrentIndex(qMax(0, code.isEmpty() ? 0 : box->findData(code.trimmed())));
+}
+
+QString SelectedJurisdiction(const QComboBox *box)
+{
+    return box->currentIndex() < 0 ? QString() : box->currentData().toString();
 }

@@ -8,7 +8,14 @@
 #include "controls/storerunner.h"
 #include "vat/operationtypes.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -16,9 +23,40 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A text field whose whole text is selected whenever the focus comes to it, so what is typed
+// replaces it ("0000" of a point of sale takes the digits typed).
+class SelectingEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason
+            && event->reason() != Qt::MouseFocusReason)
+            selectAll();
+    }
+};
+
+// The rows' area scrolls after the focus only: its keys (arrows, pages) belong to the window.
+class BodyArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { event->ignore(); }
+};
+
+} // namespace
+
 QLineEdit *VoucherField(const QString &name, QWidget *parent, int digits)
 {
-    auto *e = new QLineEdit(parent);
+    auto *e = new SelectingEdit(parent);
     e->setObjectName(name);
     if (digits > 0) {
         e->setMaxLength(digits);
@@ -151,4 +189,64 @@ QString OperationTypeText(AppState &state, Prompter &prompter, qint64 id)
     if (id != 0)
         StoreRunner(state.company, prompter).operation([&](db::Transaction &tr) { name = OperationTypeName(tr, id); });
     return name;
+}
+
+QString FormFingerprint(const QWidget *window)
+{
+    QStringList parts;
+    for (const QWidget *o : window->findChildren<QWidget *>()) {
+        if (o->window() != window) // a calendar's popup
+            continue;
+        if (const auto *e = qobject_cast<const QLineEdit *>(o))
+            parts << e->text();
+        else if (const auto *d = qobject_cast<const QDateEdit *>(o))
+            parts << d->date().toString(Qt::ISODate);
+        else if (const auto *c = qobject_cast<const QComboBox *>(o))
+            parts << QString::number(c->currentIndex());
+        else if (const auto *b = qobject_cast<const QAbstractButton *>(o))
+            parts << (b->isChecked() ? u"1"_s : u"0"_s) + b->text();
+    }
+    return parts.join(u'\x1f');
+}
+
+bool MayLeaveVoucher(Prompter &prompter, const QString &shownAtStart, const QWidget *window)
+{
+    return FormFingerprint(window) == shownAtStart
+           || prompter.confirmYesNo(u"Se perderá lo ingresado en este comprobante. ¿Sale sin guardarlo?"_s);
+}
+
+void ShowFocus(QWidget *window)
+{
+    // Flat buttons (the rows' sides and accounts) and bare check boxes draw no focus of their own.
+    window->setStyleSheet(u"QPushButton:flat:focus { border: 2px solid palette(highlight); border-radius: 3px; }"
+                          "QCheckBox:focus { border: 1px solid palette(highlight); }"_s);
+}
+
+QScrollArea *ScrollingBody(QWidget *window, QWidget *body)
+{
+    auto *area = new BodyArea(window);
+    area->setObjectName(u"pBody"_s);
+    area->setWidget(body);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area, body](QWidget *, QWidget *now) {
+        if (now && body->isAncestorOf(now))
+            area->ensureWidgetVisible(now, 0, 8);
+    });
+    return area;
+}
+
+void FitToScreen(QWidget *window, QScrollArea *body)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect free = screen->availableGeometry();
+    // The frame's title bar and borders are not part of the window's own size.
+    const int frame = 40;
+    // As tall as the screen lets it be: the rows a voucher may still show have their room.
+    const int height = free.height() - frame;
+    const int width = qMin(free.width() - 16, qMax(window->sizeHint().width(), body->widget()->sizeHint().width() + 24));
+    window->resize(width, height);
+    window->move(free.left() + (free.width() - width) / 2, free.top() + qMax(0, (free.height() - frame - height) / 2));
 }

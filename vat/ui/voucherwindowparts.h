@@ -14,6 +14,7 @@ namespace db { class Transaction; }
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 // What the two voucher windows share.
@@ -57,6 +58,20 @@ private:
 
 // Every account the voucher's rows name, as typed.
 QStringList VoucherAccounts(const Voucher &v);
+
+// What a window shows, in one text: compared with the one it showed at first, it tells whether
+// the accountant typed or chose anything.
+QString FormFingerprint(const QWidget *window);
+// Whether the window may close unsaved: nothing changed since `shownAtStart`, or the accountant
+// says so.
+bool MayLeaveVoucher(Prompter &prompter, const QString &shownAtStart, const QWidget *window);
+// Makes the focus visible on the controls whose style draws none.
+void ShowFocus(QWidget *window);
+// The rows of a voucher in a scrolling area that follows the focus, so the window keeps its size
+// on any screen whatever rows a voucher shows.
+QScrollArea *ScrollingBody(QWidget *window, QWidget *body);
+// Sizes the window to the screen's height and to what it shows across, and places it inside the screen.
+void FitToScreen(QWidget *window, QScrollArea *body);
 
 // The operation type's description, "No definido" for none.
 QString OperationTypeText(AppState &state, Prompter &prompter, qint64 id);
