@@ -1,3 +1,4 @@
+#include "testsupport/screenfit.h"
 #include "app/appstate.h"
 #include "db/statement.h"
 #include "entries/templateentry.h"
