@@ -64,6 +64,9 @@ TImportCitiForm::TImportCitiForm(AppState &state, Prompter &prompter, QWidget *p
                              u"Vencimiento"_s, u"Error"_s});
     v->addWidget(m_lv1, 2);
     m_lv2 = table(u"lv2"_s, {u"Nº"_s, u"Resultado"_s});
+    // The result is a sentence: it takes the list's whole width.
+    m_lv2->horizontalHeader()->setStretchLastSection(true);
+    m_lv2->setColumnWidth(0, 50);
     v->addWidget(m_lv2, 1);
     m_lerrors = new QLabel;
     m_lerrors->setObjectName(u"lerrors"_s);
