@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "controls/screenplace.h"
 #include "controls/storerunner.h"
 #include "db/transaction.h"
 #include "siapedit/format/infofilepair.h"
@@ -106,6 +107,7 @@ TImportCitiForm::TImportCitiForm(AppState &state, Prompter &prompter, QWidget *p
     connect(m_btnImport, &QPushButton::clicked, this, &TImportCitiForm::btnImportClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     resize(1000, 640);
+    KeepOnScreen(this);
 }
 
 void TImportCitiForm::btnOpenClick()
