@@ -303,13 +303,34 @@ int RenumberEntries(db::Transaction &tr, int yearId, int first, int flag)
     return s.next() ? int(s.integer(0)) : 0;
 }
 
-bool RenumberOnOpening(db::Transaction &tr, const FiscalYear &year, bool enabled, int first)
+int EntriesOutOfNumbering(db::Transaction &tr, int yearId, int first)
+{
+    // The order preenum numbers in (with flag 1).
+    db::Statement s = tr.query(
+        u"select a.num from asientos a join ejerc e on e.id = a.idej where a.idej = ? "
+        "order by case when a.id = coalesce(e.idcierre, 0) then 3 when a.id = coalesce(e.idrefun, 0) then 2 "
+        "when coalesce(a.clas, 0) < 0 then 0 else 1 end, a.fecha, a.num, a.id"_s,
+        {yearId});
+    int expected = first, moved = 0;
+    while (s.next()) {
+        if (s.isNull(0) || s.integer(0) != expected)
+            ++moved;
+        ++expected;
+    }
+    return moved;
+}
+
+int RenumberOnOpening(db::Transaction &tr, const FiscalYear &year, bool enabled, int first)
 {
     if (!enabled || year.id == 0)
-        return false;
+        return 0;
     // The stored state decides: a year closed since it was selected stays as it is.
     if (LoadFiscalYear(tr, year.id).isClosed())
-        return false;
+        return 0;
+    // Numbers people wrote down stay valid while the numbering is whole and in order.
+    const int moved = EntriesOutOfNumbering(tr, year.id, first);
+    if (moved == 0)
+        return 0;
     try {
         RenumberEntries(tr, year.id, first, 1);
     } catch (const db::Error &e) {
@@ -317,9 +338,14 @@ bool RenumberOnOpening(db::Transaction &tr, const FiscalYear &year, bool enabled
         // failed statement left nothing behind.
         if (!e.isConcurrentChange())
             throw;
-        return false;
+        return 0;
     }
-    return true;
+    return moved;
+}
+
+QString RenumberedOnOpeningMessage(int count)
+{
+    return count == 1 ? u"Se renumeró 1 asiento"_s : u"Se renumeraron "_s + QString::number(count) + u" asientos"_s;
 }
 
 QString RenumberedMessage(int first, int count)

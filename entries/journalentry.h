@@ -133,7 +133,13 @@ void SetEntryMark(db::Transaction &tr, int entryId, int mark);
 // Renumbers the year's entries from `first` (opening entry first, result-closing and closing
 // last) and recomputes their npas, checksum and imp. Gives how many were processed.
 int RenumberEntries(db::Transaction &tr, int yearId, int first, int flag = 1);
-// The silent renumbering when the browser opens; never on a closed year, nor while another
-// workstation is saving entries of the year. Gives whether it ran.
-bool RenumberOnOpening(db::Transaction &tr, const FiscalYear &year, bool enabled, int first);
+// How many entries of the year a renumbering from `first` would give another number: those
+// after a gap, out of date order or sharing a number.
+int EntriesOutOfNumbering(db::Transaction &tr, int yearId, int first);
+// The renumbering when the browser opens: only when the numbering has a gap or is out of
+// order, never on a closed year, nor while another workstation is saving entries of the year.
+// Gives how many entries got another number (0 when it did not run).
+int RenumberOnOpening(db::Transaction &tr, const FiscalYear &year, bool enabled, int first);
 QString RenumberedMessage(int first, int count);
+// The browser's status line after a renumbering on opening.
+QString RenumberedOnOpeningMessage(int count);

@@ -38,11 +38,11 @@ QString MoveYearItemText(int position, const TEjData &year)
 QList<MoveListRow> EntriesToMove(db::Transaction &tr, int originId, const QDate &from, const QDate &to)
 {
     QList<MoveListRow> rows;
-    db::Statement s = tr.query(u"select fecha, descrip from asientos where idej = ? and fecha >= ? and fecha <= ? "
+    db::Statement s = tr.query(u"select num, fecha, descrip from asientos where idej = ? and fecha >= ? and fecha <= ? "
                                "order by fecha, num, id"_s,
                                {originId, from, to});
     while (s.next())
-        rows << MoveListRow{s.date(0), s.text(1)};
+        rows << MoveListRow{int(s.integer(0)), s.date(1), s.text(2)};
     return rows;
 }
 

@@ -27,6 +27,7 @@ QString MoveYearItemText(int position, const TEjData &year);
 // One entry of the list shown before moving.
 struct MoveListRow
 {
+    int num = 0;
     QDate fecha;
     QString descrip;
 };

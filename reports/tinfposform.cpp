@@ -245,8 +245,9 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
             {p.d1Title(), QString(), p.d1},
             {u"Diferencia (D.F.)...."_s, u"( + )"_s, p.d1, p.d1Owed},
             {u"Cr. Fisc. Ant. (Art.20 Parrafo 2º). . ."_s, u"( - )"_s, credits.art20Second},
-            // Withheld from providers: owed to the tax office, listed but not deducted.
-            {u"Reten. IVA (Compras)  . . . . . . . . . . "_s, QString(), p.retCompras},
+            // Withheld from providers: the company owes it to the tax office as withholding agent,
+            // so the line is listed and says it is not deducted.
+            {u"Reten. IVA (Compras)  . . . . . . . . . . "_s, u"(no resta)"_s, p.retCompras},
             {u"Percep. IVA (Compras)  . . . . . . . . . ."_s, u"( - )"_s, p.perCompras},
             {u"Reten. IVA (Ventas) . . . . . . . . . . . . ."_s, u"( - )"_s, p.retVentas},
             {p.resultTitle(), QString(), p.result},
@@ -261,7 +262,7 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
         for (const Line &l : lines) {
             if (!l.shown)
                 continue;
-            const bool strong = l.sign.isEmpty() && &l != &lines[7];
+            const bool strong = l.sign.isEmpty();
             band.addText(QRect(w * 10 / 100, y, w * 45 / 100, line), l.label, strong ? total : body);
             band.addText(QRect(w * 56 / 100, y, w * 8 / 100, line), l.sign, body, Qt::AlignCenter);
             band.addText(QRect(w * 64 / 100, y, w * 20 / 100, line), l.amount.format(mask), strong ? total : body,

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -133,6 +134,7 @@ TForm1::TForm1(Prompter &prompter, QWidget *parent)
     m_btnExit->setEnabled(true);
     m_pages->setTabVisible(kSales, false);
     m_pages->setTabVisible(kPurchases, false);
+    statusBar()->setObjectName(u"StatusBar"_s);
 }
 
 QWidget *TForm1::buildTopPanel()
@@ -409,6 +411,7 @@ bool TForm1::openFile(const QString &chosen)
     m_ratePath->setText(QDir::toNativeSeparators(paths->rates));
     m_model->setStringList(m_pair.vouchers());
     m_btnSave->setEnabled(true);
+    statusBar()->clearMessage();
     m_status->show();
     m_paths->show();
     selectVoucher(0);
@@ -424,7 +427,10 @@ void TForm1::btnSaveClick()
         m_prompter.showNotice(error);
         return;
     }
+    // The window empties: the status line tells which files were written.
+    const QString saved = u"Archivos guardados: "_s + m_voucherPath->text() + u" y "_s + m_ratePath->text();
     closePair();
+    statusBar()->showMessage(saved);
 }
 
 void TForm1::closePair()

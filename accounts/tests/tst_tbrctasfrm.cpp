@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -223,6 +224,36 @@ TEST_F(BrowserWindow, PartyEditorWarnsAboutABadCheckDigitAndStoresTheTypeOfAnInv
     EXPECT_EQ(s.cents(3), 35000);
 }
 
+TEST_F(BrowserWindow, PartyEditorTakesTheKeyboardFromItsFirstFieldToEnter)
+{
+    TEdCta2Frm editor(m_state, m_prompter, TEdCta2Frm::Mode::Add, 1);
+    editor.setCode(u"2.1.8"_s);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    auto *code = child<QLineEdit>(&editor, "EdCodigo");
+    ASSERT_EQ(QApplication::focusWidget(), code);
+    QTest::keyClick(code, Qt::Key_End);
+    QTest::keyClicks(code, u"x.2"_s); // the letter is refused
+    EXPECT_EQ(code->text(), u"2.1.8.2");
+    QTest::keyClick(code, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(&editor, "EdNombre"));
+    QTest::keyClicks(QApplication::focusWidget(), u"Proveedor Uno"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(editor.result(), QDialog::Accepted) << m_prompter.messages().join(u'/').toStdString();
+    db::Transaction tr = begin();
+    EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod = ? and cuenta = 'Proveedor Uno'"_s,
+                    {DottedToCode(u"2.1.8.2"_s)}),
+              1);
+
+    // Changing, the name is the first field to type.
+    TEdCta2Frm change(m_state, m_prompter, TEdCta2Frm::Mode::Change, 1);
+    change.show();
+    QApplication::setActiveWindow(&change);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&change));
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(&change, "EdNombre"));
+}
+
 TEST_F(BrowserWindow, DeleteIsRefusedForSubAccountsAndConfirmedOtherwise)
 {
     auto w = open();
@@ -257,6 +288,25 @@ TEST_F(BrowserWindow, LevelsAreRefusedTheirCommands)
     }
     db::Transaction tr = begin();
     EXPECT_EQ(count(tr, u"select count(*) from cuentas"_s), 41);
+}
+
+TEST_F(BrowserWindow, PickerShowsTheCodeColumnAndARoomySearchBox)
+{
+    TBrCtasFrm::Options options;
+    options.mode = TBrCtasFrm::Mode::Selection;
+    TBrCtasFrm w(m_state, m_prompter, options);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    w.FormShow();
+    QApplication::processEvents();
+    auto *grid = child<QTableView>(&w, "DBGrid1");
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(grid->columnViewportPosition(AccountListModel::ColCod), 0);
+    EXPECT_FALSE(grid->isColumnHidden(AccountListModel::ColFinal));
+    EXPECT_LE(grid->columnViewportPosition(AccountListModel::ColFinal) + grid->columnWidth(AccountListModel::ColFinal),
+              grid->viewport()->width());
+    auto *locate = child<QLineEdit>(&w, "EdUbicar");
+    EXPECT_GE(locate->width(), locate->fontMetrics().horizontalAdvance(u"MMMMMMMMMMMM"_s));
 }
 
 TEST_F(BrowserWindow, PickerReturnsThePostingAccountChosen)

@@ -234,8 +234,10 @@ QWidget *TBrCtasFrm::buildButtonColumn()
 QWidget *TBrCtasFrm::buildFilters()
 {
     auto *panel = new QWidget(this);
-    auto *layout = new QHBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QHBoxLayout;
+    rows->addLayout(layout);
     m_cbTipo = new QComboBox(panel);
     m_cbTipo->setObjectName(u"cbTipo"_s);
     m_cbTipo->addItems({u"Todas"_s, u"Genéricas"_s, u"Proveedores"_s, u"Clientes"_s});
@@ -246,6 +248,7 @@ QWidget *TBrCtasFrm::buildFilters()
         m_cbSeccion->addItem(QString::number(i) + u". . ."_s);
     m_EdUbicar = new QLineEdit(panel);
     m_EdUbicar->setObjectName(u"EdUbicar"_s);
+    m_EdUbicar->setMinimumWidth(m_EdUbicar->fontMetrics().horizontalAdvance(u'M') * 14);
     m_BtUbicar = new QPushButton(u"Ok"_s, panel);
     m_BtUbicar->setObjectName(u"BtUbicar"_s);
     m_BtUbicar->setAutoDefault(false);
@@ -260,8 +263,16 @@ QWidget *TBrCtasFrm::buildFilters()
     layout->addWidget(new QLabel(u"Ubicar texto:"_s, panel));
     layout->addWidget(m_EdUbicar, 1);
     layout->addWidget(m_BtUbicar);
-    layout->addWidget(m_chImputables);
-    layout->addWidget(m_chImportes);
+    // The narrower picker gives the check boxes a line of their own, so the search box keeps room.
+    QHBoxLayout *checks = layout;
+    if (m_options.mode != Mode::Browse) {
+        checks = new QHBoxLayout;
+        rows->addLayout(checks);
+    }
+    checks->addWidget(m_chImputables);
+    checks->addWidget(m_chImportes);
+    if (checks != layout)
+        checks->addStretch(1);
 
     auto reload = [this] { LoadAccountList(); };
     connect(m_cbTipo, &QComboBox::activated, this, reload);
@@ -775,8 +786,15 @@ void TBrCtasFrm::fitColumns()
     for (int c : {AccountListModel::ColInicial, AccountListModel::ColDebito, AccountListModel::ColCredito,
                   AccountListModel::ColSaldo, AccountListModel::ColFinal})
         m_DBGrid1->setColumnWidth(c, money);
-    const int amounts = m_DBGrid1->isColumnHidden(AccountListModel::ColInicial) ? 0 : 5 * money;
+    // The picker keeps "FINAL" beside the name: the name takes what the shown amounts leave, so
+    // the grid never scrolls sideways and the code stays in view.
+    int amounts = 0;
+    for (int c : {AccountListModel::ColInicial, AccountListModel::ColDebito, AccountListModel::ColCredito,
+                  AccountListModel::ColSaldo, AccountListModel::ColFinal})
+        if (!m_DBGrid1->isColumnHidden(c))
+            amounts += money;
     m_DBGrid1->setColumnWidth(AccountListModel::ColCuenta, std::max(200, width - u / 2 - code - amounts - 2));
+    m_DBGrid1->horizontalScrollBar()->setValue(0);
 }
 
 void TBrCtasFrm::finishBrowse()

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,6 +44,8 @@ TEdCta2Frm::TEdCta2Frm(AppState &state, Prompter &prompter, Mode mode, int clase
     auto *codeRow = new QHBoxLayout;
     m_EdCodigo = new QLineEdit(page);
     m_EdCodigo->setObjectName(u"EdCodigo"_s);
+    // Codes are digits in dotted groups; a letter is never part of one.
+    m_EdCodigo->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), m_EdCodigo));
     m_LCodigoFijo = new QLabel(page);
     m_LCodigoFijo->setObjectName(u"LCodigoFijo"_s);
     codeRow->addWidget(m_EdCodigo);
@@ -161,6 +164,18 @@ TEdCta2Frm::TEdCta2Frm(AppState &state, Prompter &prompter, Mode mode, int clase
     m_LCodigoFijo->setVisible(!adding);
     m_BtAceptar->setEnabled(!adding);
     documentChanged();
+    (adding ? m_EdCodigo : m_EdNombre)->setFocus();
+}
+
+void TEdCta2Frm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter accepts from any field, as "Aceptar" does when it may.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_BtAceptar->isEnabled())
+            BtAceptarClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QLineEdit *TEdCta2Frm::field(const char *name, const QString &caption, int row, int column, int maxLength)

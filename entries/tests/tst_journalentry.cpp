@@ -309,6 +309,55 @@ TEST_F(Entries, RenumberRepairsTotalsAndOpeningNeverTouchesAClosedYear)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("1 0 a 2 %1 250").arg(checksum)});
 }
 
+// Opening the browser renumbers only a numbering with a gap, a shared number or numbers out of
+// date order, and tells how many entries got another number.
+TEST_F(Entries, RenumberingOnOpeningOnlyWhenTheNumberingHasAGapOrIsOutOfOrder)
+{
+    const struct { const char *name; int nums[4]; int first; int moved; } cases[] = {
+        {"whole and in order", {1, 2, 3, 4}, 1, 0},
+        {"whole from the first number asked", {5, 6, 7, 8}, 5, 0},
+        {"gap after the second", {1, 2, 4, 5}, 1, 2},
+        {"out of date order", {1, 3, 2, 4}, 1, 2},
+        {"shared number", {1, 2, 2, 3}, 1, 2},
+        {"starting after the first number", {2, 3, 4, 5}, 1, 4},
+    };
+    for (const auto &c : cases) {
+        {
+            auto tr = begin();
+            tr.exec(QStringLiteral("delete from pases"));
+            tr.exec(QStringLiteral("delete from asientos"));
+            tr.commit();
+        }
+        for (int i = 0; i < 4; ++i)
+            addEntry(QDate(2024, 3, 1 + i), QStringLiteral("e%1").arg(i), 100);
+        {
+            auto tr = begin();
+            for (int i = 0; i < 4; ++i)
+                tr.exec(QStringLiteral("update asientos set num = ? where descrip = ?"),
+                        {c.nums[i], QStringLiteral("e%1").arg(i)});
+            tr.commit();
+        }
+        const QStringList before = entries();
+        auto tr = begin();
+        EXPECT_EQ(EntriesOutOfNumbering(tr, m_year, c.first), c.moved) << c.name;
+        EXPECT_EQ(RenumberOnOpening(tr, year(), true, c.first), c.moved) << c.name;
+        tr.commit();
+        if (c.moved == 0) {
+            EXPECT_EQ(entries(), before) << c.name;
+        } else {
+            QStringList nums;
+            for (const QString &row : entries())
+                nums << row.section(u' ', 0, 0) + u' ' + row.section(u' ', 2, 2);
+            QStringList expected;
+            for (int i = 0; i < 4; ++i)
+                expected << QString::number(c.first + i) + QStringLiteral(" e") + QString::number(i);
+            EXPECT_EQ(nums, expected) << c.name;
+        }
+    }
+    EXPECT_EQ(RenumberedOnOpeningMessage(2), QStringLiteral("Se renumeraron 2 asientos"));
+    EXPECT_EQ(RenumberedOnOpeningMessage(1), QStringLiteral("Se renumeró 1 asiento"));
+}
+
 TEST_F(Entries, ListProceduresFilterByTypeMonthAmountTextAndBalance)
 {
     addEntry(QDate(2024, 1, 5), QStringLiteral("Apertura"), 100000, OpeningEntry);

@@ -158,6 +158,28 @@ protected:
     ScriptedPrompter m_prompter;
 };
 
+TEST_F(MoveWindow, TheListShowsTheEntryNumbers)
+{
+    {
+        auto tr = begin();
+        tr.exec(u"update asientos set num = num + 40 where idej = ?"_s, {m_span});
+        tr.commit();
+    }
+    TDlgMoveFrm dialog(m_state, m_prompter);
+    ASSERT_TRUE(dialog.FormShow());
+    dialog.show();
+    child<QComboBox>(&dialog, "cbOrigen")->setCurrentIndex(1);
+    QTest::mouseClick(child<QPushButton>(&dialog, "btnVer"), Qt::LeftButton);
+    auto *list = child<QTreeWidget>(&dialog, "lv1");
+    QStringList shown;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        shown << list->topLevelItem(i)->text(1) + u'|' + list->topLevelItem(i)->text(3);
+    auto tr = begin();
+    EXPECT_EQ(shown, testsupport::rows(tr.query(
+                         u"select num, descrip from asientos where idej = ? order by fecha, num, id"_s, {m_span})));
+    EXPECT_TRUE(shown.first().startsWith(u"4"_s));
+}
+
 TEST_F(MoveWindow, AMonthIsListedThenMoved)
 {
     TDlgMoveFrm dialog(m_state, m_prompter);

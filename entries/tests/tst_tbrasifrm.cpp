@@ -223,6 +223,20 @@ TEST_F(EntryBrowser, RenumberCommandAndRenumberingOnOpening)
     closeYear(0, 0);
     w = open();
     EXPECT_EQ(listed(w.get()), (QStringList{QStringLiteral("5 e0"), QStringLiteral("6 e1"), QStringLiteral("7 e2")}));
+    EXPECT_EQ(child<QLabel>(w.get(), "LStatus")->text(), QStringLiteral("Se renumeraron 3 asientos"));
+    // A whole numbering in date order is left as it is, without a word.
+    w = open();
+    EXPECT_EQ(listed(w.get()), (QStringList{QStringLiteral("5 e0"), QStringLiteral("6 e1"), QStringLiteral("7 e2")}));
+    EXPECT_EQ(child<QLabel>(w.get(), "LStatus")->text(), QString());
+    // An entry numbered after a gap: the entries from the gap on are renumbered and counted.
+    {
+        auto tr = begin();
+        tr.exec(QStringLiteral("update asientos set num = 9 where descrip = 'e2'"));
+        tr.commit();
+    }
+    w = open();
+    EXPECT_EQ(listed(w.get()), (QStringList{QStringLiteral("5 e0"), QStringLiteral("6 e1"), QStringLiteral("7 e2")}));
+    EXPECT_EQ(child<QLabel>(w.get(), "LStatus")->text(), QStringLiteral("Se renumeró 1 asiento"));
 }
 
 TEST_F(EntryBrowser, DateRangeDeletionAsksReportsAndRefusesAClosedYear)

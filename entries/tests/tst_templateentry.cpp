@@ -1,3 +1,4 @@
+#include "testsupport/screenfit.h"
 #include "app/appstate.h"
 #include "db/statement.h"
 #include "entries/templateentry.h"
@@ -9,6 +10,7 @@
 #include "entries/ui/ttipasiform.h"
 #include "testsupport/scriptedprompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -346,6 +348,60 @@ TEST_F(TemplateWindows, OddCentsAreStoredExactly)
     ASSERT_EQ(editor.result(), QDialog::Accepted) << m_prompter.messages().join(u'/').toStdString();
     EXPECT_EQ(lines(editor.entryId()), (QStringList{u"1|0|0|%1|D|29"_s.arg(Gastos), u"2|0|0|%1|D|115"_s.arg(Gastos),
                                                     u"3|0|0|%1|C|144"_s.arg(Caja)}));
+}
+
+TEST_F(TemplateWindows, EntryEditorWithEverySlotShownFitsASmallScreen)
+{
+    const int tip = addSalaries();
+    TEdAsi2Form editor(m_state, m_prompter, TEdAsi2Form::Mode::Add, m_year, 0, tip);
+    ASSERT_TRUE(editor.load());
+    editor.show();
+    for (int i = 1; i <= TemplateSlotCount; ++i)
+        child<QCheckBox>(&editor, QStringLiteral("CheckBox%1").arg(i).toLatin1().constData())->setChecked(true);
+    testsupport::expectFitsSmallScreen(&editor);
+}
+
+// The definition editor filled with keys only: each concept typed right after the account of the
+// line above is kept and its line gets the debit side.
+TEST_F(TemplateWindows, DefinitionEditorIsFilledWithTheKeyboard)
+{
+    TEdTipAsiForm form(m_state, m_prompter, 0, QString());
+    QStringList picked{Gastos, Caja};
+    form.setAccountPicker([&picked](const QString &) {
+        Account a;
+        a.code = picked.takeFirst();
+        return std::optional<Account>(a);
+    });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto *grid = child<QTableWidget>(&form, "Grid1");
+    auto typeInFocus = [](const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    // The cell editor closes on Enter through a queued call.
+    auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    child<QLineEdit>(&form, "Edit1")->setFocus();
+    typeInFocus(u"Sueldos"_s);
+    key(Qt::Key_Return); // to the first concept, editing
+    typeInFocus(u"Sueldos"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Return); // the account: Gastos
+    typeInFocus(u"Caja"_s); // the next concept, straight away
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->item(1, TEdTipAsiForm::ColConcept)->text(), u"Caja");
+    EXPECT_EQ(grid->item(1, TEdTipAsiForm::ColSide)->text().trimmed(), u"D");
+    key(Qt::Key_Right);
+    key(Qt::Key_Return); // the side: credit
+    key(Qt::Key_Right);
+    key(Qt::Key_Return); // the account: Caja
+    QStringList lines;
+    for (const TemplateLine &l : form.lines())
+        lines << l.code + u'|' + l.dh + u'|' + l.concepto;
+    EXPECT_EQ(lines, (QStringList{Gastos + u"|D|Sueldos"_s, Caja + u"|C|Caja"_s}));
 }
 
 TEST_F(TemplateWindows, DefinitionEditorRefusesLongNamesAndKeepsTheInput)

@@ -214,6 +214,9 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     m_lines->verticalHeader()->setDefaultSectionSize(20);
     m_lines->setWordWrap(false);
     main->addWidget(m_lines, 1);
+    m_status = new QLabel;
+    m_status->setObjectName(u"LStatus"_s);
+    main->addWidget(m_status);
     outer->addLayout(main, 1);
 
     // Pop-up menu of the entries list.
@@ -269,9 +272,11 @@ TBrAsiFrm::~TBrAsiFrm()
 void TBrAsiFrm::FormShow()
 {
     const tSysConfig &sys = m_state.settings.sys;
-    runner().operation([&](db::Transaction &tr) {
-        RenumberOnOpening(tr, m_state.CurrentFiscalYear, sys.Reenumeraras, sys.DesdeNumero);
+    int renumbered = 0;
+    const bool stored = runner().operation([&](db::Transaction &tr) {
+        renumbered = RenumberOnOpening(tr, m_state.CurrentFiscalYear, sys.Reenumeraras, sys.DesdeNumero);
     });
+    m_status->setText(stored && renumbered > 0 ? RenumberedOnOpeningMessage(renumbered) : QString());
     {
         const QSignalBlocker block(m_cbMes);
         m_cbMes->setCurrentIndex(qBound(0, sys.cbMesIdx, 12));

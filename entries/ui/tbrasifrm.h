@@ -122,6 +122,7 @@ private:
     QDateEdit *m_fech2;
     QLabel *m_title;
     QLabel *m_count;
+    QLabel *m_status;
     QLabel *m_company;
     QTableView *m_list;
     QTableWidget *m_lines;

@@ -151,7 +151,7 @@ void TDlgMoveFrm::btnVerClick()
         }))
         return;
     for (int r = 0; r < rows.size(); ++r)
-        new QTreeWidgetItem(m_lv1, {QString(), QString::number(r + 1), rows[r].fecha.toString(u"dd/MM/yyyy"_s),
+        new QTreeWidgetItem(m_lv1, {QString(), QString::number(rows[r].num), rows[r].fecha.toString(u"dd/MM/yyyy"_s),
                                     rows[r].descrip});
     m_lcount->setText(QString::number(rows.size()) + u" Asientos"_s);
 }

@@ -6,6 +6,7 @@
 #include "app/prompter.h"
 #include "controls/amountedit.h"
 #include "controls/dateedit.h"
+#include "controls/screenplace.h"
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
 #include "db/company.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -140,7 +143,18 @@ TEdAsi2Form::TEdAsi2Form(AppState &state, Prompter &prompter, Mode mode, int yea
     }
     grid->setColumnStretch(2, 1);
     grid->setColumnStretch(4, 1);
-    data->addLayout(grid);
+    // Fifteen slots are taller than a small screen: they scroll, the totals and buttons stay.
+    auto *slotPanel = new QWidget;
+    slotPanel->setLayout(grid);
+    auto *slotScroll = new QScrollArea;
+    slotScroll->setObjectName(u"sbSlots"_s);
+    slotScroll->setWidget(slotPanel);
+    slotScroll->setWidgetResizable(true);
+    slotScroll->setFrameShape(QFrame::NoFrame);
+    slotScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    slotScroll->setMinimumWidth(slotPanel->minimumSizeHint().width()
+                                + slotScroll->verticalScrollBar()->sizeHint().width());
+    data->addWidget(slotScroll, 1);
     auto *totals = new QHBoxLayout;
     m_totalDebit = new QLabel;
     m_totalDebit->setObjectName(u"LTotDeb"_s);
@@ -163,6 +177,7 @@ TEdAsi2Form::TEdAsi2Form(AppState &state, Prompter &prompter, Mode mode, int yea
     connect(m_timer, &QTimer::timeout, this, &TEdAsi2Form::RecalcSlotTotals);
     m_timer->start(1000);
     showDataPanel();
+    KeepOnScreen(this);
 }
 
 bool TEdAsi2Form::load()

@@ -8,6 +8,7 @@
 #include "db/company.h"
 #include "db/transaction.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -43,7 +44,8 @@ TEdTipAsiForm::TEdTipAsiForm(AppState &state, Prompter &prompter, int templateId
     m_grid->horizontalHeader()->setSectionResizeMode(ColAccount, QHeaderView::Stretch);
     m_grid->setColumnWidth(ColSide, 50);
     m_grid->verticalHeader()->setVisible(false);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Typing on a concept starts editing it; the other cells are not editable.
+    m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed);
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellClicked, this, [this] { actOnCell(); });
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
@@ -171,8 +173,11 @@ void TEdTipAsiForm::actOnCell()
         return;
     if (row == m_grid->rowCount() - 1)
         addEmptyRow();
-    if (column == ColAccount)
+    if (column == ColAccount) {
+        // The next line's concept is typed straight away.
         m_grid->setCurrentCell(row + 1, ColConcept);
+        m_grid->editItem(m_grid->item(row + 1, ColConcept));
+    }
 }
 
 void TEdTipAsiForm::BtInsertarClick()
@@ -231,7 +236,10 @@ bool TEdTipAsiForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        // Enter in a concept being typed only ends the typing (it reaches the grid too).
+        const QWidget *focus = QApplication::focusWidget();
+        const bool typing = focus && m_grid->viewport()->isAncestorOf(focus);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !typing) {
             actOnCell();
             return true;
         }

@@ -7,6 +7,7 @@
 #include "siapedit/format/recordlayout.h"
 #include "vat/voucher.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -225,6 +226,14 @@ TEST_F(ElectronicInvoices, TheWindowLoadsThePairAndImportsIt)
     w.findChild<QPushButton *>(u"btnImport"_s)->click();
     EXPECT_EQ(w.findChild<QLabel *>(u"lerrors"_s)->text(), u"Comprobantes importados: 2   Comprobantes rechazados: 0"_s);
     EXPECT_EQ(count(u"select count(*) from asientos where clas = 2 and nlote = ?"_s, {w.lastResult().lot}), 2);
+    // Each result reads whole: its column takes the list's width.
+    w.show();
+    QApplication::processEvents();
+    auto *results = w.findChild<QTableWidget *>(u"lv2"_s);
+    ASSERT_GT(results->rowCount(), 0);
+    EXPECT_GE(results->columnWidth(0) + results->columnWidth(1), results->viewport()->width() - 1);
+    EXPECT_GE(results->columnWidth(1),
+              results->fontMetrics().horizontalAdvance(results->item(0, 1)->text()) / 2);
 }
 
 TEST_F(ElectronicInvoices, ThePairIsFoundUnderEachOfItsNames)

@@ -1,3 +1,4 @@
+#include "testsupport/screenfit.h"
 #include "app/workfolder.h"
 #include "importfixture.h"
 #include "interchange/importlots.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -119,6 +122,21 @@ TEST_F(ImportWindow, VerifyAndImportPurchasesFromAFile)
     QFile f(QDir(WorkFolder()).filePath(ConfImportFileName));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(), stored);
+}
+
+TEST_F(ImportWindow, FitsASmallScreenWithItsButtonsAndSeveralPreviewRows)
+{
+    TDlgImporTxtForm w(m_state, m_prompter);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto *pages = child<QTabWidget>(w, "PageControl1");
+    for (int p = 0; p < 2; ++p) {
+        pages->setCurrentIndex(p);
+        testsupport::expectFitsSmallScreen(&w);
+        QTableWidget *lv1 = child<QTableWidget>(w, "lv1");
+        EXPECT_GE(lv1->viewport()->height(), 5 * lv1->verticalHeader()->defaultSectionSize()) << p;
+    }
+    EXPECT_TRUE(child<QPushButton>(w, "btnImportar")->isVisible());
 }
 
 TEST_F(ImportWindow, AmountsShowAsAmountsAndTheDecimalSeparatorIsTheConfigurations)

@@ -7,6 +7,7 @@
 #include "app/cents.h"
 #include "app/prompter.h"
 #include "app/workfolder.h"
+#include "controls/screenplace.h"
 #include "controls/storerunner.h"
 #include "db/transaction.h"
 #include "interchange/importlots.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -128,6 +130,9 @@ TDlgImporTxtForm::TDlgImporTxtForm(AppState &state, Prompter &prompter, QWidget 
     m_lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lv1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lv1->verticalHeader()->hide();
+    // The file's preview shows several records whatever the room the pages below take.
+    m_lv1->setMinimumHeight(m_lv1->horizontalHeader()->sizeHint().height()
+                            + 6 * m_lv1->verticalHeader()->defaultSectionSize() + 2 * m_lv1->frameWidth());
     top->addWidget(m_lv1, 1);
 
     auto *op = new QHBoxLayout;
@@ -168,13 +173,22 @@ TDlgImporTxtForm::TDlgImporTxtForm(AppState &state, Prompter &prompter, QWidget 
     connect(btnVerificar, &QPushButton::clicked, this, &TDlgImporTxtForm::btnVerificarClick);
     connect(m_rbVenta, &QRadioButton::toggled, this, [this](bool) { OperationSwitched(); });
     connect(m_lv1, &QTableWidget::itemSelectionChanged, this, &TDlgImporTxtForm::ShowSelectedRow);
-    resize(1000, 720);
+    resize(1000, 700);
+    KeepOnScreen(this);
 }
 
 QWidget *TDlgImporTxtForm::buildConfigurationPage()
 {
     auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
+    auto *pageLayout = new QVBoxLayout(page);
+    // The field rows are taller than a small screen leaves them: they scroll, the button stays.
+    auto *fields = new QWidget;
+    auto *v = new QVBoxLayout(fields);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(u"sbConfiguracion"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    pageLayout->addWidget(scroll, 1);
     auto *g = new QGridLayout;
     const QStringList heads = {u"CONCEPTO"_s, u"COLUMNA"_s, u"INICIO"_s, u"POSICIONES"_s, u"VALORES OBTENIDOS"_s};
     for (int c = 0; c < heads.size(); ++c)
@@ -240,10 +254,11 @@ QWidget *TDlgImporTxtForm::buildConfigurationPage()
         connect(button, &QPushButton::clicked, this, [this, kind] { ConceptClick(kind); });
     }
     v->addWidget(panel);
+    scroll->setWidget(fields);
     auto *save = new QPushButton(u"Guardar Configuración"_s);
     save->setObjectName(u"btnGuardar"_s);
     connect(save, &QPushButton::clicked, this, &TDlgImporTxtForm::btnGuardarClick);
-    v->addWidget(save, 0, Qt::AlignRight);
+    pageLayout->addWidget(save, 0, Qt::AlignRight);
     return page;
 }
 

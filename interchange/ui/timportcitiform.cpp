@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "controls/screenplace.h"
 #include "controls/storerunner.h"
 #include "db/transaction.h"
 #include "siapedit/format/infofilepair.h"
@@ -65,6 +66,9 @@ TImportCitiForm::TImportCitiForm(AppState &state, Prompter &prompter, QWidget *p
                              u"Vencimiento"_s, u"Error"_s});
     v->addWidget(m_lv1, 2);
     m_lv2 = table(u"lv2"_s, {u"Nº"_s, u"Resultado"_s});
+    // The result is a sentence: it takes the list's whole width.
+    m_lv2->horizontalHeader()->setStretchLastSection(true);
+    m_lv2->setColumnWidth(0, 50);
     v->addWidget(m_lv2, 1);
     m_lerrors = new QLabel;
     m_lerrors->setObjectName(u"lerrors"_s);
@@ -102,6 +106,7 @@ TImportCitiForm::TImportCitiForm(AppState &state, Prompter &prompter, QWidget *p
     connect(m_btnImport, &QPushButton::clicked, this, &TImportCitiForm::btnImportClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     resize(1000, 640);
+    KeepOnScreen(this);
 }
 
 void TImportCitiForm::btnOpenClick()

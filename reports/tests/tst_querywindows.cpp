@@ -175,6 +175,32 @@ TEST_F(QueryWindows, TheEditorStoresWhatIsTyped)
 
 // The editor replaces a definition in an operation of its own: a save that fails after the old
 // rows were removed shows the error and leaves the old definition whole.
+TEST_F(QueryWindows, OnlyTheFirstConditionOffersDonde)
+{
+    TNBIBQuery query = QuerySubjectOf(u"Compras"_s, m_year)->query;
+    TEdIBWhereForm editor(m_state.company, m_prompter, query, {});
+    editor.show();
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(child<QPushButton>(editor, u"BtAgregarCondicion"_s), Qt::LeftButton);
+    auto *conditions = child<QTableWidget>(editor, u"GridFiltro"_s);
+    ASSERT_EQ(conditions->rowCount(), 2);
+    auto *first = qobject_cast<QComboBox *>(conditions->cellWidget(0, 0));
+    auto *second = qobject_cast<QComboBox *>(conditions->cellWidget(1, 0));
+    EXPECT_EQ(first->currentText(), u"donde");
+    EXPECT_EQ(second->currentText(), u"y");
+    // Arrows on the second line never reach "donde".
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(second, Qt::Key_Up);
+    EXPECT_EQ(second->currentText(), u"y");
+    QTest::keyClick(second, Qt::Key_Down);
+    EXPECT_EQ(second->currentText(), u"o");
+    // Removing the first line makes the other the first: it offers "donde" again.
+    conditions->setCurrentCell(0, 3);
+    QTest::mouseClick(child<QPushButton>(editor, u"BtBorrarCondicion"_s), Qt::LeftButton);
+    QTest::keyClick(second, Qt::Key_Home);
+    EXPECT_EQ(second->currentText(), u"donde");
+}
+
 TEST_F(QueryWindows, ASaveThatFailsHalfWayLeavesTheOldDefinitionWhole)
 {
     const QString name = u"Compras por fecha"_s;

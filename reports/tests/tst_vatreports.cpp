@@ -212,6 +212,18 @@ TEST(DemoCompany, PositionSaysItsPartsAndHeadsThePagesThatContinueOne)
     ASSERT_GE(partPages.size(), 2) << "no page length splits the position part";
     const QStringList first = reporttest::pageTexts(doc, partPages[0]);
     EXPECT_EQ(first.count(u"PROVEEDOR / CLIENTE"_s), 1);
+    // Each line's sign says what it does: the VAT withheld from providers is owed, not deducted.
+    const struct { const char16_t *label, *sign; } signs[] = {
+        {u"Crédito Fiscal . . . . . . . . . . . . . . . . .", u"( - )"},
+        {u"Reten. IVA (Compras)  . . . . . . . . . . ", u"(no resta)"},
+        {u"Percep. IVA (Compras)  . . . . . . . . . .", u"( - )"},
+        {u"Reten. IVA (Ventas) . . . . . . . . . . . . .", u"( - )"},
+    };
+    for (const auto &c : signs) {
+        const qsizetype at = first.indexOf(QString::fromUtf16(c.label));
+        ASSERT_GE(at, 0) << QString::fromUtf16(c.label).toStdString();
+        EXPECT_EQ(first.value(at + 1), QString::fromUtf16(c.sign)) << QString::fromUtf16(c.label).toStdString();
+    }
     for (qsizetype i = 1; i < partPages.size(); ++i) {
         const QStringList next = reporttest::pageTexts(doc, partPages[i]);
         EXPECT_FALSE(next.contains(debit));

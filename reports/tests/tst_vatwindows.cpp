@@ -1,3 +1,4 @@
+#include "testsupport/screenfit.h"
 #include "app/helpers.h"
 #include "app/permissions.h"
 #include "app/ui/tmenufrm.h"
@@ -112,6 +113,19 @@ TEST_F(VatWindows, BookDialogAsksBeforeAMonthOutsideTheYear)
     child<QDateEdit>(again, u"EdMes"_s)->setDate(QDate(2024, 2, 1));
     click(again, u"BtnApply"_s);
     EXPECT_EQ(m_prompter.questions().size(), 2);
+    // The totals shown below do not squeeze the month's note onto its field.
+    QApplication::processEvents();
+    auto *month = child<QDateEdit>(again, u"EdMes"_s);
+    QLabel *note = nullptr;
+    for (QLabel *l : again.findChildren<QLabel *>())
+        if (l->text().startsWith(u"Se Incluirán"_s))
+            note = l;
+    ASSERT_NE(note, nullptr);
+    const QRect field(month->mapTo(&again, QPoint()), month->size());
+    const QRect noteRect(note->mapTo(&again, QPoint()), note->size());
+    EXPECT_FALSE(field.intersects(noteRect));
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    testsupport::expectFitsSmallScreen(&again);
 }
 
 TEST_F(VatWindows, PositionNeedsActivitiesAndPrintsWithItsOwnPageSettings)

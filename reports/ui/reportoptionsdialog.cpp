@@ -8,6 +8,7 @@
 #include "controls/accountrangebox.h"
 #include "controls/monthedit.h"
 #include "controls/reportperiodbox.h"
+#include "controls/screenplace.h"
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
 #include "entries/fiscalyear.h"
@@ -66,6 +67,7 @@ ReportOptionsDialog::ReportOptionsDialog(const ReportDialogContext &context, con
     layout->addLayout(m_body);
     layout->addLayout(buttons);
     qApp->installEventFilter(this);
+    KeepOnScreen(this);
 }
 
 AccountRangeBox *ReportOptionsDialog::addAccountRange(const QString &fullRangeCaption)

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,6 +207,14 @@ void TDlgIvaForm::showColumns()
         const QStringList names = ParseConceptNames(LoadCompanyConcepts(tr, m_sales).names);
         m_lCols->setText(VatColumnPreview(VatColumnTotals(tr, q, names), 7, 56));
     });
+    // The totals make the dialog taller. Its new minimum ignores the wrapped month note, which
+    // would be squeezed onto its field: grow by what the note needs at the dialog's width.
+    if (QLayout *l = layout(); l && l->hasHeightForWidth()) {
+        l->activate();
+        const int needed = l->totalHeightForWidth(width());
+        if (needed > height())
+            resize(width(), needed);
+    }
 }
 
 void TDlgIvaForm::BtnApplyClick()

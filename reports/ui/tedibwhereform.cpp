@@ -10,6 +10,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QListView>
+#include <QStandardItemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +132,7 @@ TEdIBWhereForm::TEdIBWhereForm(const db::Company &company, Prompter &prompter, c
     connect(delCondition, &QPushButton::clicked, this, [this] {
         if (m_conditions->currentRow() >= 0)
             m_conditions->removeRow(m_conditions->currentRow());
+        offerConnectives();
     });
     auto *filterLayout = new QVBoxLayout(filterPage);
     filterLayout->addWidget(new QLabel(u"Se listarán los registros"_s));
@@ -308,11 +311,30 @@ void TEdIBWhereForm::addConditionRow(const ConditionCode &condition)
     m_conditions->setItem(row, KValor2, new QTableWidgetItem(date ? shownDate(f->type, condition.value2) : condition.value2));
     conditionFieldChosen(row);
     comparisons->setCurrentIndex(condition.comparison + 1);
+    offerConnectives();
     connect(fields, &QComboBox::currentIndexChanged, this, [this, fields] {
         for (int r = 0; r < m_conditions->rowCount(); ++r)
             if (m_conditions->cellWidget(r, KCampo) == fields)
                 conditionFieldChosen(r);
     });
+}
+
+void TEdIBWhereForm::offerConnectives()
+{
+    // "donde" and "donde (" open the filter: only its first line offers them, the others join
+    // with "y" and "o".
+    for (int r = 0; r < m_conditions->rowCount(); ++r) {
+        auto *box = qobject_cast<QComboBox *>(m_conditions->cellWidget(r, KConector));
+        auto *items = qobject_cast<QStandardItemModel *>(box->model());
+        auto *list = qobject_cast<QListView *>(box->view());
+        for (int i : {0, 1}) {
+            items->item(i)->setEnabled(r == 0);
+            if (list)
+                list->setRowHidden(i, r != 0);
+        }
+        if (r > 0 && box->currentIndex() < 2)
+            box->setCurrentIndex(box->currentIndex() == 0 ? 2 : 4);
+    }
 }
 
 void TEdIBWhereForm::conditionFieldChosen(int row)

@@ -32,6 +32,7 @@ public:
     void addOrderRow(const OrderCode &order = {});
 
 private:
+    void offerConnectives();
     void fieldChosen(int row);
     void conditionFieldChosen(int row);
     void moveColumn(int delta);

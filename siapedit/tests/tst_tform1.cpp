@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -173,6 +174,10 @@ TEST_F(TForm1Test, OpeningAndSavingLeavesBothFilesByteForByte)
         EXPECT_FALSE(visible(u"pArchivos"_s));
         EXPECT_FALSE(tabVisible(u"PageControl1"_s, 0) || tabVisible(u"PageControl1"_s, 1));
         EXPECT_EQ(rows(), 0);
+        const QString rates = QString(first).replace(u".txt"_s, u"_ALICUOTAS.txt"_s);
+        EXPECT_EQ(form->findChild<QStatusBar *>(u"StatusBar"_s)->currentMessage(),
+                  u"Archivos guardados: "_s + QDir::toNativeSeparators(first) + u" y "_s
+                      + QDir::toNativeSeparators(rates));
     }
     for (const QString &name : {u"VENTAS.txt"_s, u"VENTAS_ALICUOTAS.txt"_s, u"COMPRAS.txt"_s, u"COMPRAS_ALICUOTAS.txt"_s})
         EXPECT_EQ(fileBytes(folder.file(name)), fileBytes(fixture(name))) << name.toStdString();

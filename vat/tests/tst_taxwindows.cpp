@@ -1,3 +1,4 @@
+#include "testsupport/screenfit.h"
 #include "app/commandline.h"
 #include "app/companypaths.h"
 #include "app/users.h"
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 
@@ -88,6 +91,17 @@ TEST_F(TaxWindows, PurchasesAndSalesTabWritesItsFourFiles)
     caret.setPosition(5);
     pane->setTextCursor(caret);
     EXPECT_EQ(child<QLabel>(&dialog, u"LMensaje"_s)->text(), sale.left(120));
+    // Filled, with the counters and a long message line, each tab fits a small screen.
+    auto *tabs = child<QTabWidget>(&dialog, u"PageControl1"_s);
+    for (int t = 0; t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
+        testsupport::expectFitsSmallScreen(&dialog);
+    }
+    tabs->setCurrentIndex(0);
+    // The detail header scrolls with its records.
+    auto *detail = child<QPlainTextEdit>(&dialog, u"MVentasDet"_s);
+    detail->horizontalScrollBar()->setValue(detail->horizontalScrollBar()->maximum());
+    EXPECT_FALSE(detail->parentWidget()->findChild<QLabel *>()->text().startsWith(u"COMPROBANTE"_s));
 
     // "Por Comprobante": each purchase carries its credit.
     child<QComboBox>(&dialog, u"CbProrrateo"_s)->setCurrentIndex(1);

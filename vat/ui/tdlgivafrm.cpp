@@ -4,6 +4,7 @@
 #include "app/companypaths.h"
 #include "app/helpers.h"
 #include "app/prompter.h"
+#include "controls/screenplace.h"
 #include "controls/storerunner.h"
 #include "vat/taxfiles.h"
 
@@ -20,7 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,9 +58,19 @@ QPlainTextEdit *pane(const QString &caption, const QString &name, QWidget *paren
     edit->setReadOnly(true);
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Five panes share a small screen's height: each keeps room for two records and scrolls.
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(2);
+    edit->setMinimumHeight(QFontMetrics(edit->font()).lineSpacing() * 2
+                           + edit->horizontalScrollBar()->sizeHint().height() + 2 * edit->frameWidth() + 4);
     if (!header.isEmpty()) {
+        // The header is as wide as the records: it scrolls with them instead of widening the dialog.
         auto *head = new QLabel(header, box);
         head->setFont(edit->font());
+        head->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        const int charWidth = std::max(1, QFontMetrics(edit->font()).horizontalAdvance(u'0'));
+        QObject::connect(edit->horizontalScrollBar(), &QScrollBar::valueChanged, head,
+                         [head, header, charWidth](int value) { head->setText(header.mid(value / charWidth)); });
         layout->addWidget(head);
     }
     layout->addWidget(edit);
@@ -105,11 +116,14 @@ TDlgIVAFrm::TDlgIVAFrm(AppState &state, Prompter &prompter, QWidget *parent)
     m_LMensaje = new QLabel(this);
     m_LMensaje->setObjectName(u"LMensaje"_s);
     m_LMensaje->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_LMensaje->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bottom->addWidget(m_LMensaje, 1);
     QPushButton *exit = button(u"Salir"_s, u"BtSalir"_s, this);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
     bottom->addWidget(exit);
     layout->addLayout(bottom);
+    resize(1240, 680);
+    KeepOnScreen(this);
 }
 
 QWidget *TDlgIVAFrm::buildPurchasesSalesTab()
@@ -147,14 +161,15 @@ QWidget *TDlgIVAFrm::buildPurchasesSalesTab()
     m_cyv[1] = pane(u"Ventas Alicuotas"_s, u"MVentasAlic"_s, tab, grid, 0, 1);
     m_LContVentas = new QLabel(tab);
     m_LContVentas->setObjectName(u"LContVentas"_s);
-    grid->addWidget(m_LContVentas, 0, 2);
-    m_cyv[2] = pane(u"Ventas Detalle"_s, u"MVentasDet"_s, tab, grid, 1, 0, detailHeader, 3);
+    // The counters stand beside the records and their detail, so the five panes keep their height.
+    grid->addWidget(m_LContVentas, 0, 2, 2, 1, Qt::AlignTop);
+    m_cyv[2] = pane(u"Ventas Detalle"_s, u"MVentasDet"_s, tab, grid, 1, 0, detailHeader, 2);
     m_cyv[3] = pane(u"Compras"_s, u"MCompras"_s, tab, grid, 2, 0);
     m_cyv[4] = pane(u"Compras Alicuotas"_s, u"MComprasAlic"_s, tab, grid, 2, 1);
     m_LContCompras = new QLabel(tab);
     m_LContCompras->setObjectName(u"LContCompras"_s);
-    grid->addWidget(m_LContCompras, 2, 2);
-    m_cyv[5] = pane(u"Compras Detalle"_s, u"MComprasDet"_s, tab, grid, 3, 0, detailHeader, 3);
+    grid->addWidget(m_LContCompras, 2, 2, 2, 1, Qt::AlignTop);
+    m_cyv[5] = pane(u"Compras Detalle"_s, u"MComprasDet"_s, tab, grid, 3, 0, detailHeader, 2);
     m_cyv[6] = pane(u"Erroneos"_s, u"MErroneos"_s, tab, grid, 4, 0, {}, 3);
     // The counters keep the room of their longest line; the panes share the rest.
     const int counters = m_LContVentas->fontMetrics().horizontalAdvance(u"IVA Débito Fisc: 999999999999,99"_s);
@@ -199,10 +214,6 @@ QWidget *TDlgIVAFrm::buildWithholdingTab(const QString &suffix, const QString &a
 void TDlgIVAFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QScreen *screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        resize(area.width() * 9 / 10, area.height() * 7 / 10);
-    }
     for (QPlainTextEdit *p : m_cyv)
         p->clear();
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Keeps a window whole on its screen: it opens no larger than the screen's free area and
+// reopens where it was last closed in this run, moved back inside the screen when it would
+// stick out (another screen, a smaller resolution).
+void KeepOnScreen(QWidget *window);
+
+// `frame` shrunk to fit `area` and moved inside it.
+QRect FitInside(QRect frame, const QRect &area);
+
+// The smallest screen the windows are made for.
+inline constexpr QSize SmallestScreen{1366, 768};
