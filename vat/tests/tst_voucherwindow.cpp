@@ -26,6 +26,14 @@ namespace {
 
 using testsupport::child;
 
+// The party picker answering "Proveedores Varios" (2.1.8.1), whatever was asked.
+std::optional<Account> pickingVarios(int, const QString &)
+{
+    Account a;
+    a.code = DottedToCode(u"2.1.8.1"_s);
+    return a;
+}
+
 QString field(QWidget *w, const QString &name)
 {
     return child<QLineEdit>(w, name)->text();
@@ -300,11 +308,7 @@ TEST_F(VoucherWindow, SpecialVoucherStoredAndReopenedRowByRow)
         m_prompter.forgetShown();
         TCompro1Form w(m_state, m_prompter, false, m_year, 0);
         w.show();
-        w.setPartyPicker([](int, const QString &) {
-            Account a;
-            a.code = DottedToCode(u"2.1.8.1"_s);
-            return std::optional<Account>(a);
-        });
+        w.setPartyPicker(pickingVarios);
         EXPECT_EQ(w.windowTitle(), u"COMPROBANTES 1");
         QTest::keyClick(&w, Qt::Key_F2);
         typeEnter(&w, u"EdFecha"_s, u"05032024"_s);
@@ -714,11 +718,7 @@ TEST_F(VoucherWindow, SpecialWindowTakesWhatAWithholdingOrPerceptionNeeds)
         m_prompter.forgetShown();
         TCompro1Form w(m_state, m_prompter, false, m_year, 0);
         w.show();
-        w.setPartyPicker([](int, const QString &) {
-            Account a;
-            a.code = DottedToCode(u"2.1.8.1"_s);
-            return std::optional<Account>(a);
-        });
+        w.setPartyPicker(pickingVarios);
         QTest::keyClick(&w, Qt::Key_F2);
         typeEnter(&w, u"EdFecha"_s, u"05032024"_s);
         typeEnter(&w, u"EdFact"_s, QString::number(++number));
