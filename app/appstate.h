@@ -5,7 +5,9 @@
 #include "db/company.h"
 #include "entries/fiscalyear.h"
 
+#include <QDate>
 #include <QString>
+#include <array>
 
 // What the running program knows: folders, settings, who is logged in, the open company with
 // its data and the selected fiscal year. The main window owns it and hands it to the windows.
@@ -25,6 +27,9 @@ struct AppState
     AccountBounds accountBounds; // FirstAccountCode and LastAccountCode with their names
     QString DateLanguage = QStringLiteral("spa");
     int LastImportLot = 0; // the company's last import lot, as last read
+    // The date of the last voucher added on each side (purchases, sales) since the program started:
+    // the next new voucher of that side starts there.
+    std::array<QDate, 2> LastVoucherDate{};
 
     db::Company company; // the connections of every operation
 

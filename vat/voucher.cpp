@@ -2,6 +2,7 @@
 
 #include "accounts/accountcodes.h"
 #include "app/helpers.h"
+#include "entries/fiscalyear.h"
 
 #include <algorithm>
 
@@ -708,4 +709,14 @@ QString StartingLinesText(const QString &conceptListText, bool sales)
                 + u'|' + QString::fromUtf16(details[i]) + u"0|||~"_s;
     }
     return text;
+}
+
+QDate NewVoucherDate(const FiscalYear &year, int browserMonth, const QDate &today)
+{
+    if (browserMonth < 1 || browserMonth > 12 || !year.fech1.isValid())
+        return today;
+    int y = year.fech1.year();
+    if (MonthIndex(browserMonth, y) < MonthIndexOfDate(year.fech1))
+        ++y;
+    return MonthIndexOfDate(today) == MonthIndex(browserMonth, y) ? today : QDate(y, browserMonth, 1);
 }

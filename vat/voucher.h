@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+struct FiscalYear;
+
 // Purchase and sale vouchers: the line code and line text every VAT report reads, the
 // calculation of a voucher's amounts and the lines it is stored as.
 
@@ -167,6 +169,10 @@ void ForEachVoucherRow(V &v, Use &&use)
 // 202 the certificate's, for 202 followed by "(Juris:" + jurisdiction + ")"), a blank, the
 // party's name.
 QString ProposedVoucherDescription(const QString &shortCode, const Voucher &v);
+
+// The date a new voucher starts at: today, or the first day of the browser's month (1-12, a
+// month of the year's span) when today lies in another month; today when no month is given.
+QDate NewVoucherDate(const FiscalYear &year, int browserMonth, const QDate &today);
 
 // "FA" from "FAC-A": first character (F, R, D, C, else O) and fifth.
 QString TypeLetter(const QString &shortCode);

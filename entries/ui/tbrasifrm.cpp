@@ -20,6 +20,7 @@
 #include "reports/ui/reportcommands.h"
 #include "vat/ui/tcompro1form.h"
 #include "vat/ui/tcompro2form.h"
+#include "vat/voucher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -468,7 +469,7 @@ void TBrAsiFrm::addVoucher(bool sales)
     if (m_editor || !authorized(Command::AddEntry) || yearClosedForAdding())
         return;
     const int month = std::max(0, m_cbMes->currentIndex());
-    QDate &last = m_lastVoucherDate[sales ? 1 : 0];
+    QDate &last = m_state.LastVoucherDate[sales ? 1 : 0];
     // One new window after another, until the accountant cancels one.
     for (;;) {
         TCompro2Form window(m_state, m_prompter, sales, m_yearId, 0, month, this);
@@ -487,15 +488,16 @@ void TBrAsiFrm::addSpecialVoucher(bool sales)
 {
     if (m_editor || !authorized(Command::AddEntry) || yearClosedForAdding())
         return;
+    const int month = std::max(0, m_cbMes->currentIndex());
     for (;;) {
         TCompro1Form window(m_state, m_prompter, sales, m_yearId, 0, this);
         if (m_partyPicker)
             window.setPartyPicker(m_partyPicker);
-        if (m_lastVoucherDate[sales ? 1 : 0].isValid())
-            window.startAt(m_lastVoucherDate[sales ? 1 : 0]);
+        const QDate last = m_state.LastVoucherDate[sales ? 1 : 0];
+        window.startAt(last.isValid() ? last : NewVoucherDate(m_state.CurrentFiscalYear, month, QDate::currentDate()));
         if (window.exec() != QDialog::Accepted)
             return;
-        m_lastVoucherDate[window.voucher().sales ? 1 : 0] = window.voucher().date;
+        m_state.LastVoucherDate[window.voucher().sales ? 1 : 0] = window.voucher().date;
         reload(window.voucher().id);
     }
 }

@@ -105,7 +105,6 @@ private:
     VoucherPicker m_partyPicker;
     // The date of the last voucher added on each side (purchases, sales) while the browser is
     // open: the next new voucher of that side starts there.
-    std::array<QDate, 2> m_lastVoucherDate{};
     QPushButton *m_btCompraEsp = nullptr;
     QPushButton *m_btVentaEsp = nullptr;
     QPointer<TEdAsiFrm> m_editor;

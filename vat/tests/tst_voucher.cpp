@@ -1,6 +1,7 @@
 #include "vat/voucher.h"
 
 #include "accounts/accountcodes.h"
+#include "entries/fiscalyear.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -168,6 +169,22 @@ TEST(VoucherCalculation, ForwardAndBackward)
         else
             EXPECT_EQ(VoucherRefusal(v, built).value_or(QString()), u"Los importes no cierran, el asiento no se guardará.");
     }
+}
+
+TEST(NewVoucherDate, TodayOrTheFirstDayOfTheBrowsersMonthInTheYearsSpan)
+{
+    FiscalYear year;
+    year.fech1 = QDate(2024, 7, 1);
+    year.fech2 = QDate(2025, 6, 30);
+    const struct { int month; QDate today, start; } cases[] = {
+        {0, QDate(2026, 12, 13), QDate(2026, 12, 13)}, // every month listed: today
+        {9, QDate(2026, 12, 13), QDate(2024, 9, 1)},
+        {3, QDate(2026, 12, 13), QDate(2025, 3, 1)},  // a month before the year's first is of its second calendar year
+        {3, QDate(2025, 3, 20), QDate(2025, 3, 20)},  // today is in the browser's month
+        {7, QDate(2025, 7, 2), QDate(2024, 7, 1)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NewVoucherDate(year, c.month, c.today), c.start) << c.month;
 }
 
 TEST(VoucherLines, PurchaseOf121)

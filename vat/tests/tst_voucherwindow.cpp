@@ -413,15 +413,59 @@ TEST_F(VoucherWindow, BrowserAddsPurchasesOneAfterAnotherAndChangesThem)
     EXPECT_FALSE(special->isVisible());
     QTest::mouseDClick(child<QLabel>(&browser, u"pAgregar"_s), Qt::LeftButton);
     EXPECT_TRUE(special->isVisible());
+    QDate specialDate;
     testsupport::ModalScript addSpecial({
         [&](QWidget *modal) {
             caption = modal->windowTitle();
+            specialDate = child<QDateEdit>(modal, u"EdFecha"_s)->date();
             static_cast<QDialog *>(modal)->reject();
         },
     });
     special->click();
     EXPECT_TRUE(addSpecial.done());
     EXPECT_EQ(caption, u"COMPROBANTES 1");
+    EXPECT_EQ(specialDate, QDate(2024, 3, 5));
+
+    // The date is the program's, not the browser's: a browser opened again starts there too.
+    browser.close();
+    TBrAsiFrm again(m_state, m_prompter, 0);
+    again.show();
+    again.FormShow();
+    QDate reopenedDate;
+    testsupport::ModalScript reopened({
+        [&](QWidget *modal) {
+            reopenedDate = child<QDateEdit>(modal, u"EdFecha"_s)->date();
+            static_cast<QDialog *>(modal)->reject();
+        },
+    });
+    QTest::keyClick(&again, Qt::Key_F3);
+    EXPECT_TRUE(reopened.done());
+    EXPECT_EQ(reopenedDate, QDate(2024, 3, 5));
+}
+
+// Before any voucher of its side, a special voucher starts in the browser's month, as an ordinary one.
+TEST_F(VoucherWindow, ASpecialVoucherStartsInTheBrowsersMonthTheFirstTime)
+{
+    {
+        db::Transaction tr = begin();
+        m_state.CurrentFiscalYear = LoadFiscalYear(tr, m_year);
+    }
+    m_state.companyData.Actividades = u"123456"_s;
+    m_state.settings.sys.cbMesIdx = 6;
+    TBrAsiFrm browser(m_state, m_prompter, 0);
+    browser.show();
+    browser.FormShow();
+    QTest::mouseDClick(child<QLabel>(&browser, u"pAgregar"_s), Qt::LeftButton);
+    QDate date;
+    testsupport::ModalScript addSpecial({
+        [&](QWidget *modal) {
+            date = child<QDateEdit>(modal, u"EdFecha"_s)->date();
+            static_cast<QDialog *>(modal)->reject();
+        },
+    });
+    child<QPushButton>(&browser, u"BtCompraEsp"_s)->click();
+    EXPECT_TRUE(addSpecial.done());
+    EXPECT_EQ(date, QDate(2024, 6, 1));
 }
 
 // "Ver Codlist" shows after a double click on the totals panel and lists the concept list in use.

@@ -102,17 +102,10 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     if (!loaded) {
         m_v.sales = sales;
         m_v.yearId = yearId;
-        m_v.date = QDate::currentDate();
-        if (month >= 1 && month <= 12 && m_year.fech1.isValid()) {
-            // The browser's month is a month of the year's span; only a sale is warned about it.
-            int year = m_year.fech1.year();
-            if (MonthIndex(month, year) < MonthIndexOfDate(m_year.fech1))
-                ++year;
-            if (sales)
-                m_month = MonthIndex(month, year);
-            if (MonthIndexOfDate(m_v.date) != MonthIndex(month, year))
-                m_v.date = QDate(year, month, 1);
-        }
+        m_v.date = NewVoucherDate(m_year, month, QDate::currentDate());
+        // Only a sale is warned about a date outside the browser's month.
+        if (sales && month >= 1 && month <= 12 && m_year.fech1.isValid())
+            m_month = MonthIndexOfDate(m_v.date);
         m_v.month = MonthIndexOfDate(m_v.date);
         m_v.due = m_v.date;
         m_v.total.side = sales ? u'D' : u'C';
