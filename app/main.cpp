@@ -5,6 +5,7 @@
 #include "app/terminationsignal.h"
 #include "app/ui/tmenufrm.h"
 #include "app/ui/widgetprompter.h"
+#include "controls/screenplace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("nubo3"));
     QApplication::setApplicationDisplayName(QStringLiteral("NUBO3"));
     LoadQtSpanish(app);
+    KeepDialogsOnScreen(&app);
     WidgetPrompter prompter;
     // From the start, so that a session ending while a start-up message waits ends the program
     // too. Until the window runs, and under a question, ending is what is safe.

@@ -52,4 +52,38 @@ TEST(KeepOnScreen, AWindowReopensWhereItWasInsideTheScreen)
     EXPECT_TRUE(area.contains(third.frameGeometry())) << third.geometry().x() << "," << third.geometry().y();
 }
 
+// Every dialog without a keeper of its own is kept too, while its owner lives.
+TEST(KeepOnScreen, EveryDialogOfTheProgramReopensWhereItWasInsideTheScreen)
+{
+    QObject owner;
+    KeepDialogsOnScreen(&owner);
+    const QRect area = QDialog().screen()->availableGeometry();
+    QRect closedAt;
+    {
+        QDialog first;
+        first.setObjectName(QStringLiteral("AnyDialog"));
+        first.resize(300, 200);
+        first.show();
+        first.move(area.left() + 50, area.top() + 60);
+        closedAt = first.geometry();
+        first.hide();
+    }
+    QDialog again;
+    again.setObjectName(QStringLiteral("AnyDialog"));
+    again.resize(200, 100);
+    again.show();
+    EXPECT_EQ(again.geometry(), closedAt);
+    again.move(area.right() - 80, area.bottom() - 40);
+    again.hide();
+    QDialog third;
+    third.setObjectName(QStringLiteral("AnyDialog"));
+    third.show();
+    EXPECT_TRUE(area.contains(third.frameGeometry())) << third.geometry().x() << "," << third.geometry().y();
+
+    QDialog tooLarge;
+    tooLarge.resize(area.width() + 200, area.height() + 100);
+    tooLarge.show();
+    EXPECT_TRUE(area.contains(tooLarge.frameGeometry()));
+}
+
 } // namespace
