@@ -110,6 +110,12 @@ void DateEdit::focusInEvent(QFocusEvent *event)
 {
     m_typing = false;
     QDateEdit::focusInEvent(event);
+    // Reached from the keyboard the whole date is selected, the cursor on its first section so
+    // that the arrows still step the day; a click keeps the section clicked.
+    if (event->reason() != Qt::MouseFocusReason) {
+        const int length = lineEdit()->text().size();
+        lineEdit()->setSelection(length, -length);
+    }
 }
 
 void DateEdit::focusOutEvent(QFocusEvent *event)

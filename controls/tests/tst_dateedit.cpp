@@ -80,6 +80,17 @@ TEST(DateEdit, EnterTakesTheTypedDateAndArrowsStillStep)
     EXPECT_EQ(form.date->date(), QDate(2024, 6, 6));
 }
 
+TEST(DateEdit, TabSelectsTheWholeDateAndTheArrowsStillStepTheDay)
+{
+    DateForm form;
+    form.other->setFocus();
+    QTest::keyClick(form.other, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(form.date->hasFocus());
+    EXPECT_EQ(form.date->findChild<QLineEdit *>()->selectedText(), u"13/01/2026"_s);
+    QTest::keyClick(form.date, Qt::Key_Up);
+    EXPECT_EQ(form.date->date(), QDate(2026, 1, 14));
+}
+
 TEST(MonthEdit, AMonthTypedWholeIsTheMonthKept)
 {
     const struct { const char16_t *typed; QDate kept; } cases[] = {
