@@ -1,6 +1,6 @@
 #include "accounts/accountlist.h"
 
-#include "app/storedform.h"
+#include "base/storedform.h"
 #include "db/transaction.h"
 
 

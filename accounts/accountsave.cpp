@@ -2,8 +2,8 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/chartrules.h"
-#include "app/helpers.h"
-#include "app/storedform.h"
+#include "base/helpers.h"
+#include "base/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 

@@ -2,11 +2,9 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
+#include "accounts/codeusers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "entries/templateentry.h"
-#include "vat/conceptlist.h"
-#include "vat/voucher.h"
 
 #include <QList>
 
@@ -51,7 +49,8 @@ const struct { const char16_t *table, *column; } kCodeColumns[] = {
 // kept; with `length` only in codes of that length.
 void moveCodes(db::Transaction &tr, const QString &from, const QString &to, int length = 0)
 {
-    RecodeVoucherTexts(tr, from, to.isNull() ? u""_s : to, length);
+    for (const AccountCodeUser &user : AccountCodeUsers())
+        user.recode(tr, from, to.isNull() ? u""_s : to, length);
     for (const auto &c : kCodeColumns) {
         const QString column = QString::fromUtf16(c.column);
         QString sql = u"update "_s + QString::fromUtf16(c.table) + u" set "_s + column
@@ -65,18 +64,15 @@ void moveCodes(db::Transaction &tr, const QString &from, const QString &to, int 
         }
         tr.exec(sql, params);
     }
-    RecodeConceptLists(tr, from, to, length);
 }
 
-// What else keeps an account's code and would be left naming no account: the concept lists,
-// the other parties' remembered lines, the templates' lines.
+// What else keeps an account's code and would be left naming no account.
 std::optional<QString> namedElsewhereRefusal(db::Transaction &tr, const QString &code)
 {
-    if (std::optional<QString> refusal = ConceptListDeletionRefusal(tr, code))
-        return refusal;
-    if (std::optional<QString> refusal = RememberedLinesDeletionRefusal(tr, code))
-        return refusal;
-    return TemplateLinesDeletionRefusal(tr, code);
+    for (const AccountCodeUser &user : AccountCodeUsers())
+        if (std::optional<QString> refusal = user.deletionRefusal(tr, code))
+            return refusal;
+    return std::nullopt;
 }
 
 } // namespace

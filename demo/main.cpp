@@ -4,6 +4,7 @@
 #include "demo/demosteps.h"
 #include "demo/taxfiles.h"
 #include "demo/vouchers.h"
+#include "company/subsystems.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,6 +40,7 @@ void Fill(const QString &path)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    ConnectSubsystems();
     if (argc != 3) {
         std::fprintf(stderr, "uso: nubo_demofill ORIGEN DESTINO\n");
         return 2;

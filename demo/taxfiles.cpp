@@ -3,7 +3,7 @@
 #include "demo/demofill.h"
 
 #include "accounts/accountsave.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/transaction.h"
 #include "vat/voucher.h"
 

@@ -4,7 +4,7 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountsave.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "vat/ttipcompro.h"

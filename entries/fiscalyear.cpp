@@ -1,6 +1,6 @@
 #include "entries/fiscalyear.h"
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "entries/entrytotals.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/companydata.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -8,22 +10,6 @@
 #include <utility>
 
 namespace db { class Transaction; }
-
-// One row of ejerc. A year is closed once its result-closing or closing entry exists.
-struct FiscalYear
-{
-    int id = 0;
-    QDate fech1;
-    QDate fech2;
-    QString descrip;
-    bool activ = false; // takes part in the multi-year date span
-    int suc = 0;
-    int ultfac = 0;
-    int idrefun = 0;
-    int idcierre = 0;
-
-    bool isClosed() const { return idrefun >= 1 || idcierre >= 1; }
-};
 
 // An item of the fiscal-year list: "12. ENE/24 - DIC/24 !# Ejercicio 2024".
 struct FiscalYearItem

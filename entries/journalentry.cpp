@@ -1,9 +1,9 @@
 #include "entries/journalentry.h"
 
 #include "accounts/accountcodes.h"
-#include "app/helpers.h"
-#include "app/permissions.h"
-#include "app/prompter.h"
+#include "base/helpers.h"
+#include "base/permissions.h"
+#include "base/prompter.h"
 #include "db/company.h"
 #include "db/dberror.h"
 #include "db/statement.h"

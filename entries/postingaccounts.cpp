@@ -1,7 +1,7 @@
 #include "entries/postingaccounts.h"
 
 #include "accounts/accountcodes.h"
-#include "app/storedform.h"
+#include "base/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 

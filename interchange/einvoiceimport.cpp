@@ -1,12 +1,12 @@
 #include "interchange/einvoiceimport.h"
 
 #include "accounts/accountcodes.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "interchange/importedvoucher.h"
-#include "siapedit/format/infofilepair.h"
-#include "siapedit/format/recordlayout.h"
+#include "taxformats/infofilepair.h"
+#include "taxformats/recordlayout.h"
 #include "vat/conceptlist.h"
 #include "vat/voucher.h"
 

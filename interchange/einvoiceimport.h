@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interchange/voucherimport.h"
-#include "siapedit/format/infofilepair.h"
+#include "taxformats/infofilepair.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "interchange/importlots.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "db/transaction.h"

@@ -2,15 +2,15 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountsave.h"
-#include "app/helpers.h"
-#include "app/storedform.h"
+#include "base/helpers.h"
+#include "base/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"
 #include "entries/journalentry.h"
 #include "interchange/importedvoucher.h"
 #include "interchange/importlots.h"
-#include "siapedit/format/windows1252.h"
+#include "base/windows1252.h"
 
 #include <QDir>
 #include <QRegularExpression>

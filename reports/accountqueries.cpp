@@ -1,6 +1,6 @@
 #include "reports/accountqueries.h"
 
-#include "app/datemask.h"
+#include "base/datemask.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/statement.h"

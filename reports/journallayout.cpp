@@ -1,8 +1,8 @@
 #include "reports/journallayout.h"
 
-#include "app/cents.h"
-#include "app/datemask.h"
-#include "app/ui/wincolor.h"
+#include "base/cents.h"
+#include "base/datemask.h"
+#include "base/wincolor.h"
 #include "db/statement.h"
 #include "reports/engine/bandreport.h"
 

@@ -1,7 +1,7 @@
 #include "reports/queryreportform.h"
 
-#include "app/datemask.h"
-#include "app/numbermask.h"
+#include "base/datemask.h"
+#include "base/numbermask.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "reports/engine/statementsource.h"

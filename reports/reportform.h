@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/companydata.h"
+#include "base/companydata.h"
 #include "reports/engine/bandreport.h"
 #include "reports/sheetwriter.h"
 #include "reports/treportconf.h"

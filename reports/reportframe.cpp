@@ -1,6 +1,6 @@
 #include "reports/reportframe.h"
 
-#include "app/ui/wincolor.h"
+#include "base/wincolor.h"
 #include "reports/engine/band.h"
 #include "reports/engine/bandreport.h"
 #include "reports/engine/pagesettings.h"

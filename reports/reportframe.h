@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/companydata.h"
+#include "base/companydata.h"
 #include "reports/engine/itemstyle.h"
 #include "reports/treportconf.h"
 

@@ -1,7 +1,7 @@
 #include "reports/reportsettings.h"
 
-#include "app/inifile.h"
-#include "app/workfolder.h"
+#include "base/inifile.h"
+#include "base/workfolder.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "reports/reportsheets.h"
 
-#include "app/datemask.h"
+#include "base/datemask.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "reports/sumasstream.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/companydata.h"
+#include "base/companydata.h"
 #include "reports/accountqueries.h"
 #include "reports/journalqueries.h"
 #include "reports/sheetwriter.h"

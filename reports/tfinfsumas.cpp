@@ -1,6 +1,6 @@
 #include "reports/tfinfsumas.h"
 
-#include "app/cents.h"
+#include "base/cents.h"
 #include "reports/engine/functionsource.h"
 #include "reports/reportframe.h"
 #include "reports/reportsheets.h"

@@ -1,6 +1,6 @@
 #include "reports/tinfbalform.h"
 
-#include "app/cents.h"
+#include "base/cents.h"
 #include "db/statement.h"
 #include "reports/reportsheets.h"
 #include "reports/engine/statementsource.h"

@@ -1,6 +1,6 @@
 #include "reports/tinfiva2form.h"
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 #include "reports/engine/functionsource.h"
 #include "reports/engine/textmeasure.h"

@@ -1,7 +1,7 @@
 #include "reports/tinfomayform.h"
 
-#include "app/cents.h"
-#include "app/datemask.h"
+#include "base/cents.h"
+#include "base/datemask.h"
 #include "db/statement.h"
 #include "reports/reportsheets.h"
 #include "reports/engine/statementsource.h"

@@ -1,7 +1,7 @@
 #include "reports/tinfresctafrm.h"
 
-#include "app/cents.h"
-#include "app/ui/wincolor.h"
+#include "base/cents.h"
+#include "base/wincolor.h"
 #include "db/statement.h"
 #include "reports/engine/statementsource.h"
 #include "reports/reportframe.h"

@@ -1,7 +1,7 @@
 #include "reports/tnbibquery.h"
 
-#include "app/helpers.h"
-#include "app/storedform.h"
+#include "base/helpers.h"
+#include "base/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 

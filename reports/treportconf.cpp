@@ -1,6 +1,6 @@
 #include "reports/treportconf.h"
 
-#include "app/inifile.h"
+#include "base/inifile.h"
 
 #include <QLocale>
 

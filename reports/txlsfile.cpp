@@ -1,6 +1,6 @@
 #include "reports/txlsfile.h"
 
-#include "siapedit/format/windows1252.h"
+#include "base/windows1252.h"
 
 #include <QSaveFile>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "reports/sheetwriter.h"
 
-#include "app/datemask.h"
+#include "base/datemask.h"
 #include "reports/txlsfile.h"
 
 using namespace Qt::StringLiterals;

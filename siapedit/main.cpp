@@ -1,5 +1,5 @@
-#include "app/programargs.h"
-#include "app/qtspanish.h"
+#include "base/programargs.h"
+#include "base/qtspanish.h"
 #include "messageboxprompter.h"
 #include "tform1.h"
 

@@ -1,6 +1,6 @@
 #include "messageboxprompter.h"
 
-#include "app/errortext.h"
+#include "base/errortext.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

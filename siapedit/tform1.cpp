@@ -1,8 +1,8 @@
 #include "tform1.h"
 
-#include "app/prompter.h"
-#include "siapedit/format/vatrate.h"
-#include "siapedit/format/vouchertype.h"
+#include "base/prompter.h"
+#include "taxformats/vatrate.h"
+#include "taxformats/vouchertype.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "siapedit/format/infofilepair.h"
+#include "taxformats/infofilepair.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "app/companyschema.h"
+#include "company/companyschema.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "vat/taxfiles.h"

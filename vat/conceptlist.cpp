@@ -1,7 +1,7 @@
 #include "vat/conceptlist.h"
 
 #include "accounts/accountcodes.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 

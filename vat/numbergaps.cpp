@@ -1,9 +1,9 @@
 #include "vat/numbergaps.h"
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "siapedit/format/windows1252.h"
+#include "base/windows1252.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,10 +1,10 @@
 #include "vat/taxfiles.h"
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "siapedit/format/linefile.h"
-#include "siapedit/format/taxrecords.h"
+#include "taxformats/linefile.h"
+#include "taxformats/taxrecords.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "vat/ttipcompro.h"
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "siapedit/format/vouchertype.h"
+#include "taxformats/vouchertype.h"
 
 using namespace Qt::StringLiterals;
 

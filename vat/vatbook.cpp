@@ -1,6 +1,6 @@
 #include "vat/vatbook.h"
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"

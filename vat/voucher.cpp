@@ -1,7 +1,7 @@
 #include "vat/voucher.h"
 
 #include "accounts/accountcodes.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "entries/fiscalyear.h"
 
 #include <algorithm>

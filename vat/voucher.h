@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cents.h"
+#include "base/cents.h"
 #include "vat/conceptlist.h"
 
 #include <QChar>

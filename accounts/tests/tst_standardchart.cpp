@@ -2,7 +2,7 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/standardchart.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 
 #include <QHash>

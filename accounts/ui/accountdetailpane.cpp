@@ -1,7 +1,7 @@
 #include "accounts/ui/accountdetailpane.h"
 
-#include "app/cents.h"
-#include "app/ui/wincolor.h"
+#include "base/cents.h"
+#include "base/wincolor.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 #include "accounts/accountdetails.h"
 #include "accounts/accountlist.h"
-#include "entries/fiscalyear.h"
+#include "base/companydata.h"
 
 #include <QTabWidget>
 #include <optional>

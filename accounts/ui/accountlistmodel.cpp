@@ -1,9 +1,9 @@
 #include "accounts/ui/accountlistmodel.h"
 
 #include "accounts/accountcodes.h"
-#include "app/cents.h"
-#include "app/storedform.h"
-#include "app/ui/wincolor.h"
+#include "base/cents.h"
+#include "base/storedform.h"
+#include "base/wincolor.h"
 #include "db/dberror.h"
 #include "db/transaction.h"
 

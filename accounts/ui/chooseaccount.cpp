@@ -3,7 +3,7 @@
 #include "accounts/accountcodes.h"
 #include "accounts/ui/tbrctasfrm.h"
 #include "accounts/ui/tbuscarfrm.h"
-#include "app/appstate.h"
+#include "base/appstate.h"
 
 #include <QTabWidget>
 

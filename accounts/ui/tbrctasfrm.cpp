@@ -7,24 +7,21 @@
 #include "accounts/ui/accountdetailpane.h"
 #include "accounts/ui/accountlistmodel.h"
 #include "accounts/ui/chooseaccount.h"
+#include "accounts/ui/ledgerentrylinks.h"
 #include "accounts/ui/tdlgabrevform.h"
 #include "accounts/ui/tdlgctasform.h"
 #include "accounts/ui/tdlgnewplanform.h"
 #include "accounts/ui/tedcta2frm.h"
 #include "accounts/ui/tedctafrm.h"
-#include "app/appstate.h"
-#include "app/cents.h"
-#include "app/companydata.h"
-#include "app/prompter.h"
-#include "app/ui/wincolor.h"
-#include "controls/storerunner.h"
-#include "controls/widgethelpers.h"
+#include "base/appstate.h"
+#include "base/cents.h"
+#include "base/companydata.h"
+#include "base/prompter.h"
+#include "base/wincolor.h"
+#include "widgets/storerunner.h"
+#include "widgets/widgethelpers.h"
 #include "db/dberror.h"
 #include "db/statement.h"
-#include "entries/journalentry.h"
-#include "entries/templateentry.h"
-#include "entries/ui/tedasi2form.h"
-#include "entries/ui/tedasicfrm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -481,27 +478,7 @@ void TBrCtasFrm::BtModAsiClick()
     const std::optional<AccountDetailPane::LedgerEntry> entry = m_details->currentLedgerEntry();
     if (!entry)
         return;
-    // An entry typed on a template changes in the template editor, when its lines fit the slots.
-    bool onTemplate = false;
-    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
-            onTemplate = OpensInTemplateEditor(tr, int(entry->id));
-        }))
-        return;
-    if (onTemplate) {
-        if (!Allowed(m_state.CurrentUserLevel, Command::ChangeEntry)) {
-            m_prompter.showNotice(UnauthorizedMessage());
-            return;
-        }
-        TEdAsi2Form editor(m_state, m_prompter, TEdAsi2Form::Mode::Change, 0, int(entry->id), 0, this);
-        if (editor.load() && editor.exec() == QDialog::Accepted)
-            afterChange();
-        return;
-    }
-    const AccountChooser chooser = [this](const QString &search) {
-        return ChooseAccount(m_state, m_prompter, this, search);
-    };
-    if (TEdAsiCFrm::ChangeFromLedger(m_state.company, m_prompter, m_state.CurrentUserLevel, int(entry->id), this,
-                                      chooser))
+    if (LedgerEntryWindows().change(m_state, m_prompter, this, int(entry->id)))
         afterChange();
 }
 
@@ -510,8 +487,7 @@ void TBrCtasFrm::BtBorAsiClick()
     const std::optional<AccountDetailPane::LedgerEntry> entry = m_details->currentLedgerEntry();
     if (!entry)
         return;
-    if (DeleteEntryAsked(m_state.company, m_prompter, m_state.CurrentUserLevel, int(entry->id), entry->number,
-                         entry->description))
+    if (LedgerEntryWindows().remove(m_state, m_prompter, int(entry->id), entry->number, entry->description))
         afterChange();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/accountlist.h"
-#include "app/permissions.h"
+#include "base/permissions.h"
 #include "db/connection.h"
 
 #include <QDialog>

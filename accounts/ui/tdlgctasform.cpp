@@ -4,9 +4,9 @@
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/ui/chooseaccount.h"
-#include "app/appstate.h"
-#include "app/prompter.h"
-#include "controls/storerunner.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
+#include "widgets/storerunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>

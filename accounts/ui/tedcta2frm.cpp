@@ -6,13 +6,13 @@
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/chartrules.h"
-#include "controls/storerunner.h"
-#include "app/appstate.h"
-#include "app/cents.h"
-#include "app/prompter.h"
+#include "widgets/storerunner.h"
+#include "base/appstate.h"
+#include "base/cents.h"
+#include "base/prompter.h"
 #include "db/dberror.h"
-#include "vat/operationtypes.h"
-#include "vat/ui/toperfrm.h"
+#include "accounts/operationtypes.h"
+#include "accounts/ui/toperfrm.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -5,9 +5,9 @@
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/chartrules.h"
-#include "controls/storerunner.h"
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "widgets/storerunner.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "db/dberror.h"
 
 #include <QGridLayout>

@@ -3,11 +3,12 @@
 #include "accounts/ui/accountlistmodel.h"
 #include "accounts/ui/tbrctasfrm.h"
 #include "accounts/yearamounts.h"
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "bench/benchargs.h"
 #include "testsupport/scriptedprompter.h"
 #include "db/connection.h"
 #include "db/statement.h"
+#include "shell/connectwindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +90,7 @@ int main(int argc, char **argv)
     const QStringList args = BenchArguments(argc, argv, "bench_accounts [KEPT-COMPANY.nb3]", 0, 1);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ConnectWindows();
     QTemporaryDir dir;
     const QString path = dir.filePath(u"big.nb3"_s);
     // An optional argument keeps the built company there and reuses it on later runs.

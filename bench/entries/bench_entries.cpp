@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "bench/benchargs.h"
 #include "testsupport/scriptedprompter.h"
 #include "bench/generator/bigcompany.h"
@@ -7,6 +7,7 @@
 #include "entries/journalentry.h"
 #include "entries/ui/entrylistmodel.h"
 #include "entries/ui/tbrasifrm.h"
+#include "shell/connectwindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     qputenv("XDG_DATA_HOME", QFile::encodeName(work.path()));
     QApplication app(argc, argv);
+    ConnectWindows();
     try {
         QString path = qEnvironmentVariable("NUBO_BENCH_COMPANY");
         BigCompanySize size;

@@ -1,7 +1,7 @@
 #include "bench/generator/bigcompany.h"
 
 #include "accounts/accountcodes.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/connection.h"
 #include "db/schemaupgrade.h"
 #include "db/statement.h"

@@ -1,5 +1,5 @@
-#include "app/cents.h"
-#include "app/datemask.h"
+#include "base/cents.h"
+#include "base/datemask.h"
 #include "bench/benchargs.h"
 #include "bench/benchmeasure.h"
 #include "reports/engine/bandreport.h"

@@ -1,6 +1,6 @@
 #include "bench/benchargs.h"
-#include "siapedit/format/infofilepair.h"
-#include "siapedit/format/linefile.h"
+#include "taxformats/infofilepair.h"
+#include "taxformats/linefile.h"
 #include "testsupport/scriptedprompter.h"
 #include "siapedit/tform1.h"
 

@@ -1,6 +1,6 @@
 #include "accounts/accountcodes.h"
 #include "accounts/standardchart.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "bench/benchargs.h"
 #include "bench/benchmeasure.h"
 #include "db/company.h"

@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "bench/benchargs.h"
 #include "bench/benchmeasure.h"
 #include "bench/vouchers/vouchercompany.h"

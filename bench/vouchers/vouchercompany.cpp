@@ -2,7 +2,7 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/standardchart.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/company.h"
 #include "db/dberror.h"
 #include "entries/fiscalyear.h"

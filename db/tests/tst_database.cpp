@@ -1,5 +1,5 @@
 #include "db/company.h"
-#include "db/corrective.h"
+#include "company/corrective.h"
 #include "db/dberror.h"
 #include "db/statement.h"
 #include "testsupport/testsupport.h"

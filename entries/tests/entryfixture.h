@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cents.h"
+#include "base/cents.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "entries/journalentry.h"

@@ -3,8 +3,8 @@
 #include "entries/entrytotals.h"
 #include "entries/tests/entryfixture.h"
 #include "entries/ui/tdlgcierreform.h"
-#include "app/appstate.h"
-#include "app/settings.h"
+#include "base/appstate.h"
+#include "base/settings.h"
 #include "testsupport/scriptedprompter.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "app/appstate.h"
-#include "app/permissions.h"
+#include "base/appstate.h"
+#include "base/permissions.h"
 #include "db/statement.h"
 #include "entries/movingentries.h"
 #include "entries/tests/entryfixture.h"

@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "testsupport/scriptedprompter.h"
 #include "db/statement.h"
 #include "entries/tests/entryfixture.h"

@@ -1,5 +1,5 @@
 #include "testsupport/scriptedprompter.h"
-#include "controls/tnbcalcfrm.h"
+#include "widgets/tnbcalcfrm.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "entries/tests/entryfixture.h"

@@ -1,5 +1,5 @@
 #include "testsupport/screenfit.h"
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "db/statement.h"
 #include "entries/templateentry.h"
 #include "entries/tests/entryfixture.h"

@@ -2,9 +2,9 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
-#include "controls/dateedit.h"
-#include "controls/storerunner.h"
-#include "controls/tnbcalcfrm.h"
+#include "widgets/dateedit.h"
+#include "widgets/storerunner.h"
+#include "widgets/tnbcalcfrm.h"
 #include "db/company.h"
 
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #include "entries/ui/entrylistmodel.h"
 
-#include "app/cents.h"
-#include "app/storedform.h"
+#include "base/cents.h"
+#include "base/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 

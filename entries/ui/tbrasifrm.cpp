@@ -1,26 +1,23 @@
 #include "entries/ui/tbrasifrm.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
-#include "app/settings.h"
-#include "app/ui/wincolor.h"
-#include "controls/dateedit.h"
-#include "controls/storerunner.h"
-#include "controls/widgethelpers.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
+#include "base/settings.h"
+#include "base/wincolor.h"
+#include "widgets/dateedit.h"
+#include "widgets/storerunner.h"
+#include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "db/dberror.h"
 #include "db/statement.h"
 #include "entries/journalentry.h"
 #include "entries/ui/accountsearchdialog.h"
+#include "entries/ui/entrybrowserlinks.h"
 #include "entries/ui/entrylistmodel.h"
 #include "entries/templateentry.h"
 #include "entries/ui/tdlgreenumform.h"
 #include "entries/ui/tedasi2form.h"
 #include "entries/ui/tedasifrm.h"
-#include "reports/ui/reportcommands.h"
-#include "vat/ui/tcompro1form.h"
-#include "vat/ui/tcompro2form.h"
-#include "vat/voucher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,8 +85,8 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     m_btCompraEsp->hide();
     m_btVentaEsp->hide();
     agregar->installEventFilter(this);
-    connect(m_btCompraEsp, &QPushButton::clicked, this, [this] { addSpecialVoucher(false); });
-    connect(m_btVentaEsp, &QPushButton::clicked, this, [this] { addSpecialVoucher(true); });
+    connect(m_btCompraEsp, &QPushButton::clicked, this, [this] { addVoucher(false, true); });
+    connect(m_btVentaEsp, &QPushButton::clicked, this, [this] { addVoucher(true, true); });
     connect(btCompra, &QPushButton::clicked, this, [this] { addVoucher(false); });
     connect(btVenta, &QPushButton::clicked, this, [this] { addVoucher(true); });
     connect(btInforme, &QPushButton::clicked, this, &TBrAsiFrm::BtInformeClick);
@@ -464,42 +461,17 @@ void TBrAsiFrm::openEditor(int mode, int entryId)
     editor->activateWindow();
 }
 
-void TBrAsiFrm::addVoucher(bool sales)
+EntryBrowserLinks::VoucherCall TBrAsiFrm::voucherCall(bool sales, bool special)
 {
-    if (m_editor || !authorized(Command::AddEntry) || yearClosedForAdding())
-        return;
-    const int month = std::max(0, m_cbMes->currentIndex());
-    QDate &last = m_state.LastVoucherDate[sales ? 1 : 0];
-    // One new window after another, until the accountant cancels one.
-    for (;;) {
-        TCompro2Form window(m_state, m_prompter, sales, m_yearId, 0, month, this);
-        if (m_partyPicker)
-            window.setAccountPicker(m_partyPicker);
-        if (last.isValid())
-            window.startAt(last);
-        if (window.exec() != QDialog::Accepted)
-            return;
-        last = window.voucher().date;
-        reload(window.voucher().id);
-    }
+    return {m_state, m_prompter, this, m_partyPicker, sales, special, m_yearId};
 }
 
-void TBrAsiFrm::addSpecialVoucher(bool sales)
+void TBrAsiFrm::addVoucher(bool sales, bool special)
 {
     if (m_editor || !authorized(Command::AddEntry) || yearClosedForAdding())
         return;
-    const int month = std::max(0, m_cbMes->currentIndex());
-    for (;;) {
-        TCompro1Form window(m_state, m_prompter, sales, m_yearId, 0, this);
-        if (m_partyPicker)
-            window.setPartyPicker(m_partyPicker);
-        const QDate last = m_state.LastVoucherDate[sales ? 1 : 0];
-        window.startAt(last.isValid() ? last : NewVoucherDate(m_state.CurrentFiscalYear, month, QDate::currentDate()));
-        if (window.exec() != QDialog::Accepted)
-            return;
-        m_state.LastVoucherDate[window.voucher().sales ? 1 : 0] = window.voucher().date;
-        reload(window.voucher().id);
-    }
+    EntryBrowserWindows().addVouchers(voucherCall(sales, special), std::max(0, m_cbMes->currentIndex()),
+                                      [this](int id) { reload(id); });
 }
 
 void TBrAsiFrm::changeVoucher(const EntryRow &r)
@@ -507,19 +479,7 @@ void TBrAsiFrm::changeVoucher(const EntryRow &r)
     // A voucher of a closed year stays as it is, as any entry.
     if (!runner().operation([&](db::Transaction &tr) { return ChangeRefusal(tr, r.id); }))
         return;
-    bool saved = false;
-    if (r.idtip < 0) {
-        TCompro1Form window(m_state, m_prompter, r.clas == SaleEntry, m_yearId, r.id, this);
-        if (m_partyPicker)
-            window.setPartyPicker(m_partyPicker);
-        saved = window.exec() == QDialog::Accepted;
-    } else {
-        TCompro2Form window(m_state, m_prompter, r.clas == SaleEntry, m_yearId, r.id, 0, this);
-        if (m_partyPicker)
-            window.setAccountPicker(m_partyPicker);
-        saved = window.exec() == QDialog::Accepted;
-    }
-    if (saved)
+    if (EntryBrowserWindows().changeVoucher(voucherCall(r.clas == SaleEntry, r.idtip < 0), r.id))
         reload(r.id);
 }
 
@@ -527,21 +487,7 @@ void TBrAsiFrm::duplicateVoucher(const EntryRow &r)
 {
     if (m_editor || yearClosedForAdding())
         return;
-    const bool sales = r.clas == SaleEntry;
-    int id = 0;
-    if (r.idtip < 0) {
-        TCompro1Form window(m_state, m_prompter, sales, m_yearId, TCompro1Form::DuplicateOf{r.id}, this);
-        if (m_partyPicker)
-            window.setPartyPicker(m_partyPicker);
-        if (window.exec() == QDialog::Accepted)
-            id = window.voucher().id;
-    } else {
-        TCompro2Form window(m_state, m_prompter, sales, m_yearId, TCompro2Form::DuplicateOf{r.id}, this);
-        if (m_partyPicker)
-            window.setAccountPicker(m_partyPicker);
-        if (window.exec() == QDialog::Accepted)
-            id = window.voucher().id;
-    }
+    const int id = EntryBrowserWindows().duplicateVoucher(voucherCall(r.clas == SaleEntry, r.idtip < 0), r.id);
     if (id != 0)
         reload(id);
 }
@@ -646,7 +592,7 @@ void TBrAsiFrm::BtBorrarClick()
 void TBrAsiFrm::BtInformeClick()
 {
     if (const int id = currentEntryId())
-        ReportCommands(m_state, m_prompter, this).PrintEntry(id);
+        EntryBrowserWindows().printEntry(m_state, m_prompter, this, id);
 }
 
 void TBrAsiFrm::BtReenumerarClick()

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/permissions.h"
+#include "base/permissions.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "entries/entrylist.h"
+#include "entries/ui/entrybrowserlinks.h"
 #include "entries/ui/entrygrid.h"
 #include "entries/ui/tedasifrm.h"
 
@@ -51,7 +52,7 @@ public:
     void setAskFirstNumber(AskFirstNumber ask) { m_askFirstNumber = std::move(ask); }
     void setAccountChooser(AccountChooser chooser) { m_chooser = std::move(chooser); }
     // The picker the voucher windows use for parties and row accounts (tests script it).
-    using VoucherPicker = std::function<std::optional<Account>(int kind, const QString &startCode)>;
+    using VoucherPicker = EntryBrowserLinks::PartyPicker;
     void setVoucherPicker(VoucherPicker picker) { m_partyPicker = std::move(picker); }
 
     EntryListModel *entries() const { return m_model; }
@@ -61,8 +62,8 @@ public:
 
     // Commands
     void BtGenericoClick();
-    void addVoucher(bool sales); // "Compra <F3>" and "Venta <F4>"
-    void addSpecialVoucher(bool sales); // the hidden special purchase and sale buttons
+    // "Compra <F3>" and "Venta <F4>"; special: the hidden special purchase and sale buttons
+    void addVoucher(bool sales, bool special = false);
     void duplicateVoucher(const EntryRow &r);
     void changeVoucher(const EntryRow &r);
     void BtGenTipoClick(); // "G&enér.c/As.Tipo"
@@ -103,6 +104,7 @@ private:
     AskFirstNumber m_askFirstNumber;
     AccountChooser m_chooser;
     VoucherPicker m_partyPicker;
+    EntryBrowserLinks::VoucherCall voucherCall(bool sales, bool special);
     // The date of the last voucher added on each side (purchases, sales) while the browser is
     // open: the next new voucher of that side starts there.
     QPushButton *m_btCompraEsp = nullptr;

@@ -1,8 +1,8 @@
 #include "entries/ui/tedasicfrm.h"
 
-#include "app/permissions.h"
-#include "app/prompter.h"
-#include "controls/storerunner.h"
+#include "base/permissions.h"
+#include "base/prompter.h"
+#include "widgets/storerunner.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "entries/ui/accountsearchdialog.h"

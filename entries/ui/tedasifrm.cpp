@@ -1,8 +1,8 @@
 #include "entries/ui/tedasifrm.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "db/company.h"
-#include "controls/storerunner.h"
+#include "widgets/storerunner.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/entrytotalsbar.h"
 

@@ -2,9 +2,9 @@
 
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
-#include "app/appstate.h"
-#include "controls/storerunner.h"
-#include "controls/widgethelpers.h"
+#include "base/appstate.h"
+#include "widgets/storerunner.h"
+#include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "db/transaction.h"
 

@@ -1,10 +1,10 @@
 #include "entries/ui/tfdlgborrar.h"
 
-#include "app/appstate.h"
-#include "app/permissions.h"
-#include "app/prompter.h"
-#include "controls/storerunner.h"
-#include "controls/widgethelpers.h"
+#include "base/appstate.h"
+#include "base/permissions.h"
+#include "base/prompter.h"
+#include "widgets/storerunner.h"
+#include "widgets/widgethelpers.h"
 #include "entries/journalentry.h"
 
 #include <QCheckBox>

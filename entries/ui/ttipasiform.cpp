@@ -1,9 +1,9 @@
 #include "entries/ui/ttipasiform.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
-#include "controls/storerunner.h"
-#include "controls/widgethelpers.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
+#include "widgets/storerunner.h"
+#include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "entries/ui/tedtipasiform.h"
 

@@ -3,8 +3,8 @@
 #include "importfixture.h"
 #include "interchange/einvoiceimport.h"
 #include "interchange/ui/timportcitiform.h"
-#include "siapedit/format/infofilepair.h"
-#include "siapedit/format/recordlayout.h"
+#include "taxformats/infofilepair.h"
+#include "taxformats/recordlayout.h"
 #include "vat/voucher.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "testsupport/screenfit.h"
-#include "app/workfolder.h"
+#include "base/workfolder.h"
 #include "importfixture.h"
 #include "interchange/importlots.h"
 #include "interchange/ui/tdlgimportxtform.h"

@@ -1,11 +1,12 @@
 #include "interchange/ui/tfdlginfmin.h"
 
-#include "app/appstate.h"
-#include "app/companypaths.h"
-#include "app/prompter.h"
-#include "controls/storerunner.h"
-#include "controls/widgethelpers.h"
+#include "base/appstate.h"
+#include "base/companypaths.h"
+#include "base/prompter.h"
+#include "widgets/storerunner.h"
+#include "widgets/widgethelpers.h"
 #include "db/transaction.h"
+#include "entries/fiscalyear.h"
 #include "interchange/entrypackage.h"
 
 #include <QButtonGroup>

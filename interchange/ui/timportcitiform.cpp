@@ -1,12 +1,12 @@
 #include "interchange/ui/timportcitiform.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
-#include "controls/screenplace.h"
-#include "controls/storerunner.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
+#include "widgets/screenplace.h"
+#include "widgets/storerunner.h"
 #include "db/transaction.h"
-#include "siapedit/format/infofilepair.h"
-#include "vat/ui/toperfrm.h"
+#include "taxformats/infofilepair.h"
+#include "accounts/ui/toperfrm.h"
 #include "vat/ui/vouchertypebox.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "reports/tests/accountfixture.h"
 
 #include "db/statement.h"
+#include "entries/fiscalyear.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "base/appstate.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "testsupport/testsupport.h"

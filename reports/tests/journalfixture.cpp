@@ -1,6 +1,7 @@
 #include "reports/tests/journalfixture.h"
 
 #include "db/statement.h"
+#include "entries/fiscalyear.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "reports/tests/sheetreader.h"
 
-#include "siapedit/format/windows1252.h"
+#include "base/windows1252.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

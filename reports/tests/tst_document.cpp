@@ -1,5 +1,5 @@
-#include "app/cents.h"
-#include "app/datemask.h"
+#include "base/cents.h"
+#include "base/datemask.h"
 #include "reports/tests/accountfixture.h"
 #include "reports/tests/reporttestdata.h"
 #include "testsupport/testsupport.h"

@@ -1,6 +1,6 @@
 #include "testsupport/scriptedprompter.h"
-#include "app/settings.h"
-#include "app/workfolder.h"
+#include "base/settings.h"
+#include "base/workfolder.h"
 #include "entries/fiscalyear.h"
 #include "entries/ui/tbrasifrm.h"
 #include "reports/reportsettings.h"

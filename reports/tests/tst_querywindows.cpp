@@ -1,4 +1,4 @@
-#include "app/permissions.h"
+#include "base/permissions.h"
 #include "db/statement.h"
 #include "queryfixture.h"
 #include "reports/reportsettings.h"

@@ -1,4 +1,4 @@
-#include "app/companydata.h"
+#include "base/companydata.h"
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"

@@ -1,6 +1,7 @@
 #include "reports/ui/reportcommands.h"
 
-#include "app/appstate.h"
+#include "entries/ui/entrybrowserlinks.h"
+#include "base/appstate.h"
 #include "reports/reportframe.h"
 #include "reports/tfinfsumas.h"
 #include "reports/tinfbalform.h"
@@ -20,7 +21,7 @@
 #include "reports/ui/tfdlginfdia.h"
 #include "reports/ui/tfdlginfplan.h"
 #include "reports/ui/tfdlginfpos.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "vat/vatposition.h"
 
 #include <memory>
@@ -169,4 +170,11 @@ void ReportCommands::QueryReports(const QString &reportKey)
     m_settings.LoadReportSettings(reportKey);
     TDlgComproFrm dialog(m_state, m_settings, m_prompter, std::move(*subject), m_parent);
     dialog.exec();
+}
+
+void ConnectEntryPrinting()
+{
+    EntryBrowserWindows().printEntry = [](AppState &state, Prompter &prompter, QWidget *parent, int entryId) {
+        ReportCommands(state, prompter, parent).PrintEntry(entryId);
+    };
 }

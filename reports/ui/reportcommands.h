@@ -38,3 +38,6 @@ private:
     QWidget *m_parent;
     ReportSettings m_settings;
 };
+
+// Gives the entry browser the printed entry.
+void ConnectEntryPrinting();

@@ -1,7 +1,7 @@
 #include "reports/ui/runreport.h"
 
-#include "app/prompter.h"
-#include "app/workfolder.h"
+#include "base/prompter.h"
+#include "base/workfolder.h"
 #include "db/company.h"
 #include "db/dberror.h"
 #include "db/transaction.h"

@@ -1,12 +1,12 @@
 #include "reports/ui/tdlginfomayor.h"
 
-#include "app/appstate.h"
-#include "app/helpers.h"
-#include "app/prompter.h"
-#include "app/settings.h"
+#include "base/appstate.h"
+#include "base/helpers.h"
+#include "base/prompter.h"
+#include "base/settings.h"
 #include "reports/reportsettings.h"
-#include "controls/accountrangebox.h"
-#include "controls/reportperiodbox.h"
+#include "reports/ui/accountrangebox.h"
+#include "reports/ui/reportperiodbox.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,11 +1,11 @@
 #include "reports/ui/tdlgivaform.h"
 
-#include "app/appstate.h"
-#include "app/helpers.h"
-#include "app/prompter.h"
-#include "controls/amountedit.h"
-#include "controls/monthedit.h"
-#include "controls/storerunner.h"
+#include "base/appstate.h"
+#include "base/helpers.h"
+#include "base/prompter.h"
+#include "widgets/amountedit.h"
+#include "widgets/monthedit.h"
+#include "widgets/storerunner.h"
 #include "reports/reportsettings.h"
 #include "vat/conceptlist.h"
 

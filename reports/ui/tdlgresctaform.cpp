@@ -2,8 +2,8 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
-#include "app/appstate.h"
-#include "app/prompter.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
 #include "db/transaction.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "reports/reportsettings.h"

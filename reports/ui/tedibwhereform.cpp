@@ -1,9 +1,9 @@
 #include "reports/ui/tedibwhereform.h"
 
-#include "app/helpers.h"
-#include "app/prompter.h"
-#include "controls/storerunner.h"
-#include "controls/widgethelpers.h"
+#include "base/helpers.h"
+#include "base/prompter.h"
+#include "widgets/storerunner.h"
+#include "widgets/widgethelpers.h"
 #include "db/company.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "reports/ui/tfdlginfbal.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
-#include "app/settings.h"
-#include "controls/accountrangebox.h"
-#include "controls/reportperiodbox.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
+#include "base/settings.h"
+#include "reports/ui/accountrangebox.h"
+#include "reports/ui/reportperiodbox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

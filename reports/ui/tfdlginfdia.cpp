@@ -1,10 +1,10 @@
 #include "reports/ui/tfdlginfdia.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
-#include "app/settings.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
+#include "base/settings.h"
 #include "reports/reportsettings.h"
-#include "controls/reportperiodbox.h"
+#include "reports/ui/reportperiodbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

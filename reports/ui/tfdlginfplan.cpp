@@ -1,7 +1,7 @@
 #include "reports/ui/tfdlginfplan.h"
 
-#include "app/appstate.h"
-#include "controls/accountrangebox.h"
+#include "base/appstate.h"
+#include "reports/ui/accountrangebox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

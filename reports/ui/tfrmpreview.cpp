@@ -1,6 +1,6 @@
 #include "reports/ui/tfrmpreview.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "reports/engine/pagedocument.h"
 #include "reports/engine/pageoutput.h"
 #include "reports/ui/previewpageview.h"

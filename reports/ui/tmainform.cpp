@@ -1,8 +1,8 @@
 #include "reports/ui/tmainform.h"
 
-#include "app/prompter.h"
-#include "controls/storerunner.h"
-#include "controls/widgethelpers.h"
+#include "base/prompter.h"
+#include "widgets/storerunner.h"
+#include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "reports/ui/tedibwhereform.h"
 

@@ -1,8 +1,8 @@
-#include "siapedit/format/linefile.h"
-#include "siapedit/format/recordlayout.h"
-#include "siapedit/format/vatrate.h"
-#include "siapedit/format/vouchertype.h"
-#include "siapedit/format/windows1252.h"
+#include "taxformats/linefile.h"
+#include "taxformats/recordlayout.h"
+#include "taxformats/vatrate.h"
+#include "taxformats/vouchertype.h"
+#include "base/windows1252.h"
 #include "fixturefiles.h"
 #include "testsupport/testsupport.h"
 

@@ -1,5 +1,5 @@
-#include "siapedit/format/infofilepair.h"
-#include "siapedit/format/linefile.h"
+#include "taxformats/infofilepair.h"
+#include "taxformats/linefile.h"
 #include "fixturefiles.h"
 #include "testsupport/testsupport.h"
 

@@ -1,6 +1,6 @@
-#include "siapedit/format/recordlayout.h"
-#include "siapedit/format/taxrecords.h"
-#include "siapedit/format/windows1252.h"
+#include "taxformats/recordlayout.h"
+#include "taxformats/taxrecords.h"
+#include "base/windows1252.h"
 #include "testsupport/testsupport.h"
 
 #include <functional>

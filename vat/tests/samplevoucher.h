@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "vat/voucher.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/accountcodes.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 #include "entries/fiscalyear.h"
 #include "vatfixture.h"

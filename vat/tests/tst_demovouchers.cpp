@@ -1,4 +1,4 @@
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "testsupport/testsupport.h"

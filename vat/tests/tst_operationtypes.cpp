@@ -1,4 +1,4 @@
-#include "vat/operationtypes.h"
+#include "accounts/operationtypes.h"
 #include "vatfixture.h"
 
 #include <QDate>

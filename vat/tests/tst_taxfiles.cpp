@@ -1,6 +1,6 @@
 #include "db/dberror.h"
-#include "siapedit/format/recordlayout.h"
-#include "siapedit/format/taxrecords.h"
+#include "taxformats/recordlayout.h"
+#include "taxformats/taxrecords.h"
 #include "taxfixture.h"
 #include "vat/numbergaps.h"
 #include "vat/taxfiles.h"

@@ -1,5 +1,5 @@
 #include "accounts/accountcodes.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "db/statement.h"
 #include "entries/fiscalyear.h"
 #include "vat/ttipcompro.h"

@@ -1,11 +1,11 @@
 #include "vat/ui/tdlgivafrm.h"
 
-#include "app/appstate.h"
-#include "app/companypaths.h"
-#include "app/helpers.h"
-#include "app/prompter.h"
-#include "controls/screenplace.h"
-#include "controls/storerunner.h"
+#include "base/appstate.h"
+#include "base/companypaths.h"
+#include "base/helpers.h"
+#include "base/prompter.h"
+#include "widgets/screenplace.h"
+#include "widgets/storerunner.h"
 #include "vat/taxfiles.h"
 
 #include <QCheckBox>

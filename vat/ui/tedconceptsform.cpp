@@ -3,10 +3,10 @@
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
-#include "app/appstate.h"
-#include "controls/storerunner.h"
-#include "app/prompter.h"
-#include "controls/widgethelpers.h"
+#include "base/appstate.h"
+#include "widgets/storerunner.h"
+#include "base/prompter.h"
+#include "widgets/widgethelpers.h"
 #include "db/dberror.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "vat/ui/tfaltaform.h"
 
-#include "app/appstate.h"
-#include "app/prompter.h"
-#include "controls/storerunner.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
+#include "widgets/storerunner.h"
 #include "vat/numbergaps.h"
 
 #include <QFontDatabase>

@@ -1,9 +1,9 @@
 #include "vat/ui/ttipcomproform.h"
 
-#include "app/appstate.h"
-#include "controls/storerunner.h"
-#include "app/prompter.h"
-#include "controls/widgethelpers.h"
+#include "base/appstate.h"
+#include "widgets/storerunner.h"
+#include "base/prompter.h"
+#include "widgets/widgethelpers.h"
 #include "db/dberror.h"
 
 #include <QComboBox>

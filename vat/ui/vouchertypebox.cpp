@@ -1,6 +1,6 @@
 #include "vat/ui/vouchertypebox.h"
 
-#include "controls/choicekeys.h"
+#include "widgets/choicekeys.h"
 #include "vat/jurisdictions.h"
 #include "vat/ttipcompro.h"
 

@@ -2,11 +2,11 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
-#include "app/appstate.h"
-#include "app/prompter.h"
-#include "controls/amountedit.h"
-#include "controls/storerunner.h"
-#include "vat/operationtypes.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
+#include "widgets/amountedit.h"
+#include "widgets/storerunner.h"
+#include "accounts/operationtypes.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -1,0 +1,7 @@
+#include "accounts/ui/ledgerentrylinks.h"
+
+LedgerEntryLinks &LedgerEntryWindows()
+{
+    static LedgerEntryLinks links;
+    return links;
+}

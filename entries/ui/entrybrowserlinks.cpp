@@ -1,0 +1,7 @@
+#include "entries/ui/entrybrowserlinks.h"
+
+EntryBrowserLinks &EntryBrowserWindows()
+{
+    static EntryBrowserLinks links;
+    return links;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Gives the entry browser the voucher windows.
+void ConnectVoucherWindows();

@@ -1,0 +1,120 @@
+#include "widgets/screenplace.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QHash>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+// Where each window (by objectName) was when it was last closed.
+QHash<QString, QRect> &lastPlaces()
+{
+    static QHash<QString, QRect> places;
+    return places;
+}
+
+// Where the window was, or where it stands, shrunk and moved to be whole on its screen.
+void place(QWidget *window)
+{
+    QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The title bar and borders take room the client geometry does not count.
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    QRect wanted = client;
+    const auto last = lastPlaces().constFind(window->objectName());
+    if (last != lastPlaces().cend())
+        wanted = *last;
+    const QRect fitted = FitInside(wanted, area.marginsRemoved(margins));
+    if (fitted.size() != client.size())
+        window->resize(fitted.size().expandedTo(window->minimumSize()));
+    if (fitted.topLeft() != client.topLeft())
+        window->move(fitted.topLeft() - QPoint(margins.left(), margins.top()));
+}
+
+void remember(QWidget *window)
+{
+    if (!window->objectName().isEmpty())
+        lastPlaces().insert(window->objectName(), window->geometry());
+}
+
+const char *const KeptProperty = "nuboScreenKept";
+
+class ScreenKeeper : public QObject
+{
+public:
+    explicit ScreenKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->setProperty(KeptProperty, true);
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || !m_window->isWindow())
+            return false;
+        if (event->type() == QEvent::Show)
+            place(m_window);
+        else if (event->type() == QEvent::Hide)
+            remember(m_window);
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// Every dialog of the program that has no keeper of its own.
+class DialogKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide)
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (!dialog || !dialog->isWindow() || dialog->property(KeptProperty).toBool())
+            return false;
+        if (type == QEvent::Show)
+            place(dialog);
+        else
+            remember(dialog);
+        return false;
+    }
+};
+
+} // namespace
+
+QRect FitInside(QRect frame, const QRect &area)
+{
+    frame.setSize(frame.size().boundedTo(area.size()));
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    return frame;
+}
+
+void KeepOnScreen(QWidget *window)
+{
+    new ScreenKeeper(window);
+}
+
+void KeepDialogsOnScreen(QObject *owner)
+{
+    QCoreApplication::instance()->installEventFilter(new DialogKeeper(owner));
+}
