@@ -8,6 +8,7 @@
 #include "app/prompter.h"
 #include "controls/choicekeys.h"
 #include "controls/dateedit.h"
+#include "controls/leaveguard.h"
 #include "controls/monthedit.h"
 #include "controls/storerunner.h"
 #include "controls/widgethelpers.h"
