@@ -58,8 +58,11 @@ void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 
 void type(const QString &text)
 {
-    QTest::keyClicks(focused(), text);
-    settle();
+    // One key at a time to whatever has the focus then: the first key may open a cell's editor.
+    for (QChar c : text) {
+        QTest::keyClick(focused(), c.toLatin1());
+        settle();
+    }
 }
 
 void showActive(QWidget *w)
@@ -299,6 +302,41 @@ TEST_F(EntryKeys, EscInACellEditorEndsOnlyThatEdit)
     key(Qt::Key_Escape); // nothing changed: out
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(m_prompter.questions(), QStringList());
+}
+
+// F12 while a cell's own editor is open stores what that editor shows.
+TEST_F(EntryKeys, F12WithACellBeingTypedStoresWhatItShows)
+{
+    const int id = addEntry(QDate(2024, 4, 1), u"Venta"_s, 700);
+    {
+        TEdAsiFrm w(m_state.company, m_prompter, m_year, TEdAsiFrm::Mode::Change, id);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        ASSERT_TRUE(w.load());
+        showActive(&w);
+        auto *grid = child<EntryGrid>(&w, "Grid1");
+        const QRect comment = grid->visualRect(grid->model()->index(1, EntryGrid::ColComment));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, comment.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, comment.center());
+        type(u"nota"_s);
+        key(Qt::Key_F12);
+        EXPECT_FALSE(w.isVisible());
+    }
+    const int tip = addSalaries();
+    {
+        TEdTipAsiForm w(m_state, m_prompter, tip, u"Sueldos"_s);
+        showActive(&w);
+        child<QLineEdit>(&w, "Edit1")->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Tab); // the first concept
+        type(u"Haberes"_s);
+        key(Qt::Key_F12);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(m_prompter.messages(), QStringList());
+    auto tr = begin();
+    EXPECT_EQ(testsupport::rows(tr.query(u"select detalle from pases where idasi = ? order by nro"_s, {id})),
+              (QStringList{QString(), u"nota"_s}));
+    EXPECT_EQ(testsupport::rows(tr.query(u"select concepto from tippase where idtipasi = ? order by id"_s, {tip})),
+              (QStringList{u"Haberes"_s, u"Cargas sociales"_s, u"Caja"_s}));
 }
 
 // The list of templates the entry editor chooses from: the arrows walk it, Enter chooses, and Tab

@@ -8,6 +8,7 @@
 #include "controls/tnbcalcfrm.h"
 #include "db/company.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -102,6 +103,15 @@ void EntryGrid::goTo(int row, int column)
 {
     setCurrentCell(row, column);
     m_fresh = true;
+}
+
+void EntryGrid::finishEdit()
+{
+    QWidget *editor = QApplication::focusWidget();
+    if (state() != EditingState || !editor || !viewport()->isAncestorOf(editor))
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void EntryGrid::clearLines()

@@ -54,6 +54,8 @@ public:
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
     void goTo(int row, int column);
+    // Takes what a cell's own editor shows into its cell (a save while it is open).
+    void finishEdit();
 
 Q_SIGNALS:
     void totalsChanged(const EntryTotals &totals);

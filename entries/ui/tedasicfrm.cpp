@@ -93,6 +93,7 @@ bool TEdAsiCFrm::eventFilter(QObject *watched, QEvent *event)
 
 bool TEdAsiCFrm::BtnAceptarClick()
 {
+    m_grid->finishEdit();
     JournalEntry entry = m_entry;
     entry.fecha = m_fecha1->date();
     entry.descrip = m_edit2->text();

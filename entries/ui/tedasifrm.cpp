@@ -207,6 +207,7 @@ JournalEntry TEdAsiFrm::readEntry() const
 
 bool TEdAsiFrm::BtnAceptarClick()
 {
+    m_grid->finishEdit();
     JournalEntry entry = readEntry();
     const bool stored = StoreRunner(m_company, m_prompter)
                             .onError(u"El asiento no se guardará."_s)

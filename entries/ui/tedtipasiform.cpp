@@ -258,6 +258,9 @@ QList<TemplateLine> TEdTipAsiForm::lines() const
 
 bool TEdTipAsiForm::BtAceptarClick()
 {
+    // A concept still being typed (F12) is taken as leaving its editor takes it.
+    if (const QWidget *focus = QApplication::focusWidget(); focus && m_grid->viewport()->isAncestorOf(focus))
+        m_grid->setFocus();
     EntryTemplate t{m_templateId, m_edit1->text(), lines()};
     if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { return SaveTemplate(tr, t); }))
         return false; // the refusal was shown; the input stays
