@@ -304,7 +304,8 @@ TEST_F(EntryKeys, EscInACellEditorEndsOnlyThatEdit)
     EXPECT_EQ(m_prompter.questions(), QStringList());
 }
 
-// F12 while a cell's own editor is open stores what that editor shows.
+// F12 while a cell's own editor is open stores what that editor shows. (The template's name,
+// which has the focus on opening, is replaced by what is typed.)
 TEST_F(EntryKeys, F12WithACellBeingTypedStoresWhatItShows)
 {
     const int id = addEntry(QDate(2024, 4, 1), u"Venta"_s, 700);
@@ -325,7 +326,8 @@ TEST_F(EntryKeys, F12WithACellBeingTypedStoresWhatItShows)
     {
         TEdTipAsiForm w(m_state, m_prompter, tip, u"Sueldos"_s);
         showActive(&w);
-        child<QLineEdit>(&w, "Edit1")->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focusedName(), u"Edit1");
+        type(u"Planilla"_s); // over the name shown
         key(Qt::Key_Tab); // the first concept
         type(u"Haberes"_s);
         key(Qt::Key_F12);
@@ -337,6 +339,7 @@ TEST_F(EntryKeys, F12WithACellBeingTypedStoresWhatItShows)
               (QStringList{QString(), u"nota"_s}));
     EXPECT_EQ(testsupport::rows(tr.query(u"select concepto from tippase where idtipasi = ? order by id"_s, {tip})),
               (QStringList{u"Haberes"_s, u"Cargas sociales"_s, u"Caja"_s}));
+    EXPECT_EQ(testsupport::rows(tr.query(u"select descrip from tipasi where id = ?"_s, {tip})), QStringList{u"Planilla"_s});
 }
 
 // The list of templates the entry editor chooses from: the arrows walk it, Enter chooses, and Tab

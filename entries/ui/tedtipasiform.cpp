@@ -103,6 +103,8 @@ TEdTipAsiForm::TEdTipAsiForm(AppState &state, Prompter &prompter, int templateId
         m_grid->setCurrentCell(0, ColConcept);
         m_grid->editItem(m_grid->item(0, ColConcept));
     });
+    // The name takes the focus on opening: what is typed replaces it.
+    m_edit1->selectAll();
     m_shownAtStart = FormFingerprint(this);
 }
 
