@@ -277,6 +277,25 @@ TEST_F(EntryKeys, TheTemplateDefinitionIsTypedWithKeysAndStoredWithF12)
               (QStringList{u"Sueldos|%1|D|Sueldos"_s.arg(Gastos), u"Sueldos|%1|C|Caja"_s.arg(Caja)}));
 }
 
+// A line typed in the grid alone is something typed: Esc from the grid asks.
+TEST_F(EntryKeys, EscAfterTypingOnlyInTheGridAsks)
+{
+    TEdAsiFrm w(m_state.company, m_prompter, m_year, TEdAsiFrm::Mode::Add);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_TRUE(w.load());
+    showActive(&w);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    ASSERT_EQ(focusedName(), u"Grid1");
+    type(u"CA"_s);
+    key(Qt::Key_Return);
+    m_prompter.answerNo();
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(m_prompter.questions(), QStringList{LeaveQuestion});
+    EXPECT_EQ(child<EntryGrid>(&w, "Grid1")->cell(0, EntryGrid::ColName), u"Caja");
+}
+
 // Esc in a cell's own editor (opened by a double click) only ends that edit; the amount it opens
 // with is selected whole, so what is typed replaces it.
 TEST_F(EntryKeys, EscInACellEditorEndsOnlyThatEdit)
