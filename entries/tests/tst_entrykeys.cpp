@@ -91,8 +91,11 @@ public:
     // "Sueldos": Sueldos D, Cargas sociales D (both to Gastos), Caja C.
     int addSalaries()
     {
-        EntryTemplate t{0, u"Sueldos"_s,
-                        {{Gastos, u"D"_s, u"Sueldos"_s}, {Gastos, u"D"_s, u"Cargas sociales"_s}, {Caja, u"C"_s, u"Caja"_s}}};
+        EntryTemplate t{0,
+                        u"Sueldos"_s,
+                        {{Gastos, u"D"_s, u"Sueldos"_s},
+                         {Gastos, u"D"_s, u"Cargas sociales"_s},
+                         {Caja, u"C"_s, u"Caja"_s}}};
         auto tr = begin();
         EXPECT_FALSE(SaveTemplate(tr, t));
         tr.commit();
@@ -104,7 +107,8 @@ protected:
     QStringList stored()
     {
         auto tr = begin();
-        QStringList out = testsupport::rows(tr.query(u"select num, fecha, descrip, npas, imp from asientos order by num"_s));
+        QStringList out =
+            testsupport::rows(tr.query(u"select num, fecha, descrip, npas, imp from asientos order by num"_s));
         out << testsupport::rows(
             tr.query(u"select p.nro, p.cod, p.dh, p.imp, p.detalle from pases p join asientos a on a.id = p.idasi "
                      "order by a.num, p.nro, p.id"_s));
@@ -358,7 +362,8 @@ TEST_F(EntryKeys, F12WithACellBeingTypedStoresWhatItShows)
               (QStringList{QString(), u"nota"_s}));
     EXPECT_EQ(testsupport::rows(tr.query(u"select concepto from tippase where idtipasi = ? order by id"_s, {tip})),
               (QStringList{u"Haberes"_s, u"Cargas sociales"_s, u"Caja"_s}));
-    EXPECT_EQ(testsupport::rows(tr.query(u"select descrip from tipasi where id = ?"_s, {tip})), QStringList{u"Planilla"_s});
+    EXPECT_EQ(testsupport::rows(tr.query(u"select descrip from tipasi where id = ?"_s, {tip})),
+              QStringList{u"Planilla"_s});
 }
 
 // The list of templates the entry editor chooses from: the arrows walk it, Enter chooses, and Tab

@@ -417,7 +417,7 @@ void EntryGrid::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        // Ignored, the Tab leaves the grid for the window's next control.
+        // A Tab ignored here leaves the grid for the window's next control.
         if (!tabTo(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier)))
             event->ignore();
         return;
@@ -540,5 +540,6 @@ QGridLayout *BuildEntryHeader(QDateEdit *&fecha1, QLineEdit *&edit2, QLabel *&ln
 
 bool MayLeaveEntry(Prompter &prompter, const QString &shownAtStart, const QWidget *window)
 {
-    return MayLeaveUnsaved(prompter, shownAtStart, window, u"Se perderá lo ingresado en este asiento. ¿Sale sin guardarlo?"_s);
+    return MayLeaveUnsaved(prompter, shownAtStart, window,
+                           u"Se perderá lo ingresado en este asiento. ¿Sale sin guardarlo?"_s);
 }

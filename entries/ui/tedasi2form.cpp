@@ -189,7 +189,8 @@ TEdAsi2Form::TEdAsi2Form(AppState &state, Prompter &prompter, Mode mode, int yea
 
 bool TEdAsi2Form::load()
 {
-    const bool read = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) -> std::optional<QString> {
+    StoreRunner runner(m_state.company, m_prompter);
+    const bool read = runner.operation([&](db::Transaction &tr) -> std::optional<QString> {
         if (m_mode == Mode::Change) {
             const std::optional<TemplateEntry> stored = LoadTemplateEntry(tr, m_entry.id);
             if (!stored)
