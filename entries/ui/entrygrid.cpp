@@ -3,10 +3,12 @@
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
 #include "widgets/dateedit.h"
+#include "widgets/leaveguard.h"
 #include "widgets/storerunner.h"
 #include "widgets/tnbcalcfrm.h"
 #include "db/company.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -57,7 +59,7 @@ EntryGrid::EntryGrid(db::Company &company, Prompter &prompter, Variant variant, 
     setColumnWidth(ColCredit, 115);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked);
-    setTabKeyNavigation(variant == Variant::Editor);
+    setTabKeyNavigation(true);
     // The current amount's digits stay clear of the "..." button over its right edge.
     setItemDelegate(new ButtonClearDelegate(this));
     m_btn = new QToolButton(viewport());
@@ -101,6 +103,15 @@ void EntryGrid::goTo(int row, int column)
 {
     setCurrentCell(row, column);
     m_fresh = true;
+}
+
+void EntryGrid::finishEdit()
+{
+    QWidget *editor = QApplication::focusWidget();
+    if (state() != EditingState || !editor || !viewport()->isAncestorOf(editor))
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void EntryGrid::clearLines()
@@ -349,7 +360,8 @@ void EntryGrid::keyPressEvent(QKeyEvent *event)
         QTableWidget::keyPressEvent(event);
         return;
     }
-    if (!ledger && column == ColCode && mods == Qt::ShiftModifier && key != Qt::Key_Shift) {
+    if (!ledger && column == ColCode && mods == Qt::ShiftModifier && key != Qt::Key_Shift && key != Qt::Key_Tab
+        && key != Qt::Key_Backtab) {
         chooseAccount();
         return;
     }
@@ -405,9 +417,10 @@ void EntryGrid::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (ledger)
-            return;
-        break;
+        // A Tab ignored here leaves the grid for the window's next control.
+        if (!tabTo(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier)))
+            event->ignore();
+        return;
     case Qt::Key_Escape:
         if (ledger) {
             Q_EMIT leaveToDate();
@@ -423,6 +436,47 @@ void EntryGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableWidget::keyPressEvent(event);
+}
+
+bool EntryGrid::rowEmpty(int row) const
+{
+    for (int column = ColCode; column <= ColCredit; ++column)
+        if (column != ColName && !cell(row, column).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+// Moves to the next (or previous) typed cell; false when the Tab leaves the grid instead.
+bool EntryGrid::tabTo(bool next)
+{
+    static constexpr int typed[] = {ColCode, ColComment, ColDebit, ColCredit};
+    const int row = currentRow(), column = currentColumn();
+    if (!next) {
+        for (int i = 3; i >= 0; --i)
+            if (typed[i] < column) {
+                goTo(row, typed[i]);
+                return true;
+            }
+        if (row == 0)
+            return false;
+        goTo(row - 1, ColCredit);
+        RecalcTotals();
+        return true;
+    }
+    if (row == rowCount() - 1 && rowEmpty(row))
+        return false;
+    // A code typed and not looked up yet would leave a line that is not stored.
+    if (column == ColCode && !m_fresh && !cell(row, ColCode).trimmed().isEmpty()) {
+        lookUpAccount(cell(row, ColCode).contains(u'.'));
+        return true; // on to the comment when found, back on the code when not
+    }
+    for (int c : typed)
+        if (c > column) {
+            goTo(row, c);
+            return true;
+        }
+    nextLine();
+    return true;
 }
 
 void EntryGrid::clearRowsWithoutCode()
@@ -482,4 +536,10 @@ QGridLayout *BuildEntryHeader(QDateEdit *&fecha1, QLineEdit *&edit2, QLabel *&ln
     top->addWidget(lnas, 1, 2);
     top->setColumnStretch(1, 1);
     return top;
+}
+
+bool MayLeaveEntry(Prompter &prompter, const QString &shownAtStart, const QWidget *window)
+{
+    return MayLeaveUnsaved(prompter, shownAtStart, window,
+                           u"Se perderá lo ingresado en este asiento. ¿Sale sin guardarlo?"_s);
 }

@@ -21,7 +21,9 @@ using AccountChooser = std::function<std::optional<Account>(const QString &searc
 
 // The lines grid of the entry editors ("Grid1"): code, account name, comment, debit, credit,
 // driven from the keyboard. Enter in the code looks the account up and moves on; Enter in an
-// amount goes to the next line once the amount is typed.
+// amount goes to the next line once the amount is typed. Tab walks the typed cells row by row
+// (code, comment, debit, credit), looking a typed code up on its way; it leaves the grid from an
+// empty last line or past the first cell.
 class EntryGrid : public QTableWidget
 {
     Q_OBJECT
@@ -52,6 +54,8 @@ public:
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
     void goTo(int row, int column);
+    // Takes what a cell's own editor shows into its cell (a save while it is open).
+    void finishEdit();
 
 Q_SIGNALS:
     void totalsChanged(const EntryTotals &totals);
@@ -65,6 +69,8 @@ protected:
 
 private:
     bool accepts(int column, QChar c) const;
+    bool tabTo(bool next);
+    bool rowEmpty(int row) const;
     bool otherAmountEmpty(int row, int column) const;
     void typeChar(QChar c);
     QString typedText(int row, int column) const;
@@ -81,3 +87,7 @@ private:
 
 // The header of both entry editors: date "Fecha1", description "Edit2", number "LNas".
 QGridLayout *BuildEntryHeader(QDateEdit *&fecha1, QLineEdit *&edit2, QLabel *&lnas);
+
+// Whether an entry window may close unsaved: nothing typed since `shownAtStart` (a
+// `FormFingerprint`), or the accountant says so.
+bool MayLeaveEntry(Prompter &prompter, const QString &shownAtStart, const QWidget *window);

@@ -262,8 +262,8 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
 TBrAsiFrm::~TBrAsiFrm()
 {
     m_state.company.removeConnectionHolder(m_holder);
-    if (m_editor)
-        m_editor->close();
+    // Gone with the browser: no question can keep it.
+    delete m_editor.data();
     closeConnection();
 }
 

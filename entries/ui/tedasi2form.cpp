@@ -6,11 +6,13 @@
 #include "base/prompter.h"
 #include "widgets/amountedit.h"
 #include "widgets/dateedit.h"
+#include "widgets/leaveguard.h"
 #include "widgets/screenplace.h"
 #include "widgets/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "db/transaction.h"
+#include "entries/ui/entrygrid.h"
 #include "entries/ui/ttipasiform.h"
 
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -116,10 +119,9 @@ TEdAsi2Form::TEdAsi2Form(AppState &state, Prompter &prompter, Mode mode, int yea
         s.detail = new QLineEdit;
         s.detail->setObjectName(u"EdDet"_s + n);
         s.detail->setMaxLength(30);
-        for (QPushButton *b : {s.side, s.account}) {
+        // Reached by Tab too: Space turns the side or opens the account picker.
+        for (QPushButton *b : {s.side, s.account})
             b->setAutoDefault(false);
-            b->setFocusPolicy(Qt::NoFocus);
-        }
         grid->addWidget(s.check, i + 1, 0);
         grid->addWidget(s.side, i + 1, 1);
         grid->addWidget(s.account, i + 1, 2);
@@ -169,6 +171,11 @@ TEdAsi2Form::TEdAsi2Form(AppState &state, Prompter &prompter, Mode mode, int yea
     data->addLayout(buttons.row);
     connect(buttons.ok, &QPushButton::clicked, this, &TEdAsi2Form::BtAceptarClick);
     layout->addWidget(m_data, 1);
+    auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    connect(f12, &QShortcut::activated, this, [this] {
+        if (m_data->isVisible()) // no template, nothing to store
+            BtAceptarClick();
+    });
 
     for (int i = 0; i < TemplateSlotCount; ++i)
         showSlotControls(i);
@@ -182,7 +189,8 @@ TEdAsi2Form::TEdAsi2Form(AppState &state, Prompter &prompter, Mode mode, int yea
 
 bool TEdAsi2Form::load()
 {
-    return StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) -> std::optional<QString> {
+    StoreRunner runner(m_state.company, m_prompter);
+    const bool read = runner.operation([&](db::Transaction &tr) -> std::optional<QString> {
         if (m_mode == Mode::Change) {
             const std::optional<TemplateEntry> stored = LoadTemplateEntry(tr, m_entry.id);
             if (!stored)
@@ -221,8 +229,19 @@ bool TEdAsi2Form::load()
         }
         showDataPanel();
         RecalcSlotTotals();
+        if (m_data->isVisibleTo(this))
+            m_edFecha->setFocus(); // as after choosing the template
         return std::nullopt;
     });
+    // What was read is what shows; a template chosen afterwards is the accountant's doing.
+    m_shownAtStart = FormFingerprint(this);
+    return read;
+}
+
+void TEdAsi2Form::reject()
+{
+    if (MayLeaveEntry(m_prompter, m_shownAtStart, this))
+        QDialog::reject();
 }
 
 void TEdAsi2Form::showDataPanel()
@@ -344,18 +363,30 @@ bool TEdAsi2Form::BtAceptarClick()
     return true;
 }
 
+// Enter walks the amounts the slots show, past the unchecked ones; after the last, to "Aceptar".
+void TEdAsi2Form::focusAmountAfter(int index)
+{
+    for (int i = index + 1; i < TemplateSlotCount; ++i)
+        if (m_slots[i].check->isChecked()) {
+            m_slots[i].amount->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    if (auto *ok = findChild<QPushButton *>(u"BtAceptar"_s))
+        ok->setFocus(Qt::TabFocusReason);
+}
+
 bool TEdAsi2Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (watched == m_edFecha) {
-                m_slots[0].amount->setFocus();
+                focusAmountAfter(-1);
                 return true;
             }
-            for (int i = 0; i < 7; ++i)
+            for (int i = 0; i < TemplateSlotCount; ++i)
                 if (watched == m_slots[i].amount) {
-                    m_slots[i + 1].amount->setFocus();
+                    focusAmountAfter(i);
                     return true;
                 }
         }

@@ -40,8 +40,10 @@ public:
     bool load();
     void BtnTipAsiClick();
     void RecalcSlotTotals();
-    // Stores the entry; closes with OK only when stored, otherwise shows why and keeps the input.
+    // Stores the entry (F12 too); closes with OK only when stored, otherwise shows why and keeps the input.
     bool BtAceptarClick();
+    // Esc, "Cancelar" and the window's own close ask first when something was typed or chosen.
+    void reject() override;
     int entryId() const { return m_entry.id; }
     QList<TemplateSlot> slots() const;
 
@@ -64,11 +66,13 @@ private:
     void setSlotAccount(int index, const QString &code);
     void chooseSlotAccount(int index);
     void showDataPanel();
+    void focusAmountAfter(int index);
 
     AppState &m_state;
     Prompter &m_prompter;
     Mode m_mode;
     TemplateEntry m_entry;
+    QString m_shownAtStart;
     QList<QString> m_codes; // each slot's account, stored form
     TemplateChooser m_chooseTemplate;
     AccountPicker m_pick;

@@ -2,6 +2,7 @@
 
 #include "base/permissions.h"
 #include "base/prompter.h"
+#include "widgets/leaveguard.h"
 #include "widgets/storerunner.h"
 #include "db/company.h"
 #include "db/statement.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +48,8 @@ TEdAsiCFrm::TEdAsiCFrm(db::Company &company, Prompter &prompter, int entryId, QW
     v->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &TEdAsiCFrm::BtnAceptarClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    connect(f12, &QShortcut::activated, this, &TEdAsiCFrm::BtnAceptarClick);
     m_fecha1->installEventFilter(this);
     m_edit2->installEventFilter(this);
 
@@ -55,13 +59,21 @@ TEdAsiCFrm::TEdAsiCFrm(db::Company &company, Prompter &prompter, int entryId, QW
 
 bool TEdAsiCFrm::load()
 {
-    return StoreRunner(m_company, m_prompter).operation([this](db::Transaction &tr) {
+    const bool read = StoreRunner(m_company, m_prompter).operation([this](db::Transaction &tr) {
         m_entry = LoadEntry(tr, m_entry.id);
         m_fecha1->setDate(m_entry.fecha);
         m_edit2->setText(m_entry.descrip);
         m_lnas->setText(QString::number(m_entry.num));
         m_grid->setLines(m_entry.lines);
     });
+    m_shownAtStart = FormFingerprint(this);
+    return read;
+}
+
+void TEdAsiCFrm::reject()
+{
+    if (MayLeaveEntry(m_prompter, m_shownAtStart, this))
+        QDialog::reject();
 }
 
 bool TEdAsiCFrm::eventFilter(QObject *watched, QEvent *event)
@@ -70,7 +82,7 @@ bool TEdAsiCFrm::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == m_fecha1)
-                m_edit2->setFocus();
+                m_edit2->setFocus(Qt::TabFocusReason); // its text selected, as Tab does
             else
                 m_grid->setFocus();
             return true;
@@ -81,6 +93,7 @@ bool TEdAsiCFrm::eventFilter(QObject *watched, QEvent *event)
 
 bool TEdAsiCFrm::BtnAceptarClick()
 {
+    m_grid->finishEdit();
     JournalEntry entry = m_entry;
     entry.fecha = m_fecha1->date();
     entry.descrip = m_edit2->text();

@@ -24,8 +24,10 @@ public:
 
     void setAccountChooser(AccountChooser chooser) { m_grid->setAccountChooser(std::move(chooser)); }
 
-    // Guardar: refuses a closed year or unbalanced lines, else stores and accepts.
+    // Guardar (F12): refuses a closed year or unbalanced lines, else stores and accepts.
     bool BtnAceptarClick();
+    // Esc, "Cancelar" and the window's own close ask first when something was typed.
+    void reject() override;
 
     // The ledger view's "change": permission, generic entries only, never the result-closing
     // or closing entry, then the editor. True when the change was stored.
@@ -39,6 +41,7 @@ private:
     db::Company &m_company;
     Prompter &m_prompter;
     JournalEntry m_entry;
+    QString m_shownAtStart;
     QDateEdit *m_fecha1;
     QLineEdit *m_edit2;
     QLabel *m_lnas;

@@ -2,11 +2,13 @@
 
 #include "base/prompter.h"
 #include "db/company.h"
+#include "widgets/leaveguard.h"
 #include "widgets/storerunner.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/entrytotalsbar.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -117,7 +119,7 @@ TEdAsiFrm::TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode 
 
 bool TEdAsiFrm::load()
 {
-    return StoreRunner(m_company, m_prompter).operation([this](db::Transaction &tr) {
+    const bool read = StoreRunner(m_company, m_prompter).operation([this](db::Transaction &tr) {
         if (m_mode != Mode::Add && m_sourceId > 0) {
             const JournalEntry entry = LoadEntry(tr, m_sourceId);
             m_fecha1->setDate(entry.fecha);
@@ -142,6 +144,8 @@ bool TEdAsiFrm::load()
             m_chApertura->setVisible(false);
         }
     });
+    m_shownAtStart = FormFingerprint(this);
+    return read;
 }
 
 void TEdAsiFrm::showEvent(QShowEvent *event)
@@ -151,13 +155,32 @@ void TEdAsiFrm::showEvent(QShowEvent *event)
     m_fecha1->setFocus();
 }
 
+void TEdAsiFrm::keyPressEvent(QKeyEvent *event)
+{
+    // Reaches here only when no field took it (a date being typed or a cell editor ends first).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TEdAsiFrm::closeEvent(QCloseEvent *event)
+{
+    if (!MayLeaveEntry(m_prompter, m_shownAtStart, this)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 bool TEdAsiFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == m_fecha1) {
-                m_edit2->setFocus();
+                m_edit2->setFocus(Qt::TabFocusReason); // its text selected, as Tab does
                 return true;
             }
             if (watched == m_edit2) {
@@ -184,6 +207,7 @@ JournalEntry TEdAsiFrm::readEntry() const
 
 bool TEdAsiFrm::BtnAceptarClick()
 {
+    m_grid->finishEdit();
     JournalEntry entry = readEntry();
     const bool stored = StoreRunner(m_company, m_prompter)
                             .onError(u"El asiento no se guardará."_s)
@@ -202,11 +226,13 @@ bool TEdAsiFrm::BtnAceptarClick()
         return false;
     Q_EMIT entrySaved(entry.id);
     if (m_mode == Mode::Change || entry.clas == OpeningEntry) {
+        m_shownAtStart = FormFingerprint(this); // stored: nothing is lost
         close();
         return true;
     }
     m_edit2->clear();
     m_grid->clearLines();
     m_fecha1->setFocus();
+    m_shownAtStart = FormFingerprint(this);
     return true;
 }

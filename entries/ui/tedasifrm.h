@@ -42,6 +42,9 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    // Esc, "Cerrar"/"Cancelar" and the window's own close ask first when something was typed.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -54,6 +57,7 @@ private:
     int m_entryId = 0;
     int m_sourceId = 0;
     int m_classAtStart = GenericEntry;
+    QString m_shownAtStart;
 
     QDateEdit *m_fecha1;
     QLineEdit *m_edit2;

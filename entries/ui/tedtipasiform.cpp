@@ -3,10 +3,12 @@
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
 #include "base/appstate.h"
+#include "widgets/leaveguard.h"
 #include "widgets/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "db/transaction.h"
+#include "entries/ui/entrygrid.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +49,8 @@ TEdTipAsiForm::TEdTipAsiForm(AppState &state, Prompter &prompter, int templateId
     m_grid->verticalHeader()->setVisible(false);
     // Typing on a concept starts editing it; the other cells are not editable.
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed);
+    // Tab walks the cells here (see eventFilter) and leaves the grid after the last one.
+    m_grid->setTabKeyNavigation(false);
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellClicked, this, [this] { actOnCell(); });
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
@@ -73,6 +78,8 @@ TEdTipAsiForm::TEdTipAsiForm(AppState &state, Prompter &prompter, int templateId
     const OkCancelRow buttons = MakeOkCancelRow(this);
     layout->addLayout(buttons.row);
     connect(buttons.ok, &QPushButton::clicked, this, &TEdTipAsiForm::BtAceptarClick);
+    auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    connect(f12, &QShortcut::activated, this, &TEdTipAsiForm::BtAceptarClick);
 
     if (templateId > 0) {
         StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
@@ -96,6 +103,35 @@ TEdTipAsiForm::TEdTipAsiForm(AppState &state, Prompter &prompter, int templateId
         m_grid->setCurrentCell(0, ColConcept);
         m_grid->editItem(m_grid->item(0, ColConcept));
     });
+    // The name takes the focus on opening: what is typed replaces it.
+    m_edit1->selectAll();
+    m_shownAtStart = FormFingerprint(this);
+}
+
+void TEdTipAsiForm::reject()
+{
+    if (MayLeaveEntry(m_prompter, m_shownAtStart, this))
+        QDialog::reject();
+}
+
+// Concept, side and account of each row in turn; false when the Tab leaves the grid.
+bool TEdTipAsiForm::tabTo(bool next)
+{
+    const int row = m_grid->currentRow(), column = m_grid->currentColumn();
+    if (row < 0)
+        return false;
+    int r = row, c = std::max(int(ColConcept), column) + (next ? 1 : -1);
+    if (c > ColAccount) {
+        ++r;
+        c = ColConcept;
+    } else if (c < ColConcept) {
+        --r;
+        c = ColAccount;
+    }
+    if (r < 0 || r >= m_grid->rowCount())
+        return false;
+    m_grid->setCurrentCell(r, c);
+    return true;
 }
 
 QString TEdTipAsiForm::cell(int row, int column) const
@@ -224,6 +260,9 @@ QList<TemplateLine> TEdTipAsiForm::lines() const
 
 bool TEdTipAsiForm::BtAceptarClick()
 {
+    // A concept still being typed (F12) is taken as leaving its editor takes it.
+    if (const QWidget *focus = QApplication::focusWidget(); focus && m_grid->viewport()->isAncestorOf(focus))
+        m_grid->setFocus();
     EntryTemplate t{m_templateId, m_edit1->text(), lines()};
     if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { return SaveTemplate(tr, t); }))
         return false; // the refusal was shown; the input stays
@@ -243,6 +282,9 @@ bool TEdTipAsiForm::eventFilter(QObject *watched, QEvent *event)
             actOnCell();
             return true;
         }
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !typing
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return tabTo(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -33,8 +33,10 @@ public:
     void BtInsertarClick();
     void BtEliminarClick();
     void moveRow(int delta);
-    // Stores the template; closes with OK only when stored.
+    // Stores the template (F12 too); closes with OK only when stored.
     bool BtAceptarClick();
+    // Esc, "Cancelar" and the window's own close ask first when something was typed or chosen.
+    void reject() override;
     // The rows with a code, top to bottom.
     QList<TemplateLine> lines() const;
 
@@ -47,6 +49,7 @@ private:
     void addEmptyRow();
     void giveDefaultSide(int row);
     void setAccount(int row, const QString &code);
+    bool tabTo(bool next);
 
     AppState &m_state;
     Prompter &m_prompter;
@@ -54,4 +57,5 @@ private:
     QLineEdit *m_edit1;
     QTableWidget *m_grid;
     AccountPicker m_pick;
+    QString m_shownAtStart;
 };

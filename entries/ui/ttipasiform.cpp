@@ -31,6 +31,8 @@ TTipAsiForm::TTipAsiForm(AppState &state, Prompter &prompter, bool selector, QWi
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrows walk the list; Tab goes on to the buttons.
+    m_grid->setTabKeyNavigation(false);
     body->addWidget(m_grid, 1);
     auto *side = new QVBoxLayout;
     auto *btAgregar = new QPushButton(u"Agregar"_s);
@@ -52,7 +54,8 @@ TTipAsiForm::TTipAsiForm(AppState &state, Prompter &prompter, bool selector, QWi
     connect(btAgregar, &QPushButton::clicked, this, &TTipAsiForm::BtAgregarClick);
     connect(m_btModificar, &QPushButton::clicked, this, &TTipAsiForm::BtModificarClick);
     connect(m_btBorrar, &QPushButton::clicked, this, &TTipAsiForm::BtBorrarClick);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] {
+    // A double click or Enter on a template chooses it.
+    connect(m_grid, &QTableWidget::activated, this, [this] {
         if (m_selector)
             accept();
     });

@@ -8,6 +8,7 @@
 #include "base/prompter.h"
 #include "widgets/choicekeys.h"
 #include "widgets/dateedit.h"
+#include "widgets/leaveguard.h"
 #include "widgets/monthedit.h"
 #include "widgets/storerunner.h"
 #include "widgets/widgethelpers.h"

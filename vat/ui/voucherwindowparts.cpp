@@ -2,11 +2,12 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
+#include "accounts/operationtypes.h"
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "widgets/amountedit.h"
+#include "widgets/leaveguard.h"
 #include "widgets/storerunner.h"
-#include "accounts/operationtypes.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -14,8 +15,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -191,28 +190,10 @@ QString OperationTypeText(AppState &state, Prompter &prompter, qint64 id)
     return name;
 }
 
-QString FormFingerprint(const QWidget *window)
-{
-    QStringList parts;
-    for (const QWidget *o : window->findChildren<QWidget *>()) {
-        if (o->window() != window) // a calendar's popup
-            continue;
-        if (const auto *e = qobject_cast<const QLineEdit *>(o))
-            parts << e->text();
-        else if (const auto *d = qobject_cast<const QDateEdit *>(o))
-            parts << d->date().toString(Qt::ISODate);
-        else if (const auto *c = qobject_cast<const QComboBox *>(o))
-            parts << QString::number(c->currentIndex());
-        else if (const auto *b = qobject_cast<const QAbstractButton *>(o))
-            parts << (b->isChecked() ? u"1"_s : u"0"_s) + b->text();
-    }
-    return parts.join(u'\x1f');
-}
-
 bool MayLeaveVoucher(Prompter &prompter, const QString &shownAtStart, const QWidget *window)
 {
-    return FormFingerprint(window) == shownAtStart
-           || prompter.confirmYesNo(u"Se perderá lo ingresado en este comprobante. ¿Sale sin guardarlo?"_s);
+    return MayLeaveUnsaved(prompter, shownAtStart, window,
+                           u"Se perderá lo ingresado en este comprobante. ¿Sale sin guardarlo?"_s);
 }
 
 void ShowFocus(QWidget *window)

@@ -59,11 +59,8 @@ private:
 // Every account the voucher's rows name, as typed.
 QStringList VoucherAccounts(const Voucher &v);
 
-// What a window shows, in one text: compared with the one it showed at first, it tells whether
-// the accountant typed or chose anything.
-QString FormFingerprint(const QWidget *window);
-// Whether the window may close unsaved: nothing changed since `shownAtStart`, or the accountant
-// says so.
+// Whether the voucher window may close unsaved: nothing changed since `shownAtStart` (a
+// `FormFingerprint`), or the accountant says so.
 bool MayLeaveVoucher(Prompter &prompter, const QString &shownAtStart, const QWidget *window);
 // Makes the focus visible on the controls whose style draws none.
 void ShowFocus(QWidget *window);
