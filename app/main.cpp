@@ -3,6 +3,7 @@
 #include "app/companyfiles.h"
 #include "app/qtspanish.h"
 #include "app/terminationsignal.h"
+#include "app/windowplaces.h"
 #include "app/ui/tmenufrm.h"
 #include "app/ui/widgetprompter.h"
 #include "controls/screenplace.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("nubo3"));
     QApplication::setApplicationDisplayName(QStringLiteral("NUBO3"));
     LoadQtSpanish(app);
+    KeepPlacesBetweenRuns(WindowPlacesPath());
     KeepDialogsOnScreen(&app);
     WidgetPrompter prompter;
     // From the start, so that a session ending while a start-up message waits ends the program
