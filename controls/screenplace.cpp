@@ -38,10 +38,10 @@ QString placeKey(const QWidget *window)
 }
 
 // Where the window was, or where it stands, shrunk and moved to be whole on its screen.
-void place(QWidget *window)
+void place(QWidget *window, bool remembered = true)
 {
     QRect wanted = window->geometry();
-    const auto last = lastPlaces().constFind(placeKey(window));
+    const auto last = remembered ? lastPlaces().constFind(placeKey(window)) : lastPlaces().cend();
     if (last != lastPlaces().cend())
         wanted = *last;
     // A place on a screen gone since (a second monitor) comes back on the window's own screen.
@@ -79,7 +79,7 @@ const char *const KeptProperty = "nuboScreenKept";
 class ScreenKeeper : public QObject
 {
 public:
-    explicit ScreenKeeper(QWidget *window) : QObject(window), m_window(window)
+    ScreenKeeper(QWidget *window, bool remembers) : QObject(window), m_window(window), m_remembers(remembers)
     {
         window->setProperty(KeptProperty, true);
         window->installEventFilter(this);
@@ -90,14 +90,15 @@ public:
         if (watched != m_window || !m_window->isWindow())
             return false;
         if (event->type() == QEvent::Show)
-            place(m_window);
-        else if (event->type() == QEvent::Hide)
+            place(m_window, m_remembers);
+        else if (event->type() == QEvent::Hide && m_remembers)
             remember(m_window);
         return false;
     }
 
 private:
     QWidget *m_window;
+    bool m_remembers;
 };
 
 // Every dialog of the program that has no keeper of its own.
@@ -140,7 +141,12 @@ QRect FitInside(QRect frame, const QRect &area)
 
 void KeepOnScreen(QWidget *window)
 {
-    new ScreenKeeper(window);
+    new ScreenKeeper(window, true);
+}
+
+void FitOnScreen(QWidget *window)
+{
+    new ScreenKeeper(window, false);
 }
 
 void KeepDialogsOnScreen(QObject *owner)

@@ -11,7 +11,11 @@ class QWidget;
 // moved back inside the screen when it would stick out (another screen, a smaller resolution).
 void KeepOnScreen(QWidget *window);
 
-// The same for every dialog of the application that has no keeper of its own, for as long as
+// Keeps a window whole on its screen where it opens, remembering nothing: a question's box
+// takes the size of its own message and opens over its window each time.
+void FitOnScreen(QWidget *window);
+
+// The same as KeepOnScreen for every dialog of the application that has no keeper of its own, for as long as
 // `owner` lives.
 void KeepDialogsOnScreen(QObject *owner);
 
