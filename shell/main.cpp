@@ -1,12 +1,13 @@
+#include "base/windowplaces.h"
 #include "base/appstate.h"
-#include "company/commandline.h"
-#include "company/companyfiles.h"
 #include "base/qtspanish.h"
 #include "base/terminationsignal.h"
-#include "shell/tmenufrm.h"
-#include "widgets/widgetprompter.h"
-#include "widgets/screenplace.h"
+#include "company/commandline.h"
+#include "company/companyfiles.h"
 #include "shell/connectwindows.h"
+#include "shell/tmenufrm.h"
+#include "widgets/screenplace.h"
+#include "widgets/widgetprompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("nubo3"));
     QApplication::setApplicationDisplayName(QStringLiteral("NUBO3"));
     LoadQtSpanish(app);
+    KeepPlacesBetweenRuns(WindowPlacesPath());
     KeepDialogsOnScreen(&app);
     WidgetPrompter prompter;
     // From the start, so that a session ending while a start-up message waits ends the program

@@ -1,25 +1,53 @@
 #include "widgets/screenplace.h"
 
+#include "base/windowplaces.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
 #include <QWidget>
 
 namespace {
 
-// Where each window (by objectName) was when it was last closed.
+// Where each window was when it was last closed.
 QHash<QString, QRect> &lastPlaces()
 {
     static QHash<QString, QRect> places;
     return places;
 }
 
-// Where the window was, or where it stands, shrunk and moved to be whole on its screen.
-void place(QWidget *window)
+// The file that keeps the places between runs; empty: kept for this run only.
+QString &placesFile()
 {
-    QScreen *screen = window->screen();
+    static QString file;
+    return file;
+}
+
+// A window is known by its objectName, or by its class when it has none. Qt's own dialogs
+// without a name (message boxes, file and progress dialogs) differ with every use and place
+// themselves by their parent: they are only kept whole on the screen.
+QString placeKey(const QWidget *window)
+{
+    if (!window->objectName().isEmpty())
+        return window->objectName();
+    const QString className = QString::fromLatin1(window->metaObject()->className());
+    return className.startsWith(u'Q') ? QString() : className;
+}
+
+// Where the window was, or where it stands, shrunk and moved to be whole on its screen.
+void place(QWidget *window, bool remembered = true)
+{
+    QRect wanted = window->geometry();
+    const auto last = remembered ? lastPlaces().constFind(placeKey(window)) : lastPlaces().cend();
+    if (last != lastPlaces().cend())
+        wanted = *last;
+    // A place on a screen gone since (a second monitor) comes back on the window's own screen.
+    QScreen *screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen)
+        screen = window->screen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
@@ -28,10 +56,6 @@ void place(QWidget *window)
     const QRect client = window->geometry();
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
-    QRect wanted = client;
-    const auto last = lastPlaces().constFind(window->objectName());
-    if (last != lastPlaces().cend())
-        wanted = *last;
     const QRect fitted = FitInside(wanted, area.marginsRemoved(margins));
     if (fitted.size() != client.size())
         window->resize(fitted.size().expandedTo(window->minimumSize()));
@@ -41,8 +65,13 @@ void place(QWidget *window)
 
 void remember(QWidget *window)
 {
-    if (!window->objectName().isEmpty())
-        lastPlaces().insert(window->objectName(), window->geometry());
+    const QString key = placeKey(window);
+    if (key.isEmpty() || lastPlaces().value(key) == window->geometry())
+        return;
+    lastPlaces().insert(key, window->geometry());
+    // A place that cannot be kept costs nothing but the place.
+    if (!placesFile().isEmpty())
+        WriteWindowPlace(placesFile(), key, window->geometry(), nullptr);
 }
 
 const char *const KeptProperty = "nuboScreenKept";
@@ -50,7 +79,7 @@ const char *const KeptProperty = "nuboScreenKept";
 class ScreenKeeper : public QObject
 {
 public:
-    explicit ScreenKeeper(QWidget *window) : QObject(window), m_window(window)
+    ScreenKeeper(QWidget *window, bool remembers) : QObject(window), m_window(window), m_remembers(remembers)
     {
         window->setProperty(KeptProperty, true);
         window->installEventFilter(this);
@@ -61,14 +90,15 @@ public:
         if (watched != m_window || !m_window->isWindow())
             return false;
         if (event->type() == QEvent::Show)
-            place(m_window);
-        else if (event->type() == QEvent::Hide)
+            place(m_window, m_remembers);
+        else if (event->type() == QEvent::Hide && m_remembers)
             remember(m_window);
         return false;
     }
 
 private:
     QWidget *m_window;
+    bool m_remembers;
 };
 
 // Every dialog of the program that has no keeper of its own.
@@ -111,10 +141,21 @@ QRect FitInside(QRect frame, const QRect &area)
 
 void KeepOnScreen(QWidget *window)
 {
-    new ScreenKeeper(window);
+    new ScreenKeeper(window, true);
+}
+
+void FitOnScreen(QWidget *window)
+{
+    new ScreenKeeper(window, false);
 }
 
 void KeepDialogsOnScreen(QObject *owner)
 {
     QCoreApplication::instance()->installEventFilter(new DialogKeeper(owner));
+}
+
+void KeepPlacesBetweenRuns(const QString &file)
+{
+    placesFile() = file;
+    lastPlaces() = file.isEmpty() ? QHash<QString, QRect>() : ReadWindowPlaces(file);
 }

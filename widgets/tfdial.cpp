@@ -1,5 +1,7 @@
 #include "widgets/tfdial.h"
 
+#include "widgets/screenplace.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +14,8 @@ TFDial::TFDial(Mode mode, const QString &message, QWidget *parent)
     setObjectName(QStringLiteral("TFDial"));
     setWindowTitle(QStringLiteral("Atención!"));
     setModal(true);
+    // One question's size would cut the next one's message.
+    FitOnScreen(this);
 
     m_LMensaje = new QLabel(this);
     m_LMensaje->setObjectName(QStringLiteral("LMensaje"));

@@ -1,3 +1,4 @@
+#include "widgets/screenplace.h"
 #include "widgets/tfdial.h"
 #include "widgets/widgethelpers.h"
 #include "widgets/widgetprompter.h"
@@ -120,6 +121,31 @@ TEST(TFDial, NoticeHasOnlyAceptar)
         again.show();
         pressKey(again, key);
         EXPECT_FALSE(again.isVisible()) << key;
+    }
+}
+
+// Questions follow one another (the closing's confirmation, then its question about the next
+// year's opening, then its report): each shows its whole message, whatever the one before took.
+TEST(TFDial, EachMessageShowsWholeAfterAShorterOne)
+{
+    QObject owner;
+    KeepDialogsOnScreen(&owner);
+    const QString messages[] = {
+        u"¿Confirma el borrado del asiento de Cierre?"_s,
+        u"El ejercicio siguiente \"EJERCICIO 2026\" (01/01/2026 - 31/12/2026) tiene un asiento de apertura "
+        u"(Nº 1), hecho con el asiento de Cierre que se borra. ¿Desea borrarlo también?"_s,
+        u"(1)El asiento de Refundición ha sido borrado\n(2)El asiento de Cierre ha sido borrado\n"
+        u"(3)El asiento de Apertura del ejercicio siguiente ha sido borrado\n"_s,
+    };
+    for (const QString &message : messages) {
+        TFDial dialog(TFDial::Mode::YesNo, message);
+        dialog.show();
+        QApplication::processEvents();
+        auto *text = dialog.findChild<QLabel *>(u"LMensaje"_s);
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << message.toStdString();
+        for (const char *name : {"BtSi", "BtNo"})
+            EXPECT_TRUE(dialog.rect().contains(button(dialog, name)->geometry())) << name;
+        dialog.hide();
     }
 }
 
