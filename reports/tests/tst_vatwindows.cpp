@@ -240,12 +240,15 @@ TEST_F(VatReportCommands, BooksAndPositionOpenForEveryLevelAndPreview)
     EXPECT_TRUE(m_prompter.errors().isEmpty()) << m_prompter.errors().join(u'\n').toStdString();
 }
 
-// Tab reaches the month from the texts above it, the month is typed as "mm/aaaa", and the book
+// The title opens selected; Tab reaches the month from the texts above it, the month is typed as "mm/aaaa", and the book
 // and the position of this company open on it next time.
 TEST_F(VatReportCommands, TheMonthIsTypedAfterTheTextsAndRememberedForTheCompany)
 {
     whenModal<TDlgIvaForm>([&](TDlgIvaForm &dialog) {
         QApplication::setActiveWindow(&dialog);
+        auto *title = child<QLineEdit>(dialog, u"EdTitulo"_s);
+        EXPECT_EQ(dialog.focusWidget(), title);
+        EXPECT_EQ(title->selectedText(), u"Libro IVA Compras"_s);
         auto *legend = child<QLineEdit>(dialog, u"EdLeyenda"_s);
         legend->setFocus();
         QTest::keyClick(legend, Qt::Key_Tab);

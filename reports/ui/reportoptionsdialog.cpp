@@ -176,6 +176,8 @@ void ReportOptionsDialog::showEvent(QShowEvent *event)
     if (!m_tabOrdered) {
         SetTabOrderByLayout(this);
         m_tabOrdered = true;
+        // The title takes the first focus: selected, typing replaces the proposed one.
+        m_EdTitulo->selectAll();
     }
     QDialog::showEvent(event);
 }
