@@ -11,7 +11,7 @@
 #include "db/company.h"
 #include "db/dberror.h"
 #include "db/transaction.h"
-#include "vat/taxfiles.h"
+#include "vat/taxfiletable.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -96,9 +96,7 @@ int exportTaxFiles(const QStringList &args, CommandLineIO &io)
     const db::ConnectionParams params{company, settings.database.DbUser, settings.database.DbPassword};
     const QString results = args.size() == 4 ? args[3] : ResultsFolder(company, DataDir(), settings.config.SaveRemote);
 
-    PurchasesSalesPanes cyv;
-    WithholdingPanes ib;
-    WithholdingPanes iva;
+    TaxPanes panes;
     try {
         SchemaCheckOptions options;
         options.workFolder = WorkFolder();
@@ -107,17 +105,18 @@ int exportTaxFiles(const QStringList &args, CommandLineIO &io)
             io.err << *refused << Qt::endl;
             return CommandFailed;
         }
+        TaxMonthInput input;
+        input.company = params;
+        input.month = MonthIndexOfDate(month);
         {
             db::Company connections;
             connections.setParams(params);
             db::Transaction tr = connections.operation();
-            const QString cuit = LoadCompanyData(tr).cuit;
-            const int index = MonthIndexOfDate(month);
-            BuildPurchasesSalesPanes(params, index, cuit, false, cyv);
-            ib = BuildGrossIncomePanes(tr, index);
-            iva = BuildVatWithholdingPanes(tr, index);
+            input.companyCuit = LoadCompanyData(tr).cuit;
             tr.commit();
         }
+        for (const TaxApplication &application : TaxApplications())
+            application.build(input, panes);
         // As the program does when it lets go of a company: the next run opens it directly.
         RememberCheckedCompany(company, WorkFolder());
     } catch (const db::Error &e) {
@@ -125,24 +124,17 @@ int exportTaxFiles(const QStringList &args, CommandLineIO &io)
         return CommandFailed;
     }
 
-    io.out << "Compras y Ventas " << month.toString(u"MM/yyyy"_s) << Qt::endl;
-    print(io.out, u"Ventas"_s, PurchasesSalesPanes::counterLines(cyv.salesSums, true));
-    print(io.out, u"Compras"_s, PurchasesSalesPanes::counterLines(cyv.purchaseSums, false));
-    print(io.out, u"Erroneos"_s, cyv.errors);
-    io.out << "SiFeRe: " << ib.withholdings.size() << " retenciones, " << ib.perceptions.size() << " percepciones"
-           << Qt::endl;
-    print(io.out, u"Erroneos"_s, ib.errors);
-    io.out << "SIAP - IVA: " << iva.withholdings.size() << " retenciones, " << iva.perceptions.size()
-           << " percepciones" << Qt::endl;
-    print(io.out, u"Erroneos"_s, iva.errors);
-
     QList<TaxFile> files;
-    if (cyv.hasData())
-        files << PurchasesSalesFiles(TaxFilesFolder(results, TaxTab::PurchasesSales, month), cyv);
-    if (ib.hasData())
-        files << GrossIncomeFiles(TaxFilesFolder(results, TaxTab::GrossIncome, month), ib);
-    if (iva.hasData())
-        files << VatWithholdingFiles(TaxFilesFolder(results, TaxTab::VatWithholdings, month), iva);
+    int rejected = 0;
+    for (const TaxApplication &application : TaxApplications()) {
+        io.out << application.summary(application, panes, month) << Qt::endl;
+        for (const TaxPane &pane : application.panes)
+            if (pane.reported)
+                print(io.out, pane.caption, pane.lines(panes));
+        if (application.hasData(panes))
+            files << TaxFilesOf(application, TaxFilesFolder(results, application.tab, month), panes);
+        rejected += application.rejected(panes);
+    }
     if (files.isEmpty()) {
         io.err << NoDataMessage << Qt::endl;
         return CommandFailed;
@@ -153,7 +145,6 @@ int exportTaxFiles(const QStringList &args, CommandLineIO &io)
     }
     for (const TaxFile &f : std::as_const(files))
         io.out << QDir::toNativeSeparators(f.path()) << Qt::endl;
-    const int rejected = cyv.salesSums.wrong + cyv.purchaseSums.wrong + int(ib.errors.size() + iva.errors.size());
     return rejected > 0 ? CommandRejectedVouchers : CommandSucceeded;
 }
 

@@ -1,7 +1,7 @@
 #include "company/companyschema.h"
 #include "db/connection.h"
 #include "db/dberror.h"
-#include "vat/taxfiles.h"
+#include "vat/taxfiletable.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -43,10 +43,12 @@ int main(int argc, char **argv)
             return 0;
         }
         if (args.size() == 3 && args[0] == QLatin1String("write-tax-files")) {
-            PurchasesSalesPanes panes;
+            TaxPanes panes;
+            PurchasesSalesPanes &cyv = panes.purchasesSales;
             const QStringList lines(args[2].toInt(), QString(200, u'7'));
-            panes.sales = panes.salesRates = panes.purchases = panes.purchaseRates = lines;
-            const std::optional<QString> error = WriteTaxFiles(PurchasesSalesFiles(args[1], panes));
+            cyv.sales = cyv.salesRates = cyv.purchases = cyv.purchaseRates = lines;
+            const std::optional<QString> error =
+                WriteTaxFiles(TaxFilesOf(TaxApplicationOf(TaxTab::PurchasesSales), args[1], panes));
             std::fputs(error ? error->toUtf8().constData() : "", stdout);
             return 0;
         }

@@ -498,35 +498,9 @@ void BuildVatWithholdingPanes(db::Transaction &tr, int month, WithholdingPanes &
     buildVatWithholdings(tr, month, false, panes);
 }
 
-QString TaxFilesFolder(const QString &resultsFolder, TaxTab tab, const QDate &month)
-{
-    const QString name = tab == TaxTab::PurchasesSales ? u"Compras-Ventas"_s
-                         : tab == TaxTab::GrossIncome  ? u"SiFeRe"_s
-                                                       : u"SIAP-IVA"_s;
-    return QDir(resultsFolder).filePath(name + u'/' + month.toString(u"yyyy-MM"_s));
-}
-
 QString TaxFile::path() const
 {
     return QDir(folder).filePath(name);
-}
-
-QList<TaxFile> PurchasesSalesFiles(const QString &folder, const PurchasesSalesPanes &panes)
-{
-    return {{folder, u"VENTAS.txt"_s, panes.sales},
-            {folder, u"VENTAS_ALICUOTAS.txt"_s, panes.salesRates},
-            {folder, u"COMPRAS.txt"_s, panes.purchases},
-            {folder, u"COMPRAS_ALICUOTAS.txt"_s, panes.purchaseRates}};
-}
-
-QList<TaxFile> GrossIncomeFiles(const QString &folder, const WithholdingPanes &panes)
-{
-    return {{folder, u"RET_IB.txt"_s, panes.withholdings}, {folder, u"PER_IB.txt"_s, panes.perceptions}};
-}
-
-QList<TaxFile> VatWithholdingFiles(const QString &folder, const WithholdingPanes &panes)
-{
-    return {{folder, u"RET_IVA.txt"_s, panes.withholdings}, {folder, u"PER_IVA.txt"_s, panes.perceptions}};
 }
 
 std::optional<QString> WriteTaxFiles(const QList<TaxFile> &files)

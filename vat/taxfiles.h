@@ -102,11 +102,6 @@ WithholdingPanes BuildVatWithholdingPanes(db::Transaction &tr, int month);
 void BuildGrossIncomePanes(db::Transaction &tr, int month, WithholdingPanes &panes);
 void BuildVatWithholdingPanes(db::Transaction &tr, int month, WithholdingPanes &panes);
 
-enum class TaxTab { PurchasesSales, GrossIncome, VatWithholdings };
-
-// ResultsFolder + "Compras-Ventas", "SiFeRe" or "SIAP-IVA" + "/yyyy-mm".
-QString TaxFilesFolder(const QString &resultsFolder, TaxTab tab, const QDate &month);
-
 // One file of a generation: its folder, name and records.
 struct TaxFile
 {
@@ -116,9 +111,6 @@ struct TaxFile
 
     QString path() const;
 };
-QList<TaxFile> PurchasesSalesFiles(const QString &folder, const PurchasesSalesPanes &panes);
-QList<TaxFile> GrossIncomeFiles(const QString &folder, const WithholdingPanes &panes);
-QList<TaxFile> VatWithholdingFiles(const QString &folder, const WithholdingPanes &panes);
 
 // Creates the folders and writes every file or none: each goes to a temporary file first and
 // all are renamed once all were written. Gives the error text when something failed.

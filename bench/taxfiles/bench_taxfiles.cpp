@@ -6,7 +6,7 @@
 #include "db/company.h"
 #include "db/dberror.h"
 #include "entries/fiscalyear.h"
-#include "vat/taxfiles.h"
+#include "vat/taxfiletable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,21 +98,22 @@ int main(int argc, char **argv)
         const std::clock_t cpu = std::clock();
         QElapsedTimer t;
         t.start();
-        PurchasesSalesPanes cyv;
+        TaxPanes panes;
+        PurchasesSalesPanes &cyv = panes.purchasesSales;
         BuildPurchasesSalesPanes(company.params(), month, u"30-50001091-2"_s, false, cyv);
         db::Transaction tr = company.operation();
         const double cyvSeconds = seconds(t);
         const double cyvCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-        const WithholdingPanes ib = BuildGrossIncomePanes(tr, month);
+        panes.grossIncome = BuildGrossIncomePanes(tr, month);
         const double ibSeconds = seconds(t) - cyvSeconds;
-        const WithholdingPanes iva = BuildVatWithholdingPanes(tr, month);
+        panes.vatWithholdings = BuildVatWithholdingPanes(tr, month);
         const double ivaSeconds = seconds(t) - cyvSeconds - ibSeconds;
         tr.commit();
         const QString out = work.filePath(u"out"_s);
         const QDate march(2024, 3, 1);
-        QList<TaxFile> files = PurchasesSalesFiles(TaxFilesFolder(out, TaxTab::PurchasesSales, march), cyv);
-        files << GrossIncomeFiles(TaxFilesFolder(out, TaxTab::GrossIncome, march), ib)
-              << VatWithholdingFiles(TaxFilesFolder(out, TaxTab::VatWithholdings, march), iva);
+        QList<TaxFile> files;
+        for (const TaxApplication &application : TaxApplications())
+            files << TaxFilesOf(application, TaxFilesFolder(out, application.tab, march), panes);
         QElapsedTimer w;
         w.start();
         if (const auto error = WriteTaxFiles(files)) {

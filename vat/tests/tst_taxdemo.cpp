@@ -8,13 +8,16 @@
 #include "taxformats/linefile.h"
 #include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
+#include "vat/taxfiletable.h"
 #include "vat/ui/tdlgivafrm.h"
 
 #include <QDateEdit>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +98,43 @@ TEST_F(DemoTaxFiles, TheDialogWritesTheGoldenFiles)
     // Names in Windows-1252, one byte a letter: "Agrícola Unión", "Compañía Ñandubay".
     EXPECT_TRUE(bytesOf(results + kFiles[0]).contains("Cooperativa Agr\xED" "cola Uni\xF3n Ltd"));
     EXPECT_TRUE(bytesOf(results + kFiles[2]).contains("Compa\xF1\xED" "a \xD1" "andubay S.A.        0"));
+}
+
+// The table lists every file the dialog writes, with the width of its records, and the dialog's
+// tabs are its applications.
+TEST_F(DemoTaxFiles, TheTableOfTaxFilesIsWhatTheDialogShowsAndWrites)
+{
+    const QString results = generate();
+    QStringList listed;
+    for (const TaxApplication &application : TaxApplications()) {
+        for (const TaxPane &pane : application.panes) {
+            if (!pane.file)
+                continue;
+            const QString path = application.folder + u"/2026-03/"_s + pane.file->name;
+            SCOPED_TRACE(path.toStdString());
+            listed << path;
+            const QByteArray bytes = bytesOf(results + path);
+            ASSERT_FALSE(bytes.isEmpty());
+            for (const QByteArray &record : bytes.split('\n').mid(0, bytes.count('\n')))
+                EXPECT_EQ(record.size(), pane.file->width + 1);
+        }
+    }
+    QStringList written;
+    for (QDirIterator it(results, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        written << QDir(results).relativeFilePath(it.next());
+    written.sort();
+    listed.sort();
+    EXPECT_EQ(written, listed);
+
+    TDlgIVAFrm dialog(m_state, m_prompter);
+    auto *tabs = dialog.findChild<QTabWidget *>(u"PageControl1"_s);
+    ASSERT_EQ(tabs->count(), TaxApplications().size());
+    for (int t = 0; t < tabs->count(); ++t) {
+        EXPECT_EQ(tabs->tabText(t), TaxApplications()[t].caption);
+        EXPECT_EQ(tabs->widget(t)->objectName(), TaxApplications()[t].tabName);
+        for (const TaxPane &pane : TaxApplications()[t].panes)
+            EXPECT_TRUE(tabs->widget(t)->findChild<QWidget *>(pane.objectName)) << pane.objectName.toStdString();
+    }
 }
 
 TEST_F(DemoTaxFiles, TheEditorOpensTheInformationFilesAndSavesThemBackUnchanged)

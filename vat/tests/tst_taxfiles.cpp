@@ -3,7 +3,7 @@
 #include "taxformats/taxrecords.h"
 #include "taxfixture.h"
 #include "vat/numbergaps.h"
-#include "vat/taxfiles.h"
+#include "vat/taxfiletable.h"
 
 #include <QDir>
 #include <QFile>

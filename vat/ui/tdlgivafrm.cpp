@@ -6,7 +6,6 @@
 #include "base/prompter.h"
 #include "widgets/screenplace.h"
 #include "widgets/storerunner.h"
-#include "vat/taxfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +23,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -78,14 +79,13 @@ QPlainTextEdit *pane(const QString &caption, const QString &name, QWidget *paren
     return edit;
 }
 
-void fill(QPlainTextEdit *pane, const QStringList &lines)
+// A text pane's or counters' lines.
+void showLines(QWidget *pane, const QStringList &lines)
 {
-    pane->setPlainText(lines.join(u'\n'));
-}
-
-int monthIndex(const QDateEdit *edit)
-{
-    return MonthIndexOfDate(edit->date());
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(pane))
+        edit->setPlainText(lines.join(u'\n'));
+    else
+        static_cast<QLabel *>(pane)->setText(lines.join(u'\n'));
 }
 
 } // namespace
@@ -96,22 +96,13 @@ TDlgIVAFrm::TDlgIVAFrm(AppState &state, Prompter &prompter, QWidget *parent)
     setObjectName(u"TDlgIVAFrm"_s);
     setWindowTitle(u"EXPORTAR"_s);
     auto *layout = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(u"PageControl1"_s);
-    m_tabs->addTab(buildPurchasesSalesTab(), u"Compras y Ventas"_s);
-    m_tabs->addTab(buildWithholdingTab(u"IB"_s, u"SiFeRe "_s, u"Retenciones IB (Ventas)"_s,
-                                       u"Percepciones IB (Compras)"_s,
-                                       u" NRO  FECHA       JUR  CUIT         CONSTANCIA   TIPO COMPR-ORIGEN      IMPORTE"_s,
-                                       u" NRO  FECHA       JUR  CUIT         CONSTANCIA   TIPO COMPR-ORIGEN      IMPORTE"_s,
-                                       m_EdMesIB, m_ib, &TDlgIVAFrm::GenerateGrossIncomeFiles),
-                   u"SiFeRe"_s);
-    m_tabs->addTab(buildWithholdingTab(u"IVA"_s, u"SIAP - IVA"_s, u"Retenciones IVA (Ventas)"_s,
-                                       u"Percepciones IVA (Compras)"_s,
-                                       u" NRO  REGIM   CUIT           FECHA       CERTIFICADO           IMPORTE"_s,
-                                       u" NRO  REGIM   CUIT           FECHA           FACTURA           IMPORTE"_s,
-                                       m_EdMesIVA, m_iva, &TDlgIVAFrm::GenerateVatWithholdingFiles),
-                   u"SIAP - IVA"_s);
-    layout->addWidget(m_tabs, 1);
+    auto *tabs = new QTabWidget(this);
+    tabs->setObjectName(u"PageControl1"_s);
+    for (const TaxApplication &application : TaxApplications())
+        m_tabs.push_back({&application, nullptr, nullptr, nullptr, {}});
+    for (Tab &tab : m_tabs)
+        tabs->addTab(buildTab(tab), tab.application->caption);
+    layout->addWidget(tabs, 1);
     auto *bottom = new QHBoxLayout;
     m_LMensaje = new QLabel(this);
     m_LMensaje->setObjectName(u"LMensaje"_s);
@@ -126,96 +117,72 @@ TDlgIVAFrm::TDlgIVAFrm(AppState &state, Prompter &prompter, QWidget *parent)
     KeepOnScreen(this);
 }
 
-QWidget *TDlgIVAFrm::buildPurchasesSalesTab()
+QWidget *TDlgIVAFrm::buildTab(Tab &tab)
 {
-    auto *tab = new QWidget;
-    tab->setObjectName(u"TabCyV"_s);
-    auto *layout = new QVBoxLayout(tab);
-    auto *title = new QLabel(kTitle + u"COMPRAS y VENTAS (ex CITI)"_s, tab);
-    layout->addWidget(title);
+    const TaxApplication &app = *tab.application;
+    auto *page = new QWidget;
+    page->setObjectName(app.tabName);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(kTitle + app.title, page));
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"Período"_s, tab));
-    m_EdPeriodo = monthEdit(u"EdPeriodo"_s, tab);
-    m_EdPeriodo->installEventFilter(this);
-    top->addWidget(m_EdPeriodo);
-    QPushButton *generate = button(u"Generar"_s, u"BtGenerar"_s, tab);
-    connect(generate, &QPushButton::clicked, this, &TDlgIVAFrm::GeneratePurchasesSalesFiles);
+    top->addWidget(new QLabel(app.monthCaption, page));
+    tab.month = monthEdit(app.monthName, page);
+    if (app.enterGenerates)
+        tab.month->installEventFilter(this);
+    top->addWidget(tab.month);
+    QPushButton *generate = button(u"Generar"_s, app.generateName, page);
+    connect(generate, &QPushButton::clicked, this, [this, &app] { this->generate(app.tab); });
     top->addWidget(generate);
-    m_ChProrratear = new QCheckBox(u"Prorratear Cred.Fisc.Computable"_s, tab);
-    m_ChProrratear->setObjectName(u"ChProrratear"_s);
-    top->addWidget(m_ChProrratear);
-    m_CbProrrateo = new QComboBox(tab);
-    m_CbProrrateo->setObjectName(u"CbProrrateo"_s);
-    m_CbProrrateo->addItems({u"Global"_s, u"Por Comprobante"_s});
-    m_CbProrrateo->setVisible(false);
-    connect(m_ChProrratear, &QCheckBox::toggled, m_CbProrrateo, &QWidget::setVisible);
-    top->addWidget(m_CbProrrateo);
+    if (app.asksProration) {
+        tab.prorate = new QCheckBox(u"Prorratear Cred.Fisc.Computable"_s, page);
+        tab.prorate->setObjectName(u"ChProrratear"_s);
+        top->addWidget(tab.prorate);
+        tab.proration = new QComboBox(page);
+        tab.proration->setObjectName(u"CbProrrateo"_s);
+        tab.proration->addItems({u"Global"_s, u"Por Comprobante"_s});
+        tab.proration->setVisible(false);
+        connect(tab.prorate, &QCheckBox::toggled, tab.proration, &QWidget::setVisible);
+        top->addWidget(tab.proration);
+    }
     top->addStretch(1);
     layout->addLayout(top);
-
-    const QString detailHeader =
-        u"COMPROBANTE   COD  DOCUMENTO        9-TOTAL      11-EXENTO     12-PER.IVA     13-PER-OTR      14-PER-IB    "
-        "15-PER-MUNI     16-IMP.INT   21-CF-COMPUT    22-OTR-TRIB    6-NETO.GRAV      8-IVA-LIQ      CIERRE"_s;
     auto *grid = new QGridLayout;
-    m_cyv[0] = pane(u"Ventas"_s, u"MVentas"_s, tab, grid, 0, 0);
-    m_cyv[1] = pane(u"Ventas Alicuotas"_s, u"MVentasAlic"_s, tab, grid, 0, 1);
-    m_LContVentas = new QLabel(tab);
-    m_LContVentas->setObjectName(u"LContVentas"_s);
-    // The counters stand beside the records and their detail, so the five panes keep their height.
-    grid->addWidget(m_LContVentas, 0, 2, 2, 1, Qt::AlignTop);
-    m_cyv[2] = pane(u"Ventas Detalle"_s, u"MVentasDet"_s, tab, grid, 1, 0, detailHeader, 2);
-    m_cyv[3] = pane(u"Compras"_s, u"MCompras"_s, tab, grid, 2, 0);
-    m_cyv[4] = pane(u"Compras Alicuotas"_s, u"MComprasAlic"_s, tab, grid, 2, 1);
-    m_LContCompras = new QLabel(tab);
-    m_LContCompras->setObjectName(u"LContCompras"_s);
-    grid->addWidget(m_LContCompras, 2, 2, 2, 1, Qt::AlignTop);
-    m_cyv[5] = pane(u"Compras Detalle"_s, u"MComprasDet"_s, tab, grid, 3, 0, detailHeader, 2);
-    m_cyv[6] = pane(u"Erroneos"_s, u"MErroneos"_s, tab, grid, 4, 0, {}, 3);
-    // The counters keep the room of their longest line; the panes share the rest.
-    const int counters = m_LContVentas->fontMetrics().horizontalAdvance(u"IVA Débito Fisc: 999999999999,99"_s);
-    m_LContVentas->setMinimumWidth(counters);
-    m_LContCompras->setMinimumWidth(counters);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
+    buildPanes(tab, page, grid);
+    for (int column = 0; column < app.columnStretches.size(); ++column)
+        grid->setColumnStretch(column, app.columnStretches[column]);
     layout->addLayout(grid, 1);
-    for (QPlainTextEdit *records : {m_cyv[0], m_cyv[3]})
-        connect(records, &QPlainTextEdit::cursorPositionChanged, this, [this, records] { showCaretLine(records); });
-    return tab;
+    return page;
 }
 
-QWidget *TDlgIVAFrm::buildWithholdingTab(const QString &suffix, const QString &application, const QString &withheld,
-                                         const QString &perceived, const QString &withheldHeader,
-                                         const QString &perceivedHeader, QDateEdit *&month, QPlainTextEdit **panes,
-                                         void (TDlgIVAFrm::*generate)())
+void TDlgIVAFrm::buildPanes(Tab &tab, QWidget *page, QGridLayout *grid)
 {
-    auto *tab = new QWidget;
-    tab->setObjectName(u"Tab"_s + suffix);
-    auto *layout = new QVBoxLayout(tab);
-    layout->addWidget(new QLabel(kTitle + application, tab));
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"Mes:"_s, tab));
-    month = monthEdit(u"EdMes"_s + suffix, tab);
-    top->addWidget(month);
-    QPushButton *go = button(u"Generar"_s, u"BtGenerar"_s + suffix, tab);
-    connect(go, &QPushButton::clicked, this, generate);
-    top->addWidget(go);
-    top->addStretch(1);
-    layout->addLayout(top);
-    auto *grid = new QGridLayout;
-    panes[0] = pane(withheld, u"MRet"_s + suffix, tab, grid, 0, 0);
-    panes[1] = pane(u"Detalle Retenciones"_s, u"MRetDet"_s + suffix, tab, grid, 0, 1, withheldHeader);
-    panes[2] = pane(perceived, u"MPer"_s + suffix, tab, grid, 1, 0);
-    panes[3] = pane(u"Detalle Percepciones"_s, u"MPerDet"_s + suffix, tab, grid, 1, 1, perceivedHeader);
-    panes[4] = pane(u"Erroneos"_s, u"MErr"_s + suffix, tab, grid, 2, 0, {}, 2);
-    layout->addLayout(grid, 1);
-    return tab;
+    for (const TaxPane &p : tab.application->panes) {
+        if (p.kind == TaxPane::Counters) {
+            auto *counters = new QLabel(page);
+            counters->setObjectName(p.objectName);
+            // The counters stand beside the records and their detail, so the panes keep their height,
+            // with the room of their longest line.
+            grid->addWidget(counters, p.row, p.column, p.rowSpan, p.columnSpan, Qt::AlignTop);
+            counters->setMinimumWidth(
+                counters->fontMetrics().horizontalAdvance(u"IVA Débito Fisc: 999999999999,99"_s));
+            tab.panes.push_back(counters);
+            continue;
+        }
+        QPlainTextEdit *edit = pane(p.caption, p.objectName, page, grid, p.row, p.column, p.header, p.columnSpan);
+        if (p.showsCaretLine)
+            connect(edit, &QPlainTextEdit::cursorPositionChanged, this, [this, edit] { showCaretLine(edit); });
+        tab.panes.push_back(edit);
+    }
 }
 
 void TDlgIVAFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    for (QPlainTextEdit *p : m_cyv)
-        p->clear();
+    for (const Tab &tab : m_tabs)
+        if (tab.application->clearedOnShow)
+            for (QWidget *p : tab.panes)
+                if (auto *edit = qobject_cast<QPlainTextEdit *>(p))
+                    edit->clear();
 }
 
 void TDlgIVAFrm::keyPressEvent(QKeyEvent *event)
@@ -228,12 +195,15 @@ void TDlgIVAFrm::keyPressEvent(QKeyEvent *event)
 
 bool TDlgIVAFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter in "Período" generates, as "Generar" does.
-    if (watched == m_EdPeriodo && event->type() == QEvent::KeyPress) {
+    // Enter in the month field of a tab that asks it generates, as "Generar" does.
+    if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            GeneratePurchasesSalesFiles();
-            return true;
+        for (const Tab &tab : m_tabs) {
+            if (watched == tab.month && tab.application->enterGenerates
+                && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                generate(tab.application->tab);
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -251,84 +221,47 @@ QString TDlgIVAFrm::resultsFolder() const
 
 void TDlgIVAFrm::GeneratePurchasesSalesFiles()
 {
-    for (QPlainTextEdit *p : m_cyv)
-        p->clear();
-    m_LMensaje->clear();
-    m_LContVentas->clear();
-    m_LContCompras->clear();
-    const int month = monthIndex(m_EdPeriodo);
-    const bool global = m_ChProrratear->isChecked() && m_CbProrrateo->currentIndex() == 0;
-    PurchasesSalesPanes panes;
-    const bool read = StoreRunner(m_state.company, m_prompter).run([&] {
-        BuildPurchasesSalesPanes(m_state.company.params(), month, m_state.companyData.cuit, global, panes);
-    });
-    // After a database error the panes still show what was built before it; nothing is written.
-    const QStringList *lines[] = {&panes.sales, &panes.salesRates, &panes.salesDetail, &panes.purchases,
-                                  &panes.purchaseRates, &panes.purchaseDetail, &panes.errors};
-    for (int i = 0; i < 7; ++i)
-        fill(m_cyv[i], *lines[i]);
-    m_LContVentas->setText(PurchasesSalesPanes::counterLines(panes.salesSums, true).join(u'\n'));
-    m_LContCompras->setText(PurchasesSalesPanes::counterLines(panes.purchaseSums, false).join(u'\n'));
-    if (!read)
-        return;
-    if (!panes.hasData()) {
-        m_prompter.showNotice(NoDataMessage);
-        return;
-    }
-    const QString folder = TaxFilesFolder(resultsFolder(), TaxTab::PurchasesSales, m_EdPeriodo->date());
-    if (auto error = WriteTaxFiles(PurchasesSalesFiles(folder, panes))) {
-        m_prompter.showError(*error);
-        return;
-    }
-    m_prompter.showNotice(FilesWrittenMessage + QDir::toNativeSeparators(folder));
+    generate(TaxTab::PurchasesSales);
 }
 
 void TDlgIVAFrm::GenerateGrossIncomeFiles()
 {
-    const int month = monthIndex(m_EdMesIB);
-    const QString folder = TaxFilesFolder(resultsFolder(), TaxTab::GrossIncome, m_EdMesIB->date());
-    generateWithholdings(
-        m_ib, [month](db::Transaction &tr, WithholdingPanes &panes) { BuildGrossIncomePanes(tr, month, panes); },
-        [&folder](const WithholdingPanes &panes) { return GrossIncomeFiles(folder, panes); });
+    generate(TaxTab::GrossIncome);
 }
 
 void TDlgIVAFrm::GenerateVatWithholdingFiles()
 {
-    const int month = monthIndex(m_EdMesIVA);
-    const QString folder = TaxFilesFolder(resultsFolder(), TaxTab::VatWithholdings, m_EdMesIVA->date());
-    generateWithholdings(
-        m_iva, [month](db::Transaction &tr, WithholdingPanes &panes) { BuildVatWithholdingPanes(tr, month, panes); },
-        [&folder](const WithholdingPanes &panes) { return VatWithholdingFiles(folder, panes); });
+    generate(TaxTab::VatWithholdings);
 }
 
-void TDlgIVAFrm::generateWithholdings(QPlainTextEdit **panes,
-                                      const std::function<void(db::Transaction &, WithholdingPanes &)> &build,
-                                      const std::function<QList<TaxFile>(const WithholdingPanes &)> &files)
+void TDlgIVAFrm::generate(TaxTab which)
 {
-    for (int i = 0; i < 5; ++i)
-        panes[i]->clear();
+    const Tab &tab = *std::find_if(m_tabs.cbegin(), m_tabs.cend(),
+                                   [which](const Tab &t) { return t.application->tab == which; });
+    const TaxApplication &app = *tab.application;
+    for (QWidget *p : tab.panes)
+        showLines(p, {});
     m_LMensaje->clear();
-    WithholdingPanes built;
-    const bool read =
-        StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { build(tr, built); });
-    const QStringList *lines[] = {&built.withholdings, &built.withholdingDetail, &built.perceptions,
-                                  &built.perceptionDetail, &built.errors};
-    for (int i = 0; i < 5; ++i)
-        fill(panes[i], *lines[i]);
+    TaxMonthInput input;
+    input.company = m_state.company.params();
+    input.month = MonthIndexOfDate(tab.month->date());
+    input.companyCuit = m_state.companyData.cuit;
+    input.creditProratedGlobally = tab.prorate && tab.prorate->isChecked() && tab.proration->currentIndex() == 0;
+    TaxPanes panes;
+    const bool read = StoreRunner(m_state.company, m_prompter).run([&] { app.build(input, panes); });
+    // After a database error the panes still show what was built before it; nothing is written.
+    for (size_t i = 0; i < tab.panes.size(); ++i)
+        showLines(tab.panes[i], app.panes[qsizetype(i)].lines(panes));
     if (!read)
         return;
-    if (!built.hasData()) {
+    if (!app.hasData(panes)) {
         m_prompter.showNotice(NoDataMessage);
         return;
     }
-    const QList<TaxFile> written = files(built);
-    if (auto error = WriteTaxFiles(written)) {
+    const QList<TaxFile> files = TaxFilesOf(app, TaxFilesFolder(resultsFolder(), app.tab, tab.month->date()), panes);
+    if (auto error = WriteTaxFiles(files)) {
         m_prompter.showError(*error);
         return;
     }
-    if (panes == m_ib)
-        m_prompter.showNotice(FilesWrittenMessage + QDir::toNativeSeparators(written[0].folder));
-    else
-        m_prompter.showNotice(u"Archivos generados: \nRet: "_s + QDir::toNativeSeparators(written[0].path())
-                              + u"\nPer: "_s + QDir::toNativeSeparators(written[1].path()));
+    m_prompter.showNotice(WrittenNotice(app, files));
 }

@@ -1,22 +1,22 @@
 #pragma once
 
-#include "vat/taxfiles.h"
+#include "vat/taxfiletable.h"
 
 #include <QDialog>
 
-#include <functional>
+#include <vector>
 
 struct AppState;
 class Prompter;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
-class QTabWidget;
 
 // "EXPORTAR": the files of one VAT month for the tax authority's applications, one tab per
-// application, each showing what it writes.
+// application of the tax-file table, each showing what it writes.
 class TDlgIVAFrm : public QDialog
 {
     Q_OBJECT
@@ -35,31 +35,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildPurchasesSalesTab();
-    QWidget *buildWithholdingTab(const QString &suffix, const QString &application, const QString &withheld,
-                                 const QString &perceived, const QString &withheldHeader,
-                                 const QString &perceivedHeader, QDateEdit *&month, QPlainTextEdit **panes,
-                                 void (TDlgIVAFrm::*generate)());
+    // The controls of one application's tab; its panes in the table's order.
+    struct Tab
+    {
+        const TaxApplication *application = nullptr;
+        QDateEdit *month = nullptr;
+        QCheckBox *prorate = nullptr;
+        QComboBox *proration = nullptr;
+        std::vector<QWidget *> panes;
+    };
+
+    QWidget *buildTab(Tab &tab);
+    void buildPanes(Tab &tab, QWidget *page, QGridLayout *grid);
     // Clears the tab's panes, builds them, shows them and writes the tab's files.
-    void generateWithholdings(QPlainTextEdit **panes,
-                              const std::function<void(db::Transaction &, WithholdingPanes &)> &build,
-                              const std::function<QList<TaxFile>(const WithholdingPanes &)> &files);
+    void generate(TaxTab which);
     void showCaretLine(QPlainTextEdit *pane);
     QString resultsFolder() const;
 
     AppState &m_state;
     Prompter &m_prompter;
-    QTabWidget *m_tabs = nullptr;
-    QDateEdit *m_EdPeriodo = nullptr;
-    QCheckBox *m_ChProrratear = nullptr;
-    QComboBox *m_CbProrrateo = nullptr;
-    // Ventas, Ventas Alicuotas, Ventas Detalle, Compras, Compras Alicuotas, Compras Detalle, Erroneos
-    QPlainTextEdit *m_cyv[7] = {};
-    QLabel *m_LContVentas = nullptr;
-    QLabel *m_LContCompras = nullptr;
-    QDateEdit *m_EdMesIB = nullptr;
-    QPlainTextEdit *m_ib[5] = {};   // Retenciones, Detalle, Percepciones, Detalle, Erroneos
-    QDateEdit *m_EdMesIVA = nullptr;
-    QPlainTextEdit *m_iva[5] = {};
+    std::vector<Tab> m_tabs;
     QLabel *m_LMensaje = nullptr;
 };
