@@ -198,3 +198,38 @@ TEST(VoucherRules, ActivityOfSixDigits)
     for (const auto &c : cases)
         EXPECT_EQ(ActivityRefusal(QString::fromUtf16(c.line)), c.refusal) << str(c.refusal);
 }
+
+TEST(VoucherRules, OptionalDataOfWithholdingsAndPerceptions)
+{
+    // Concept indexes of an ordinary voucher's rows (0 ends them); a special voucher's row choices.
+    const struct { const char *name; bool special; int type; std::array<int, 3> rows; bool regime, jurisdiction, certificate; } cases[] = {
+        {"no concept", false, 1, {0, 0, 0}, false, false, false},
+        {"VAT withholding", false, 1, {2, 0, 0}, true, false, false},
+        {"VAT perception", false, 1, {3, 0, 0}, true, false, false},
+        {"gross-income withholding", false, 1, {4, 0, 0}, false, true, true},
+        {"gross-income perception", false, 1, {1, 5, 0}, false, true, false},
+        {"a concept after an empty row counts not", false, 1, {1, 0, 4}, false, false, false},
+        {"a certificate has no concept rows", false, 201, {2, 4, 0}, false, false, false},
+        {"special VAT withholding", true, 1, {9, 0, 0}, true, false, false},
+        {"special gross-income withholding", true, 1, {1, 11, 0}, false, true, true},
+        {"special gross-income perception", true, 1, {0, 12, 0}, false, true, false},
+        {"special municipal perception", true, 1, {13, 0, 0}, false, false, false},
+    };
+    for (const auto &c : cases) {
+        Voucher v = NewVoucher(false, c.special, 1, QDate(2024, 1, 2));
+        v.type = c.type;
+        for (int i = 0; i < 3; ++i) {
+            if (c.special) {
+                SpecialRow r;
+                r.choice = c.rows[size_t(i)];
+                v.specialRows << r;
+            } else {
+                v.concepts[size_t(i)].conceptIndex = c.rows[size_t(i)];
+            }
+        }
+        const OptionalVoucherData needs = NeededOptionalData(v);
+        EXPECT_EQ(needs.regime, c.regime) << c.name;
+        EXPECT_EQ(needs.jurisdiction, c.jurisdiction) << c.name;
+        EXPECT_EQ(needs.certificate, c.certificate) << c.name;
+    }
+}

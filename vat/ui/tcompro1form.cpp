@@ -342,17 +342,12 @@ void TCompro1Form::BtAceptarClick()
 {
     readForm();
     StoreRunner runner(m_state.company, m_prompter);
-    if (!runner.accepted(VoucherDateRefusal(m_year, m_v.date)))
+    const std::optional<BuiltLines> built = linesToStore(runner);
+    if (!built || !runner.accepted(VoucherNumberRefusal(m_v))
+        || !runner.accepted(ActivityRefusal(m_cbActiv->currentText())) || !runner.accepted(BalanceRefusal(*built))
+        || !runner.accepted(RegimeRefusal(*built)) || !runner.accepted(built->recordRefusal))
         return;
-    const BuiltLines built = BuildVoucherLines(m_v);
-    if (const auto question = EmptyVoucherQuestion(m_v, built); question && !m_prompter.confirmYesNo(*question))
-        return;
-    if (!runner.accepted(VoucherNumberRefusal(m_v)) || !runner.accepted(ActivityRefusal(m_cbActiv->currentText()))
-        || !runner.accepted(BalanceRefusal(built)) || !runner.accepted(RegimeRefusal(built))
-        || !runner.accepted(built.recordRefusal))
-        return;
-    if (StoreVoucher(m_state, m_prompter, m_v, m_entryId != 0))
-        accept();
+    store();
 }
 
 void TCompro1Form::keyPressEvent(QKeyEvent *event)

@@ -675,18 +675,13 @@ void TCompro2Form::BtAceptarClick()
 {
     Recalculate();
     StoreRunner runner(m_state.company, m_prompter);
-    if (!runner.accepted(VoucherDateRefusal(m_year, m_v.date)))
-        return;
-    const BuiltLines built = BuildVoucherLines(m_v);
-    if (const auto question = EmptyVoucherQuestion(m_v, built); question && !m_prompter.confirmYesNo(*question))
-        return;
-    if (!runner.accepted(BalanceRefusal(built)))
+    const std::optional<BuiltLines> built = linesToStore(runner);
+    if (!built || !runner.accepted(BalanceRefusal(*built)))
         return;
     m_v.typeLetter = VoucherTypeLetter(m_v.type, m_types.ShortCode(m_v.type), m_cbtipo->currentText());
-    if (!runner.accepted(VoucherNumberRefusal(m_v)) || !runner.accepted(RegimeRefusal(built)))
+    if (!runner.accepted(VoucherNumberRefusal(m_v)) || !runner.accepted(RegimeRefusal(*built)))
         return;
-    if (StoreVoucher(m_state, m_prompter, m_v, m_entryId != 0))
-        accept();
+    store();
 }
 
 void TCompro2Form::VerCuentasClick()

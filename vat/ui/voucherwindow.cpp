@@ -221,6 +221,22 @@ void VoucherWindow::showOptionalData()
     m_EdNumCer->setVisible(needs.certificate);
 }
 
+std::optional<BuiltLines> VoucherWindow::linesToStore(const StoreRunner &runner)
+{
+    if (!runner.accepted(VoucherDateRefusal(m_year, m_v.date)))
+        return std::nullopt;
+    BuiltLines built = BuildVoucherLines(m_v);
+    if (const auto question = EmptyVoucherQuestion(m_v, built); question && !m_prompter.confirmYesNo(*question))
+        return std::nullopt;
+    return built;
+}
+
+void VoucherWindow::store()
+{
+    if (StoreVoucher(m_state, m_prompter, m_v, m_entryId != 0))
+        accept();
+}
+
 void VoucherWindow::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {

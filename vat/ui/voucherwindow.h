@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+class StoreRunner;
 namespace db { class Transaction; }
 
 // The frame both voucher windows share: the voucher they edit, the header's fields, the optional
@@ -71,6 +72,11 @@ protected:
     // Shows the optional data the voucher's withholding and perception rows need.
     void showOptionalData();
     virtual void proposeDescription() = 0;
+    // The voucher's lines once its date is accepted and, when it looks empty, the accountant says
+    // to go on; nothing otherwise.
+    std::optional<BuiltLines> linesToStore(const StoreRunner &runner);
+    // Stores the voucher, new or changed, and closes when it is stored.
+    void store();
 
     void keyPressEvent(QKeyEvent *event) override;
 
