@@ -120,7 +120,6 @@ private:
     QCheckBox *m_chexento;
     Row m_exempt;
     QComboBox *m_cbActiv0;
-    std::array<QWidget *, ConceptRows> m_conceptLine{};
     std::array<QComboBox *, ConceptRows> m_cbConcept{};
     std::array<Row, ConceptRows> m_concept;
     std::array<QLineEdit *, ConceptRows> m_alic{};
