@@ -206,7 +206,7 @@ void TCompro1Form::setClass(bool sales)
         return;
     readForm();
     m_v.sales = sales;
-    m_v.total.side = sales ? u'D' : u'C';
+    m_v.total.side = VoucherTotalSide(sales, false);
     StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
         m_types.LoadTypes(tr, sales);
         m_v.conceptList = ConceptList::parse(LoadCompanyConcepts(tr, sales).list);
