@@ -425,7 +425,7 @@ private:
                     nconcep = l.lineCode.left(2).toInt();
                     // Stored as the voucher window stores a line, so saving it again changes nothing.
                     detail = SqlText(l.detail, 30);
-                    ivadata = VoucherLine{l.lineCode, CodeToDotted(l.code), l.detail, l.amount, {}, {}}.text();
+                    ivadata = VoucherLine{l.lineCode, CodeToDotted(l.code), l.detail, Cents(l.amount), {}, {}}.text();
                 }
                 insertLine.execute({l.code, entryId, newYear, nconcep, QString(l.side), detail, l.fecha, l.fechav,
                                     l.amount, clas, l.subtract ? u"1"_s : u"0"_s, ivadata, l.nro});

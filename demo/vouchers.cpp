@@ -137,7 +137,7 @@ public:
         v.date = date;
         v.month = MonthIndexOfDate(date);
         v.due = date.addDays(30);
-        if (type < 200)
+        if (IsOrdinaryType(type))
             v.typeLetter = TypeLetter(types(sales).ShortCode(type));
         return v;
     }

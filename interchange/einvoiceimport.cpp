@@ -17,12 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isCreditNote(int type)
-{
-    static const QList<int> notes = {3, 8, 13, 21, 38, 53, 85, 104};
-    return notes.contains(type);
-}
-
 // The voucher rate list position of the authority's VAT rate code.
 int ratePositionOfCode(int code)
 {
@@ -246,7 +240,7 @@ ElectronicResult ImportElectronicInvoices(db::Transaction &tr, const QList<Elect
 
         ImportedVoucher in;
         in.sales = true;
-        in.creditNote = isCreditNote(e.type);
+        in.creditNote = IsCreditNoteType(e.type);
         in.yearId = run.yearId;
         in.type = e.type;
         in.shortCode = writer.types().ShortCode(e.type);

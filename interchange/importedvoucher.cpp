@@ -30,7 +30,7 @@ Voucher BuildImportedVoucher(const ImportedVoucher &in)
     v.porib = in.porib;
     v.jurisdiction = in.jurisdiction;
 
-    const QChar totalSide = in.sales != in.creditNote ? u'D' : u'C';
+    const QChar totalSide = VoucherTotalSide(in.sales, in.creditNote);
     const QChar otherSide = totalSide == u'D' ? u'C' : u'D';
     for (int k = 0; k < ConceptKinds; ++k)
         if (!in.accounts[k].isEmpty())

@@ -3,6 +3,7 @@
 #include "accounts/accountcodes.h"
 #include "base/helpers.h"
 #include "entries/fiscalyear.h"
+#include "vat/ttipcompro.h"
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ std::optional<LineCode> LineCode::parse(const QString &text)
 
 QString VoucherLine::text() const
 {
-    return code + u'|' + account + u'|' + pieceText(detail, 30) + u'|' + QString::number(amount) + u'|'
+    return code + u'|' + account + u'|' + pieceText(detail, 30) + u'|' + QString::number(amount.value()) + u'|'
            + jurisdiction + u'|' + regime + u'|';
 }
 
@@ -82,7 +83,7 @@ std::optional<VoucherLine> VoucherLine::parse(const QString &text)
     l.code = p[0];
     l.account = p[1];
     l.detail = p[2];
-    l.amount = qMax<qint64>(0, p[3].trimmed().toLongLong());
+    l.amount = Cents(qMax<qint64>(0, p[3].trimmed().toLongLong()));
     l.jurisdiction = p.value(4);
     l.regime = p.value(5);
     return l;
@@ -200,13 +201,13 @@ void clampAmounts(Voucher &v)
             r.amount = Cents(0);
     });
     for (TaxGroup &g : v.groups)
-        if (!g.on || v.type >= 200)
+        if (!g.on || !IsOrdinaryType(v.type))
             g.net.amount = g.vat.amount = Cents(0);
 }
 
 void computeVat(const Voucher &v, TaxGroup &g)
 {
-    if (g.on && g.calc && v.type < 200)
+    if (g.on && g.calc && IsOrdinaryType(v.type))
         g.vat.amount = g.net.amount.scaled(RateTenths(g.ratePosition), 1000);
 }
 
@@ -240,7 +241,7 @@ void CalculateBackward(Voucher &v, Cents total)
     v.total.amount = total;
     TaxGroup &g1 = v.groups[0];
     Cents sum = conceptSum(v);
-    if (!g1.on || v.type >= 200)
+    if (!g1.on || !IsOrdinaryType(v.type))
         return;
     const int rate = RateTenths(g1.ratePosition);
     for (int pass = 0; pass < 6; ++pass) {
@@ -288,7 +289,7 @@ struct LineSink
         l.account = account;
         l.detail = row.detail.trimmed().isEmpty() ? defaultDetail : row.detail;
         l.detail = pieceText(l.detail, 30);
-        l.amount = row.amount.value();
+        l.amount = row.amount;
         l.regime = regime;
         (code.endsWith(u'C') ? out.credit : out.debit) += row.amount;
         out.lines << l;
@@ -478,7 +479,7 @@ void addOrdinaryRows(const Voucher &v, LineSink &sink, RecordRow &record)
 
     // The taxed groups belong to the types that offer them: a certificate or a simple imputation
     // has none, whatever its hidden boxes hold.
-    if (v.type >= 200)
+    if (!IsOrdinaryType(v.type))
         return;
     bool previousWritten = true;
     for (int k = 0; k < TaxGroups; ++k) {
@@ -573,7 +574,7 @@ void applyRow(VoucherRow &row, const VoucherLine &l, const LineCode &c, bool wit
     row.detail = l.detail;
     row.subtract = c.subtract;
     if (withAmount)
-        row.amount = Cents(l.amount);
+        row.amount = l.amount;
 }
 
 // The regime piece a reader accepts.
@@ -684,10 +685,10 @@ bool IsCreditNoteType(int type)
 
 void OrientVoucherRows(Voucher &v)
 {
-    if (v.type >= 200)
+    if (!IsOrdinaryType(v.type))
         return;
     const bool credit = IsCreditNoteType(v.type);
-    const QChar totalSide = v.sales != credit ? u'D' : u'C';
+    const QChar totalSide = VoucherTotalSide(v.sales, credit);
     const bool turn = v.total.side != totalSide;
     ForEachVoucherRow(v, [&](VoucherRow &r) {
         if (turn)

@@ -40,7 +40,7 @@ struct VoucherLine
     QString code;
     QString account; // dotted
     QString detail;
-    qint64 amount = 0;
+    Cents amount;
     QString jurisdiction;
     QString regime;
 
@@ -179,6 +179,9 @@ QString TypeLetter(const QString &shortCode);
 
 // The credit notes among the built-in types: 3, 8, 13, 21, 38, 53, 85 and 104.
 bool IsCreditNoteType(int type);
+// The side of a voucher's total: a purchase's on the credit, a sale's on the debit; a credit
+// note's on the other.
+inline QChar VoucherTotalSide(bool sales, bool creditNote) { return sales != creditNote ? u'D' : u'C'; }
 // Sides and "RESTA" of an ordinary voucher's rows (types below 200) as its type books them: an
 // invoice's total on the party's usual side (a purchase's "C", a sale's "D"), a credit note's on
 // the other, every row turning with the total so each keeps its side relative to it; every row

@@ -4,6 +4,7 @@
 #include "base/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "vat/ttipcompro.h"
 #include "entries/entrytotals.h"
 #include "entries/fiscalyear.h"
 #include "entries/journalentry.h"
@@ -55,11 +56,11 @@ void ApplyParty(Voucher &v, const PartyChoice &party)
 
 void ApplyRememberedLines(Voucher &v, const PartyChoice &party)
 {
-    if (v.type >= 200)
+    if (!IsOrdinaryType(v.type))
         return;
     // Lines remembered from a credit note come to an invoice turned back, and the other way round.
     QList<VoucherLine> lines = ParseVoucherLines(party.linesText);
-    const QChar totalSide = v.sales != IsCreditNoteType(v.type) ? u'D' : u'C';
+    const QChar totalSide = VoucherTotalSide(v.sales, IsCreditNoteType(v.type));
     const bool turn = std::any_of(lines.cbegin(), lines.cend(), [&](const VoucherLine &l) {
         const auto c = LineCode::parse(l.code);
         return c && c->group == 0 && c->position == 0 && c->side != totalSide;
@@ -143,7 +144,7 @@ std::optional<QString> duplicateRefusal(db::Transaction &tr, const Voucher &v, i
 
 void rememberForParty(db::Transaction &tr, const Voucher &v, const BuiltLines &built)
 {
-    if (built.count() <= 1 || v.type >= 200)
+    if (built.count() <= 1 || !IsOrdinaryType(v.type))
         return;
     tr.exec(u"update cuentas set ultimasi = ?, codlist = ? where cod = ?"_s,
             {built.text(), v.conceptList.text(), storedCode(v.party)});
@@ -159,7 +160,7 @@ struct LineWriter
     {
         const auto c = LineCode::parse(l.code);
         return {DottedToCode(l.account), SqlText(l.detail, 30), QString(c->side), c->subtract ? u"1"_s : u"0"_s,
-                c->kind, booked, dueDate(v), l.amount, v.sales ? 2 : 1, QString(), l.text(), row};
+                c->kind, booked, dueDate(v), l.amount.value(), v.sales ? 2 : 1, QString(), l.text(), row};
     }
     void insert(const VoucherLine &l, int row)
     {

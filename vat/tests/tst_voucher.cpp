@@ -78,7 +78,7 @@ TEST(VoucherLineCodec, RefusesWhatIsNoLine)
         EXPECT_FALSE(line && LineCode::parse(line->code)) << str(text).toStdString();
     }
     // Separators typed into a detail do not break the text.
-    VoucherLine l{u"00000000000C"_s, u"2.1.8.1"_s, u"a|b~c'd"_s, 5, {}, {}};
+    VoucherLine l{u"00000000000C"_s, u"2.1.8.1"_s, u"a|b~c'd"_s, Cents(5), {}, {}};
     EXPECT_EQ(l.text(), u"00000000000C|2.1.8.1|a b c`d|5|||");
 }
 

@@ -1,29 +1,22 @@
 #include "vat/ui/tcompro2form.h"
 
 #include "accounts/accountcodes.h"
-#include "accounts/ui/chooseaccount.h"
 #include "base/activities.h"
 #include "base/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
-#include "widgets/choicekeys.h"
 #include "widgets/dateedit.h"
-#include "widgets/leaveguard.h"
 #include "widgets/monthedit.h"
 #include "widgets/storerunner.h"
-#include "widgets/widgethelpers.h"
-#include "db/dberror.h"
-#include "accounts/operationtypes.h"
-#include "accounts/ui/toperfrm.h"
 #include "vat/ui/vouchertypebox.h"
 #include "vat/ui/voucherwindowparts.h"
+#include "vat/voucherrules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,11 +32,6 @@ namespace {
 const QStringList RateTexts = {u"21%"_s, u"10.5%"_s, u"27%"_s, u"5%"_s, u"2.5%"_s, u"0%"_s};
 const QStringList OriginTypes = {u"FA"_s, u"FB"_s, u"FC"_s, u"FM"_s, u"FE"_s, u"RA"_s, u"RB"_s, u"RC"_s,
                                  u"DA"_s, u"DB"_s, u"DC"_s, u"CA"_s, u"CB"_s, u"CC"_s};
-
-const QString NoAmountsQuestion =
-    u"No se han ingresado importes. Esto solo sería correcto al tratarse de una factura anulada o algún otro "
-    "caso especial. Igualmente Confirma Guardar?"_s;
-
 
 QString amountText(Cents c)
 {
@@ -71,65 +59,54 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
 
 TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month,
                            bool duplicate, QWidget *parent)
-    : QDialog(parent), m_state(state), m_prompter(prompter), m_entryId(duplicate ? 0 : entryId)
+    : VoucherWindow(state, prompter, duplicate ? 0 : entryId, parent)
 {
     setObjectName(u"TCompro2Form"_s);
-    m_picker = [this](int kind, const QString &start) -> std::optional<Account> {
-        if (kind == 0)
-            return ChooseAccount(m_state, m_prompter, this, start);
-        return ChooseParty(m_state, m_prompter, this, kind, start);
-    };
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setInterval(800);
     connect(m_timer, &QTimer::timeout, this, &TCompro2Form::Recalculate);
 
-    StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
-        m_types.LoadTypes(tr, sales);
-        m_year = LoadFiscalYear(tr, yearId);
-        if (entryId != 0) {
-            m_v = LoadVoucher(tr, entryId);
-            m_labels.learn(tr, VoucherAccounts(m_v));
-        }
-    });
-    const bool loaded = m_v.id != 0;
-    if (loaded && duplicate) {
-        // Stored as a new voucher of the browser's year, with lines of its own.
-        m_v.id = 0;
-        m_v.num = 0;
-        m_v.yearId = yearId;
-        m_v.storedLineIds.clear();
-    }
+    const bool loaded = load(yearId, entryId, duplicate, [&](db::Transaction &tr) { m_types.LoadTypes(tr, sales); });
     if (!loaded) {
-        m_v.sales = sales;
-        m_v.yearId = yearId;
-        m_v.date = NewVoucherDate(m_year, month, QDate::currentDate());
+        m_v = NewVoucher(sales, false, yearId, NewVoucherDate(m_year, month, QDate::currentDate()));
         // Only a sale is warned about a date outside the browser's month.
         if (sales && month >= 1 && month <= 12 && m_year.fech1.isValid())
             m_month = MonthIndexOfDate(m_v.date);
-        m_v.month = MonthIndexOfDate(m_v.date);
-        m_v.due = m_v.date;
-        m_v.total.side = sales ? u'D' : u'C';
-        for (TaxGroup &g : m_v.groups)
-            g.net.side = g.vat.side = sales ? u'C' : u'D';
-        m_v.groups[0].on = true;
     }
 
     auto *layout = new QVBoxLayout(this);
+    buildHeader(layout, sales);
+    buildPanels(layout);
+    buildBody(layout);
+    layout->addLayout(makeOptionalData());
+    buildTotals(layout);
+    addButtons(layout);
+    connectFields();
+    showVoucher();
+    setWindowTitle(m_entryId != 0 ? (sales ? u"Modificando Venta"_s : u"Modificando Compra"_s)
+                                : (sales ? u"Agregando Venta"_s : u"Agregando Compra"_s));
+    showForm();
+    layoutForType();
+    if (loaded)
+        Recalculate();
+    connect(m_cbTipoCom, &QComboBox::currentIndexChanged, this, &TCompro2Form::TypeChanged);
+    connect(m_cbTipoCom, &QComboBox::activated, this, &TCompro2Form::typeChosen);
+    connect(m_cbJuris, &QComboBox::currentIndexChanged, this, &TCompro2Form::refreshProposal);
+    finish();
+}
+
+void TCompro2Form::buildHeader(QVBoxLayout *layout, bool sales)
+{
     auto *header = new QGridLayout;
     layout->addLayout(header);
     int row = 0;
     auto label = [&](const QString &text, int r, int c) { header->addWidget(new QLabel(text, this), r, c); };
 
     label(u"Fecha "_s, row, 0);
-    m_EdFecha = new DateEdit(this);
-    m_EdFecha->setObjectName(u"EdFecha"_s);
-    SetupDatePicker(m_EdFecha, m_state.DateLanguage);
+    makeDateFields();
     header->addWidget(m_EdFecha, row, 1);
     label(u"Mes"_s, row, 2);
-    m_EdMes = new MonthEdit(QDate::currentDate(), this);
-    m_EdMes->setObjectName(u"EdMes"_s);
-    m_EdMes->setToolTip(u"Mes al que corresponde el comprobante"_s);
     header->addWidget(m_EdMes, row, 3);
     m_lClase = new QLabel(sales ? u"VENTA"_s : u"COMPRA"_s, this);
     m_lClase->setObjectName(u"lClase"_s);
@@ -142,36 +119,27 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
 
     ++row;
     label(u"Tipo-Letra"_s, row, 0);
-    m_cbTipoCom = new QComboBox(this);
-    m_cbTipoCom->setObjectName(u"cbTipoCom"_s);
-    FillTypeList(m_cbTipoCom, m_types, false);
+    makeTypeFields(false);
     header->addWidget(m_cbTipoCom, row, 1, 1, 3);
-    m_ltip = new QLabel(this);
-    m_ltip->setObjectName(u"ltip"_s);
     header->addWidget(m_ltip, row, 4);
     m_pnumero = new QWidget(this);
     m_pnumero->setObjectName(u"pnumero"_s);
     auto *numbers = new QHBoxLayout(m_pnumero);
     numbers->setContentsMargins(0, 0, 0, 0);
     numbers->addWidget(new QLabel(u"Suc."_s, m_pnumero));
-    m_Edsuc = VoucherField(u"Edsuc"_s, m_pnumero, 4);
+    makeNumberFields(m_pnumero);
     numbers->addWidget(m_Edsuc);
     numbers->addWidget(new QLabel(u"Núm. de comprobante"_s, m_pnumero));
-    m_EdFact = VoucherField(u"EdFact"_s, m_pnumero, 8);
-    m_EdFact2 = VoucherField(u"EdFact2"_s, m_pnumero, 8);
     numbers->addWidget(m_EdFact);
     numbers->addWidget(m_EdFact2);
     header->addWidget(m_pnumero, row, 5, 1, 3);
 
     ++row;
     label(sales ? u"Cliente <F2>"_s : u"Proveedor <F2>"_s, row, 0);
-    m_EdProv = VoucherField(u"EdProv"_s, this);
-    m_EdProv->setReadOnly(true);
+    makePartyFields();
     m_EdProv->installEventFilter(this);
     header->addWidget(m_EdProv, row, 1, 1, 3);
     label(u"Resp.IVA"_s, row, 4);
-    m_EdRiva = VoucherField(u"EdRiva"_s, this);
-    m_EdRiva->setMaxLength(2);
     header->addWidget(m_EdRiva, row, 5);
     label(u"I.Brutos"_s, row, 6);
     m_EdPorIB = AmountField(u"EdPorIB"_s, this);
@@ -182,28 +150,21 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_LTipOper = FlatButton(u"LTipOper"_s, this);
     header->addWidget(m_LTipOper, row, 1, 1, 3);
     label(u"Fecha Vencim."_s, row, 4);
-    m_EdFechav = new DateEdit(this);
-    m_EdFechav->setObjectName(u"EdFechav"_s);
-    SetupDatePicker(m_EdFechav, m_state.DateLanguage);
-    m_EdFechav->setMinimumDate(DayZero());
-    m_EdFechav->setSpecialValueText(u" "_s);
+    QPushButton *btnzero = makeDueFields();
     header->addWidget(m_EdFechav, row, 5);
-    auto *btnzero = FlatButton(u"btnzero"_s, this);
-    btnzero->setText(u"0"_s);
-    btnzero->setToolTip(u"Hacer Fecha = 0 "_s);
     header->addWidget(btnzero, row, 6);
 
     ++row;
+    QPushButton *btnRefresh = makeDescriptionFields();
     label(u"Referencia"_s, row, 0);
-    m_EdRef = VoucherField(u"EdRef"_s, this);
     header->addWidget(m_EdRef, row, 1, 1, 3);
     label(u"Descripción del asiento"_s, row, 4);
-    m_EdDesignAsi = VoucherField(u"EdDesignAsi"_s, this);
     header->addWidget(m_EdDesignAsi, row, 5, 1, 2);
-    auto *btnRefresh = FlatButton(u"btnRefresh"_s, this);
-    btnRefresh->setText(u"↻"_s);
     header->addWidget(btnRefresh, row, 7);
+}
 
+void TCompro2Form::buildPanels(QVBoxLayout *layout)
+{
     auto *panels = new QHBoxLayout;
     layout->addLayout(panels);
     m_pcert = new QGroupBox(u"Nro. Certificado"_s, this);
@@ -240,8 +201,11 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     FillJurisdictionBox(m_cbJuris);
     jur->addWidget(m_cbJuris);
     panels->addWidget(m_pjur);
+}
 
-    // Body: one grid line per voucher row.
+void TCompro2Form::buildBody(QVBoxLayout *layout)
+{
+    // One grid line per voucher row.
     auto *bodyWidget = new QWidget(this);
     auto *body = new QGridLayout(bodyWidget);
     body->setContentsMargins(0, 0, 0, 0);
@@ -250,14 +214,10 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     layout->addWidget(m_body, 1);
     int line = 0;
     auto addRow = [&](QWidget *caption, const Row &r, QWidget *extra = nullptr) {
-        body->addWidget(caption, line, 0);
-        body->addWidget(r.side, line, 1);
-        body->addWidget(r.account, line, 2);
-        body->addWidget(r.amount, line, 3);
-        body->addWidget(r.detail, line, 4);
-        body->addWidget(r.resta, line, 5);
-        if (extra)
-            body->addWidget(extra, line, 6);
+        QWidget *const cells[] = {caption, r.side, r.account, r.amount, r.detail, r.resta, extra};
+        for (int c = 0; c < 7; ++c)
+            if (cells[c])
+                body->addWidget(cells[c], line, c);
         ++line;
     };
     m_chresta0 = new QCheckBox(u"RESTA"_s, this);
@@ -319,99 +279,62 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         connect(m_cbiva[g], &QComboBox::currentIndexChanged, this, &TCompro2Form::markChanged);
         connect(m_calc[g], &QCheckBox::toggled, this, &TCompro2Form::markChanged);
     }
-
     body->setRowStretch(line, 1); // the room left stays below the rows
+}
 
-    auto *extra = new QHBoxLayout;
-    m_pdatos = new QLabel(u"DATOS ADICIONALES OPCIONALES ==>"_s, this);
-    extra->addWidget(m_pdatos);
-    auto *lregimen = new QLabel(u"Régimen Retenc/Percep (3 digitos)"_s, this);
-    m_Edregimen = VoucherField(u"Edregimen"_s, this, 3);
-    auto *ljur = new QLabel(u"Jurisdicción"_s, this);
-    m_cbjur = new QComboBox(this);
-    m_cbjur->setObjectName(u"cbjur"_s);
-    FillJurisdictionBox(m_cbjur);
-    auto *lcer = new QLabel(u"Nro. Certificado"_s, this);
-    m_EdSucCer = VoucherField(u"EdSucCer"_s, this, 4);
-    m_EdNumCer = VoucherField(u"EdNumCer"_s, this, 8);
-    for (QWidget *w : {static_cast<QWidget *>(lregimen), static_cast<QWidget *>(m_Edregimen),
-                       static_cast<QWidget *>(ljur), static_cast<QWidget *>(m_cbjur), static_cast<QWidget *>(lcer),
-                       static_cast<QWidget *>(m_EdSucCer), static_cast<QWidget *>(m_EdNumCer)})
-        extra->addWidget(w);
-    // The captions follow their fields.
-    m_Edregimen->setProperty("caption", QVariant::fromValue<QObject *>(lregimen));
-    m_cbjur->setProperty("caption", QVariant::fromValue<QObject *>(ljur));
-    m_EdSucCer->setProperty("caption", QVariant::fromValue<QObject *>(lcer));
-    extra->addStretch(1);
-    layout->addLayout(extra);
-
-    auto *totals = new QGroupBox(u"Totales..."_s, this);
-    m_pTotales = totals;
-    totals->setObjectName(u"pTotales"_s);
-    totals->installEventFilter(this);
-    auto *totalsLayout = new QHBoxLayout(totals);
-    m_LDebito = new QLabel(totals);
+void TCompro2Form::buildTotals(QVBoxLayout *layout)
+{
+    m_pTotales = new QGroupBox(u"Totales..."_s, this);
+    m_pTotales->setObjectName(u"pTotales"_s);
+    m_pTotales->installEventFilter(this);
+    auto *totalsLayout = new QHBoxLayout(m_pTotales);
+    const std::pair<const char16_t *, QLabel **> figures[] = {
+        {u"Débito:", &m_LDebito}, {u"Crédito:", &m_LCredito}, {u"Saldo:", &m_LSaldo}};
+    for (const auto &[caption, figure] : figures) {
+        *figure = new QLabel(m_pTotales);
+        totalsLayout->addWidget(new QLabel(QString::fromUtf16(caption), m_pTotales));
+        totalsLayout->addWidget(*figure);
+    }
     m_LDebito->setObjectName(u"LDebito"_s);
-    m_LCredito = new QLabel(totals);
     m_LCredito->setObjectName(u"LCredito"_s);
-    m_LSaldo = new QLabel(totals);
     m_LSaldo->setObjectName(u"LSaldo"_s);
-    totalsLayout->addWidget(new QLabel(u"Débito:"_s, totals));
-    totalsLayout->addWidget(m_LDebito);
-    totalsLayout->addWidget(new QLabel(u"Crédito:"_s, totals));
-    totalsLayout->addWidget(m_LCredito);
-    totalsLayout->addWidget(new QLabel(u"Saldo:"_s, totals));
-    totalsLayout->addWidget(m_LSaldo);
-    auto *verCuentas = new QPushButton(u"VerCuentas"_s, totals);
+    auto *verCuentas = new QPushButton(u"VerCuentas"_s, m_pTotales);
     verCuentas->setObjectName(u"BtnVerCuentas"_s);
     verCuentas->setAutoDefault(false);
-    auto *calcular = new QPushButton(u"Calcular"_s, totals);
+    auto *calcular = new QPushButton(u"Calcular"_s, m_pTotales);
     calcular->setObjectName(u"BtnCalcular"_s);
     calcular->setAutoDefault(false);
-    m_chAutoCalc = new QCheckBox(u"Calculo automático"_s, totals);
+    m_chAutoCalc = new QCheckBox(u"Calculo automático"_s, m_pTotales);
     m_chAutoCalc->setObjectName(u"chAutoCalc"_s);
     m_chAutoCalc->setChecked(true);
     totalsLayout->addWidget(verCuentas);
     totalsLayout->addWidget(calcular);
     totalsLayout->addWidget(m_chAutoCalc);
     // A check of the concept list in use, shown after a double click on the panel.
-    m_BtnVerCodlist = new QPushButton(u"Ver Codlist"_s, totals);
+    m_BtnVerCodlist = new QPushButton(u"Ver Codlist"_s, m_pTotales);
     m_BtnVerCodlist->setObjectName(u"BtnVerCodlist"_s);
     m_BtnVerCodlist->setAutoDefault(false);
     m_BtnVerCodlist->hide();
     totalsLayout->addWidget(m_BtnVerCodlist);
-    layout->addWidget(totals);
-
-    const OkCancelRow buttons = MakeOkCancelRow(this);
-    layout->addLayout(buttons.row);
-    if (m_entryId != 0) {
-        buttons.ok->setText(u"Guardar"_s);
-        buttons.cancel->setText(u"Cerrar"_s);
-    }
-
-    connect(buttons.ok, &QPushButton::clicked, this, &TCompro2Form::BtAceptarClick);
+    layout->addWidget(m_pTotales);
     connect(verCuentas, &QPushButton::clicked, this, &TCompro2Form::VerCuentasClick);
     connect(m_BtnVerCodlist, &QPushButton::clicked, this, &TCompro2Form::VerCodlistClick);
     connect(calcular, &QPushButton::clicked, this, &TCompro2Form::Recalculate);
+}
+
+void TCompro2Form::connectFields()
+{
     connect(m_chAutoCalc, &QCheckBox::toggled, this, &TCompro2Form::markChanged);
     connect(m_chexento, &QCheckBox::toggled, this, &TCompro2Form::markChanged);
     connect(m_chresta0, &QCheckBox::toggled, this, [this](bool on) {
-        for (const Row *r : {&m_total, &m_exempt})
+        QList<const Row *> rows = {&m_total, &m_exempt};
+        for (const Row &r : m_concept)
+            rows << &r;
+        for (int g = 0; g < TaxGroups; ++g)
+            rows << &m_net[g] << &m_vat[g];
+        for (const Row *r : rows)
             r->resta->setChecked(on);
-        for (int k = 0; k < ConceptRows; ++k)
-            m_concept[k].resta->setChecked(on);
-        for (int g = 0; g < TaxGroups; ++g) {
-            m_net[g].resta->setChecked(on);
-            m_vat[g].resta->setChecked(on);
-        }
         markChanged();
-    });
-    connect(btnzero, &QPushButton::clicked, this, [this] { m_EdFechav->setDate(DayZero()); });
-    connect(btnRefresh, &QPushButton::clicked, this, &TCompro2Form::proposeDescription);
-    connect(m_LTipOper, &QPushButton::clicked, this, [this] {
-        const OperationType chosen = ChooseOperationType(m_state, m_prompter, this, m_v.sales ? u'V' : u'C');
-        m_v.operationType = chosen.id;
-        m_LTipOper->setText(chosen.descrip);
     });
     for (QLineEdit *e : {m_Edsuc, m_EdFact, m_EdSucCert, m_EdNumCert})
         connect(e, &QLineEdit::editingFinished, this, &TCompro2Form::refreshProposal);
@@ -420,12 +343,11 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
         if (m_v.party.isEmpty() && !m_EdFact2->hasFocus())
             ChoosePartyClick();
     });
+}
 
-    SelectVoucherType(m_cbTipoCom, m_v.type);
-    m_EdFecha->setDate(m_v.date);
-    m_EdMes->setDate(m_v.month > 0 ? QDate(1900 + (m_v.month - 1) / 12, (m_v.month - 1) % 12 + 1, 1) : m_v.date);
-    m_EdFechav->setDate(m_v.due.isValid() ? m_v.due : DayZero());
-    FollowDate(m_EdFecha, m_EdMes, m_EdFechav);
+void TCompro2Form::showVoucher()
+{
+    showHeader();
     const bool fromOrigin = m_v.type == TTipCompro::GrossIncomeWithholding;
     (fromOrigin ? m_EdSucOrigen : m_Edsuc)->setText(ZeroPadded(m_v.branch, 4));
     (fromOrigin ? m_EdNumOrigen : m_EdFact)->setText(m_v.number ? ZeroPadded(m_v.number, 8) : QString());
@@ -435,47 +357,12 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     m_EdNumCert->setText(m_v.certNumber ? ZeroPadded(m_v.certNumber, 8) : QString());
     m_EdRegim->setText(m_v.regime);
     SelectJurisdiction(m_cbJuris, m_v.jurisdiction);
-    if (m_v.type < 200) {
+    if (IsOrdinaryType(m_v.type)) {
         m_Edregimen->setText(m_v.regime);
         SelectJurisdiction(m_cbjur, m_v.jurisdiction);
         m_EdSucCer->setText(ZeroPadded(m_v.certBranch, 4));
         m_EdNumCer->setText(m_v.certNumber ? ZeroPadded(m_v.certNumber, 8) : QString());
     }
-    showOperationType();
-    m_EdProv->setText(m_v.partyName);
-    m_EdRiva->setText(m_v.responsibility);
-    m_EdPorIB->setText(Cents(m_v.porib).format(u"0.00"));
-    m_EdRef->setText(m_v.ref);
-    m_EdDesignAsi->setText(m_v.descrip);
-    m_EdDesignAsi->setCursorPosition(0);
-    m_ltip->setText(m_types.ShortCode(m_v.type));
-    m_LNas->setText(m_v.num ? QString::number(m_v.num) : QString());
-    setWindowTitle(m_entryId != 0 ? (sales ? u"Modificando Venta"_s : u"Modificando Compra"_s)
-                                : (sales ? u"Agregando Venta"_s : u"Agregando Compra"_s));
-    showForm();
-    layoutForType();
-    if (loaded)
-        Recalculate();
-    connect(m_cbTipoCom, &QComboBox::currentIndexChanged, this, &TCompro2Form::TypeChanged);
-    connect(m_cbTipoCom, &QComboBox::activated, this, &TCompro2Form::typeChosen);
-    connect(m_cbJuris, &QComboBox::currentIndexChanged, this, &TCompro2Form::refreshProposal);
-    for (QComboBox *box : findChildren<QComboBox *>())
-        ChooseByKeys(box);
-    ShowFocus(this);
-    m_EdFecha->setFocus();
-    m_shownAtStart = FormFingerprint(this);
-}
-
-void TCompro2Form::startAt(const QDate &date)
-{
-    if (m_entryId != 0 || m_v.id != 0 || !date.isValid())
-        return;
-    m_v.date = m_v.due = date;
-    m_v.month = MonthIndexOfDate(date);
-    m_EdFecha->setDate(date);
-    m_EdMes->setDate(QDate(date.year(), date.month(), 1));
-    m_EdFechav->setDate(date);
-    m_shownAtStart = FormFingerprint(this);
 }
 
 void TCompro2Form::showEvent(QShowEvent *event)
@@ -565,30 +452,24 @@ void TCompro2Form::readRow(const Row &r, VoucherRow &v) const
 
 void TCompro2Form::readForm()
 {
-    m_v.type = SelectedVoucherType(m_cbTipoCom);
+    readHeader();
     m_v.simpleConcept = m_types.SimpleConcept(m_v.type);
-    m_v.date = m_EdFecha->date();
-    m_v.month = MonthIndexOfDate(m_EdMes->date());
-    m_v.due = m_EdFechav->date() == DayZero() ? QDate() : m_EdFechav->date();
     // A withholding of gross income keeps its origin voucher's number where others keep their own.
     const bool origin = m_v.type == TTipCompro::GrossIncomeWithholding;
     m_v.branch = int(numberOf(origin ? m_EdSucOrigen : m_Edsuc));
     m_v.number = numberOf(origin ? m_EdNumOrigen : m_EdFact);
     m_v.lastNumber = origin ? 0 : numberOf(m_EdFact2);
     // Below 200 the certificate, regime and jurisdiction are the optional data of the concepts.
-    const bool certificate = m_v.type == TTipCompro::VatWithholding || m_v.type == TTipCompro::GrossIncomeWithholding;
+    const bool certificate = IsCertificateType(m_v.type);
     m_v.certBranch = int(numberOf(certificate ? m_EdSucCert : m_EdSucCer));
     m_v.certNumber = numberOf(certificate ? m_EdNumCert : m_EdNumCer);
-    if (m_v.type < 200)
+    if (IsOrdinaryType(m_v.type))
         m_v.jurisdiction = SelectedJurisdiction(m_cbjur);
-    m_v.responsibility = m_EdRiva->text().trimmed();
-    m_v.porib = int(TypedAmount(m_EdPorIB).value());
-    m_v.ref = m_EdRef->text();
-    m_v.descrip = m_EdDesignAsi->text();
-    m_v.jurisdiction = m_v.type == TTipCompro::GrossIncomeWithholding ? SelectedJurisdiction(m_cbJuris) : m_v.jurisdiction;
+    else if (m_v.type == TTipCompro::GrossIncomeWithholding)
+        m_v.jurisdiction = SelectedJurisdiction(m_cbJuris);
     if (m_v.type == TTipCompro::VatWithholding)
         m_v.regime = m_EdRegim->text().trimmed();
-    if (m_v.type < 200)
+    if (IsOrdinaryType(m_v.type))
         m_v.typeLetter = TypeLetter(m_types.ShortCode(m_v.type));
     readRow(m_total, m_v.total);
     m_v.exemptOn = m_chexento->isChecked();
@@ -607,7 +488,7 @@ void TCompro2Form::readForm()
         const Cents pct = TypedAmount(m_alic[k]);
         c.percent = int(qBound<qint64>(0, pct.value(), qint64(MaxConceptPercent)));
     }
-    if (m_v.type < 200)
+    if (IsOrdinaryType(m_v.type))
         TypeVoucherRegime(m_v, m_Edregimen->text().trimmed());
     for (int g = 0; g < TaxGroups; ++g) {
         TaxGroup &t = m_v.groups[g];
@@ -647,7 +528,7 @@ void TCompro2Form::showForm()
                            static_cast<QWidget *>(m_concept[k].account), static_cast<QWidget *>(m_concept[k].amount),
                            static_cast<QWidget *>(m_concept[k].detail), static_cast<QWidget *>(m_concept[k].resta),
                            static_cast<QWidget *>(m_alic[k])})
-            w->setVisible(open && m_v.type < 200);
+            w->setVisible(open && IsOrdinaryType(m_v.type));
         open = open && c.conceptIndex != 0;
     }
     for (int g = 0; g < TaxGroups; ++g) {
@@ -659,30 +540,10 @@ void TCompro2Form::showForm()
         m_calc[g]->setChecked(t.calc);
         m_cbActiv[g]->setCurrentIndex(qMin(m_v.activities[g], m_cbActiv[g]->count() - 1));
     }
-    // The optional data each concept needs: regime for VAT withholdings and perceptions (2, 3),
-    // jurisdiction for gross income ones (4, 5), certificate for a gross income withholding (4).
-    bool vatConcept = false, grossConcept = false, grossWithholding = false;
-    for (int k = 0; k < ConceptRows && m_v.type < 200; ++k) {
-        const int c = m_v.concepts[k].conceptIndex;
-        if (c == 0)
-            break;
-        vatConcept = vatConcept || c == 2 || c == 3;
-        grossConcept = grossConcept || c == 4 || c == 5;
-        grossWithholding = grossWithholding || c == 4;
-    }
-    auto showWith = [](QWidget *w, bool on) {
-        w->setVisible(on);
-        if (auto *caption = qobject_cast<QWidget *>(w->property("caption").value<QObject *>()))
-            caption->setVisible(on);
-    };
     // The regime the lines read back gave the voucher.
-    if (m_v.type < 200 && m_Edregimen->text().trimmed() != m_v.regime)
+    if (IsOrdinaryType(m_v.type) && m_Edregimen->text().trimmed() != m_v.regime)
         m_Edregimen->setText(m_v.regime);
-    showWith(m_Edregimen, vatConcept);
-    showWith(m_cbjur, grossConcept);
-    showWith(m_EdSucCer, grossWithholding);
-    m_EdNumCer->setVisible(grossWithholding);
-    m_pdatos->setVisible(vatConcept || grossConcept);
+    showOptionalData();
 
     const BuiltLines built = BuildVoucherLines(m_v);
     m_LDebito->setText(amountText(built.debit));
@@ -696,15 +557,7 @@ void TCompro2Form::Recalculate()
 {
     m_timer->stop();
     readForm();
-    // Sections that are off keep no amounts.
-    if (!m_v.exemptOn)
-        m_v.exempt.amount = Cents(0);
-    for (TaxGroup &g : m_v.groups)
-        if (!g.on)
-            g.net.amount = g.vat.amount = Cents(0);
-    for (ConceptRow &c : m_v.concepts)
-        if (c.conceptIndex == 0)
-            c.amount = Cents(0);
+    ClearSectionsOff(m_v);
     if (m_chAutoCalc->isChecked())
         CalculateBackward(m_v, m_v.total.amount);
     // The lines as they will be stored go back into the rows, so a row without an account shows
@@ -729,15 +582,10 @@ void TCompro2Form::warnAboutMonth()
         m_monthWarningOff = true;
 }
 
-void TCompro2Form::showOperationType()
-{
-    m_LTipOper->setText(OperationTypeText(m_state, m_prompter, m_v.operationType));
-}
-
 void TCompro2Form::layoutForType()
 {
     const int type = SelectedVoucherType(m_cbTipoCom);
-    const bool ordinary = type < 200;
+    const bool ordinary = IsOrdinaryType(type);
     for (int g = 0; g < TaxGroups; ++g) {
         m_group[g]->setVisible(ordinary);
         for (const Row *r : {&m_net[g], &m_vat[g]})
@@ -751,8 +599,8 @@ void TCompro2Form::layoutForType()
         m_cbiva[g]->setVisible(ordinary && m_group[g]->isChecked());
         m_calc[g]->setVisible(ordinary && m_group[g]->isChecked());
     }
-    m_pnumero->setVisible(type < 200 || type > 202);
-    m_pcert->setVisible(type == TTipCompro::VatWithholding || type == TTipCompro::GrossIncomeWithholding);
+    m_pnumero->setVisible(HasOwnNumber(type));
+    m_pcert->setVisible(IsCertificateType(type));
     m_EdRegim->setVisible(type == TTipCompro::VatWithholding);
     // Only a VAT withholding has a regime: its caption goes with the field.
     if (auto *caption = qobject_cast<QWidget *>(m_EdRegim->property("caption").value<QObject *>()))
@@ -774,7 +622,7 @@ void TCompro2Form::TypeChanged()
     const int before = m_v.type;
     const int type = SelectedVoucherType(m_cbTipoCom);
     m_ltip->setText(m_types.ShortCode(type));
-    if (type >= 81 && type <= 83)
+    if (IsTicketType(type))
         m_EdFechav->setDate(DayZero());
     readForm();
     if (m_v.type != before) {
@@ -824,53 +672,17 @@ void TCompro2Form::ChoosePartyClick()
     m_total.amount->selectAll();
 }
 
-std::optional<QString> TCompro2Form::numberRefusal()
-{
-    const int type = m_v.type;
-    m_v.typeLetter = m_cbtipo->currentText().size() == 2 ? m_cbtipo->currentText() : u"FA"_s;
-    if (type < 200)
-        m_v.typeLetter = TypeLetter(m_types.ShortCode(type));
-    if (type < 200 || type > 202) {
-        if (m_v.number <= 0)
-            return u"Debe ingresar el numero de Comprobante"_s;
-        return std::nullopt;
-    }
-    if (m_v.certNumber <= 0)
-        return u"Debe ingresar el numero de Certificado"_s;
-    if (type == TTipCompro::VatWithholding) {
-        if (m_v.regime.size() != 3 || !IsAllDigits(m_v.regime))
-            return u"Debe ingresar el numero de régimen de la retención con 3 digitos."_s;
-        return std::nullopt;
-    }
-    if (m_v.jurisdiction.size() != 3)
-        return u"Debe ingresar la jurisdicción"_s;
-    if (m_v.number <= 0)
-        return u"Debe ingresar el Comprobante Origen"_s;
-    return std::nullopt;
-}
-
 void TCompro2Form::BtAceptarClick()
 {
     Recalculate();
     StoreRunner runner(m_state.company, m_prompter);
-    if (!runner.accepted(VoucherDateRefusal(m_year, m_v.date)))
+    const std::optional<BuiltLines> built = linesToStore(runner);
+    if (!built || !runner.accepted(BalanceRefusal(*built)))
         return;
-    BuiltLines built = BuildVoucherLines(m_v);
-    if (built.debit.value() == 0 || built.credit.value() == 0 || (built.debit - built.credit).abs().value() > 1) {
-        if (!m_prompter.confirmYesNo(NoAmountsQuestion))
-            return;
-    }
-    if (built.debit != built.credit) {
-        m_prompter.showNotice(u"El asiento no cuadra. deb="_s + amountText(built.debit) + u"  cred="_s
-                              + amountText(built.credit));
+    m_v.typeLetter = VoucherTypeLetter(m_v.type, m_types.ShortCode(m_v.type), m_cbtipo->currentText());
+    if (!runner.accepted(VoucherNumberRefusal(m_v)) || !runner.accepted(RegimeRefusal(*built)))
         return;
-    }
-    if (!runner.accepted(numberRefusal()))
-        return;
-    if (!runner.accepted(RegimeRefusal(built)))
-        return;
-    if (StoreVoucher(m_state, m_prompter, m_v, m_entryId != 0))
-        accept();
+    store();
 }
 
 void TCompro2Form::VerCuentasClick()
@@ -881,7 +693,7 @@ void TCompro2Form::VerCuentasClick()
     for (const VoucherLine &l : built.lines) {
         const auto code = LineCode::parse(l.code);
         text += l.code.leftJustified(20) + (code ? QString(code->side) : QString()) + u' ' + l.account.leftJustified(23)
-                + amountText(Cents(l.amount)).leftJustified(12) + u' ' + l.detail + u"\r\n"_s;
+                + amountText(l.amount).leftJustified(12) + u' ' + l.detail + u"\r\n"_s;
     }
     text += u"Debe="_s + amountText(built.debit) + u"  Haber="_s + amountText(built.credit) + u"\r\nNumero de Pases: "_s
             + QString::number(built.count());
@@ -911,18 +723,12 @@ bool TCompro2Form::eventFilter(QObject *watched, QEvent *event)
         m_BtnVerCodlist->show();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return VoucherWindow::eventFilter(watched, event);
 }
 
 void TCompro2Form::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_F2:
-        ChoosePartyClick();
-        return;
-    case Qt::Key_F12:
-        BtAceptarClick();
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         markChanged();
@@ -958,11 +764,7 @@ void TCompro2Form::keyPressEvent(QKeyEvent *event)
             }
         return;
     }
-    case Qt::Key_Escape:
-        if (MayLeaveVoucher(m_prompter, m_shownAtStart, this))
-            reject();
-        return;
     default:
-        QDialog::keyPressEvent(event);
+        VoucherWindow::keyPressEvent(event);
     }
 }

@@ -3,7 +3,7 @@
 #include "accounts/account.h"
 #include "entries/fiscalyear.h"
 #include "vat/ttipcompro.h"
-#include "vat/ui/voucherwindowparts.h"
+#include "vat/ui/voucherwindow.h"
 #include "vat/voucher.h"
 
 #include <QDialog>
@@ -22,18 +22,17 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTimer;
+class QVBoxLayout;
 class QWidget;
 
 // The ordinary purchase or sale voucher window: header, total, exempt, six concept rows and
 // three taxed groups, recalculated through the voucher core a moment after each change.
-class TCompro2Form : public QDialog
+class TCompro2Form : public VoucherWindow
 {
     Q_OBJECT
 
 public:
-    // Gives the chosen account (stored code), nothing when cancelled. `kind`: 0 any, 1 providers,
-    // 2 customers.
-    using AccountPicker = std::function<std::optional<Account>(int kind, const QString &startCode)>;
+    using AccountPicker = Picker;
 
     // Adding (`entryId` 0) or changing the voucher of an entry. `month` is the browser's month
     // (1 to 12), 0 when none: a new voucher starts in it, and a sale is warned when it leaves it.
@@ -48,17 +47,14 @@ public:
                  QWidget *parent = nullptr);
 
     void setAccountPicker(AccountPicker picker) { m_picker = std::move(picker); }
-    const Voucher &voucher() const { return m_v; }
     QTimer *recalcTimer() const { return m_timer; }
 
     void Recalculate();        // the timer's slot
-    void ChoosePartyClick();   // F2
-    void BtAceptarClick();     // F12
+    void ChoosePartyClick() override; // F2
+    void BtAceptarClick() override;   // F12
     void VerCuentasClick();
     void VerCodlistClick();
     void TypeChanged();
-    // A new voucher starts at that date (the last one typed on its side) instead of the browser's.
-    void startAt(const QDate &date);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -78,6 +74,12 @@ public:
 private:
     TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, int entryId, int month, bool duplicate,
                  QWidget *parent);
+    void buildHeader(QVBoxLayout *layout, bool sales);
+    void buildPanels(QVBoxLayout *layout);
+    void buildBody(QVBoxLayout *layout);
+    void buildTotals(QVBoxLayout *layout);
+    void connectFields();
+    void showVoucher();
     Row makeRow(QWidget *parent, const QString &suffix, VoucherRow *target);
     void typeChosen();
     // The column of the rows (side, account, amount or detail) that holds the field.
@@ -89,44 +91,17 @@ private:
     void showRow(const Row &r, const VoucherRow &v);
     void readRow(const Row &r, VoucherRow &v) const;
     void layoutForType();
-    void proposeDescription();
-    void showOperationType();
+    void proposeDescription() override;
     void warnAboutMonth();
     void refreshProposal();
-    std::optional<QString> numberRefusal();
 
-    AppState &m_state;
-    Prompter &m_prompter;
-    AccountPicker m_picker;
-    Voucher m_v;
-    FiscalYear m_year;
-    TTipCompro m_types;
-    int m_entryId;
     int m_month = 0; // the month index the browser shows, 0 none
-    bool m_showing = false;
     QString m_proposal;
     bool m_monthWarningOff = false;
     QTimer *m_timer;
-    QString m_shownAtStart; // what the window showed when it opened
     bool m_sized = false;
     QScrollArea *m_body;
-    AccountLabels m_labels;
 
-    DateEdit *m_EdFecha;
-    QDateEdit *m_EdMes;
-    QComboBox *m_cbTipoCom;
-    QLabel *m_ltip;
-    QLineEdit *m_Edsuc;
-    QLineEdit *m_EdFact;
-    QLineEdit *m_EdFact2;
-    QLineEdit *m_EdProv;
-    QLineEdit *m_EdRiva;
-    QLineEdit *m_EdPorIB;
-    QPushButton *m_LTipOper;
-    DateEdit *m_EdFechav;
-    QLineEdit *m_EdRef;
-    QLineEdit *m_EdDesignAsi;
-    QLabel *m_LNas;
     QLabel *m_lClase;
     QWidget *m_pnumero;
     QGroupBox *m_pcert;
@@ -145,7 +120,6 @@ private:
     QCheckBox *m_chexento;
     Row m_exempt;
     QComboBox *m_cbActiv0;
-    std::array<QWidget *, ConceptRows> m_conceptLine{};
     std::array<QComboBox *, ConceptRows> m_cbConcept{};
     std::array<Row, ConceptRows> m_concept;
     std::array<QLineEdit *, ConceptRows> m_alic{};
@@ -157,12 +131,6 @@ private:
     std::array<QComboBox *, TaxGroups> m_cbActiv{};
     std::array<QComboBox *, TaxGroups> m_cbiva{};
     std::array<QCheckBox *, TaxGroups> m_calc{};
-
-    QLabel *m_pdatos;
-    QLineEdit *m_Edregimen;
-    QComboBox *m_cbjur;
-    QLineEdit *m_EdSucCer;
-    QLineEdit *m_EdNumCer;
 
     QLabel *m_LDebito;
     QLabel *m_LCredito;
