@@ -29,7 +29,7 @@
 #include "company/ui/tnewbookfrm.h"
 #include "shell/tedusersfrm.h"
 #include "shell/toptionsform.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "interchange/importlots.h"
 #include "interchange/ui/tdlgimportxtform.h"
 #include "interchange/ui/tfdlginfmin.h"

@@ -18,7 +18,7 @@
 #include "base/companydata.h"
 #include "base/prompter.h"
 #include "base/wincolor.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/dberror.h"
 #include "db/statement.h"

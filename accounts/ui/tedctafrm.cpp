@@ -5,7 +5,7 @@
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/chartrules.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "db/dberror.h"

@@ -1,7 +1,7 @@
 #include "accounts/ui/toperfrm.h"
 
 #include "base/appstate.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "base/prompter.h"
 #include "db/dberror.h"
 

@@ -3,7 +3,7 @@
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
 #include "widgets/dateedit.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/tnbcalcfrm.h"
 #include "db/company.h"
 

@@ -5,7 +5,7 @@
 #include "base/settings.h"
 #include "base/wincolor.h"
 #include "widgets/dateedit.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "db/dberror.h"

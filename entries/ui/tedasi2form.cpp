@@ -7,7 +7,7 @@
 #include "widgets/amountedit.h"
 #include "widgets/dateedit.h"
 #include "widgets/screenplace.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "db/transaction.h"

@@ -2,7 +2,7 @@
 
 #include "base/permissions.h"
 #include "base/prompter.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "entries/ui/accountsearchdialog.h"

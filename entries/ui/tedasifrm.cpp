@@ -2,7 +2,7 @@
 
 #include "base/prompter.h"
 #include "db/company.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/entrytotalsbar.h"
 

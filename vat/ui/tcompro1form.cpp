@@ -9,7 +9,7 @@
 #include "widgets/choicekeys.h"
 #include "widgets/dateedit.h"
 #include "widgets/monthedit.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "vat/conceptlist.h"
 #include "accounts/operationtypes.h"

@@ -4,7 +4,7 @@
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
 #include "base/appstate.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "base/prompter.h"
 #include "widgets/widgethelpers.h"
 #include "db/dberror.h"

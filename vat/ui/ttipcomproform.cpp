@@ -1,7 +1,7 @@
 #include "vat/ui/ttipcomproform.h"
 
 #include "base/appstate.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "base/prompter.h"
 #include "widgets/widgethelpers.h"
 #include "db/dberror.h"

@@ -5,7 +5,7 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "widgets/amountedit.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "accounts/operationtypes.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "testsupport/scriptedprompter.h"

@@ -1,4 +1,4 @@
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 
 #include "base/prompter.h"
 #include "db/company.h"
