@@ -38,7 +38,6 @@
 #include "widgets/widgethelpers.h"
 #include "company/corrective.h"
 #include "db/company.h"
-#include "db/dberror.h"
 #include "entries/ui/tbrasifrm.h"
 #include "entries/ui/tdlgcierreform.h"
 #include "entries/ui/tdlgmovefrm.h"
@@ -527,11 +526,8 @@ bool TMenuFrm::prepareCompanySchema(const db::ConnectionParams &params)
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<QString> refused;
-    try {
-        refused = PrepareCompanySchema(params, options);
-    } catch (const db::Error &e) {
-        refused = e.message();
-    }
+    if (const auto error = StoreRunner::errorOf([&] { refused = PrepareCompanySchema(params, options); }))
+        refused = error;
     QApplication::restoreOverrideCursor();
     window.reset();
     if (refused)
@@ -557,7 +553,7 @@ void TMenuFrm::RefreshCompanyPanel()
     }
     m_state.connectCompany();
     m_state.CurrentFiscalYear = {};
-    try {
+    if (const auto error = StoreRunner::errorOf([&] {
         m_years->loadList();
         {
             auto tr = m_state.company.operation();
@@ -587,9 +583,9 @@ void TMenuFrm::RefreshCompanyPanel()
         m_state.accountBounds = LoadAccountBounds(tr);
         ClampAccountRange(m_state.companyData, m_state.accountBounds);
         tr.commit();
-    } catch (const db::Error &e) {
+    })) {
         enableYearCommands();
-        reportError(e.message());
+        reportError(*error);
     }
     Timer1Timer();
 }

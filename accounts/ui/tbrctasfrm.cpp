@@ -20,7 +20,6 @@
 #include "base/wincolor.h"
 #include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
-#include "db/dberror.h"
 #include "db/statement.h"
 
 #include <QApplication>
@@ -340,13 +339,7 @@ void TBrCtasFrm::closeConnection()
 {
     m_model->close();
     m_details->clear();
-    if (m_tr1 && m_tr1->isActive()) {
-        try {
-            m_tr1->commit();
-        } catch (const db::Error &) {
-            // A browse transaction holds no changes; a failed commit loses nothing.
-        }
-    }
+    // A browse transaction holds no changes: rolled back as it ends, it loses nothing.
     m_tr1.reset();
     m_db1.close();
 }

@@ -8,7 +8,6 @@
 #include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/company.h"
-#include "db/dberror.h"
 #include "db/statement.h"
 #include "entries/journalentry.h"
 #include "entries/ui/accountsearchdialog.h"
@@ -60,7 +59,7 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     setWindowTitle(u"ASIENTOS"_s);
     m_model = new EntryListModel(this);
     m_askFirstNumber = [this] { return TDlgReenumForm::ask(this); };
-    m_chooser = AccountSearchDialog::chooser(state.company, this);
+    m_chooser = AccountSearchDialog::chooser(state.company, m_prompter, this);
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -305,12 +304,7 @@ void TBrAsiFrm::closeConnection()
 {
     m_model->close();
     m_lines->setRowCount(0);
-    if (m_tr && m_tr->isActive()) {
-        try {
-            m_tr->commit();
-        } catch (const db::Error &) {
-        }
-    }
+    // A browse transaction holds no changes: rolled back as it ends, it loses nothing.
     m_tr.reset();
     m_conn.close();
 }
@@ -363,11 +357,8 @@ void TBrAsiFrm::reload(int keepEntryId)
         return;
     }
     QTimer::singleShot(0, this, [this, f] {
-        try {
-            if (m_tr)
-                m_count->setText(QString::number(CountEntryList(*m_tr, f)) + u" asientos  "_s);
-        } catch (const db::Error &) {
-        }
+        if (m_tr)
+            runner().run([&] { m_count->setText(QString::number(CountEntryList(*m_tr, f)) + u" asientos  "_s); });
     });
 }
 

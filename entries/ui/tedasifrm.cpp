@@ -56,7 +56,7 @@ TEdAsiFrm::TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode 
     v->addLayout(tools);
 
     m_grid = new EntryGrid(company, prompter, EntryGrid::Variant::Editor);
-    m_grid->setAccountChooser(AccountSearchDialog::chooser(company, this));
+    m_grid->setAccountChooser(AccountSearchDialog::chooser(company, prompter, this));
     v->addWidget(m_grid, 1);
     connect(btnIns, &QToolButton::clicked, m_grid, &EntryGrid::insertLine);
     connect(btnDel, &QToolButton::clicked, m_grid, &EntryGrid::deleteLine);

@@ -23,7 +23,8 @@ protected:
         e.descrip = descrip;
         e.lines = {{1, u"1.1.1.1"_s, {}, Cents(500), Cents(0)}, {2, u"4.1.1.1"_s, {}, Cents(0), Cents(500)}};
         db::Transaction tr = begin();
-        const int id = AddEntry(tr, e);
+        EXPECT_EQ(AddEntry(tr, e), std::nullopt);
+        const int id = e.id;
         tr.commit();
         return id;
     }
