@@ -157,20 +157,21 @@ YearEntries entriesOfYear(db::Transaction &tr, int yearId)
     return s.next() ? YearEntries{s.integer(0), s.integer(1)} : YearEntries{};
 }
 
-FiscalYear destinationYear(db::Transaction &destination, const CompanyCopyRequest &r)
+std::optional<QString> destinationYear(db::Transaction &destination, const CompanyCopyRequest &r, FiscalYear &year)
 {
     if (r.newYear) {
         if (!r.newYearStart.isValid() || !r.newYearEnd.isValid() || r.newYearStart > r.newYearEnd)
-            throw CopyRefused(u"Las fechas del nuevo ejercicio no son válidas."_s);
+            return u"Las fechas del nuevo ejercicio no son válidas."_s;
         const int id = AddFiscalYear(destination, r.newYearDescrip.left(40), r.newYearStart, r.newYearEnd);
-        return LoadFiscalYear(destination, id);
+        year = LoadFiscalYear(destination, id);
+        return std::nullopt;
     }
-    const FiscalYear year = r.destinationYear > 0 ? LoadFiscalYear(destination, r.destinationYear) : FiscalYear{};
+    year = r.destinationYear > 0 ? LoadFiscalYear(destination, r.destinationYear) : FiscalYear{};
     if (year.id <= 0)
-        throw CopyRefused(u"Elija el ejercicio destino."_s);
+        return u"Elija el ejercicio destino."_s;
     if (year.isClosed())
-        throw CopyRefused(u"El ejercicio destino está cerrado: no se le pueden agregar asientos."_s);
-    return year;
+        return u"El ejercicio destino está cerrado: no se le pueden agregar asientos."_s;
+    return std::nullopt;
 }
 
 QString entrySelection(const CompanyCopyRequest &r, db::Params &params)
@@ -191,8 +192,8 @@ QString entrySelection(const CompanyCopyRequest &r, db::Params &params)
     return where;
 }
 
-void checkEntries(db::Transaction &origin, db::Transaction &destination, const CompanyCopyRequest &r,
-                  const FiscalYear &year)
+std::optional<QString> checkEntries(db::Transaction &origin, db::Transaction &destination,
+                                    const CompanyCopyRequest &r, const FiscalYear &year)
 {
     db::Params params;
     const QString where = entrySelection(r, params);
@@ -201,15 +202,15 @@ void checkEntries(db::Transaction &origin, db::Transaction &destination, const C
                                            + u')',
                                        params);
     if (dates.next() && !dates.isNull(0) && (dates.date(0) < year.fech1 || dates.date(1) > year.fech2))
-        throw CopyRefused(u"Hay asientos a copiar fuera del ejercicio destino (%1 a %2): el primero es del %3 y "
+        return u"Hay asientos a copiar fuera del ejercicio destino (%1 a %2): el primero es del %3 y "
                           "el último del %4."_s.arg(dateText(year.fech1), dateText(year.fech2),
-                                                    dateText(dates.date(0)), dateText(dates.date(1))));
+                                                    dateText(dates.date(0)), dateText(dates.date(1)));
     // A year has at most one opening entry.
     db::Statement opening = origin.query(u"select count(id), min(fecha)"_s + where + u" and clas = -1"_s, params);
     if (opening.next() && opening.integer(0) > 0 && HasOpeningEntry(destination, year.id))
-        throw CopyRefused(u"El ejercicio destino ya tiene un asiento de apertura y no puede tener otro: deje fuera "
+        return u"El ejercicio destino ya tiene un asiento de apertura y no puede tener otro: deje fuera "
                           "el asiento de apertura del origen (del %1) con el rango de fechas."_s
-                              .arg(dateText(opening.date(1))));
+                              .arg(dateText(opening.date(1)));
     db::Statement posting = destination.prepare(u"select count(id) from cuentas where cod = ? and imp = 1"_s);
     for (db::Statement s = origin.query(u"select distinct cod from pases where idasi in (select id"_s + where + u')',
                                         params);
@@ -217,9 +218,10 @@ void checkEntries(db::Transaction &origin, db::Transaction &destination, const C
         const QString code = NormalisedAccountCode(s.text(0));
         posting.execute({code});
         if (!posting.next() || posting.integer(0) == 0)
-            throw CopyRefused(u"La cuenta %1 de los asientos a copiar no existe como cuenta imputable en la "
-                              "empresa destino."_s.arg(code));
+            return u"La cuenta %1 de los asientos a copiar no existe como cuenta imputable en la "
+                              "empresa destino."_s.arg(code);
     }
+    return std::nullopt;
 }
 
 void copyEntries(db::Transaction &origin, db::Transaction &destination, const CompanyCopyRequest &r,
@@ -284,8 +286,8 @@ std::optional<QString> CopyIntoYearQuestion(db::Transaction &destination, const 
         .arg(entries.last + 1);
 }
 
-void CopyBetweenCompanies(db::Transaction &origin, db::Transaction &destination, const CompanyCopyRequest &r,
-                          const CopyProgress &progress)
+std::optional<QString> CopyBetweenCompanies(db::Transaction &origin, db::Transaction &destination,
+                                            const CompanyCopyRequest &r, const CopyProgress &progress)
 {
     if (r.companyData) {
         report(progress, 0, u"importando datos de la empresa"_s);
@@ -302,21 +304,27 @@ void CopyBetweenCompanies(db::Transaction &origin, db::Transaction &destination,
         copyAccounts(origin, destination, types, progress);
     if (r.anyEntries()) {
         if (r.originYear <= 0)
-            throw CopyRefused(u"Elija el ejercicio origen."_s);
+            return u"Elija el ejercicio origen."_s;
         if (!r.allDates && (!r.from.isValid() || !r.to.isValid() || r.from > r.to))
-            throw CopyRefused(u"El rango de fechas no es válido."_s);
-        const FiscalYear year = destinationYear(destination, r);
-        checkEntries(origin, destination, r, year);
+            return u"El rango de fechas no es válido."_s;
+        FiscalYear year;
+        if (auto refusal = destinationYear(destination, r, year))
+            return refusal;
+        if (auto refusal = checkEntries(origin, destination, r, year))
+            return refusal;
         copyEntries(origin, destination, r, year, types, progress);
     }
+    return std::nullopt;
 }
 
-void RunCompanyCopy(const db::Connection &origin, const db::Connection &destination,
-                    const CompanyCopyRequest &request, const CopyProgress &progress)
+std::optional<QString> RunCompanyCopy(const db::Connection &origin, const db::Connection &destination,
+                                      const CompanyCopyRequest &request, const CopyProgress &progress)
 {
     db::Transaction from = origin.begin();
     db::Transaction to = destination.begin();
-    CopyBetweenCompanies(from, to, request, progress);
+    if (auto refusal = CopyBetweenCompanies(from, to, request, progress))
+        return refusal;
     to.commit();
     from.commit();
+    return std::nullopt;
 }

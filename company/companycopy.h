@@ -4,7 +4,6 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 namespace db { class Connection; class Transaction; }
 
@@ -32,17 +31,6 @@ struct CompanyCopyRequest
     bool anyEntries() const { return genericEntries || purchaseEntries || saleEntries; }
 };
 
-// What stops the copy, in the user's words; nothing of it was stored.
-class CopyRefused : public std::runtime_error
-{
-public:
-    explicit CopyRefused(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
-
 // Told the progress (0 to 100) and the status text as the copy goes on.
 using CopyProgress = std::function<void(int percent, const QString &status)>;
 
@@ -57,11 +45,14 @@ std::optional<QString> CopyIntoYearQuestion(db::Transaction &destination, const 
 // lines; into an empty year they keep their numbers, into a year with entries they are numbered
 // after its last one, in their order. The destination year must be open, may hold one opening
 // entry, every copied entry dated within it and every copied line's account a posting account
-// there. Throws CopyRefused or db::Error, after which the caller rolls both transactions back.
-void CopyBetweenCompanies(db::Transaction &origin, db::Transaction &destination, const CompanyCopyRequest &request,
-                          const CopyProgress &progress = {});
+// there. Gives what stops the copy, in the user's words, or throws db::Error; after either the
+// caller rolls both transactions back.
+[[nodiscard]] std::optional<QString> CopyBetweenCompanies(db::Transaction &origin, db::Transaction &destination,
+                                                          const CompanyCopyRequest &request,
+                                                          const CopyProgress &progress = {});
 
 // The whole copy: one transaction on each company, the destination's committed first, both
-// rolled back when anything fails (the error goes on to the caller).
-void RunCompanyCopy(const db::Connection &origin, const db::Connection &destination,
-                    const CompanyCopyRequest &request, const CopyProgress &progress = {});
+// rolled back when it is refused (the refusal given) or fails (the error goes on to the caller).
+[[nodiscard]] std::optional<QString> RunCompanyCopy(const db::Connection &origin, const db::Connection &destination,
+                                                    const CompanyCopyRequest &request,
+                                                    const CopyProgress &progress = {});

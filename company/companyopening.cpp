@@ -1,5 +1,6 @@
 #include "company/companyopening.h"
 
+#include "base/storerunner.h"
 #include "base/appstate.h"
 #include "base/permissions.h"
 #include "base/workfolder.h"
@@ -15,11 +16,10 @@ std::optional<QString> PrepareNamedCompany(const AppState &state, const db::Upgr
     options.workFolder = WorkFolder();
     options.mayUpgradeServer = Allowed(state.CurrentUserLevel, Command::ApplyCorrective);
     options.progress = progress;
-    try {
-        return PrepareCompanySchema(params, options);
-    } catch (const db::Error &e) {
-        return e.message();
-    }
+    std::optional<QString> refused;
+    if (const std::optional<QString> error = StoreRunner::errorOf([&] { refused = PrepareCompanySchema(params, options); }))
+        return error;
+    return refused;
 }
 
 void LoadOpenedCompany(AppState &state)

@@ -44,7 +44,8 @@ void addEntry(db::Transaction &tr, int yearId, const QDate &date, const QString 
     int row = 0;
     for (const auto &[code, cents, detalle] : lines)
         e.lines << EntryLine{++row, code, detalle, Cents(cents > 0 ? cents : 0), Cents(cents < 0 ? -cents : 0)};
-    AddEntry(tr, e);
+    if (const auto refusal = AddEntry(tr, e))
+        throw std::runtime_error(refusal->toStdString());
 }
 
 // An entry typed on a template: the amounts of its slots in order, 0 leaving a slot out.

@@ -4,6 +4,7 @@
 #include "base/helpers.h"
 #include "base/permissions.h"
 #include "base/prompter.h"
+#include "base/storerunner.h"
 #include "db/company.h"
 #include "db/dberror.h"
 #include "db/statement.h"
@@ -130,11 +131,12 @@ ClassChoice ChooseEntryClass(db::Transaction &tr, int yearId, bool openingChecke
 
 namespace {
 
-void requireOpenYear(db::Transaction &tr, int yearId, const QString &message)
+std::optional<QString> openYearRefusal(db::Transaction &tr, int yearId, const QString &message)
 {
     const FiscalYear year = LoadFiscalYear(tr, yearId);
     if (year.id == 0 || year.isClosed())
-        throw EntryRefused(message);
+        return message;
+    return std::nullopt;
 }
 
 void insertLines(db::Transaction &tr, const JournalEntry &entry)
@@ -157,25 +159,26 @@ int yearOfEntry(db::Transaction &tr, int entryId)
 
 } // namespace
 
-int AddEntry(db::Transaction &tr, JournalEntry &entry)
+std::optional<QString> AddEntry(db::Transaction &tr, JournalEntry &entry)
 {
-    requireOpenYear(tr, entry.yearId, ClosedYearChangeMessage);
+    if (auto refusal = openYearRefusal(tr, entry.yearId, ClosedYearChangeMessage))
+        return refusal;
     if (!IsBalanced(entry.lines))
-        throw EntryRefused(UnbalancedMessage);
+        return UnbalancedMessage;
     entry.num = NextEntryNumber(tr, entry.yearId);
     entry.id = int(db::LastInsertedId(
         tr, u"insert into asientos (num, clas, idej, descrip, fecha, idtip) values (?, ?, ?, ?, ?, ?)"_s,
         {entry.num, entry.clas, entry.yearId, SqlText(entry.descrip, 60), entry.fecha, entry.idtip}));
     insertLines(tr, entry);
-    return entry.id;
+    return std::nullopt;
 }
 
-void ChangeEntry(db::Transaction &tr, const JournalEntry &entry, bool keepClass)
+std::optional<QString> ChangeEntry(db::Transaction &tr, const JournalEntry &entry, bool keepClass)
 {
     if (auto refusal = ChangeRefusal(tr, entry.id))
-        throw EntryRefused(*refusal);
+        return refusal;
     if (!IsBalanced(entry.lines))
-        throw EntryRefused(UnbalancedMessage);
+        return UnbalancedMessage;
     JournalEntry stored = entry;
     stored.yearId = yearOfEntry(tr, entry.id);
     if (keepClass) {
@@ -189,6 +192,7 @@ void ChangeEntry(db::Transaction &tr, const JournalEntry &entry, bool keepClass)
     }
     tr.exec(u"delete from pases where idasi = ?"_s, {entry.id});
     insertLines(tr, stored);
+    return std::nullopt;
 }
 
 JournalEntry LoadEntry(db::Transaction &tr, int entryId)
@@ -242,23 +246,30 @@ std::optional<QString> DeletionRefusal(db::Transaction &tr, int entryId)
     return std::nullopt;
 }
 
-void DeleteEntry(db::Transaction &tr, int entryId)
+std::optional<QString> DeleteEntry(db::Transaction &tr, int entryId)
 {
     if (auto refusal = DeletionRefusal(tr, entryId))
-        throw EntryRefused(*refusal);
+        return refusal;
     tr.exec(u"delete from pases where idasi = ?"_s, {entryId});
     tr.exec(u"delete from asientos where id = ?"_s, {entryId});
+    return std::nullopt;
 }
 
-int DeleteEntryRange(db::Transaction &tr, int yearId, std::optional<QDate> from, std::optional<QDate> to)
+std::optional<QString> DeleteEntryRange(db::Transaction &tr, int yearId, std::optional<QDate> from,
+                                        std::optional<QDate> to, int *deleted)
 {
-    requireOpenYear(tr, yearId, ClosedYearDeleteMessage);
+    if (auto refusal = openYearRefusal(tr, yearId, ClosedYearDeleteMessage))
+        return refusal;
     const QDate first = from.value_or(QDate(1800, 1, 1));
     const QDate last = to.value_or(QDate(3000, 12, 31));
     tr.exec(u"delete from pases p where p.idasi in "
             "(select a.id from asientos a where a.idej = ? and a.fecha >= ? and a.fecha <= ?)"_s,
             {yearId, first, last});
-    return int(tr.exec(u"delete from asientos where idej = ? and fecha >= ? and fecha <= ?"_s, {yearId, first, last}));
+    const int count = int(tr.exec(u"delete from asientos where idej = ? and fecha >= ? and fecha <= ?"_s,
+                                  {yearId, first, last}));
+    if (deleted)
+        *deleted = count;
+    return std::nullopt;
 }
 
 bool DeleteEntryAsked(db::Company &company, Prompter &prompter, int userLevel, int entryId, int num,
@@ -268,26 +279,11 @@ bool DeleteEntryAsked(db::Company &company, Prompter &prompter, int userLevel, i
         prompter.showNotice(UnauthorizedMessage());
         return false;
     }
-    try {
-        {
-            db::Transaction tr = company.operation();
-            if (auto refusal = DeletionRefusal(tr, entryId)) {
-                prompter.showNotice(*refusal);
-                return false;
-            }
-        }
-        if (!ConfirmYesNo(prompter, u"Quiere borrar el asiento ["_s + QString::number(num) + u"] "_s + descrip))
-            return false;
-        db::Transaction tr = company.operation();
-        DeleteEntry(tr, entryId);
-        tr.commit();
-        return true;
-    } catch (const EntryRefused &e) {
-        prompter.showNotice(e.message());
-    } catch (const db::Error &e) {
-        prompter.showError(e.message());
-    }
-    return false;
+    const StoreRunner runner(company, prompter);
+    // Asked with no transaction open; the deletion checks the year again.
+    return runner.operation([&](db::Transaction &tr) { return DeletionRefusal(tr, entryId); })
+           && ConfirmYesNo(prompter, u"Quiere borrar el asiento ["_s + QString::number(num) + u"] "_s + descrip)
+           && runner.operation([&](db::Transaction &tr) { return DeleteEntry(tr, entryId); });
 }
 
 void SetEntryMark(db::Transaction &tr, int entryId, int mark)
@@ -357,13 +353,5 @@ QString RenumberedMessage(int first, int count)
 
 std::optional<QString> StoreEntry(db::Transaction &tr, JournalEntry &entry, bool change)
 {
-    try {
-        if (change)
-            ChangeEntry(tr, entry);
-        else
-            AddEntry(tr, entry);
-    } catch (const EntryRefused &e) {
-        return e.message();
-    }
-    return std::nullopt;
+    return change ? ChangeEntry(tr, entry) : AddEntry(tr, entry);
 }

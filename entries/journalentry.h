@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <optional>
-#include <stdexcept>
 
 class Prompter;
 namespace db { class Company; class Transaction; }
@@ -89,21 +88,12 @@ struct ClassChoice
 };
 ClassChoice ChooseEntryClass(db::Transaction &tr, int yearId, bool openingChecked, int classAtStart);
 
-// Stores a new entry numbered after the year's highest; gives its id. The year's state is
-// checked again inside the transaction: a refusal throws EntryRefused and stores nothing.
-int AddEntry(db::Transaction &tr, JournalEntry &entry);
-// Replaces an entry's description, date, class (unless keepClass) and lines.
-void ChangeEntry(db::Transaction &tr, const JournalEntry &entry, bool keepClass = false);
-
-class EntryRefused : public std::runtime_error
-{
-public:
-    explicit EntryRefused(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
+// Stores a new entry numbered after the year's highest, its id and number set. The year's state
+// is checked again inside the transaction: a refusal is given and nothing is stored.
+[[nodiscard]] std::optional<QString> AddEntry(db::Transaction &tr, JournalEntry &entry);
+// Replaces an entry's description, date, class (unless keepClass) and lines; or gives the refusal.
+[[nodiscard]] std::optional<QString> ChangeEntry(db::Transaction &tr, const JournalEntry &entry,
+                                                 bool keepClass = false);
 
 // Adds the entry (its id set) or changes it; the refusal of the year's state checked inside the
 // transaction, or nothing when stored.
@@ -116,11 +106,12 @@ JournalEntry LoadEntry(db::Transaction &tr, int entryId);
 // own year is closed. Empty when it may.
 std::optional<QString> ChangeRefusal(db::Transaction &tr, int entryId);
 std::optional<QString> DeletionRefusal(db::Transaction &tr, int entryId);
-// Deletes an entry and its lines; throws EntryRefused when its own year is closed.
-void DeleteEntry(db::Transaction &tr, int entryId);
-// Deletes the year's entries dated from..to (all without bounds); throws EntryRefused on a
-// closed year. Gives the number of entries deleted.
-int DeleteEntryRange(db::Transaction &tr, int yearId, std::optional<QDate> from, std::optional<QDate> to);
+// Deletes an entry and its lines; refused when its own year is closed.
+[[nodiscard]] std::optional<QString> DeleteEntry(db::Transaction &tr, int entryId);
+// Deletes the year's entries dated from..to (all without bounds), telling how many in `deleted`;
+// refused on a closed year.
+[[nodiscard]] std::optional<QString> DeleteEntryRange(db::Transaction &tr, int yearId, std::optional<QDate> from,
+                                                      std::optional<QDate> to, int *deleted = nullptr);
 
 // The delete command of the browser and of the ledger view: permission, the entry's own year,
 // "Quiere borrar el asiento [num] descrip", then the deletion in a transaction of its own.

@@ -65,24 +65,25 @@ std::optional<QString> MoveRefusal(db::Transaction &tr, int originId, int destin
     return std::nullopt;
 }
 
-int MoveEntries(db::Transaction &tr, int originId, int destinationId, const QDate &from, const QDate &to)
+std::optional<QString> MoveEntries(db::Transaction &tr, int originId, int destinationId, const QDate &from,
+                                   const QDate &to, int &moved)
 {
     // Both years' numbering waits for workstations adding entries to them, and they for this.
     LockEntryNumbering(tr, originId);
     LockEntryNumbering(tr, destinationId);
     if (auto refusal = MoveRefusal(tr, originId, destinationId, from, to))
-        throw EntryRefused(*refusal);
+        return refusal;
     db::Statement first = tr.query(u"select min(num) from asientos where idej = ?"_s, {destinationId});
     const int firstNumber = first.next() && !first.isNull(0) ? int(first.integer(0)) : 1;
     // The lines first, so each line's year stays its entry's; the monthly sums follow their trigger.
     tr.exec(u"update pases p set p.idej = ? where p.idasi in "
             "(select a.id from asientos a where a.idej = ? and a.fecha >= ? and a.fecha <= ?)"_s,
             {destinationId, originId, from, to});
-    const int moved = int(tr.exec(u"update asientos set idej = ? where idej = ? and fecha >= ? and fecha <= ?"_s,
-                                  {destinationId, originId, from, to}));
+    moved = int(tr.exec(u"update asientos set idej = ? where idej = ? and fecha >= ? and fecha <= ?"_s,
+                        {destinationId, originId, from, to}));
     if (moved > 0)
         tr.query(u"select result from preenum(?, ?, 1)"_s, {destinationId, std::max(firstNumber, 1)}).next();
-    return moved;
+    return std::nullopt;
 }
 
 QString MovedMessage(int count)

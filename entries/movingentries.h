@@ -38,7 +38,8 @@ QList<MoveListRow> EntriesToMove(db::Transaction &tr, int originId, const QDate 
 std::optional<QString> MoveRefusal(db::Transaction &tr, int originId, int destinationId, const QDate &from,
                                    const QDate &to);
 // Moves the origin year's entries dated from..to, with their lines, to the destination year and
-// renumbers the destination year in date order from its first number. Gives the number of entries
-// moved; throws EntryRefused with the refusal and moves nothing when it may not run.
-int MoveEntries(db::Transaction &tr, int originId, int destinationId, const QDate &from, const QDate &to);
+// renumbers the destination year in date order from its first number, telling in `moved` how many
+// entries it moved; gives the refusal and moves nothing when it may not run.
+[[nodiscard]] std::optional<QString> MoveEntries(db::Transaction &tr, int originId, int destinationId,
+                                                 const QDate &from, const QDate &to, int &moved);
 QString MovedMessage(int count);

@@ -210,18 +210,16 @@ std::optional<QString> StoreTemplateEntry(db::Transaction &tr, TemplateEntry &en
                        + totals.credit.toDecimalText();
         return message;
     }
-    try {
-        if (entry.id > 0) {
-            // Changing keeps the entry's number and class.
-            ChangeEntry(tr, journal, true);
-            tr.exec(u"update asientos set idtip = ? where id = ?"_s, {entry.idtip, entry.id});
-        } else {
-            AddEntry(tr, journal);
-            entry.id = journal.id;
-            entry.num = journal.num;
-        }
-    } catch (const EntryRefused &e) {
-        return e.message();
+    if (entry.id > 0) {
+        // Changing keeps the entry's number and class.
+        if (auto refusal = ChangeEntry(tr, journal, true))
+            return refusal;
+        tr.exec(u"update asientos set idtip = ? where id = ?"_s, {entry.idtip, entry.id});
+    } else {
+        if (auto refusal = AddEntry(tr, journal))
+            return refusal;
+        entry.id = journal.id;
+        entry.num = journal.num;
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "interchange/importlots.h"
 
 #include "base/prompter.h"
+#include "base/storerunner.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -147,8 +148,10 @@ int DeleteImportLot(db::Transaction &tr, int lot)
 
 int DeleteLastImportLot(db::Company &company, Prompter &prompter)
 {
-    db::Transaction tr = company.operation();
-    const LotContent c = LastLotContent(tr);
+    const StoreRunner runner(company, prompter);
+    LotContent c;
+    if (!runner.operation([&](db::Transaction &tr) { c = LastLotContent(tr); }))
+        return c.lot;
     if (c.lot <= 0) {
         prompter.showNotice(u"No existen comprobantes para eliminar"_s);
         return c.lot;
@@ -162,12 +165,18 @@ int DeleteLastImportLot(db::Company &company, Prompter &prompter)
     if (!prompter.confirmYesNo(u"Se van a eliminar "_s + count + u" Comprobantes que corresponden al lote de importación Nro. "_s
                                + lot + u". Desea Continuar?"_s))
         return c.lot;
-    const int deleted = DeleteImportLot(tr, c.lot);
-    tr.commit();
+    // Asked with no transaction open: what another workstation changed meanwhile is seen, and kept.
+    int deleted = 0;
+    int kept = 0;
+    if (!runner.operation([&](db::Transaction &tr) {
+            deleted = DeleteImportLot(tr, c.lot);
+            kept = entriesCarrying(tr, c.lot);
+        }))
+        return c.lot;
     QString done = u"Se eliminaron "_s + QString::number(deleted)
                    + u" comprobantes correspondientes al lote de importación Nro. "_s + lot;
-    if (c.kept > 0)
-        done += u"\n"_s + QString::number(c.kept)
+    if (kept > 0)
+        done += u"\n"_s + QString::number(kept)
                 + u" comprobantes del lote se conservan: fueron modificados o copiados después de importarse, "
                   "o su ejercicio está cerrado."_s;
     prompter.showNotice(done);

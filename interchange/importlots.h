@@ -44,6 +44,7 @@ LotContent LastLotContent(db::Transaction &tr);
 // Deletes the removable entries of the lot with their lines; gives how many.
 int DeleteImportLot(db::Transaction &tr, int lot);
 
-// The main window's "Eliminar último lote importado": asks, deletes in a transaction of its own,
-// tells the result. Gives the company's last lot as now recorded.
+// The main window's "Eliminar último lote importado": reads the lot, asks with no transaction
+// open, deletes in a transaction of its own what is removable then, tells the result (or the
+// database's error). Gives the company's last lot as read.
 int DeleteLastImportLot(db::Company &company, Prompter &prompter);

@@ -1,5 +1,6 @@
 #include "shell/companysession.h"
 
+#include "base/storerunner.h"
 #include "accounts/ui/tdlgnewplanform.h"
 #include "base/appstate.h"
 #include "base/companypaths.h"
@@ -8,7 +9,7 @@
 #include "company/companyopening.h"
 #include "db/dberror.h"
 #include "shell/fiscalyearpanel.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,7 +103,7 @@ void CompanySession::refresh()
     }
     m_state.connectCompany();
     m_state.CurrentFiscalYear = {};
-    try {
+    const std::optional<QString> error = StoreRunner::errorOf([this] {
         m_years.loadList();
         LoadOpenedCompany(m_state);
         Q_EMIT companyLoaded();
@@ -115,9 +116,10 @@ void CompanySession::refresh()
         Q_EMIT yearChanged();
         m_years.showCurrentYear(m_years.selectedText());
         LoadReportRanges(m_state, m_years.anyActive());
-    } catch (const db::Error &e) {
+    });
+    if (error) {
         Q_EMIT yearChanged();
-        m_prompter.showError(e.message());
+        m_prompter.showError(*error);
     }
     Q_EMIT captionStale();
 }

@@ -4,7 +4,7 @@
 #include "base/companymemory.h"
 #include "base/prompter.h"
 #include "widgets/dateedit.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "entries/fiscalyear.h"
 

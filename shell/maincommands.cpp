@@ -31,7 +31,7 @@
 #include "vat/ui/tedconceptsform.h"
 #include "vat/ui/tfaltaform.h"
 #include "vat/ui/ttipcomproform.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 
 #include <QApplication>
 #include <QDesktopServices>

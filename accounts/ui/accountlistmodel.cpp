@@ -2,13 +2,14 @@
 
 #include "accounts/accountcodes.h"
 #include "base/cents.h"
+#include "base/storerunner.h"
 #include "base/storedform.h"
 #include "base/wincolor.h"
-#include "db/dberror.h"
 #include "db/transaction.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QStyle>
 
 using namespace Qt::StringLiterals;
@@ -33,17 +34,17 @@ void AccountListModel::open(db::Transaction &tr, const AccountListFilter &filter
     m_tr = &tr;
     m_filter = filter;
     m_amounts.reset();
-    try {
-        m_keys = LoadAccountKeys(tr, filter);
-        if (!m_keys.isEmpty())
-            loadPage(0);
-    } catch (...) {
+    // A list that fails to read is left empty, never half read.
+    auto failed = qScopeGuard([this] {
         m_keys.clear();
         m_pages.clear();
         m_tr = nullptr;
         endResetModel();
-        throw;
-    }
+    });
+    m_keys = LoadAccountKeys(tr, filter);
+    if (!m_keys.isEmpty())
+        loadPage(0);
+    failed.dismiss();
     endResetModel();
     refreshAmounts();
 }
@@ -91,15 +92,12 @@ void AccountListModel::startAmounts(int year, qint64 version)
     // later bump the version, so they cannot be missed unnoticed.
     m_worker = std::thread([this, params = *m_background, year, version] {
         std::shared_ptr<const YearAmounts> amounts;
-        QString error;
-        try {
-            const db::Connection connection = db::Connection::open(params);
-            db::Transaction tr = connection.begin(db::TransactionKind::Browse);
-            amounts = std::make_shared<const YearAmounts>(YearAmounts::load(tr, year));
-            tr.commit();
-        } catch (const db::Error &e) {
-            error = e.message();
-        }
+        const QString error = StoreRunner::errorOf([&] {
+                                  const db::Connection connection = db::Connection::open(params);
+                                  db::Transaction tr = connection.begin(db::TransactionKind::Browse);
+                                  amounts = std::make_shared<const YearAmounts>(YearAmounts::load(tr, year));
+                                  tr.commit();
+                              }).value_or(QString());
         QMetaObject::invokeMethod(
             this, [this, year, version, amounts, error] { deliverAmounts(year, version, amounts, error); },
             Qt::QueuedConnection);
@@ -261,11 +259,9 @@ QVariant AccountListModel::data(const QModelIndex &index, int role) const
             return QColor(Qt::gray);
     }
     const AccountRow *found = nullptr;
-    try {
-        found = &row(index.row());
-    } catch (const db::Error &) {
-        return {}; // the list's connection is gone; the browser reports it when it reopens
-    }
+    // The list's connection may be gone: the browser reports it when it reopens.
+    if (StoreRunner::errorOf([&] { found = &row(index.row()); }))
+        return {};
     const AccountRow &r = *found;
     auto amount = [&]() -> qint64 {
         switch (c) {

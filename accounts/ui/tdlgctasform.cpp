@@ -6,7 +6,7 @@
 #include "accounts/ui/chooseaccount.h"
 #include "base/appstate.h"
 #include "base/prompter.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,11 +6,10 @@
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/chartrules.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "base/appstate.h"
 #include "base/cents.h"
 #include "base/prompter.h"
-#include "db/dberror.h"
 #include "accounts/operationtypes.h"
 #include "accounts/ui/toperfrm.h"
 
@@ -224,12 +223,9 @@ void TEdCta2Frm::setAccount(const AccountRow &row, const PartyData &d)
     m_EdAlicuota->setText(Cents(d.porib).format(u"0.00"));
     m_idtipoper = d.idtipoper;
     QString operation = UndefinedOperationType();
-    try {
-        auto tr = m_state.company.operation();
+    StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
         operation = OperationTypeName(tr, d.idtipoper);
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-    }
+    });
     m_BtTipoOper->setText(operation);
     (row.imp != 0 ? m_rbImputable : m_rbGrupo)->setChecked(true);
     m_cbClase->setCurrentIndex(std::clamp(row.clase, 0, 3));
@@ -251,7 +247,7 @@ void TEdCta2Frm::EdCodigoChange()
         m_LResult->clear();
         return;
     }
-    try {
+    const auto error = StoreRunner::errorOf([&] {
         auto tr = m_state.company.operation();
         m_LPath->setText(AccountPath(tr, text));
         const int level = CodeLevel(text);
@@ -262,9 +258,9 @@ void TEdCta2Frm::EdCodigoChange()
         const std::optional<QString> refusal = CheckNewAccount(tr, text, m_rbImputable->isChecked());
         m_LResult->setText(refusal.value_or(u"Ok"_s));
         m_LResult->setStyleSheet(refusal ? u"color: red"_s : u"color: blue"_s);
-    } catch (const db::Error &e) {
-        m_LResult->setText(e.message());
-    }
+    });
+    if (error)
+        m_LResult->setText(*error);
 }
 
 void TEdCta2Frm::documentChanged()

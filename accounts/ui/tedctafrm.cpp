@@ -5,10 +5,9 @@
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/chartrules.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "base/appstate.h"
 #include "base/prompter.h"
-#include "db/dberror.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -156,7 +155,7 @@ void TEdCtaFrm::EdCodigoChange()
     if (m_mode == Mode::Change && !m_EdCodigo->isVisible() && m_EdCodigo->text().isEmpty())
         return;
     const QString code = codeText();
-    try {
+    const auto error = StoreRunner::errorOf([&] {
         auto tr = m_state.company.operation();
         if (m_mode == Mode::Add)
             m_BtAceptar->setEnabled(!code.isEmpty() && AccountName(tr, code, -1).isEmpty());
@@ -176,9 +175,9 @@ void TEdCtaFrm::EdCodigoChange()
             = code.isEmpty() ? std::optional<QString>(QString()) : CheckNewAccount(tr, code, m_rbImputable->isChecked());
         m_LResult->setText(refusal.value_or(u"Ok"_s));
         m_LResult->setStyleSheet(refusal ? u"color: red"_s : u"color: blue"_s);
-    } catch (const db::Error &e) {
-        m_LResult->setText(e.message());
-    }
+    });
+    if (error)
+        m_LResult->setText(*error);
 }
 
 void TEdCtaFrm::kindChanged()

@@ -1,9 +1,8 @@
 #include "accounts/ui/toperfrm.h"
 
 #include "base/appstate.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "base/prompter.h"
-#include "db/dberror.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -121,16 +120,11 @@ bool TOperFrm::FormShow()
 
 bool TOperFrm::reload(qint64 id, int row)
 {
-    bool read = true;
-    try {
-        auto tr = m_state.company.operation();
+    const bool read = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
         m_types = ListOperationTypes(tr, m_side);
-        tr.commit();
-    } catch (const db::Error &e) {
+    });
+    if (!read)
         m_types.clear();
-        m_prompter.showError(e.message());
-        read = false;
-    }
     m_DBGrid1->setRowCount(int(m_types.size()));
     for (int i = 0; i < m_types.size(); ++i) {
         m_DBGrid1->setItem(i, 0, new QTableWidgetItem(m_types[i].descrip));
@@ -223,18 +217,10 @@ void TOperFrm::btnDelClick()
     if (type.id == 0)
         return;
     const int row = m_DBGrid1->currentRow();
-    try {
-        auto tr = m_state.company.operation();
-        const std::optional<QString> refusal = OperationTypeDeletionRefusal(CountOperationTypeUses(tr, type.id));
-        tr.commit();
-        if (refusal) {
-            ShowNotice(m_prompter, *refusal);
-            return;
-        }
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
+    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+            return OperationTypeDeletionRefusal(CountOperationTypeUses(tr, type.id));
+        }))
         return;
-    }
     if (!ConfirmYesNo(m_prompter, u"Realmente desea borrar el Tipo de Operación "_s + type.descrip + u"?"_s))
         return;
     // Counted again inside the deletion: a voucher may have taken the type meanwhile.

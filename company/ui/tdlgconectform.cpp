@@ -7,7 +7,7 @@
 #include "base/prompter.h"
 #include "widgets/widgethelpers.h"
 
-#include "db/dberror.h"
+#include "base/storerunner.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -154,14 +154,13 @@ void TDlgConectForm::BtImportarClick()
         return;
     db::ConnectionParams old = m_state.companyParams();
     old.database = file;
-    try {
-        if (!IsPreviousVersion(old)) {
-            m_prompter.showNotice(QStringLiteral("La base de datos seleccionada no se puede convertir porque "
-                                                 "corresponde a la versión actual NUBO3"));
-            return;
-        }
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
+    const StoreRunner runner(m_state.company, m_prompter);
+    bool previous = false;
+    if (!runner.run([&] { previous = IsPreviousVersion(old); }))
+        return;
+    if (!previous) {
+        m_prompter.showNotice(QStringLiteral("La base de datos seleccionada no se puede convertir porque "
+                                             "corresponde a la versión actual NUBO3"));
         return;
     }
     if (!ConfirmYesNo(m_prompter, QStringLiteral("Desea importar la base seleccionada ") + file))
@@ -198,11 +197,7 @@ void TDlgConectForm::BtImportarClick()
     ShowNotice(m_prompter, ConversionSummary(result));
     db::ConnectionParams converted = old;
     converted.database = result.path;
-    try {
-        AdjustVersion(converted);
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-    }
+    runner.run([&] { AdjustVersion(converted); });
     BtAceptarClick(); // the new company is the one to open
 }
 

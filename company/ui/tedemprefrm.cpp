@@ -5,7 +5,7 @@
 #include "base/permissions.h"
 #include "base/prompter.h"
 #include "company/ui/companyfields.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 
 #include <QFormLayout>

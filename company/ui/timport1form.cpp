@@ -9,7 +9,7 @@
 #include "widgets/dateedit.h"
 #include "widgets/widgethelpers.h"
 #include "entries/ui/yearlistbox.h"
-#include "db/dberror.h"
+#include "base/storerunner.h"
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"
 
@@ -240,20 +240,18 @@ bool TImport1Form::openCompany(int side, db::Connection &connection, QLabel *lab
         return false;
     db::ConnectionParams params = m_state.companyParams();
     params.database = ToDatabaseName(chosen, m_askDriveLetter);
-    try {
-        db::Connection opened = db::Connection::open(params);
-        db::Transaction tr = opened.begin(db::TransactionKind::Browse);
-        QList<FiscalYear> list;
-        for (const FiscalYearItem &item : LoadFiscalYearList(tr))
-            list.append(item.year);
-        tr.commit();
-        connection = opened;
-        label->setText(chosen);
-        years->setYears(list);
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
+    if (!StoreRunner(m_state.company, m_prompter).run([&] {
+            db::Connection opened = db::Connection::open(params);
+            db::Transaction tr = opened.begin(db::TransactionKind::Browse);
+            QList<FiscalYear> list;
+            for (const FiscalYearItem &item : LoadFiscalYearList(tr))
+                list.append(item.year);
+            tr.commit();
+            connection = opened;
+            label->setText(chosen);
+            years->setYears(list);
+        }))
         return false;
-    }
     Timer1Timer();
     return true;
 }
@@ -274,7 +272,7 @@ void TImport1Form::cmEj1Change()
     const int id = m_cmEj1->selectedYearId();
     if (id <= 0 || !m_origin.isOpen())
         return;
-    try {
+    StoreRunner(m_state.company, m_prompter).run([&] {
         db::Transaction tr = m_origin.begin(db::TransactionKind::Browse);
         const FiscalYear year = LoadFiscalYear(tr, id);
         tr.commit();
@@ -282,9 +280,7 @@ void TImport1Form::cmEj1Change()
         m_HastaFecha->setDate(year.fech2);
         m_EdFech1->setDate(year.fech1);
         m_EdFech2->setDate(year.fech2);
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-    }
+    });
 }
 
 void TImport1Form::BtnImportClick()
@@ -308,33 +304,30 @@ void TImport1Form::BtnImportClick()
     r.newYearStart = m_EdFech1->date();
     r.newYearEnd = m_EdFech2->date();
 
-    try {
-        db::Transaction tr = m_destination.begin(db::TransactionKind::Browse);
-        const std::optional<QString> question = CopyIntoYearQuestion(tr, r);
-        tr.commit();
-        if (question && !ConfirmYesNo(m_prompter, *question))
-            return;
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
+    std::optional<QString> question;
+    if (!StoreRunner(m_state.company, m_prompter).run([&] {
+            db::Transaction tr = m_destination.begin(db::TransactionKind::Browse);
+            question = CopyIntoYearQuestion(tr, r);
+            tr.commit();
+        }))
         return;
-    }
+    if (question && !ConfirmYesNo(m_prompter, *question))
+        return;
 
     // The timer would enable "Importar" again while the copy runs.
     m_timer->stop();
     m_BtnImport->setEnabled(false);
-    try {
-        RunCompanyCopy(m_origin, m_destination, r, [this](int percent, const QString &status) {
+    std::optional<QString> refusal;
+    const bool ran = StoreRunner(m_state.company, m_prompter).beforeError(u"No se copió nada: "_s).run([&] {
+        refusal = RunCompanyCopy(m_origin, m_destination, r, [this](int percent, const QString &status) {
             m_PBar->setValue(percent);
             m_Label1->setText(status);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    } catch (const CopyRefused &e) {
-        m_prompter.showError(e.message());
-        m_timer->start();
-        Timer1Timer();
-        return;
-    } catch (const db::Error &e) {
-        m_prompter.showError(u"No se copió nada: "_s + e.message());
+    });
+    if (ran && refusal)
+        m_prompter.showError(*refusal); // the copy's refusal is told as its failure is
+    if (!ran || refusal) {
         m_timer->start();
         Timer1Timer();
         return;

@@ -39,7 +39,8 @@ int EntryFixture::addEntry(const QDate &date, const QString &descrip, qint64 cen
     e.clas = clas;
     e.lines = {line(1, "1.1.1", cents, 0), line(2, "4.1.1", 0, cents)};
     auto tr = begin();
-    const int id = AddEntry(tr, e);
+    EXPECT_EQ(AddEntry(tr, e), std::nullopt);
+    const int id = e.id;
     tr.commit();
     return id;
 }

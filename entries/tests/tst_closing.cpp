@@ -56,7 +56,7 @@ protected:
         e.fecha = QDate(2024, 6, 30);
         e.descrip = u"Operaciones"_s;
         e.lines = {line(1, "4.1.1", 0, 100000), line(2, "4.2.1", 30000, 0), line(3, "1.1.1", 70000, 0)};
-        AddEntry(tr, e);
+        EXPECT_EQ(AddEntry(tr, e), std::nullopt);
         tr.commit();
     }
 
@@ -303,7 +303,7 @@ TEST_F(ClosingTest, TheNextYearsOpeningEntryFollowsTheClosingEntry)
         e.fecha = QDate(2024, 11, 30);
         e.descrip = u"Corrección"_s;
         e.lines = {line(1, "1.1.1", 5000, 0), line(2, "4.1.1", 0, 5000)};
-        AddEntry(tr, e);
+        EXPECT_EQ(AddEntry(tr, e), std::nullopt);
         tr.commit();
     }
     ClosingRequest again = both();

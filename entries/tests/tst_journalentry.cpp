@@ -69,7 +69,8 @@ TEST_F(Entries, ChecksumIsTheSumOfTheLineIdsAndImpTheDebitTotal)
     // The third line has a code and no amount: stored as a credit of 0, still counted.
     e.lines = {line(1, "1.1.1", 12550, 0, "efectivo"), line(2, "4.1.1", 0, 12550), line(4, "1.1.2", 0, 0)};
     auto tr = begin();
-    const int id = AddEntry(tr, e);
+    EXPECT_EQ(AddEntry(tr, e), std::nullopt);
+    const int id = e.id;
     tr.commit();
     EXPECT_EQ(entries(), QStringList{QStringLiteral("1 0 Cobro d`Angelo 3 306 12550")});
     EXPECT_EQ(count(QStringLiteral("select count(*) from pases where idasi = ? and nro = 4 and dh = 'C' and imp = 0"),
@@ -100,7 +101,7 @@ TEST_F(Entries, ChecksumPastTwoToThe31Fits)
     auto tr = begin();
     JournalEntry changed = LoadEntry(tr, id);
     changed.lines.append(line(3, "1.1.2", 0, 0));
-    ChangeEntry(tr, changed);
+    EXPECT_EQ(ChangeEntry(tr, changed), std::nullopt);
     tr.exec(QStringLiteral("update asientos set checksum = 0 where id = ?"), {id});
     EXPECT_EQ(RenumberEntries(tr, m_year, 1, 1), 1);
     tr.commit();
@@ -136,13 +137,13 @@ TEST_F(Entries, StoringRefusesUnbalancedAndClosedYearsAndStoresNothing)
     e.lines = {line(1, "1.1.1", 10000, 0), line(2, "4.1.1", 0, ParseAmount(QStringLiteral("99.995")).value())};
     {
         auto tr = begin();
-        EXPECT_THROW(AddEntry(tr, e), EntryRefused);
+        EXPECT_NE(AddEntry(tr, e), std::nullopt);
     }
     e.lines[1].credit = Cents(10000);
     closeYear(0, 5);
     {
         auto tr = begin();
-        EXPECT_THROW(AddEntry(tr, e), EntryRefused);
+        EXPECT_NE(AddEntry(tr, e), std::nullopt);
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from asientos")), 0);
 }
@@ -155,7 +156,7 @@ TEST_F(Entries, ChangingReplacesLinesAndKeepsTheClassWhenAsked)
     e.descrip = QStringLiteral("cambiado");
     e.clas = GenericEntry;
     e.lines = {line(1, "4.2.1", 700, 0), line(2, "1.1.2", 0, 300), line(3, "1.1.1", 0, 400)};
-    ChangeEntry(tr, e, true);
+    EXPECT_EQ(ChangeEntry(tr, e, true), std::nullopt);
     tr.commit();
     const QStringList rows = entries();
     ASSERT_EQ(rows.size(), 1);
@@ -164,7 +165,7 @@ TEST_F(Entries, ChangingReplacesLinesAndKeepsTheClassWhenAsked)
 
     auto tr2 = begin();
     e.descrip = QStringLiteral("generico");
-    ChangeEntry(tr2, e);
+    EXPECT_EQ(ChangeEntry(tr2, e), std::nullopt);
     tr2.commit();
     EXPECT_TRUE(entries()[0].startsWith(QStringLiteral("1 0 generico 3 ")));
 }
@@ -203,7 +204,7 @@ TEST_F(Entries, ChangesAndDeletionsCheckTheEntrysOwnYear)
     EXPECT_FALSE(DeletionRefusal(tr, a).has_value());
     EXPECT_EQ(ChangeRefusal(tr, other).value_or(QString()), ClosingEntryMessage);
     EXPECT_EQ(DeletionRefusal(tr, other).value_or(QString()), ClosedYearDeleteMessage);
-    EXPECT_THROW(DeleteEntry(tr, other), EntryRefused);
+    EXPECT_NE(DeleteEntry(tr, other), std::nullopt);
     tr.rollback();
 
     closeYear(refun, 0);
@@ -212,9 +213,9 @@ TEST_F(Entries, ChangesAndDeletionsCheckTheEntrysOwnYear)
     EXPECT_EQ(ChangeRefusal(tr2, a).value_or(QString()), ClosedYearChangeMessage);
     EXPECT_EQ(DeletionRefusal(tr2, a).value_or(QString()), ClosedYearDeleteMessage);
     JournalEntry e = LoadEntry(tr2, a);
-    EXPECT_THROW(ChangeEntry(tr2, e), EntryRefused);
-    EXPECT_THROW(DeleteEntry(tr2, a), EntryRefused);
-    EXPECT_THROW(DeleteEntryRange(tr2, m_year, std::nullopt, std::nullopt), EntryRefused);
+    EXPECT_NE(ChangeEntry(tr2, e), std::nullopt);
+    EXPECT_NE(DeleteEntry(tr2, a), std::nullopt);
+    EXPECT_NE(DeleteEntryRange(tr2, m_year, std::nullopt, std::nullopt), std::nullopt);
     tr2.rollback();
     EXPECT_EQ(count(QStringLiteral("select count(*) from asientos where idej = ?"), {m_year}), 2);
 }
@@ -226,14 +227,18 @@ TEST_F(Entries, DeletingOneEntryAndADateRange)
     addEntry(QDate(2024, 3, 10), QStringLiteral("marzo"), 100);
     addEntry(QDate(2024, 4, 10), QStringLiteral("abril"), 100);
     auto tr = begin();
-    DeleteEntry(tr, a);
-    EXPECT_EQ(DeleteEntryRange(tr, m_year, QDate(2024, 6, 1), QDate(2024, 7, 1)), 0);
-    EXPECT_EQ(DeleteEntryRange(tr, m_year, QDate(2024, 2, 10), QDate(2024, 3, 10)), 2);
+    EXPECT_EQ(DeleteEntry(tr, a), std::nullopt);
+    int deleted = -1;
+    EXPECT_EQ(DeleteEntryRange(tr, m_year, QDate(2024, 6, 1), QDate(2024, 7, 1), &deleted), std::nullopt);
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(DeleteEntryRange(tr, m_year, QDate(2024, 2, 10), QDate(2024, 3, 10), &deleted), std::nullopt);
+    EXPECT_EQ(deleted, 2);
     tr.commit();
     EXPECT_EQ(entries(), QStringList{QStringLiteral("4 0 abril 2 %1 100").arg(count(QStringLiteral("select checksum from asientos")))});
     EXPECT_EQ(count(QStringLiteral("select count(*) from pases")), 2);
     auto tr2 = begin();
-    EXPECT_EQ(DeleteEntryRange(tr2, m_year, std::nullopt, std::nullopt), 1);
+    EXPECT_EQ(DeleteEntryRange(tr2, m_year, std::nullopt, std::nullopt, &deleted), std::nullopt);
+    EXPECT_EQ(deleted, 1);
     tr2.commit();
     EXPECT_EQ(count(QStringLiteral("select count(*) from pases")), 0);
 }
@@ -407,7 +412,8 @@ TEST_F(Entries, LinesAndJournalRowsOfOneEntry)
     e.descrip = QStringLiteral("Pago");
     e.lines = {line(1, "4.2.1", 3000, 0, "luz"), line(2, "1.1.1", 0, 1000), line(3, "1.1.2", 0, 2000)};
     auto tr = begin();
-    const int id = AddEntry(tr, e);
+    EXPECT_EQ(AddEntry(tr, e), std::nullopt);
+    const int id = e.id;
     tr.commit();
     auto rd = begin();
     db::Statement p = rd.query(QStringLiteral("select cod, cuent, detalle, cod2, dh, debe, haber from pselpases(?)"), {id});

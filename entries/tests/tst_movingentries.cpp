@@ -44,7 +44,7 @@ protected:
         e.descrip = descrip;
         e.lines = {line(1, "1.1.1", cents, 0), line(2, "4.1.1", 0, cents)};
         auto tr = begin();
-        AddEntry(tr, e);
+        EXPECT_EQ(AddEntry(tr, e), std::nullopt);
         tr.commit();
     }
 
@@ -71,13 +71,11 @@ protected:
     std::optional<QString> move(int from, int to, const QDate &d1, const QDate &d2, int *moved = nullptr)
     {
         auto tr = begin();
-        try {
-            const int n = MoveEntries(tr, from, to, d1, d2);
-            if (moved)
-                *moved = n;
-        } catch (const EntryRefused &e) {
-            return e.message();
-        }
+        int n = 0;
+        if (auto refusal = MoveEntries(tr, from, to, d1, d2, n))
+            return refusal;
+        if (moved)
+            *moved = n;
         tr.commit();
         return std::nullopt;
     }

@@ -59,6 +59,36 @@ protected:
     ScriptedPrompter m_prompter;
 };
 
+// The entry count comes after the list is on screen; a database error then is shown, not lost.
+TEST_F(EntryBrowser, AFailingCountIsShown)
+{
+    // More than a page, so the count is read apart.
+    {
+        auto tr = begin();
+        for (int i = 0; i <= EntryListModel::PageSize; ++i) {
+            JournalEntry e;
+            e.yearId = m_year;
+            e.fecha = QDate(2024, 1, 10);
+            e.descrip = QStringLiteral("Compra insumos");
+            e.lines = {line(1, "1.1.1", 5000, 0), line(2, "4.1.1", 0, 5000)};
+            ASSERT_EQ(AddEntry(tr, e), std::nullopt);
+        }
+        tr.commit();
+    }
+    auto w = open();
+    ASSERT_FALSE(w->entries()->atEnd());
+    ASSERT_EQ(m_prompter.errors(), QStringList());
+    {
+        // The server ends every other connection, the browser's among them.
+        auto tr = db::OpenCompanyConnection(m_params);
+        tr.exec(QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
+        tr.commit();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(m_prompter.errors().size(), 2); // the current entry's lines, read again, and the count
+    EXPECT_EQ(child<QLabel>(w.get(), "LCount")->text(), QString());
+}
+
 TEST_F(EntryBrowser, FiltersByTypeMonthTextAndShowTheLines)
 {
     const int compra = addEntry(QDate(2024, 1, 10), QStringLiteral("Compra insumos"), 5000, PurchaseEntry);

@@ -3,12 +3,14 @@
 #include "db/company.h"
 #include "db/statement.h"
 #include "entries/tests/entryfixture.h"
+#include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/tedasifrm.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
@@ -239,6 +241,19 @@ TEST_F(EntryEditor, AnUnreadableCompanyIsSaidAsSuchNotAsAnAccountNotFound)
     EXPECT_EQ(m_prompter.errors().size(), 1);
     EXPECT_EQ(grid->cell(0, EntryGrid::ColCode), QStringLiteral("CA"));
     EXPECT_EQ(grid->cell(0, EntryGrid::ColName), QString());
+}
+
+TEST_F(EntryEditor, TheAccountSearchTellsAnUnreadableCompany)
+{
+    AccountSearchDialog search(m_company, m_prompter, QString());
+    search.show();
+    EXPECT_EQ(m_prompter.errors(), QStringList());
+    db::ConnectionParams gone = m_params;
+    gone.database = m_work.file(QStringLiteral("ya-no-esta.nb3"));
+    m_company.setParams(gone);
+    QTest::keyClicks(child<QLineEdit>(&search, "EdBuscar"), QStringLiteral("C"));
+    EXPECT_EQ(m_prompter.errors().size(), 1);
+    EXPECT_EQ(child<QListWidget>(&search, "LbCuentas")->count(), 0);
 }
 
 TEST_F(EntryEditor, AnAmountChangedInItsCellEditorCountsAtOnce)

@@ -231,11 +231,11 @@ TEST_F(TemplateEntries, EntriesOfMoreLinesThanSlotsNeverOpenInTheSlots)
     big.descrip = u"Muchos pases"_s;
     for (int i = 1; i <= 16; ++i)
         big.lines << line(i, i % 2 ? "1.1.1" : "4.1.1", i % 2 ? 100 : 0, i % 2 ? 0 : 100);
-    AddEntry(tr, big);
+    EXPECT_EQ(AddEntry(tr, big), std::nullopt);
     EXPECT_FALSE(OpensInTemplateEditor(tr, big.id));
     EXPECT_FALSE(LoadTemplateEntry(tr, big.id));
     big.lines.resize(14);
-    ChangeEntry(tr, big);
+    EXPECT_EQ(ChangeEntry(tr, big), std::nullopt);
     EXPECT_TRUE(OpensInTemplateEditor(tr, big.id));
     tr.commit();
 }
@@ -455,7 +455,7 @@ TEST_F(TemplateWindows, BrowserAddsOnTheSelectedEntrysTemplateAndChangesInTheRig
         JournalEntry stored = LoadEntry(tr, e.id);
         for (int i = 4; i <= 17; ++i)
             stored.lines << line(i, "1.1.2", i % 2 ? 100 : 0, i % 2 ? 0 : 100);
-        ChangeEntry(tr, stored, true);
+        EXPECT_EQ(ChangeEntry(tr, stored, true), std::nullopt);
         tr.commit();
     }
     browser.reload(e.id);

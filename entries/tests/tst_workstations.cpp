@@ -56,9 +56,9 @@ TEST_P(TwoWorkstations, TheSecondOfTwoOpenSavesIsToldToTryAgain)
     db::Transaction b = second.begin();
     JournalEntry one = entry(QStringLiteral("uno"), 100);
     JournalEntry two = entry(QStringLiteral("dos"), 200);
-    AddEntry(a, one);
+    EXPECT_EQ(AddEntry(a, one), std::nullopt);
     try {
-        AddEntry(b, two);
+        EXPECT_EQ(AddEntry(b, two), std::nullopt);
         FAIL() << "the second workstation numbered its entry " << two.num << " beside the first one's " << one.num;
     } catch (const db::Error &e) {
         EXPECT_TRUE(e.isConcurrentChange()) << e.message().toStdString();
@@ -68,7 +68,7 @@ TEST_P(TwoWorkstations, TheSecondOfTwoOpenSavesIsToldToTryAgain)
     a.commit();
 
     db::Transaction again = second.begin();
-    AddEntry(again, two);
+    EXPECT_EQ(AddEntry(again, two), std::nullopt);
     again.commit();
     EXPECT_EQ(one.num, 1);
     EXPECT_EQ(two.num, 2);
@@ -86,12 +86,12 @@ TEST_P(TwoWorkstations, RenumberingWaitsForAnEntryBeingSaved)
     {
         db::Transaction tr = first.begin();
         JournalEntry old = entry(QStringLiteral("viejo"), 100);
-        AddEntry(tr, old);
+        EXPECT_EQ(AddEntry(tr, old), std::nullopt);
         tr.commit();
     }
     db::Transaction a = first.begin();
     JournalEntry saved = entry(QStringLiteral("nuevo"), 200);
-    AddEntry(a, saved);
+    EXPECT_EQ(AddEntry(a, saved), std::nullopt);
     db::Transaction b = second.begin();
     try {
         RenumberEntries(b, m_year, 2, 1);
@@ -118,7 +118,7 @@ TEST_P(TwoWorkstations, OnlyOneOfTwoEntriesChangedAtOnceBecomesTheOpeningEntry)
     auto toOpening = [](db::Transaction &tr, JournalEntry e) {
         const ClassChoice choice = ChooseEntryClass(tr, e.yearId, true, GenericEntry);
         e.clas = choice.clas;
-        ChangeEntry(tr, e);
+        EXPECT_EQ(ChangeEntry(tr, e), std::nullopt);
         return choice;
     };
     for (const bool savedMeanwhile : {false, true}) {
@@ -128,8 +128,8 @@ TEST_P(TwoWorkstations, OnlyOneOfTwoEntriesChangedAtOnceBecomesTheOpeningEntry)
         {
             auto tr = db::OpenCompanyConnection(m_params);
             tr.exec(QStringLiteral("update asientos set clas = 0"));
-            AddEntry(tr, one);
-            AddEntry(tr, two);
+            EXPECT_EQ(AddEntry(tr, one), std::nullopt);
+            EXPECT_EQ(AddEntry(tr, two), std::nullopt);
             tr.commit();
         }
         db::Connection first = db::Connection::open(m_params);
@@ -176,7 +176,7 @@ TEST_P(TwoWorkstations, SavingAtOnceGivesEveryEntryItsOwnNumber)
                 together.arrive_and_wait();
                 try {
                     JournalEntry e = entry(QStringLiteral("puesto %1 asiento %2").arg(which).arg(saved), 100 * which + saved);
-                    AddEntry(tr, e);
+                    EXPECT_EQ(AddEntry(tr, e), std::nullopt);
                     tr.commit();
                     ++saved;
                 } catch (const db::Error &e) {

@@ -2,7 +2,7 @@
 
 #include "accounts/accountcodes.h"
 #include "db/company.h"
-#include "db/dberror.h"
+#include "base/storerunner.h"
 #include "entries/postingaccounts.h"
 
 #include <QDialogButtonBox>
@@ -13,8 +13,9 @@
 
 using namespace Qt::StringLiterals;
 
-AccountSearchDialog::AccountSearchDialog(db::Company &company, const QString &search, QWidget *parent)
-    : QDialog(parent), m_company(company)
+AccountSearchDialog::AccountSearchDialog(db::Company &company, Prompter &prompter, const QString &search,
+                                         QWidget *parent)
+    : QDialog(parent), m_company(company), m_prompter(prompter)
 {
     setObjectName(u"AccountSearchDialog"_s);
     setWindowTitle(u"Buscar Cuenta"_s);
@@ -39,12 +40,10 @@ AccountSearchDialog::AccountSearchDialog(db::Company &company, const QString &se
 
 void AccountSearchDialog::refill()
 {
-    try {
-        db::Transaction tr = m_company.operation();
-        m_accounts = SearchPostingAccounts(tr, m_edit->text());
-    } catch (const db::Error &) {
+    if (!StoreRunner(m_company, m_prompter).operation([&](db::Transaction &tr) {
+            m_accounts = SearchPostingAccounts(tr, m_edit->text());
+        }))
         m_accounts.clear();
-    }
     m_list->clear();
     for (const Account &a : std::as_const(m_accounts))
         m_list->addItem(CodeToDotted(a.code).leftJustified(14) + a.name);
@@ -59,10 +58,10 @@ std::optional<Account> AccountSearchDialog::chosen() const
     return m_accounts[row];
 }
 
-AccountChooser AccountSearchDialog::chooser(db::Company &company, QWidget *parent)
+AccountChooser AccountSearchDialog::chooser(db::Company &company, Prompter &prompter, QWidget *parent)
 {
-    return [&company, parent](const QString &search) -> std::optional<Account> {
-        AccountSearchDialog dialog(company, search, parent);
+    return [&company, &prompter, parent](const QString &search) -> std::optional<Account> {
+        AccountSearchDialog dialog(company, prompter, search, parent);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.chosen();

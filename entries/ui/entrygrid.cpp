@@ -3,8 +3,8 @@
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
 #include "widgets/dateedit.h"
+#include "base/storerunner.h"
 #include "widgets/leaveguard.h"
-#include "widgets/storerunner.h"
 #include "widgets/tnbcalcfrm.h"
 #include "db/company.h"
 

@@ -9,7 +9,7 @@
 #include "entries/templateentry.h"
 #include "entries/ui/tedasi2form.h"
 #include "entries/ui/tedasicfrm.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 
 void ConnectLedgerEntryWindows()
 {

@@ -5,10 +5,9 @@
 #include "base/settings.h"
 #include "base/wincolor.h"
 #include "widgets/dateedit.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/company.h"
-#include "db/dberror.h"
 #include "db/statement.h"
 #include "entries/journalentry.h"
 #include "entries/ui/accountsearchdialog.h"
@@ -60,12 +59,48 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     setWindowTitle(u"ASIENTOS"_s);
     m_model = new EntryListModel(this);
     m_askFirstNumber = [this] { return TDlgReenumForm::ask(this); };
-    m_chooser = AccountSearchDialog::chooser(state.company, this);
+    m_chooser = AccountSearchDialog::chooser(state.company, m_prompter, this);
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    // Side panel of commands.
+    outer->addWidget(buildCommands());
+
+    // Filter panel, title, lists.
+    auto *main = new QVBoxLayout;
+    m_company = new QLabel;
+    m_company->setObjectName(u"LEmpresa"_s);
+    main->addWidget(m_company);
+    buildFilters(main, type);
+    buildLists(main);
+    m_status = new QLabel;
+    m_status->setObjectName(u"LStatus"_s);
+    main->addWidget(m_status);
+    outer->addLayout(main, 1);
+
+    buildListMenu();
+
+    connect(m_cbTipo, &QComboBox::currentIndexChanged, this, [this] { reload(); });
+    connect(m_cbMes, &QComboBox::currentIndexChanged, this, [this] { reload(); });
+    m_linesTimer = new QTimer(this);
+    m_linesTimer->setSingleShot(true);
+    m_linesTimer->setInterval(0);
+    connect(m_linesTimer, &QTimer::timeout, this, &TBrAsiFrm::loadLines);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        // Coalesced: a held-down arrow reads the lines once the list stops moving.
+        m_linesTimer->start();
+    });
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(u"Timer1"_s);
+    connect(m_timer, &QTimer::timeout, this, &TBrAsiFrm::Timer1Timer);
+    m_timer->start(1000);
+
+    m_holder = m_state.company.addConnectionHolder([this] { closeConnection(); }, [this] { reopenConnection(); });
+}
+
+// The side panel of commands.
+QWidget *TBrAsiFrm::buildCommands()
+{
     auto *side = new QVBoxLayout;
     auto *agregar = new QLabel(u"AGREGAR"_s);
     agregar->setObjectName(u"pAgregar"_s);
@@ -114,7 +149,6 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     sidePanel->setObjectName(u"pSide"_s);
     sidePanel->setFixedWidth(150);
     sidePanel->setLayout(side);
-    outer->addWidget(sidePanel);
 
     connect(btGenerico, &QPushButton::clicked, this, &TBrAsiFrm::BtGenericoClick);
     connect(btDuplicar, &QPushButton::clicked, this, &TBrAsiFrm::BtDuplicarClick);
@@ -128,12 +162,13 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     connect(btPorNumero, &QPushButton::clicked, this,
             [this] { search(EntryListModel::ColNum, u"Introduzca el Nº de asiento a localizar"_s); });
     connect(btSiguiente, &QPushButton::clicked, this, &TBrAsiFrm::searchNext);
+    return sidePanel;
 
-    // Filter panel, title, lists.
-    auto *main = new QVBoxLayout;
-    m_company = new QLabel;
-    m_company->setObjectName(u"LEmpresa"_s);
-    main->addWidget(m_company);
+}
+
+// The filter row and the title row above the list.
+void TBrAsiFrm::buildFilters(QVBoxLayout *main, int type)
+{
     auto *filters = new QHBoxLayout;
     m_cbTipo = new QComboBox;
     m_cbTipo->setObjectName(u"cbTipo"_s);
@@ -152,12 +187,12 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     m_chfech1->setObjectName(u"chfech1"_s);
     m_chfech2 = new QCheckBox(u"Hasta Fecha"_s);
     m_chfech2->setObjectName(u"chfech2"_s);
-    m_fech1 = new DateEdit(state.CurrentFiscalYear.fech1);
+    m_fech1 = new DateEdit(m_state.CurrentFiscalYear.fech1);
     m_fech1->setObjectName(u"Fech1"_s);
-    m_fech2 = new DateEdit(state.CurrentFiscalYear.fech2);
+    m_fech2 = new DateEdit(m_state.CurrentFiscalYear.fech2);
     m_fech2->setObjectName(u"Fech2"_s);
     for (QDateEdit *d : {m_fech1, m_fech2}) {
-        SetupDatePicker(d, state.DateLanguage);
+        SetupDatePicker(d, m_state.DateLanguage);
         d->setVisible(false);
     }
     connect(m_chfech1, &QCheckBox::toggled, m_fech1, &QWidget::setVisible);
@@ -186,6 +221,11 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     titleRow->addWidget(m_count);
     main->addLayout(titleRow);
 
+}
+
+// The entries and, below, the current entry's lines.
+void TBrAsiFrm::buildLists(QVBoxLayout *main)
+{
     m_list = new QTableView;
     m_list->setObjectName(u"DBGrid1"_s);
     m_list->setModel(m_model);
@@ -195,7 +235,7 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     m_list->verticalHeader()->setVisible(false);
     m_list->verticalHeader()->setDefaultSectionSize(20);
     m_list->horizontalHeader()->setStretchLastSection(false);
-    const tSysConfig &sys = state.settings.sys;
+    const tSysConfig &sys = m_state.settings.sys;
     QFont font(sys.FontAsientos, std::max(sys.FontSizeAsientos, 7) + 2);
     m_list->setFont(font);
     QPalette palette = m_list->palette();
@@ -212,17 +252,16 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
     m_lines->verticalHeader()->setDefaultSectionSize(20);
     m_lines->setWordWrap(false);
     main->addWidget(m_lines, 1);
-    m_status = new QLabel;
-    m_status->setObjectName(u"LStatus"_s);
-    main->addWidget(m_status);
-    outer->addLayout(main, 1);
+}
 
-    // Pop-up menu of the entries list.
+// The pop-up menu of the entries list; its searches click the side panel's buttons.
+void TBrAsiFrm::buildListMenu()
+{
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
     const struct { const char16_t *caption; std::function<void()> run; bool enabled; } items[] = {
-        {u"Buscar por fecha <May-F1>", [btPorFecha] { btPorFecha->click(); }, true},
-        {u"Buscar por numero <May-F2>", [btPorNumero] { btPorNumero->click(); }, true},
-        {u"Buscar por descripción <May-F3>", [btPorDescrip] { btPorDescrip->click(); }, true},
+        {u"Buscar por fecha <May-F1>", [this] { findChild<QPushButton *>(u"BtPorFecha"_s)->click(); }, true},
+        {u"Buscar por numero <May-F2>", [this] { findChild<QPushButton *>(u"BtPorNumero"_s)->click(); }, true},
+        {u"Buscar por descripción <May-F3>", [this] { findChild<QPushButton *>(u"BtPorDescrip"_s)->click(); }, true},
         {u"Buscar siguiente <May-F4>", [this] { searchNext(); }, true},
         {u"Agregar Asiento Genérico <May-F5>", [this] { BtGenericoClick(); }, true},
         {u"Agregar As.Genérico usando AsientoTipo <May-F6>", [this] { BtGenTipoClick(); }, true},
@@ -240,23 +279,6 @@ TBrAsiFrm::TBrAsiFrm(AppState &state, Prompter &prompter, int type, QWidget *par
             connect(a, &QAction::triggered, this, i.run);
         m_list->addAction(a);
     }
-
-    connect(m_cbTipo, &QComboBox::currentIndexChanged, this, [this] { reload(); });
-    connect(m_cbMes, &QComboBox::currentIndexChanged, this, [this] { reload(); });
-    m_linesTimer = new QTimer(this);
-    m_linesTimer->setSingleShot(true);
-    m_linesTimer->setInterval(0);
-    connect(m_linesTimer, &QTimer::timeout, this, &TBrAsiFrm::loadLines);
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        // Coalesced: a held-down arrow reads the lines once the list stops moving.
-        m_linesTimer->start();
-    });
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(u"Timer1"_s);
-    connect(m_timer, &QTimer::timeout, this, &TBrAsiFrm::Timer1Timer);
-    m_timer->start(1000);
-
-    m_holder = m_state.company.addConnectionHolder([this] { closeConnection(); }, [this] { reopenConnection(); });
 }
 
 TBrAsiFrm::~TBrAsiFrm()
@@ -305,12 +327,7 @@ void TBrAsiFrm::closeConnection()
 {
     m_model->close();
     m_lines->setRowCount(0);
-    if (m_tr && m_tr->isActive()) {
-        try {
-            m_tr->commit();
-        } catch (const db::Error &) {
-        }
-    }
+    // A browse transaction holds no changes: rolled back as it ends, it loses nothing.
     m_tr.reset();
     m_conn.close();
 }
@@ -363,11 +380,8 @@ void TBrAsiFrm::reload(int keepEntryId)
         return;
     }
     QTimer::singleShot(0, this, [this, f] {
-        try {
-            if (m_tr)
-                m_count->setText(QString::number(CountEntryList(*m_tr, f)) + u" asientos  "_s);
-        } catch (const db::Error &) {
-        }
+        if (m_tr)
+            runner().run([&] { m_count->setText(QString::number(CountEntryList(*m_tr, f)) + u" asientos  "_s); });
     });
 }
 

@@ -26,6 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class QVBoxLayout;
 class QTimer;
 class StoreRunner;
 
@@ -83,6 +84,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *buildCommands();
+    void buildFilters(QVBoxLayout *main, int type);
+    void buildLists(QVBoxLayout *main);
+    void buildListMenu();
     EntryFilter filter() const;
     void loadLines();
     void Timer1Timer();

@@ -7,7 +7,7 @@
 #include "base/permissions.h"
 #include "base/prompter.h"
 #include "widgets/dateedit.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/transaction.h"
 #include "entries/closing.h"

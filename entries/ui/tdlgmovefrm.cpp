@@ -4,7 +4,7 @@
 #include "base/permissions.h"
 #include "base/prompter.h"
 #include "widgets/dateedit.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "db/transaction.h"
@@ -163,13 +163,8 @@ bool TDlgMoveFrm::btnOkClick()
         return false;
     }
     int moved = 0;
-    const bool done = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) -> std::optional<QString> {
-        try {
-            moved = MoveEntries(tr, yearId(m_cbOrigen), yearId(m_cbDestino), m_desde->date(), m_hasta->date());
-        } catch (const EntryRefused &e) {
-            return e.message();
-        }
-        return std::nullopt;
+    const bool done = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+        return MoveEntries(tr, yearId(m_cbOrigen), yearId(m_cbDestino), m_desde->date(), m_hasta->date(), moved);
     });
     if (!done)
         return false;

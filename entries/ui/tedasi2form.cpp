@@ -8,7 +8,7 @@
 #include "widgets/dateedit.h"
 #include "widgets/leaveguard.h"
 #include "widgets/screenplace.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "db/transaction.h"

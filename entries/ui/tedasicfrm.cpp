@@ -2,8 +2,8 @@
 
 #include "base/permissions.h"
 #include "base/prompter.h"
+#include "base/storerunner.h"
 #include "widgets/leaveguard.h"
-#include "widgets/storerunner.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "entries/ui/accountsearchdialog.h"
@@ -29,7 +29,7 @@ TEdAsiCFrm::TEdAsiCFrm(db::Company &company, Prompter &prompter, int entryId, QW
     auto *v = new QVBoxLayout(this);
     v->addLayout(BuildEntryHeader(m_fecha1, m_edit2, m_lnas));
     m_grid = new EntryGrid(company, prompter, EntryGrid::Variant::Ledger);
-    m_grid->setAccountChooser(AccountSearchDialog::chooser(company, this));
+    m_grid->setAccountChooser(AccountSearchDialog::chooser(company, prompter, this));
     v->addWidget(m_grid, 1);
     auto *totals = new EntryTotalsBar;
     v->addWidget(totals);
@@ -104,10 +104,7 @@ bool TEdAsiCFrm::BtnAceptarClick()
                                 // The entry's own year decides, not the one selected in the main window.
                                 if (auto refusal = SaveRefusal(LoadFiscalYear(tr, m_entry.yearId), entry, false))
                                     return refusal;
-                                if (auto refusal = ChangeRefusal(tr, entry.id))
-                                    return refusal;
-                                ChangeEntry(tr, entry, true);
-                                return std::nullopt;
+                                return ChangeEntry(tr, entry, true);
                             });
     if (!stored)
         return false;

@@ -2,8 +2,8 @@
 
 #include "base/prompter.h"
 #include "db/company.h"
+#include "base/storerunner.h"
 #include "widgets/leaveguard.h"
-#include "widgets/storerunner.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/entrytotalsbar.h"
 
@@ -58,7 +58,7 @@ TEdAsiFrm::TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode 
     v->addLayout(tools);
 
     m_grid = new EntryGrid(company, prompter, EntryGrid::Variant::Editor);
-    m_grid->setAccountChooser(AccountSearchDialog::chooser(company, this));
+    m_grid->setAccountChooser(AccountSearchDialog::chooser(company, prompter, this));
     v->addWidget(m_grid, 1);
     connect(btnIns, &QToolButton::clicked, m_grid, &EntryGrid::insertLine);
     connect(btnDel, &QToolButton::clicked, m_grid, &EntryGrid::deleteLine);

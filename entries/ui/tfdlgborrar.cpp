@@ -3,7 +3,7 @@
 #include "base/appstate.h"
 #include "base/permissions.h"
 #include "base/prompter.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "entries/journalentry.h"
 
@@ -66,12 +66,9 @@ bool TFDlgBorrar::BtAceptarClick()
         if (ConfirmYesNo(m_prompter, question)) {
             const int yearId = m_state.CurrentFiscalYear.id;
             const bool all = m_sinLimite->isChecked();
-            done = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) -> std::optional<QString> {
-                if (LoadFiscalYear(tr, yearId).isClosed())
-                    return ClosedYearDeleteMessage;
-                DeleteEntryRange(tr, yearId, all ? std::nullopt : std::optional(m_desde->date()),
-                                 all ? std::nullopt : std::optional(m_hasta->date()));
-                return std::nullopt;
+            done = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+                return DeleteEntryRange(tr, yearId, all ? std::nullopt : std::optional(m_desde->date()),
+                                        all ? std::nullopt : std::optional(m_hasta->date()));
             });
         }
     }

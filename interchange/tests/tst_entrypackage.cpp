@@ -97,7 +97,8 @@ protected:
         for (const auto &[code, cents] : lines)
             e.lines << EntryLine{++row, code, {}, Cents(qMax(cents, qint64(0))), Cents(qMax(-cents, qint64(0)))};
         db::Transaction tr = m_a.operation();
-        const int id = AddEntry(tr, e);
+        EXPECT_EQ(AddEntry(tr, e), std::nullopt);
+        const int id = e.id;
         tr.commit();
         return id;
     }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -23,7 +24,8 @@ protected:
         e.descrip = descrip;
         e.lines = {{1, u"1.1.1.1"_s, {}, Cents(500), Cents(0)}, {2, u"4.1.1.1"_s, {}, Cents(0), Cents(500)}};
         db::Transaction tr = begin();
-        const int id = AddEntry(tr, e);
+        EXPECT_EQ(AddEntry(tr, e), std::nullopt);
+        const int id = e.id;
         tr.commit();
         return id;
     }
@@ -89,6 +91,37 @@ TEST_F(ImportLots, DeletingTheLastLotAfterAPartialImportDeletesNothingForeign)
     m_prompter.forgetShown();
     DeleteLastImportLot(m_state.company, m_prompter);
     EXPECT_EQ(m_prompter.messages(), QStringList{u"No existen comprobants para eliminar"_s});
+}
+
+// Another workstation edits one of the lot's vouchers while the question waits: the deletion sees
+// the edit and keeps that voucher, instead of failing on it.
+TEST_F(ImportLots, AVoucherEditedWhileTheQuestionWaitsIsKept)
+{
+    const ImportResult run = importLines(sales(1, 3));
+    ASSERT_EQ(run.imported, 3);
+    struct EditingMeanwhile : ScriptedPrompter
+    {
+        std::function<void()> meanwhile;
+        bool confirmYesNo(const QString &message) override
+        {
+            meanwhile();
+            return ScriptedPrompter::confirmYesNo(message);
+        }
+    } prompter;
+    prompter.meanwhile = [&] {
+        exec(u"update asientos set descrip = 'Editado en otro puesto' "
+             "where id = (select min(id) from asientos where nlote = ?)"_s,
+             {run.lot});
+    };
+    prompter.answerYes();
+    EXPECT_EQ(DeleteLastImportLot(m_state.company, prompter), run.lot);
+    EXPECT_EQ(prompter.errors(), QStringList());
+    EXPECT_EQ(prompter.notices(),
+              QStringList{u"Se eliminaron 2 comprobantes correspondientes al lote de importación Nro. "_s
+                          + QString::number(run.lot)
+                          + u"\n1 comprobantes del lote se conservan: fueron modificados o copiados después de "
+                            "importarse, o su ejercicio está cerrado."_s});
+    EXPECT_EQ(text(u"select list(descrip) from asientos"_s), u"Editado en otro puesto"_s);
 }
 
 TEST_F(ImportLots, AnsweringNoOrHavingNoLotDeletesNothing)

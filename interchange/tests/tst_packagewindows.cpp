@@ -35,7 +35,7 @@ protected:
             e.lines = {{1, u"1.1.1.1"_s, {}, Cents(1000 * month), Cents(0)},
                        {2, u"4.1.1.1"_s, {}, Cents(0), Cents(1000 * month)}};
             db::Transaction tr = begin();
-            AddEntry(tr, e);
+            EXPECT_EQ(AddEntry(tr, e), std::nullopt);
             tr.commit();
         }
     }

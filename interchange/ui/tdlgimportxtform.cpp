@@ -8,7 +8,7 @@
 #include "base/prompter.h"
 #include "base/workfolder.h"
 #include "widgets/screenplace.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "db/transaction.h"
 #include "interchange/importlots.h"
 #include "accounts/ui/toperfrm.h"

@@ -3,7 +3,7 @@
 #include "base/appstate.h"
 #include "base/companypaths.h"
 #include "base/prompter.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"

@@ -3,7 +3,7 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "widgets/screenplace.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "db/transaction.h"
 #include "taxformats/infofilepair.h"
 #include "accounts/ui/toperfrm.h"

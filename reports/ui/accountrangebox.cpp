@@ -3,7 +3,7 @@
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
 #include "base/appstate.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "db/company.h"
 #include "db/transaction.h"
 

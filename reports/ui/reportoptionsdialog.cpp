@@ -9,7 +9,7 @@
 #include "widgets/monthedit.h"
 #include "reports/ui/reportperiodbox.h"
 #include "widgets/screenplace.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "entries/fiscalyear.h"
 #include "reports/reportsettings.h"

@@ -3,7 +3,7 @@
 #include "base/prompter.h"
 #include "base/workfolder.h"
 #include "db/company.h"
-#include "db/dberror.h"
+#include "base/storerunner.h"
 #include "db/transaction.h"
 #include "reports/engine/pagedocument.h"
 #include "reports/exportfilename.h"
@@ -134,36 +134,43 @@ bool SaveLinesAsSpreadsheet(const QStringList &lines, const QString &reportKey, 
     return true;
 }
 
+namespace {
+
+bool runReport(ReportForm &form, ReportOutput output, const QString &reportKey, const db::Company &company,
+               Prompter &prompter, QWidget *parent)
+{
+    const db::Connection connection = company.connect();
+    form.prepare(connection);
+    auto tr = connection.begin();
+    if (output == ReportOutput::Preview)
+        return preview(form, tr, form.report.printerName, prompter, parent);
+    if (output == ReportOutput::Excel)
+        return ExportSpreadsheet(form, tr, reportKey, prompter, parent);
+    if (output == ReportOutput::Pdf)
+        return ExportReportToPdf(form, tr, reportKey, prompter, parent);
+    report::PageDocument document;
+    if (!generateWaiting(form, tr, document, parent))
+        return false;
+    if (document.isEmpty() && !form.emptyMessage().isEmpty()) {
+        prompter.showNotice(form.emptyMessage());
+        return false;
+    }
+    report::PrintOptions options;
+    options.printerName = form.report.printerName;
+    const QString error = report::PrintDocument(document, options, form.conf().Titulo);
+    if (!error.isEmpty()) {
+        prompter.showError(error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool RunReport(ReportForm &form, ReportOutput output, const QString &reportKey, const db::Company &company,
                Prompter &prompter, QWidget *parent)
 {
-    try {
-        const db::Connection connection = company.connect();
-        form.prepare(connection);
-        auto tr = connection.begin();
-        if (output == ReportOutput::Preview)
-            return preview(form, tr, form.report.printerName, prompter, parent);
-        if (output == ReportOutput::Excel)
-            return ExportSpreadsheet(form, tr, reportKey, prompter, parent);
-        if (output == ReportOutput::Pdf)
-            return ExportReportToPdf(form, tr, reportKey, prompter, parent);
-        report::PageDocument document;
-        if (!generateWaiting(form, tr, document, parent))
-            return false;
-        if (document.isEmpty() && !form.emptyMessage().isEmpty()) {
-            prompter.showNotice(form.emptyMessage());
-            return false;
-        }
-        report::PrintOptions options;
-        options.printerName = form.report.printerName;
-        const QString error = report::PrintDocument(document, options, form.conf().Titulo);
-        if (!error.isEmpty()) {
-            prompter.showError(error);
-            return false;
-        }
-        return true;
-    } catch (const db::Error &e) {
-        prompter.showError(e.message());
-        return false;
-    }
+    bool done = false;
+    StoreRunner(company, prompter).run([&] { done = runReport(form, output, reportKey, company, prompter, parent); });
+    return done;
 }

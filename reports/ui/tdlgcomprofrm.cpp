@@ -4,7 +4,7 @@
 #include "base/permissions.h"
 #include "base/prompter.h"
 #include "base/settings.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "reports/reportsettings.h"
 #include "reports/ui/reportoptionsdialog.h"

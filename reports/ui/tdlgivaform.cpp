@@ -5,7 +5,7 @@
 #include "base/prompter.h"
 #include "widgets/amountedit.h"
 #include "widgets/monthedit.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "reports/reportsettings.h"
 #include "vat/conceptlist.h"
 

@@ -47,7 +47,7 @@ TDlgResCtaForm::TDlgResCtaForm(const ReportDialogContext &context, const QString
     connect(m_rbDia, &QRadioButton::toggled, m_EdMes, &QWidget::setVisible);
     connect(m_BtCuenta, &QPushButton::clicked, this, &TDlgResCtaForm::BtCuentaClick);
     m_picker = [this]() -> std::optional<QString> {
-        AccountSearchDialog search(m_context.state.company, {}, this);
+        AccountSearchDialog search(m_context.state.company, m_context.prompter, {}, this);
         if (search.exec() != QDialog::Accepted || !search.chosen())
             return std::nullopt;
         return search.chosen()->code;

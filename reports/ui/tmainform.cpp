@@ -1,7 +1,7 @@
 #include "reports/ui/tmainform.h"
 
 #include "base/prompter.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "reports/ui/tedibwhereform.h"

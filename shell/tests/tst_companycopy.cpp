@@ -80,8 +80,9 @@ TEST_F(CompanyCopy, TheDemoCopiedIntoANewCompanyGivesTheSameSumasYSaldos)
     const QStringList before = sumas(m_origin, newestYear(m_origin));
     ASSERT_GT(before.size(), 10);
     QStringList statuses;
-    RunCompanyCopy(m_origin, m_destination, everything(),
-                   [&](int, const QString &status) { statuses << status; });
+    ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, everything(),
+                             [&](int, const QString &status) { statuses << status; }),
+              std::nullopt);
     EXPECT_EQ(sumas(m_destination, newestYear(m_destination)), before);
     EXPECT_EQ(query(m_destination, u"select nombre, cuit from empresa"_s),
               query(m_origin, u"select nombre, cuit from empresa"_s));
@@ -102,7 +103,7 @@ TEST_F(CompanyCopy, TheDemoCopiedIntoANewCompanyGivesTheSameSumasYSaldos)
     CompanyCopyRequest chartOnly;
     chartOnly.accounts = true;
     const QStringList accounts = query(m_destination, u"select count(*) from cuentas"_s);
-    RunCompanyCopy(m_origin, m_destination, chartOnly);
+    ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, chartOnly), std::nullopt);
     EXPECT_EQ(query(m_destination, u"select count(*) from cuentas"_s), accounts);
 }
 
@@ -125,7 +126,7 @@ TEST_F(CompanyCopy, VouchersKeepEveryColumnAndFixedFormCodesAreNormalised)
 
     CompanyCopyRequest r = everything();
     r.genericEntries = r.saleEntries = false; // the purchases only
-    RunCompanyCopy(m_origin, m_destination, r);
+    ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, r), std::nullopt);
 
     EXPECT_EQ(query(m_destination, u"select num, clas, fechav, concepto, ref, idtip, codprov, mes, tipo, tip2, letra, "
                                    "nro, nro2, porib, t.descrip, actividad, npas, imp, nlote from asientos a "
@@ -142,7 +143,7 @@ TEST_F(CompanyCopy, VouchersKeepEveryColumnAndFixedFormCodesAreNormalised)
 // question before says how many it has; a second opening entry is refused.
 TEST_F(CompanyCopy, CopiesIntoAYearWithEntriesGoOnAfterItsLastNumber)
 {
-    RunCompanyCopy(m_origin, m_destination, everything());
+    ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, everything()), std::nullopt);
     const int year = newestYear(m_destination);
     const QStringList held = query(m_destination, u"select count(*), max(num) from asientos where idej = %1"_s.arg(year));
     ASSERT_EQ(held.size(), 1);
@@ -164,7 +165,7 @@ TEST_F(CompanyCopy, CopiesIntoAYearWithEntriesGoOnAfterItsLastNumber)
         CompanyCopyRequest intoNew = everything();
         EXPECT_EQ(CopyIntoYearQuestion(tr, intoNew), std::nullopt);
     }
-    RunCompanyCopy(m_origin, m_destination, again);
+    ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, again), std::nullopt);
 
     const QStringList copied = query(m_origin, u"select descrip, fecha from asientos where idej = %1 and fecha between "
                                                "'2026-02-01' and '2026-03-31' order by num, id"_s
@@ -183,12 +184,11 @@ TEST_F(CompanyCopy, CopiesIntoAYearWithEntriesGoOnAfterItsLastNumber)
     // The whole year again would bring a second opening entry.
     again.allDates = true;
     const QStringList before = state(m_destination);
-    try {
-        RunCompanyCopy(m_origin, m_destination, again);
+    if (const auto refusal = RunCompanyCopy(m_origin, m_destination, again)) {
+        EXPECT_TRUE(refusal->contains(u"ya tiene un asiento de apertura"_s)) << refusal->toStdString();
+        EXPECT_TRUE(refusal->contains(u"01/01/2026"_s)) << refusal->toStdString();
+    } else {
         ADD_FAILURE() << "copied a second opening entry";
-    } catch (const CopyRefused &e) {
-        EXPECT_TRUE(e.message().contains(u"ya tiene un asiento de apertura"_s)) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(u"01/01/2026"_s)) << e.message().toStdString();
     }
     EXPECT_EQ(state(m_destination), before);
     EXPECT_EQ(query(m_destination, u"select count(*) from asientos where idej = %1 and clas = -1"_s.arg(year)),
@@ -200,7 +200,7 @@ TEST_F(CompanyCopy, CopiesIntoAYearWithEntriesGoOnAfterItsLastNumber)
 TEST_F(CompanyCopy, EveryPartBringsTheSettingsTheVouchersDependOn)
 {
     exec(m_origin, u"insert into tipoper (tip, descrip) values ('V', 'Exportaciones')"_s); // used by nothing
-    RunCompanyCopy(m_origin, m_destination, everything());
+    ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, everything()), std::nullopt);
 
     const QString settings = u"select actividades, sucursal, cconcepts, vconcepts, ccodlist, vcodlist, "
                              "ctipcompronormal, ctipcomprosimple, vtipcompronormal, vtipcomprosimple from empresa"_s;
@@ -237,7 +237,7 @@ TEST_F(CompanyCopy, ReportDefinitionsReplaceTheDestinationsWhoseIdsGoOn)
 
     CompanyCopyRequest r;
     r.reportDefinitions = true;
-    RunCompanyCopy(m_origin, m_destination, r);
+    ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, r), std::nullopt);
     EXPECT_EQ(query(m_destination, u"select typ, qry, section, ky, valor from defquery order by id"_s),
               (QStringList{u"Q|Ventas|Campos|k1|D'Oro"_s, u"F|Ventas|Banda|k2|v2"_s}));
     EXPECT_GT(query(m_destination, u"select min(id) from defquery"_s).value(0).toInt(), highest);
@@ -247,7 +247,7 @@ TEST_F(CompanyCopy, RefusesWhatWouldBreakTheDestination)
 {
     CompanyCopyRequest chart;
     chart.accounts = true;
-    RunCompanyCopy(m_origin, m_destination, chart);
+    ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, chart), std::nullopt);
     const int open = [&] {
         db::Transaction tr = m_destination.begin();
         const int id = AddFiscalYear(tr, u"2026"_s, QDate(2026, 1, 1), QDate(2026, 12, 31));
@@ -286,12 +286,10 @@ TEST_F(CompanyCopy, RefusesWhatWouldBreakTheDestination)
         r.accounts = r.companyData = false;
         c.change(r);
         const QStringList before = state(m_destination);
-        try {
-            RunCompanyCopy(m_origin, m_destination, r);
+        if (const auto refusal = RunCompanyCopy(m_origin, m_destination, r))
+            EXPECT_TRUE(refusal->contains(c.refusal)) << c.what << ": " << refusal->toStdString();
+        else
             ADD_FAILURE() << c.what << ": copied";
-        } catch (const CopyRefused &e) {
-            EXPECT_TRUE(e.message().contains(c.refusal)) << c.what << ": " << e.message().toStdString();
-        }
         EXPECT_EQ(state(m_destination), before) << c.what;
     }
 }
@@ -302,7 +300,7 @@ TEST_F(CompanyCopy, AnErrorHalfWayLeavesBothCompaniesUnchanged)
     exec(m_destination, u"alter table asientos add constraint ck_copia_falla check (num <> 20)"_s);
     const QStringList origin = state(m_origin), destination = state(m_destination);
     int reported = 0;
-    EXPECT_THROW(RunCompanyCopy(m_origin, m_destination, everything(), [&](int, const QString &) { ++reported; }),
+    EXPECT_THROW((void)RunCompanyCopy(m_origin, m_destination, everything(), [&](int, const QString &) { ++reported; }),
                  db::Error);
     EXPECT_GT(reported, 50);
     EXPECT_EQ(state(m_origin), origin);

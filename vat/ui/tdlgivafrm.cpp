@@ -5,7 +5,8 @@
 #include "base/helpers.h"
 #include "base/prompter.h"
 #include "widgets/screenplace.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
+#include "vat/taxfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,10 +4,9 @@
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
 #include "base/appstate.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "base/prompter.h"
 #include "widgets/widgethelpers.h"
-#include "db/dberror.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -96,8 +95,7 @@ bool TEdConceptsForm::FormShow()
     m_loaded = true;
     // Read from the company, not from the copy the main window holds: another workstation or
     // an account recode may have changed the lists since.
-    try {
-        auto tr = m_state.company.operation();
+    return StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
         const CompanyConcepts stored = LoadCompanyConcepts(tr, m_sales);
         const QStringList names = ParseConceptNames(stored.names);
         for (int i = 0; i < 3; ++i)
@@ -107,12 +105,7 @@ bool TEdConceptsForm::FormShow()
             const ConceptEntry &e = m_list.entries[kind];
             showRow(kind, e.isEmpty() ? QString() : AccountName(tr, e.code));
         }
-        tr.commit();
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
-        return false;
-    }
-    return true;
+    });
 }
 
 void TEdConceptsForm::showRow(int kind, const QString &name)

@@ -2,7 +2,7 @@
 
 #include "base/appstate.h"
 #include "base/prompter.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "vat/numbergaps.h"
 
 #include <QFontDatabase>

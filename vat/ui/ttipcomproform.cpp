@@ -1,10 +1,9 @@
 #include "vat/ui/ttipcomproform.h"
 
 #include "base/appstate.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "base/prompter.h"
 #include "widgets/widgethelpers.h"
-#include "db/dberror.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -155,14 +154,8 @@ void TTipComproForm::showEvent(QShowEvent *event)
 bool TTipComproForm::FormShow()
 {
     m_loaded = true;
-    try {
-        auto tr = m_state.company.operation();
-        m_types.LoadTypes(tr, m_sales);
-        tr.commit();
-    } catch (const db::Error &e) {
-        m_prompter.showError(e.message());
+    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { m_types.LoadTypes(tr, m_sales); }))
         return false;
-    }
     m_simple.concepts->clear();
     m_simple.concepts->addItems(m_types.ConceptNames);
     m_simple.concepts->setCurrentIndex(0);

@@ -12,7 +12,7 @@
 #include "widgets/leaveguard.h"
 #include "widgets/dateedit.h"
 #include "widgets/monthedit.h"
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 
 #include <QComboBox>

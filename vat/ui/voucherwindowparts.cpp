@@ -6,8 +6,9 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "widgets/amountedit.h"
+#include "accounts/operationtypes.h"
+#include "base/storerunner.h"
 #include "widgets/leaveguard.h"
-#include "widgets/storerunner.h"
 
 #include <QApplication>
 #include <QDateEdit>

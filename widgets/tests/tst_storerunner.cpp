@@ -1,4 +1,4 @@
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "testsupport/scriptedprompter.h"
@@ -76,4 +76,19 @@ TEST_F(Runner, ADatabaseErrorIsShownAndGoesNoFurther)
     EXPECT_FALSE(StoreRunner(missing, m_prompter).operation([&](db::Transaction &tr) { addAccount(tr); }));
     EXPECT_FALSE(StoreRunner(missing, m_prompter).run([&] { missing.connect(); }));
     EXPECT_EQ(m_prompter.errors().size(), 3);
+}
+
+TEST_F(Runner, AnErrorCanBeIntroducedOrJustTold)
+{
+    const auto failing = [&] { m_company.operation().exec(u"insert into tabla_que_no_existe values (1)"_s); };
+    EXPECT_FALSE(StoreRunner(m_company, m_prompter).beforeError(u"No se copió nada: "_s).run(failing));
+    ASSERT_EQ(m_prompter.errors().size(), 1);
+    EXPECT_TRUE(m_prompter.errors()[0].startsWith(u"No se copió nada: "_s)) << m_prompter.errors()[0].toStdString();
+
+    // Where no message may open, the error's text is given instead.
+    const std::optional<QString> error = StoreRunner::errorOf(failing);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(u"No se copió nada: "_s + *error, m_prompter.errors()[0]);
+    EXPECT_EQ(StoreRunner::errorOf([] {}), std::nullopt);
+    EXPECT_EQ(m_prompter.errors().size(), 1);
 }

@@ -1,4 +1,4 @@
-#include "widgets/storerunner.h"
+#include "base/storerunner.h"
 
 #include "base/prompter.h"
 #include "db/company.h"
@@ -20,13 +20,21 @@ bool StoreRunner::runOperation(const std::function<Refusal(db::Transaction &)> &
 
 bool StoreRunner::run(const std::function<void()> &work) const
 {
-    try {
-        work();
-    } catch (const db::Error &e) {
-        showError(e.message());
+    if (const auto error = errorOf(work)) {
+        showError(*error);
         return false;
     }
     return true;
+}
+
+std::optional<QString> StoreRunner::errorOf(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const db::Error &e) {
+        return e.message();
+    }
+    return std::nullopt;
 }
 
 bool StoreRunner::accepted(const Refusal &refusal) const
@@ -39,5 +47,5 @@ bool StoreRunner::accepted(const Refusal &refusal) const
 
 void StoreRunner::showError(const QString &message) const
 {
-    m_prompter.showError(m_errorSuffix.isEmpty() ? message : message + u' ' + m_errorSuffix);
+    m_prompter.showError(m_errorPrefix + (m_errorSuffix.isEmpty() ? message : message + u' ' + m_errorSuffix));
 }

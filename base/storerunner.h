@@ -8,9 +8,10 @@
 namespace db { class Company; class Transaction; }
 class Prompter;
 
-// The one way a window runs store work. A refusal of the core (`std::optional<QString>`: the
-// reason, or nothing) is shown as a notice, a database error as an error; neither escapes the
-// handler, and a refused or failed operation commits nothing, so the window keeps its input.
+// The one way a window, or a core function that asks the user, runs store work. A refusal of the
+// core (`std::optional<QString>`: the reason, or nothing) is shown as a notice, a database error
+// as an error; neither escapes the handler, and a refused or failed operation commits nothing,
+// so the window keeps its input.
 class StoreRunner
 {
 public:
@@ -22,6 +23,13 @@ public:
     StoreRunner &onError(const QString &suffix)
     {
         m_errorSuffix = suffix;
+        return *this;
+    }
+
+    // Text put before it ("No se copió nada: ").
+    StoreRunner &beforeError(const QString &prefix)
+    {
+        m_errorPrefix = prefix;
         return *this;
     }
 
@@ -47,11 +55,16 @@ public:
     // Shows a refusal when there is one; true when there was none.
     bool accepted(const Refusal &refusal) const;
 
+    // Where no message box may open (a worker thread, a model's data, a label that shows the
+    // error in place): the database error's text, or nothing when `work` ran through.
+    static std::optional<QString> errorOf(const std::function<void()> &work);
+
 private:
     bool runOperation(const std::function<Refusal(db::Transaction &)> &work) const;
     void showError(const QString &message) const;
 
     const db::Company &m_company;
     Prompter &m_prompter;
+    QString m_errorPrefix;
     QString m_errorSuffix;
 };
