@@ -14,7 +14,7 @@
 #include "accounts/ui/tedcta2frm.h"
 #include "accounts/ui/tedctafrm.h"
 #include "base/appstate.h"
-#include "base/cents.h"
+#include "money/cents.h"
 #include "base/companydata.h"
 #include "base/prompter.h"
 #include "base/wincolor.h"
