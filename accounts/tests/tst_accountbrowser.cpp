@@ -79,15 +79,16 @@ TEST_F(BrowserData, ListCarriesTheYearsAmountsAndSummariesAddUpTheirSubtree)
     EXPECT_EQ(caja->fullpath, u"ACTIVO -> ACTIVO CORRIENTE -> DISPONIBILIDADES -> Caja");
     EXPECT_EQ(caja->niv, 4);
     EXPECT_EQ(caja->imp, 1);
-    EXPECT_EQ((std::array{caja->inicio, caja->debe, caja->haber, caja->saldo, caja->final}),
+    EXPECT_EQ((std::array{caja->inicio.value(), caja->debe.value(), caja->haber.value(), caja->saldo.value(),
+                          caja->final.value()}),
               (std::array<qint64, 5>{1000, 500, 200, 300, 1300}));
     const AccountRow *group = find(rows, u"1.1.1"_s);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->subctas, 2);
-    EXPECT_EQ((std::array{group->inicio, group->debe, group->haber, group->final}),
+    EXPECT_EQ((std::array{group->inicio.value(), group->debe.value(), group->haber.value(), group->final.value()}),
               (std::array<qint64, 4>{1000, 500, 500, 1000}));
     // Without a year the rows carry no amounts.
-    EXPECT_EQ(find(list({}), u"1.1.1.1"_s)->final, 0);
+    EXPECT_EQ(find(list({}), u"1.1.1.1"_s)->final.value(), 0);
     // Code order: each account right after its parent.
     for (qsizetype i = 1; i < rows.size(); ++i)
         EXPECT_LT(DottedToCode(rows[i - 1].cod), DottedToCode(rows[i].cod));

@@ -127,16 +127,17 @@ TEST_F(TaxFiles, TheExportSumsTheLinesAsTheProcedureDoes)
         {m_year, march()}));
     QStringList exported;
     QStringList exportedWhole;
+    auto n = [](Cents amount) { return QString::number(amount.value()); };
     ForEachPurchaseSalesRow(tr, true, march(), [&](const PurchaseSalesRow &r) {
-        exported << QStringList{r.alic[0], r.alic[1], r.alic[2], QString::number(r.neto[0]),
-                                QString::number(r.neto[1]), QString::number(r.neto[2]), QString::number(r.iva[0]),
-                                QString::number(r.iva[1]), QString::number(r.iva[2])}
+        exported << QStringList{r.alic[0], r.alic[1], r.alic[2], n(r.neto[0]),
+                                n(r.neto[1]), n(r.neto[2]), n(r.iva[0]),
+                                n(r.iva[1]), n(r.iva[2])}
                         .join(u'|');
         exportedWhole << QStringList{r.nro1, r.nro2, r.clien, r.tipdoc, r.doc, QString::number(r.tipo),
-                                     QString::number(r.tot), QString::number(r.exento), QString::number(r.impint),
-                                     QString::number(r.periva), QString::number(r.perib),
-                                     QString::number(r.permuni), QString::number(r.retenc),
-                                     QString::number(r.nograv), r.fech.toString(u"dd/MM/yyyy"_s),
+                                     n(r.tot), n(r.exento), n(r.impint),
+                                     n(r.periva), n(r.perib),
+                                     n(r.permuni), n(r.retenc),
+                                     n(r.nograv), r.fech.toString(u"dd/MM/yyyy"_s),
                                      r.fechv.toString(u"dd/MM/yyyy"_s)}
                              .join(u'|');
     });
