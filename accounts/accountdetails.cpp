@@ -25,8 +25,8 @@ QList<LedgerRow> LoadLedger(db::Transaction &tr, const QString &code, int select
     QList<LedgerRow> rows;
     while (s.next()) {
         rows.append({s.date(fech), int(s.integer(idej)), int(s.integer(nro)), s.text(descripasi), s.text(detall),
-                     s.integer(idasi), s.integer(idtip), int(s.integer(clase)), s.integer(debe), s.integer(haber),
-                     s.integer(saldo)});
+                     s.integer(idasi), s.integer(idtip), int(s.integer(clase)), s.wholeCents(debe), s.wholeCents(haber),
+                     s.wholeCents(saldo)});
     }
     return rows;
 }
@@ -81,7 +81,7 @@ QList<YearBalance> LoadYearBalances(db::Transaction &tr, const QString &code, in
 bool AccountHasMovements(db::Transaction &tr, const QString &code, int selector)
 {
     db::Statement s = tr.query(u"select sum(sal0) from psaldos(?, ?)"_s, {storedCode(code), selector});
-    return s.next() && s.cents(0) != 0;
+    return s.next() && !s.cents(0).isZero();
 }
 
 PartyData LoadPartyData(db::Transaction &tr, qint64 accountId)
@@ -104,7 +104,7 @@ PartyData LoadPartyData(db::Transaction &tr, qint64 accountId)
     d.contacto = s.text(9);
     d.email = s.text(10);
     d.web = s.text(11);
-    d.porib = s.cents(12) / 100; // stored as the rate × 100 with two decimals
+    d.porib = s.scaled(12, 2) / 100; // stored as the rate × 100 with two decimals
     d.idtipoper = int(s.integer(13));
     d.tipodoc = s.text(14).trimmed();
     return d;

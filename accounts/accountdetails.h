@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/yearamounts.h"
+#include "money/cents.h"
 
 #include <QDate>
 #include <QList>
@@ -23,7 +24,7 @@ struct LedgerRow
     qint64 idasi = 0;
     qint64 idtip = 0;
     int clase = 0;
-    qint64 debe = 0, haber = 0, saldo = 0; // cents; saldo is the balance reached on the line
+    Cents debe, haber, saldo; // saldo is the balance reached on the line
 };
 
 struct YearBalance
@@ -32,7 +33,7 @@ struct YearBalance
     QString descrip;
     QString fulldescrip;
     QDate fech1, fech2;
-    qint64 deb1 = 0, hab1 = 0, sal0 = 0, sal1 = 0, sal2 = 0; // cents
+    Cents deb1, hab1, sal0, sal1, sal2;
 };
 
 // pMayor: the account's journal lines in display order. `code` in either form.

@@ -65,11 +65,11 @@ QList<AccountRow> AccountListCursor::fetch(int count)
         r.token = s.text(c[11]).trimmed();
         r.id = s.integer(c[12]);
         r.imp = s.integer(c[13]);
-        r.inicio = s.integer(c[14]);
-        r.debe = s.integer(c[15]);
-        r.haber = s.integer(c[16]);
-        r.saldo = s.integer(c[17]);
-        r.final = s.integer(c[18]);
+        r.inicio = s.wholeCents(c[14]);
+        r.debe = s.wholeCents(c[15]);
+        r.haber = s.wholeCents(c[16]);
+        r.saldo = s.wholeCents(c[17]);
+        r.final = s.wholeCents(c[18]);
         rows.append(std::move(r));
     }
     return rows;

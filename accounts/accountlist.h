@@ -25,8 +25,8 @@ struct AccountRow
     QString sclase;
     QString token;
     qint64 id = 0;
-    qint64 imp = 0;
-    qint64 inicio = 0, debe = 0, haber = 0, saldo = 0, final = 0;
+    qint64 imp = 0; // 1 a posting account
+    Cents inicio, debe, haber, saldo, final;
 };
 
 // What the list shows: the arguments of pbrcuentas.

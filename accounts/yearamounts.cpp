@@ -21,7 +21,7 @@ YearAmounts YearAmounts::load(db::Transaction &tr, int yearId)
     db::Statement s = tr.query(u"select cod, inicio, debe, haber from pamountsbycode(?)"_s, {yearId});
     QHash<QString, AccountAmounts> byCode;
     while (s.next())
-        byCode.insert(s.text(0).trimmed(), {s.integer(1), s.integer(2), s.integer(3)});
+        byCode.insert(s.text(0).trimmed(), {s.wholeCents(1), s.wholeCents(2), s.wholeCents(3)});
     return YearAmounts(byCode);
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "money/cents.h"
+
 #include <QHash>
 #include <QString>
 
 namespace db { class Transaction; }
 
-// An account's opening balance, debits and credits in a year, in cents.
+// An account's opening balance, debits and credits in a year.
 struct AccountAmounts
 {
-    qint64 inicio = 0, debe = 0, haber = 0;
+    Cents inicio, debe, haber;
 
     AccountAmounts &operator+=(const AccountAmounts &o)
     {

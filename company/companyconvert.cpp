@@ -89,19 +89,19 @@ QString ConvertedLineCode(int oldConcept, int position, bool subtract, QChar sid
     return start + (subtract ? u'1' : u'0') + side;
 }
 
-std::optional<QList<qint64>> SplitNetByRates(qint64 net, const QList<std::pair<qint64, int>> &vatsAndRates)
+std::optional<QList<Cents>> SplitNetByRates(Cents net, const QList<std::pair<Cents, int>> &vatsAndRates)
 {
     if (vatsAndRates.size() < 2)
         return std::nullopt;
-    QList<qint64> nets{net};
+    QList<Cents> nets{net};
     for (int g = 1; g < vatsAndRates.size(); ++g) {
         const auto [vat, rate] = vatsAndRates[g];
-        if (vat <= 0 || rate <= 0)
+        if (vat <= Cents() || rate <= 0)
             return std::nullopt;
-        nets << Cents(vat).scaled(1000, rate).value();
+        nets << vat.scaled(1000, rate);
         nets.front() -= nets.back();
     }
-    if (vatsAndRates.front().first <= 0 || vatsAndRates.front().second <= 0 || nets.front() <= 0)
+    if (vatsAndRates.front().first <= Cents() || vatsAndRates.front().second <= 0 || nets.front() <= Cents())
         return std::nullopt;
     return nets;
 }
@@ -162,7 +162,7 @@ private:
         QString code; // account, stored form
         QChar side;
         QString detail;
-        qint64 amount = 0;
+        Cents amount;
         db::Value fecha, fechav;
         bool subtract = false;
         qint64 nro = 0;
@@ -180,9 +180,9 @@ private:
         bool vat[TaxGroups] = {}, net[TaxGroups] = {};
         for (const Line &l : lines)
             if (const auto c = codeOf(l); c && c->group >= 1 && c->group <= TaxGroups) {
-                if (c->kind == 3 && c->position == 1 && l.amount != 0)
+                if (c->kind == 3 && c->position == 1 && !l.amount.isZero())
                     vat[c->group - 1] = true;
-                else if (c->kind == 2 && c->position == 0 && l.amount != 0)
+                else if (c->kind == 2 && c->position == 0 && !l.amount.isZero())
                     net[c->group - 1] = true;
             }
         for (int g = 0; g < TaxGroups; ++g)
@@ -213,7 +213,7 @@ private:
         // One net for several rates: each rate's group gets the net its VAT stands for.
         if (nets.size() == 1 && codeOf(lines[nets.front()])->group == 1 && vats[0].size() == 1
             && vats[1].size() == 1 && vats[2].size() <= 1) {
-            QList<std::pair<qint64, int>> vatsAndRates;
+            QList<std::pair<Cents, int>> vatsAndRates;
             for (const QList<int> &vat : vats)
                 if (!vat.isEmpty())
                     vatsAndRates << std::pair(lines[vat.front()].amount, RateTenths(codeOf(lines[vat.front()])->sub));
@@ -299,7 +299,7 @@ private:
                     doc = RowText(party, 4), dom = RowText(party, 5), tel = RowText(party, 6), cp = RowText(party, 7);
                     ib = RowText(party, 8), gan = RowText(party, 9), contacto = RowText(party, 10);
                     email = RowText(party, 11), web = RowText(party, 12);
-                    porib = party.cents(13); // the rate times 100, as this version keeps it
+                    porib = party.scaled(13, 2); // the rate times 100, as this version keeps it
                     idtipoper = operationType(party.integer(14));
                 }
             }
@@ -366,7 +366,7 @@ private:
                     const QString first = oldType.isEmpty() ? u"A"_s : oldType.left(1);
                     letra = QStringView(u"ABCEMTZ").contains(first) ? first : VoucherLetter(tipo.toInt());
                     tip2 = oldType == u"NC" ? u"C"_s : oldType == u"ND" ? u"D"_s : oldType == u"R" ? u"R"_s : u"F"_s;
-                    porib = voucher.cents(3); // the rate times 100, as this version keeps it
+                    porib = voucher.scaled(3, 2); // the rate times 100, as this version keeps it
                     nro = RowText(voucher, 4);
                     nro2 = RowText(voucher, 5);
                     idtipop = operationType(voucher.integer(6));
@@ -425,10 +425,10 @@ private:
                     nconcep = l.lineCode.left(2).toInt();
                     // Stored as the voucher window stores a line, so saving it again changes nothing.
                     detail = SqlText(l.detail, 30);
-                    ivadata = VoucherLine{l.lineCode, CodeToDotted(l.code), l.detail, Cents(l.amount), {}, {}}.text();
+                    ivadata = VoucherLine{l.lineCode, CodeToDotted(l.code), l.detail, l.amount, {}, {}}.text();
                 }
                 insertLine.execute({l.code, entryId, newYear, nconcep, QString(l.side), detail, l.fecha, l.fechav,
-                                    l.amount, clas, l.subtract ? u"1"_s : u"0"_s, ivadata, l.nro});
+                                    l.amount.value(), clas, l.subtract ? u"1"_s : u"0"_s, ivadata, l.nro});
             }
             if (!newType.isEmpty())
                 m_to.exec(u"update asientos set tipo = ? where id = ?"_s, {newType, entryId});

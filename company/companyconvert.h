@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/connection.h"
+#include "money/cents.h"
 
 #include <QList>
 #include <QString>
@@ -28,7 +29,7 @@ QString ConvertedLineCode(int oldConcept, int position, bool subtract, QChar sid
 // order given (each group's VAT and its rate in tenths of a percent): a later group's net is its
 // VAT over its rate, rounded to the cent, and the first group keeps the rest, so the nets add up
 // to `net`. Nothing when a rate or a VAT is zero or some net would not be above zero.
-std::optional<QList<qint64>> SplitNetByRates(qint64 net, const QList<std::pair<qint64, int>> &vatsAndRates);
+std::optional<QList<Cents>> SplitNetByRates(Cents net, const QList<std::pair<Cents, int>> &vatsAndRates);
 
 // The purchase or sale code list from the old fixed-width codes and sides ("D|4.1|...").
 QString ConvertedCodeList(const QString &codes, const QString &sides);

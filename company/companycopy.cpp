@@ -138,7 +138,7 @@ void copyAccounts(db::Transaction &origin, db::Transaction &destination, Operati
         db::Params values{code, s.integer(1), s.integer(2), RowText(s, 3), RowText(s, 4), s.integer(5), s.integer(6)};
         for (int c = 7; c < 20; ++c)
             values << RowText(s, c);
-        values << db::Value::decimal(s.cents(20), 2) << types.map(s.integer(21));
+        values << db::Value::decimal(s.scaled(20, 2), 2) << types.map(s.integer(21));
         insert.execute(values);
         ++n;
         report(progress, total > 0 ? int(n * 100 / total) : 100, u"importando cuentas %1/%2"_s.arg(n).arg(total));
@@ -255,7 +255,7 @@ void copyEntries(db::Transaction &origin, db::Transaction &destination, const Co
             "letra, porib, nro, nro2, idtipop, actividad, ref, idtip, nlote) "
             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
             {year.id, keepNumbers ? s.integer(1) : next++, s.text(2), RowDate(s, 3), RowDate(s, 4), s.integer(5), s.text(6), codprov,
-             s.integer(8), s.text(9), s.text(10), s.text(11), db::Value::decimal(s.cents(12), 2), s.text(13),
+             s.integer(8), s.text(9), s.text(10), s.text(11), db::Value::decimal(s.scaled(12, 2), 2), s.text(13),
              s.text(14), types.map(s.integer(15)), s.text(16), s.text(17), idtip});
         lines.execute({s.integer(0)});
         while (lines.next()) {

@@ -210,12 +210,6 @@ void Statement::execute(const Params &params)
                     builder->setLength(&status, i, sizeof(ISC_INT64));
                     builder->setScale(&status, i, v.kind() == Value::Kind::Decimal ? -v.scale() : 0);
                     break;
-                case Value::Kind::Double:
-                    builder->setType(&status, i, SQL_DOUBLE);
-                    builder->setSubType(&status, i, 0);
-                    builder->setLength(&status, i, sizeof(double));
-                    builder->setScale(&status, i, 0);
-                    break;
                 case Value::Kind::Text:
                     texts[i] = v.text().toUtf8();
                     builder->setType(&status, i, SQL_VARYING);
@@ -249,9 +243,6 @@ void Statement::execute(const Params &params)
             case Value::Kind::Boolean:
             case Value::Kind::Decimal:
                 writeAs<ISC_INT64>(p, v.integer());
-                break;
-            case Value::Kind::Double:
-                writeAs<double>(p, v.number());
                 break;
             case Value::Kind::Text:
                 writeAs<ISC_USHORT>(p, ISC_USHORT(texts[i].size()));
@@ -359,26 +350,9 @@ qint64 Statement::integer(int column) const
     return scaled(column, 0);
 }
 
-qint64 Statement::cents(int column) const
+Cents Statement::cents(int column) const
 {
-    return scaled(column, 2);
-}
-
-double Statement::number(int column) const
-{
-    const unsigned char *p = field(column);
-    if (!p)
-        return 0;
-    const Column &c = m_columns[size_t(column)];
-    switch (c.type) {
-    case SQL_FLOAT:
-        return double(readAs<float>(p));
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return readAs<double>(p);
-    default:
-        return text(column).toDouble();
-    }
+    return Cents(scaled(column, 2));
 }
 
 QString Statement::text(int column) const
@@ -408,7 +382,7 @@ QString Statement::text(int column) const
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        return QString::number(number(column), 'g', 15);
+        return QString::number(c.type == SQL_FLOAT ? double(readAs<float>(p)) : readAs<double>(p), 'g', 15);
     case SQL_TYPE_DATE:
     case SQL_TIMESTAMP:
         return date(column).toString(QStringLiteral("dd/MM/yyyy"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/value.h"
+#include "money/cents.h"
 
 #include <QDate>
 #include <QString>
@@ -37,16 +38,16 @@ public:
 
     bool isNull(int column) const;
     qint64 integer(int column) const;          // rounded half away from zero when scaled
-    qint64 cents(int column) const;            // the value × 100, exact for NUMERIC(·,2)
+    Cents cents(int column) const;             // exact for NUMERIC(·,2)
+    Cents wholeCents(int column) const { return Cents(integer(column)); } // a BIGINT column of cents
     qint64 scaled(int column, int scale) const; // the value × 10^scale
-    double number(int column) const;
     QString text(int column) const;
     QDate date(int column) const;
 
     bool isNull(const QString &name) const { return isNull(column(name)); }
     qint64 integer(const QString &name) const { return integer(column(name)); }
-    qint64 cents(const QString &name) const { return cents(column(name)); }
-    double number(const QString &name) const { return number(column(name)); }
+    Cents cents(const QString &name) const { return cents(column(name)); }
+    Cents wholeCents(const QString &name) const { return wholeCents(column(name)); }
     QString text(const QString &name) const { return text(column(name)); }
     QDate date(const QString &name) const { return date(column(name)); }
 

@@ -12,7 +12,7 @@ namespace db {
 class Value
 {
 public:
-    enum class Kind { Null, Integer, Decimal, Text, Date, Double, Boolean };
+    enum class Kind { Null, Integer, Decimal, Text, Date, Boolean };
 
     Value() = default;
     Value(std::nullptr_t) {}
@@ -20,7 +20,7 @@ public:
     Value(long v) : m_kind(Kind::Integer), m_integer(v) {}
     Value(long long v) : m_kind(Kind::Integer), m_integer(v) {}
     Value(unsigned v) : m_kind(Kind::Integer), m_integer(v) {}
-    Value(double v) : m_kind(Kind::Double), m_double(v) {}
+    Value(double) = delete; // money is bound exactly, as Value::decimal
     Value(bool v) : m_kind(Kind::Boolean), m_integer(v) {}
     Value(const QString &v) : m_kind(v.isNull() ? Kind::Null : Kind::Text), m_text(v) {}
     Value(const char16_t *v) : Value(QString::fromUtf16(v)) {}
@@ -40,7 +40,6 @@ public:
     Kind kind() const { return m_kind; }
     qint64 integer() const { return m_integer; }
     int scale() const { return m_scale; }
-    double number() const { return m_double; }
     const QString &text() const { return m_text; }
     QDate date() const { return m_date; }
 
@@ -48,7 +47,6 @@ private:
     Kind m_kind = Kind::Null;
     qint64 m_integer = 0;
     int m_scale = 0;
-    double m_double = 0;
     QString m_text;
     QDate m_date;
 };

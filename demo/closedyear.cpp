@@ -34,7 +34,7 @@ int templateNamed(db::Transaction &tr, const QString &name)
 }
 
 void addEntry(db::Transaction &tr, int yearId, const QDate &date, const QString &descrip,
-              std::initializer_list<std::tuple<QString, qint64, QString>> lines, int clas = GenericEntry)
+              std::initializer_list<std::tuple<QString, Cents, QString>> lines, int clas = GenericEntry)
 {
     JournalEntry e;
     e.yearId = yearId;
@@ -42,15 +42,16 @@ void addEntry(db::Transaction &tr, int yearId, const QDate &date, const QString 
     e.descrip = descrip;
     e.clas = clas;
     int row = 0;
-    for (const auto &[code, cents, detalle] : lines)
-        e.lines << EntryLine{++row, code, detalle, Cents(cents > 0 ? cents : 0), Cents(cents < 0 ? -cents : 0)};
+    // A positive amount is a debit, a negative one a credit.
+    for (const auto &[code, amount, detalle] : lines)
+        e.lines << EntryLine{++row, code, detalle, amount > Cents() ? amount : Cents(), amount < Cents() ? -amount : Cents()};
     if (const auto refusal = AddEntry(tr, e))
         throw std::runtime_error(refusal->toStdString());
 }
 
 // An entry typed on a template: the amounts of its slots in order, 0 leaving a slot out.
 void addOnTemplate(db::Transaction &tr, int yearId, int templateId, const QDate &date, const QString &descrip,
-                   std::initializer_list<qint64> amounts)
+                   std::initializer_list<Cents> amounts)
 {
     TemplateEntry e;
     e.yearId = yearId;
@@ -60,8 +61,8 @@ void addOnTemplate(db::Transaction &tr, int yearId, int templateId, const QDate 
     EntryTemplate t = LoadTemplate(tr, templateId);
     e.slots = TemplateSlots(t);
     int i = 0;
-    for (qint64 cents : amounts)
-        e.slots[i++].amount = Cents(cents);
+    for (Cents amount : amounts)
+        e.slots[i++].amount = amount;
     Require(StoreTemplateEntry(tr, e));
 }
 
@@ -78,8 +79,8 @@ void CloseYear2025(db::Transaction &tr)
     const int bank = templateNamed(tr, BankChargesTemplate);
 
     addEntry(tr, y2025, QDate(2025, 1, 2), u"Asiento de Apertura"_s,
-             {{Caja, 100000000, u"Aporte en efectivo"_s}, {Banco, 900000000, u"Aporte en cuenta"_s},
-              {Capital, -1000000000, u"Capital suscripto"_s}},
+             {{Caja, Cents(100000000), u"Aporte en efectivo"_s}, {Banco, Cents(900000000), u"Aporte en cuenta"_s},
+              {Capital, Cents(-1000000000), u"Capital suscripto"_s}},
              OpeningEntry);
     static const char *const months[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
                                          "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
@@ -87,16 +88,16 @@ void CloseYear2025(db::Transaction &tr)
         const QString month = QString::fromLatin1(months[m - 1]);
         if (m % 3 == 2)
             addEntry(tr, y2025, QDate(2025, m, 3), u"Compra de mercaderías"_s,
-                     {{Mercaderias, 75000000, u"Reposición de stock"_s}, {Banco, -75000000, u"Transferencia bancaria"_s}});
+                     {{Mercaderias, Cents(75000000), u"Reposición de stock"_s}, {Banco, Cents(-75000000), u"Transferencia bancaria"_s}});
         addEntry(tr, y2025, QDate(2025, m, 5), u"Ventas de contado del mes"_s,
-                 {{Caja, 50000000, u"Cobranzas en efectivo"_s}, {Ventas, -50000000, {}}});
+                 {{Caja, Cents(50000000), u"Cobranzas en efectivo"_s}, {Ventas, Cents(-50000000), {}}});
         addEntry(tr, y2025, QDate(2025, m, 20), u"Gastos varios del mes"_s,
-                 {{GastosVarios, 6500000, u"Librería y limpieza"_s}, {Caja, -6500000, {}}});
-        addOnTemplate(tr, y2025, salaries, QDate(2025, m, 28), u"Sueldos de "_s + month, {15000000, 3000000, 18000000});
-        addOnTemplate(tr, y2025, bank, QDate(2025, m, 28), u"Gastos bancarios de "_s + month, {500000, 0, 500000});
+                 {{GastosVarios, Cents(6500000), u"Librería y limpieza"_s}, {Caja, Cents(-6500000), {}}});
+        addOnTemplate(tr, y2025, salaries, QDate(2025, m, 28), u"Sueldos de "_s + month, {Cents(15000000), Cents(3000000), Cents(18000000)});
+        addOnTemplate(tr, y2025, bank, QDate(2025, m, 28), u"Gastos bancarios de "_s + month, {Cents(500000), Cents(0), Cents(500000)});
         if (m % 3 == 0)
             addEntry(tr, y2025, QDate(2025, m, 29), u"Depósito de efectivo"_s,
-                     {{Banco, 64000000, u"Depósito"_s}, {Caja, -64000000, {}}});
+                     {{Banco, Cents(64000000), u"Depósito"_s}, {Caja, Cents(-64000000), {}}});
     }
 
     ClosingRequest request;

@@ -102,11 +102,11 @@ const QString Expenses = u"4.2.2.1"_s;
 } // namespace acc
 
 // Amounts that look typed: the base moved by up to 30 % either way, with odd cents.
-qint64 Vary(qint64 base, int seed)
+Cents Vary(Cents base, int seed)
 {
     const int step = (seed * 37 + 11) % 61 - 30; // -30 .. 30
-    const qint64 cents = base * (100 + step) / 100;
-    return cents - cents % 100 + (seed * 53 + 7) % 100;
+    const qint64 cents = base.value() * (100 + step) / 100;
+    return Cents(cents - cents % 100 + (seed * 53 + 7) % 100);
 }
 
 enum Rate { R21 = 0, R105 = 1, R27 = 2 };
@@ -142,7 +142,7 @@ public:
         return v;
     }
 
-    void taxed(Voucher &v, int group, Rate rate, const QString &netAccount, qint64 net, const QString &detail = {})
+    void taxed(Voucher &v, int group, Rate rate, const QString &netAccount, Cents net, const QString &detail = {})
     {
         TaxGroup &g = v.groups[group];
         g.on = true;
@@ -151,27 +151,27 @@ public:
         g.net.detail = detail;
         g.vat.account = v.sales ? acc::VatDebit : acc::VatCredit;
         g.net.side = g.vat.side = v.sales ? u'C' : u'D';
-        g.net.amount = Cents(net);
+        g.net.amount = net;
     }
 
-    void charge(Voucher &v, int row, int index, const QString &account, int percent, qint64 amount = 0)
+    void charge(Voucher &v, int row, int index, const QString &account, int percent, Cents amount = Cents())
     {
         ConceptRow &c = v.concepts[row];
         c.conceptIndex = index;
         c.account = account;
         c.percent = percent;
-        c.amount = Cents(amount);
+        c.amount = amount;
         // Perceptions add to what is owed; withholdings the customer makes reduce it.
         const bool withholding = index == 2 || index == 4;
         c.side = withholding ? v.total.side : (v.total.side == u'C' ? u'D' : u'C');
     }
 
-    void exempt(Voucher &v, const QString &account, qint64 amount, const QString &detail = {})
+    void exempt(Voucher &v, const QString &account, Cents amount, const QString &detail = {})
     {
         v.exemptOn = true;
         v.exempt.account = account;
         v.exempt.detail = detail;
-        v.exempt.amount = Cents(amount);
+        v.exempt.amount = amount;
         v.exempt.side = v.sales ? u'C' : u'D';
     }
 
@@ -241,7 +241,7 @@ void Purchases(Quarter &q, int month)
     for (int i = 0; i < 3; ++i) {
         Voucher v = q.start(false, u"2.1.8.2"_s, FacA, day(3 + 9 * i));
         v.branch = 4;
-        q.taxed(v, 0, R21, acc::Goods, Vary(84500000, s + i));
+        q.taxed(v, 0, R21, acc::Goods, Vary(Cents(84500000), s + i));
         if (i == 1) {
             q.charge(v, 0, 3, acc::VatPerceived, 300);
             v.concepts[0].regime = u"493"_s;
@@ -254,24 +254,24 @@ void Purchases(Quarter &q, int month)
     for (int i = 0; i < 2; ++i) {
         Voucher v = q.start(false, u"2.1.8.3"_s, FacA, day(6 + 12 * i));
         v.branch = 2;
-        q.taxed(v, 0, R21, acc::Goods, Vary(31200000, s + i + 3));
+        q.taxed(v, 0, R21, acc::Goods, Vary(Cents(31200000), s + i + 3));
         if (i == 0)
-            q.charge(v, 0, 7, acc::Expenses, 0, Vary(1850000, s)); // freight, the company's own concept
+            q.charge(v, 0, 7, acc::Expenses, 0, Vary(Cents(1850000), s)); // freight, the company's own concept
         CalculateForward(v);
         q.add(v);
     }
     for (int i = 0; i < 2; ++i) {
         Voucher v = q.start(false, u"2.1.8.5"_s, FacA, day(8 + 11 * i));
         v.branch = 11;
-        q.taxed(v, 0, R105, acc::Goods, Vary(22700000, s + i + 5));
+        q.taxed(v, 0, R105, acc::Goods, Vary(Cents(22700000), s + i + 5));
         CalculateForward(v);
         q.add(v);
     }
     {
         Voucher v = q.start(false, u"2.1.8.6"_s, FacA, day(14));
         v.branch = 3;
-        q.taxed(v, 0, R21, acc::Goods, Vary(9600000, s + 7), u"Herramientas"_s);
-        q.taxed(v, 1, R105, acc::Goods, Vary(4300000, s + 8), u"Bulonería"_s);
+        q.taxed(v, 0, R21, acc::Goods, Vary(Cents(9600000), s + 7), u"Herramientas"_s);
+        q.taxed(v, 1, R105, acc::Goods, Vary(Cents(4300000), s + 8), u"Bulonería"_s);
         CalculateForward(v);
         q.add(v);
     }
@@ -279,7 +279,7 @@ void Purchases(Quarter &q, int month)
         // Electricity of the warehouse: a service billed at 27 %.
         Voucher v = q.start(false, u"2.1.8.7"_s, FacA, day(12));
         v.branch = 77;
-        q.taxed(v, 0, R27, acc::Expenses, Vary(4870000, s + 9), u"Energía eléctrica"_s);
+        q.taxed(v, 0, R27, acc::Expenses, Vary(Cents(4870000), s + 9), u"Energía eléctrica"_s);
         q.charge(v, 0, 3, acc::VatPerceived, 500);
         v.concepts[0].regime = u"493"_s;
         CalculateForward(v);
@@ -289,19 +289,19 @@ void Purchases(Quarter &q, int month)
         // Monotax providers bill with letter C: no VAT to take.
         Voucher v = q.start(false, u"2.1.8.8"_s, FacC, day(5));
         v.branch = 1;
-        q.exempt(v, acc::Expenses, 38000000, u"Honorarios"_s);
+        q.exempt(v, acc::Expenses, Cents(38000000), u"Honorarios"_s);
         CalculateForward(v);
         q.add(v);
         Voucher f = q.start(false, u"2.1.8.4"_s, FacC, day(22));
         f.branch = 2;
-        q.exempt(f, acc::Expenses, Vary(14500000, s + 10), u"Fletes"_s);
+        q.exempt(f, acc::Expenses, Vary(Cents(14500000), s + 10), u"Fletes"_s);
         CalculateForward(f);
         q.add(f);
     }
     if (month == 1) {
         Voucher v = q.start(false, u"2.1.8.9"_s, FacC, day(17));
         v.branch = 1;
-        q.exempt(v, acc::Expenses, Vary(9500000, s + 11), u"Diseño de folletos"_s);
+        q.exempt(v, acc::Expenses, Vary(Cents(9500000), s + 11), u"Diseño de folletos"_s);
         CalculateForward(v);
         q.add(v);
     }
@@ -309,7 +309,7 @@ void Purchases(Quarter &q, int month)
         // Goods sent back to the wholesaler.
         Voucher v = q.start(false, u"2.1.8.2"_s, CreA, day(25));
         v.branch = 4;
-        q.taxed(v, 0, R21, acc::Goods, Vary(6200000, s + 12), u"Devolución mercadería"_s);
+        q.taxed(v, 0, R21, acc::Goods, Vary(Cents(6200000), s + 12), u"Devolución mercadería"_s);
         Quarter::creditNote(v);
         CalculateForward(v);
         q.add(v);
@@ -323,14 +323,14 @@ void Sales(Quarter &q, int month)
     for (int i = 0; i < 2; ++i) {
         Voucher v = q.start(true, u"1.1.8.3"_s, FacA, day(4 + 13 * i));
         v.branch = 1;
-        q.taxed(v, 0, R21, acc::Sales, Vary(61500000, s + i));
+        q.taxed(v, 0, R21, acc::Sales, Vary(Cents(61500000), s + i));
         CalculateForward(v);
         q.add(v);
     }
     {
         Voucher v = q.start(true, u"1.1.8.5"_s, FacA, day(9));
         v.branch = 1;
-        q.taxed(v, 0, R21, acc::Sales, Vary(12800000, s + 2));
+        q.taxed(v, 0, R21, acc::Sales, Vary(Cents(12800000), s + 2));
         CalculateForward(v);
         q.add(v);
     }
@@ -339,10 +339,10 @@ void Sales(Quarter &q, int month)
     for (int i = 0; i < 2; ++i) {
         Voucher v = q.start(true, u"1.1.8.6"_s, FacA, day(7 + 14 * i));
         v.branch = 1;
-        q.taxed(v, 0, R21, acc::Sales, Vary(93400000, s + 3 + i));
-        q.taxed(v, 1, R105, acc::Sales, Vary(27600000, s + 5 + i));
+        q.taxed(v, 0, R21, acc::Sales, Vary(Cents(93400000), s + 3 + i));
+        q.taxed(v, 1, R105, acc::Sales, Vary(Cents(27600000), s + 5 + i));
         if (i == 0) {
-            q.charge(v, 0, 4, acc::GrossWithheld, 0, Vary(2800000, s + 4));
+            q.charge(v, 0, 4, acc::GrossWithheld, 0, Vary(Cents(2800000), s + 4));
             v.jurisdiction = u"902"_s;
             v.certBranch = 1;
             v.certNumber = 40210 + month;
@@ -356,7 +356,7 @@ void Sales(Quarter &q, int month)
         v.certNumber = 118400 + month * 37;
         v.regime = u"493"_s;
         v.total.side = u'C';
-        q.exempt(v, acc::VatWithheld, Vary(5400000, s + 7), u"Retención IVA"_s);
+        q.exempt(v, acc::VatWithheld, Vary(Cents(5400000), s + 7), u"Retención IVA"_s);
         v.exempt.side = u'D';
         v.exemptCaption = u"RET.IVA"_s;
         CalculateForward(v);
@@ -365,19 +365,19 @@ void Sales(Quarter &q, int month)
     {
         Voucher v = q.start(true, u"1.1.8.7"_s, FacA, day(11));
         v.branch = 1;
-        q.taxed(v, 0, R105, acc::Sales, Vary(45200000, s + 8));
+        q.taxed(v, 0, R105, acc::Sales, Vary(Cents(45200000), s + 8));
         CalculateForward(v);
         q.add(v);
     }
     {
         Voucher v = q.start(true, u"1.1.8.4"_s, FacB, day(10));
         v.branch = 1;
-        q.taxed(v, 0, R21, acc::Sales, Vary(4100000, s + 9));
+        q.taxed(v, 0, R21, acc::Sales, Vary(Cents(4100000), s + 9));
         CalculateForward(v);
         q.add(v);
         Voucher k = q.start(true, u"1.1.8.8"_s, FacB, day(19));
         k.branch = 1;
-        q.taxed(k, 0, R21, acc::Sales, Vary(1900000, s + 10));
+        q.taxed(k, 0, R21, acc::Sales, Vary(Cents(1900000), s + 10));
         CalculateForward(k);
         q.add(k);
     }
@@ -385,7 +385,7 @@ void Sales(Quarter &q, int month)
         // Seed sold to the cooperative: an exempt sale.
         Voucher v = q.start(true, u"1.1.8.9"_s, FacA, day(15));
         v.branch = 1;
-        q.exempt(v, acc::Sales, Vary(36500000, s + 11), u"Venta exenta"_s);
+        q.exempt(v, acc::Sales, Vary(Cents(36500000), s + 11), u"Venta exenta"_s);
         CalculateForward(v);
         q.add(v);
     }
@@ -394,14 +394,14 @@ void Sales(Quarter &q, int month)
         Voucher v = q.start(true, u"1.1.8.2"_s, TiqB, i == 0 ? day(15) : QDate(Year, month, 1).addMonths(1).addDays(-1));
         v.branch = 3;
         v.lastNumber = 180 + (s * 7 + i * 13) % 60; // the range's length; numbered on saving
-        q.taxed(v, 0, R21, acc::Sales, Vary(73000000, s + 12 + i), u"Ventas mostrador"_s);
+        q.taxed(v, 0, R21, acc::Sales, Vary(Cents(73000000), s + 12 + i), u"Ventas mostrador"_s);
         CalculateForward(v);
         q.add(v);
     }
     if (month == 2) {
         Voucher v = q.start(true, u"1.1.8.4"_s, CreB, day(20));
         v.branch = 1;
-        q.taxed(v, 0, R21, acc::Sales, Vary(600000, s + 14), u"Bonificación"_s);
+        q.taxed(v, 0, R21, acc::Sales, Vary(Cents(600000), s + 14), u"Bonificación"_s);
         Quarter::creditNote(v);
         CalculateForward(v);
         q.add(v);
@@ -415,7 +415,7 @@ void Sales(Quarter &q, int month)
         v.number = 1188;
         v.jurisdiction = u"902"_s;
         v.total.side = u'C';
-        q.exempt(v, acc::GrossWithheld, Vary(1600000, s + 15), u"Retención IIBB"_s);
+        q.exempt(v, acc::GrossWithheld, Vary(Cents(1600000), s + 15), u"Retención IIBB"_s);
         v.exempt.side = u'D';
         v.exemptCaption = u"RET.IB"_s;
         CalculateForward(v);

@@ -1,6 +1,7 @@
 #include "entries/entrylist.h"
 
-#include "base/cents.h"
+#include "base/amountreading.h"
+#include "money/cents.h"
 #include "base/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -12,14 +13,12 @@ EntryListQuery BuildEntryListQuery(const EntryFilter &f)
     if (f.type == EntryFilter::Unbalanced)
         return {u"select * from pselasimal(?)"_s, {f.yearId}};
     const int type = f.type - 1 < 0 ? 3 : f.type - 1;
-    bool ok = false;
-    const Cents amount = Cents::fromText(f.amount.trimmed(), &ok);
-    const qint64 cents = ok ? amount.value() : 0;
+    const Cents amount = ReadAmount(f.amount, AmountReading::Typed).value_or(Cents());
     const QString text = StoredForm(f.text.trimmed());
-    if (text.isEmpty() && cents == 0 && !f.from && !f.to)
+    if (text.isEmpty() && amount.isZero() && !f.from && !f.to)
         return {u"select * from pselasientos(?, ?, ?)"_s, {f.yearId, type, f.month}};
     return {u"select * from pselasientos2(?, ?, ?, ?, ?, ?, ?)"_s,
-            {f.yearId, type, f.month, cents, text, f.from.value_or(QDate(1954, 10, 3)),
+            {f.yearId, type, f.month, amount.value(), text, f.from.value_or(QDate(1954, 10, 3)),
              f.to.value_or(QDate(2064, 8, 4))}};
 }
 
@@ -59,7 +58,7 @@ EntryRow ReadEntryRow(const db::Statement &s)
     r.idtip = int(s.integer(9));
     r.marc = int(s.integer(10));
     r.concepto = s.text(11);
-    r.import = s.integer(12);
+    r.import = s.wholeCents(12);
     return r;
 }
 
@@ -68,6 +67,6 @@ QList<EntryLineView> LoadEntryLines(db::Transaction &tr, int entryId)
     QList<EntryLineView> lines;
     db::Statement s = tr.query(u"select cod2, cuent, detalle, debe, haber from pselpases(?)"_s, {entryId});
     while (s.next())
-        lines.append({s.text(0), s.text(1), s.text(2), s.integer(3), s.integer(4)});
+        lines.append({s.text(0), s.text(1), s.text(2), s.wholeCents(3), s.wholeCents(4)});
     return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/value.h"
+#include "money/cents.h"
 
 #include <QDate>
 #include <QList>
@@ -49,16 +50,16 @@ struct EntryRow
     int idtip = 0;
     int marc = 0;
     QString concepto;
-    qint64 import = 0; // cents
+    Cents import;
 };
 
 EntryRow ReadEntryRow(const db::Statement &s);
 
-// One line of an entry as the browser's lines grid shows it (amounts in cents).
+// One line of an entry as the browser's lines grid shows it.
 struct EntryLineView
 {
     QString cod2, cuent, detalle;
-    qint64 debe = 0;
-    qint64 haber = 0;
+    Cents debe;
+    Cents haber;
 };
 QList<EntryLineView> LoadEntryLines(db::Transaction &tr, int entryId);

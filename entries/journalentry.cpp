@@ -13,44 +13,6 @@
 
 using namespace Qt::StringLiterals;
 
-Cents ParseAmount(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return Cents(0);
-    qsizetype start = t.size();
-    while (start > 0 && t[start - 1].isDigit())
-        --start;
-    const QString fraction = t.mid(start);
-    bool ok = true;
-    // 17 digits of units still fit in cents.
-    auto digitsValue = [&ok](const QString &digits) -> qint64 {
-        if (digits.size() > 16) {
-            ok = false;
-            return 0;
-        }
-        return digits.toLongLong();
-    };
-    if (start == 0) {
-        const qint64 units = digitsValue(t);
-        return ok ? Cents(units * 100) : Cents(0);
-    }
-    QString integerPart;
-    for (qsizetype i = 0; i < start - 1; ++i)
-        if (t[i].isDigit())
-            integerPart += t[i];
-    if (integerPart.isEmpty()) {
-        const qint64 units = digitsValue(fraction);
-        return ok ? Cents(units * 100) : Cents(0);
-    }
-    if (fraction.isEmpty())
-        return Cents(0);
-    const qint64 units = digitsValue(integerPart);
-    if (!ok)
-        return Cents(0);
-    return Cents(units * 100 + (fraction + u'0').left(2).toInt());
-}
-
 QString AmountCellText(Cents amount)
 {
     if (amount.isZero())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/cents.h"
+#include "money/cents.h"
 #include "entries/fiscalyear.h"
 
 #include <QDate>
@@ -11,15 +11,11 @@
 class Prompter;
 namespace db { class Company; class Transaction; }
 
-// Journal entries: the amount parser of the editors, the checks a saved entry passes and
+// Journal entries: the checks a saved entry passes and
 // the storing, numbering, changing and deleting of entries with their lines.
 
 enum EntryClass { OpeningEntry = -1, GenericEntry = 0, PurchaseEntry = 1, SaleEntry = 2 };
 
-// The editors' amount rule: the trailing digits after the last non-digit are the decimals,
-// cut (not rounded) to two; every other non-digit is ignored. "12.5" 12.50, "12." 0,
-// "1.234,56" 1234.56, "1.234.567" 1234.56, ",5" 5.00. Empty or too large gives 0.
-Cents ParseAmount(const QString &text);
 // The cell text of an amount: "0.00" with a point, padded to 13; zero gives "".
 QString AmountCellText(Cents amount);
 

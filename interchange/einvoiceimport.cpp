@@ -1,6 +1,7 @@
 #include "interchange/einvoiceimport.h"
 
 #include "accounts/accountcodes.h"
+#include "base/amountreading.h"
 #include "base/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -121,15 +122,11 @@ QList<ElectronicInvoice> ReadElectronicInvoices(const InfoFilePair &files)
             }
             return stripZeros(t).toLongLong();
         };
-        auto amount = [&](int field) -> qint64 {
-            const QString t = f.value(field - 1).trimmed();
-            if (t.isEmpty())
-                return 0;
-            if (!RecordField::isDigits(t) || stripZeros(t).size() > 17) {
+        auto amount = [&](int field) {
+            const std::optional<Cents> a = ReadAmount(f.value(field - 1), AmountReading::RecordDigits);
+            if (!a)
                 bad << vl.field(field).name;
-                return 0;
-            }
-            return stripZeros(t).toLongLong();
+            return a.value_or(Cents());
         };
         e.date = QDate::fromString(f.value(0), u"yyyyMMdd"_s);
         if (!e.date.isValid())
@@ -182,13 +179,13 @@ QList<ElectronicInvoice> ReadElectronicInvoices(const InfoFilePair &files)
                 e.error = u"Comprobante "_s + e.label() + u": más de tres alícuotas."_s;
                 break;
             }
-            e.net[r] = rf.value(3).trimmed().toLongLong();
+            e.net[r] = ReadAmount(rf.value(3), AmountReading::RecordDigits).value_or(Cents());
             e.ratePosition[r] = position;
-            e.vat[r] = rf.value(5).trimmed().toLongLong();
+            e.vat[r] = ReadAmount(rf.value(5), AmountReading::RecordDigits).value_or(Cents());
             e.rates = r + 1;
         }
         // An invoice or receipt C carries its amount as exempt.
-        if ((e.type == 11 || e.type == 15) && e.exempt == 0)
+        if ((e.type == 11 || e.type == 15) && e.exempt.isZero())
             e.exempt = e.total;
         out << e;
     }

@@ -2,6 +2,7 @@
 
 #include "interchange/voucherimport.h"
 #include "taxformats/infofilepair.h"
+#include "money/cents.h"
 
 #include <QDate>
 #include <QList>
@@ -24,14 +25,13 @@ struct ElectronicInvoice
     QString documentType;
     QString document;      // digits without leading zeros
     QString name;
-    qint64 total = 0, nonTaxed = 0, nonCategorised = 0, exempt = 0, national = 0, grossIncome = 0, municipal = 0,
-           internalTaxes = 0, otherTaxes = 0;
+    Cents total, nonTaxed, nonCategorised, exempt, national, grossIncome, municipal, internalTaxes, otherTaxes;
     QString currency;
     QDate due;
     int rates = 0;                     // rate records found (at most 3 kept)
-    std::array<qint64, 3> net{};
+    std::array<Cents, 3> net{};
     std::array<int, 3> ratePosition{}; // in the voucher rate list
-    std::array<qint64, 3> vat{};
+    std::array<Cents, 3> vat{};
     QString error;                     // why the record cannot be imported, as read
 
     QString label() const;             // "FAC 0002-00000345 (2024-03-05)" for the messages

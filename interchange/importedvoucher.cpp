@@ -35,19 +35,19 @@ Voucher BuildImportedVoucher(const ImportedVoucher &in)
     for (int k = 0; k < ConceptKinds; ++k)
         if (!in.accounts[k].isEmpty())
             v.conceptList.entries[k] = {k == 0 ? totalSide : otherSide, in.accounts[k]};
-    auto fill = [&](VoucherRow &r, const QString &account, qint64 amount) {
+    auto fill = [&](VoucherRow &r, const QString &account, Cents amount) {
         r.account = account;
         r.side = otherSide;
         r.subtract = in.creditNote;
-        r.amount = Cents(amount);
+        r.amount = amount;
     };
     fill(v.total, in.party, in.total);
     v.total.side = totalSide;
-    v.exemptOn = in.exempt > 0;
+    v.exemptOn = in.exempt > Cents();
     fill(v.exempt, in.accounts[1], in.exempt);
     int row = 0;
     for (const auto &[index, amount] : in.concepts) {
-        if (amount <= 0 || row >= ConceptRows || index < 1 || index + 3 >= ConceptKinds)
+        if (amount <= Cents() || row >= ConceptRows || index < 1 || index + 3 >= ConceptKinds)
             continue;
         v.concepts[row].conceptIndex = index;
         fill(v.concepts[row], in.accounts[index + 3], amount);

@@ -16,16 +16,16 @@ namespace db { class Transaction; }
 // What the voucher importers share: a voucher read from a file coded as the voucher window
 // codes it, the duplicate check, and the storing of the run's vouchers numbered under its lot.
 
-// One VAT rate of an imported voucher, amounts in cents.
+// One VAT rate of an imported voucher.
 struct ImportedRate
 {
     bool on = true;
     int position = 0; // in the voucher rate list
-    qint64 net = 0;
-    qint64 vat = 0;
+    Cents net;
+    Cents vat;
 };
 
-// A voucher as an import read it, amounts in cents.
+// A voucher as an import read it.
 struct ImportedVoucher
 {
     bool sales = true;
@@ -51,9 +51,9 @@ struct ImportedVoucher
     // The concept-list account of each line kind, stored form; an empty one stays out of the list.
     // Concept row i is written on the account of kind i + 3.
     std::array<QString, ConceptKinds> accounts;
-    qint64 total = 0;
-    qint64 exempt = 0;
-    QList<std::pair<int, qint64>> concepts; // concept index and amount, filling rows from the first; 0 fills none
+    Cents total;
+    Cents exempt;
+    QList<std::pair<int, Cents>> concepts; // concept index and amount, filling rows from the first; 0 fills none
     QList<ImportedRate> rates;              // one tax group each, at most three
 };
 

@@ -2,6 +2,7 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountsave.h"
+#include "base/amountreading.h"
 #include "base/helpers.h"
 #include "base/storedform.h"
 #include "db/statement.h"
@@ -13,7 +14,6 @@
 #include "base/windows1252.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include "vat/conceptlist.h"
 #include "vat/ttipcompro.h"
@@ -96,25 +96,10 @@ QString ColumnConfiguration::text() const
     return out;
 }
 
-std::optional<qint64> ImportAmount(const QString &cell, QChar decimalSeparator)
+int ImportPercentage(const QString &typed)
 {
-    const QString t = cell.trimmed();
-    if (t.isEmpty())
-        return 0;
-    static const QRegularExpression plain(u"^([0-9]+)(?:[.,]([0-9]{1,2}))?$"_s);
-    static const QRegularExpression commaGrouped(u"^([0-9]{1,3}(?:\\.[0-9]{3})+)(?:,([0-9]{1,2}))?$"_s);
-    static const QRegularExpression pointGrouped(u"^([0-9]{1,3}(?:,[0-9]{3})+)(?:\\.([0-9]{1,2}))?$"_s);
-    QRegularExpressionMatch m = plain.match(t);
-    if (!m.hasMatch())
-        m = (decimalSeparator == u'.' ? pointGrouped : commaGrouped).match(t);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QString whole = DigitsOnly(m.captured(1));
-    const QString decimals = m.captured(2);
-    // Thirteen digits keep every sum of a row far inside 64 bits and NUMERIC(18,2).
-    if (whole.size() > 13)
-        return std::nullopt;
-    return whole.toLongLong() * 100 + (decimals.size() == 1 ? decimals.toInt() * 10 : decimals.toInt());
+    const std::optional<Cents> p = ReadAmount(typed, AmountReading::ImportComma);
+    return p && p->value() <= 10000 ? int(p->value()) : 0;
 }
 
 int VoucherTypeOfLetter(const QString &letter)
@@ -173,25 +158,23 @@ struct RowReader
         const int length = conf[f].length > 0 ? conf[f].length : defaultLength;
         return c.mid(start - 1, length);
     }
-    QChar decimalSeparator() const { return conf.decimalPoint ? u'.' : u','; }
+    AmountReading amountReading() const { return conf.decimalPoint ? AmountReading::ImportPoint : AmountReading::ImportComma; }
     void mark(ImportField f, const QString &marker)
     {
         r.markers[f] += marker;
         r.errors += marker;
     }
-    qint64 amount(ImportField f, const QString &columnMarker, const QString &badMarker)
+    Cents amount(ImportField f, const QString &columnMarker, const QString &badMarker)
     {
         if (!usable(f)) {
             if (!columnMarker.isEmpty())
                 mark(f, columnMarker);
-            return 0;
+            return Cents();
         }
-        const std::optional<qint64> a = ImportAmount(cell(f), decimalSeparator());
-        if (!a) {
+        const std::optional<Cents> a = ReadAmount(cell(f), amountReading());
+        if (!a)
             mark(f, badMarker);
-            return 0;
-        }
-        return *a;
+        return a.value_or(Cents());
     }
 };
 
@@ -319,9 +302,10 @@ TRecData ParseVoucherRow(const ColumnConfiguration &conf, const QStringList &row
         rateText = conf[FieldAlicuota].value.trimmed();
     if (rateText.isEmpty())
         rateText = u"21"_s;
-    const std::optional<qint64> rate = ImportAmount(rateText, in.decimalSeparator());
-    r.ratePosition = rate ? ratePositionOf(*rate) : -1;
-    r.rate = rate && *rate <= 9999 ? zeros(*rate, 4) : rateText.left(10);
+    // The rate is read as an amount: 10,5 % is 1050 hundredths.
+    const std::optional<Cents> rate = ReadAmount(rateText, in.amountReading());
+    r.ratePosition = rate ? ratePositionOf(rate->value()) : -1;
+    r.rate = rate && rate->value() <= 9999 ? zeros(rate->value(), 4) : rateText.left(10);
     if (r.ratePosition < 0) {
         r.ratePosition = 0;
         in.mark(FieldAlicuota, u" -ALICUOTA MAL "_s);
@@ -344,8 +328,8 @@ TRecData ParseVoucherRow(const ColumnConfiguration &conf, const QStringList &row
     r.perception = in.amount(FieldPercepcion, {}, u" -PERCEPCION MAL "_s);
     r.exempt = in.amount(FieldExento, {}, u" -EXENTO MAL "_s);
     r.total = in.amount(FieldTotal, {}, u" -TOTAL MAL "_s);
-    const qint64 sum = r.net + r.vat + r.exempt + r.internalTaxes + r.perception;
-    if (r.total == 0)
+    const Cents sum = r.net + r.vat + r.exempt + r.internalTaxes + r.perception;
+    if (r.total.isZero())
         r.total = sum;
     else if (r.total != sum)
         in.mark(FieldTotal, u" -TOTAL NO CIERRA "_s);
@@ -353,7 +337,7 @@ TRecData ParseVoucherRow(const ColumnConfiguration &conf, const QStringList &row
     bool amountsRead = true;
     for (int f = FieldNeto; f <= FieldTotal; ++f)
         amountsRead = amountsRead && r.markers[f].isEmpty();
-    if (r.total == 0 && amountsRead)
+    if (r.total.isZero() && amountsRead)
         in.mark(FieldTotal, u" -TOTAL MAL "_s);
     return r;
 }
@@ -526,7 +510,7 @@ std::optional<QString> WriteImportedVoucher(db::Transaction &tr, const TRecData 
     // Concept rows as the window fills them: from the first, internal taxes (concept 1) then
     // the VAT perception (concept 3).
     in.concepts = {{1, record.internalTaxes}, {3, record.perception}};
-    in.rates = {{record.net > 0 || record.vat > 0, record.ratePosition, record.net, record.vat}};
+    in.rates = {{record.net > Cents() || record.vat > Cents(), record.ratePosition, record.net, record.vat}};
     Voucher v = BuildImportedVoucher(in);
     // A sale is known by its number range, a purchase by its provider.
     if (ImportedVoucherExists(tr, v, run.purchases))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money/cents.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -50,14 +52,11 @@ struct ColumnConfiguration
     bool operator==(const ColumnConfiguration &) const = default;
 };
 
-// A cell amount in cents: digits with one or two decimals after a "," or "." (which cannot be a
-// thousands separator there), or digits grouped by the thousands separator in groups of three
-// ("1.234.567,89"; "1,234.56" when the file's decimal separator is the point), with one or two
-// decimals after the decimal separator; a blank cell is 0. A sign, a misplaced separator, a third
-// decimal or any other character makes it no amount (nothing), so that no figure is guessed.
-std::optional<qint64> ImportAmount(const QString &cell, QChar decimalSeparator = u',');
+// The gross-income percentage typed in an import window, in hundredths, read as a cell with the
+// decimal comma: "3,5" is 350; 0 when it is none or over 100 %.
+int ImportPercentage(const QString &typed);
 
-// The parsed row (TRecData): texts as stored, amounts in cents.
+// The parsed row (TRecData): texts as stored.
 struct TRecData
 {
     QString dateText;     // dd/mm/yyyy
@@ -74,7 +73,7 @@ struct TRecData
     int ratePosition = 0; // in the voucher rate list
     int voucherType = 99;
     int row = 0;
-    qint64 net = 0, vat = 0, internalTaxes = 0, perception = 0, exempt = 0, total = 0;
+    Cents net, vat, internalTaxes, perception, exempt, total;
     std::array<QString, ImportFieldCount> markers{};
     QString errors;       // every marker, in field order; empty for a correct row
 

@@ -1,6 +1,6 @@
 #include "reports/journallayout.h"
 
-#include "base/cents.h"
+#include "money/cents.h"
 #include "base/datemask.h"
 #include "base/wincolor.h"
 #include "db/statement.h"
@@ -64,8 +64,8 @@ JournalLayout::JournalLayout(report::BandReport &report, db::Statement &rows, co
     entry.header.addField(QRect(w * 35 / 100, 0, w * 65 / 100, empreLine), [&rows, descrip] { return rows.text(descrip); },
                           empre);
     entry.header.afterPrint = [this] {
-        m_debit = 0;
-        m_credit = 0;
+        m_debit = Cents();
+        m_credit = Cents();
         ++m_entries;
     };
 
@@ -75,9 +75,9 @@ JournalLayout::JournalLayout(report::BandReport &report, db::Statement &rows, co
     report.detail.addField(at(code, line), [&rows, cod2] { return rows.text(cod2); }, body);
     report.detail.addField(at(account, line), [&rows, cuent] { return rows.text(cuent); }, body);
     report.detail.addField(at(detail, line), [&rows, detalle] { return rows.text(detalle); }, body);
-    report.detail.addField(at(debit, line), [this] { return Cents(m_columns.debit()).format(u",0.00;-0.00;  "); },
+    report.detail.addField(at(debit, line), [this] { return m_columns.debit().format(u",0.00;-0.00;  "); },
                            body, right);
-    report.detail.addField(at(credit, line), [this] { return Cents(m_columns.credit()).format(u",0.00;-0.00;  "); },
+    report.detail.addField(at(credit, line), [this] { return m_columns.credit().format(u",0.00;-0.00;  "); },
                            body, right);
     report.detail.afterPrint = [this] {
         ++m_lines;
@@ -90,7 +90,7 @@ JournalLayout::JournalLayout(report::BandReport &report, db::Statement &rows, co
     const report::ItemStyle total = frame.style(ReportFont::Total);
     entry.footer.height = sumasIguales ? totalLine : 0;
     entry.footer.addText(QRect(w * 15 / 100, 0, w * 50 / 100, totalLine), u"Sumas iguales. . . . . . . "_s, total);
-    entry.footer.addField(at(debit, totalLine), [this] { return Cents(m_debit).format(AmountMask); }, total, right);
-    entry.footer.addField(at(credit, totalLine), [this] { return Cents(m_credit).format(AmountMask); }, total, right);
+    entry.footer.addField(at(debit, totalLine), [this] { return m_debit.format(AmountMask); }, total, right);
+    entry.footer.addField(at(credit, totalLine), [this] { return m_credit.format(AmountMask); }, total, right);
     frame.decorateTotals(entry.footer);
 }

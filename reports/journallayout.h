@@ -3,6 +3,7 @@
 #include "base/companydata.h"
 #include "reports/reportframe.h"
 #include "reports/treportconf.h"
+#include "money/cents.h"
 
 #include <functional>
 #include <optional>
@@ -21,7 +22,7 @@ public:
     struct Columns
     {
         std::function<QString()> entryKey;
-        std::function<qint64()> debit, credit;
+        std::function<Cents()> debit, credit;
     };
 
     JournalLayout(report::BandReport &report, db::Statement &rows, const tReportConf &conf,
@@ -32,6 +33,6 @@ public:
 private:
     Columns m_columns;
     qint64 m_entries = 0, m_lines = 0;
-    qint64 m_debit = 0, m_credit = 0; // of the current entry
+    Cents m_debit, m_credit; // of the current entry
     std::optional<ReportFrame> m_frame;
 };

@@ -1,7 +1,7 @@
 #include "reports/queryreportform.h"
 
 #include "base/datemask.h"
-#include "base/numbermask.h"
+#include "money/numbermask.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "reports/engine/statementsource.h"
@@ -36,13 +36,6 @@ namespace {
 
 const QString TotalMask = u"########0.00;(########0.00)"_s;
 
-QString centsText(qint64 cents)
-{
-    const qint64 a = cents < 0 ? -cents : cents;
-    return (cents < 0 ? u"-"_s : QString()) + QString::number(a / 100) + u'.'
-           + QStringLiteral("%1").arg(a % 100, 2, 10, QChar(u'0'));
-}
-
 Qt::Alignment alignmentOf(const QString &code)
 {
     if (code == u"0")
@@ -52,12 +45,12 @@ Qt::Alignment alignmentOf(const QString &code)
     return Qt::AlignHCenter | Qt::AlignVCenter;
 }
 
-// The value in cents, for the sums; integer types count as whole units.
-qint64 sumValue(const db::Statement &rows, int column, const QString &type)
+// The value for the sums; integer types count as whole units.
+Cents sumValue(const db::Statement &rows, int column, const QString &type)
 {
     if (rows.isNull(column))
-        return 0;
-    return type == u"float" ? rows.cents(column) : rows.integer(column) * 100;
+        return Cents();
+    return type == u"float" ? rows.cents(column) : Cents(rows.integer(column) * 100);
 }
 
 // A text wider than its column is cut at the column's edge rather than spill into the next.
@@ -91,7 +84,7 @@ QString QueryReportForm::formatValue(const db::Statement &rows, int column, cons
         return {};
     switch (ClassOfType(type)) {
     case FieldClass::Numeric: {
-        const QString decimal = type == u"float" ? centsText(rows.cents(column)) : QString::number(rows.integer(column));
+        const QString decimal = type == u"float" ? rows.cents(column).toDecimalText() : QString::number(rows.integer(column));
         if (mask.isEmpty())
             return type == u"float" ? FormatNumberMask(decimal, u"0.00") : decimal;
         return FormatNumberMask(decimal, mask);
@@ -141,7 +134,7 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
     ApplyPageSettings(report, m_conf);
     report.printIfEmpty = false;
     m_count = 0;
-    m_totals = QList<qint64>(cols.size(), 0);
+    m_totals = QList<Cents>(cols.size());
     ReportFrame::Options options;
     options.countLine = [this] { return u"NUBO - "_s + QString::number(m_count) + u" registros procesados  "_s; };
     const bool anyTotal = std::any_of(cols.begin(), cols.end(), [](const Slot &s) { return s.totalise; });
@@ -184,7 +177,7 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
 
     const int totalLine = frame.lineHeight(ReportFont::Total);
     const report::ItemStyle total = frame.style(ReportFont::Total);
-    auto sumText = [this](int i) { return FormatNumberMask(centsText(m_totals[i]), TotalMask); };
+    auto sumText = [this](int i) { return FormatNumberMask(m_totals[i].toDecimalText(), TotalMask); };
 
     // Page subtotals above the footer's lines, on every page but the one where the data end.
     if (anyTotal) {
@@ -228,7 +221,7 @@ bool QueryReportForm::writeSheet(db::Transaction &tr, SheetWriter &sheet, const 
     for (int i = 0; i < cols.size(); ++i)
         sheet.text(i + 1, 4, cols[i].title, SheetWriter::Shaded);
     sheet.freezeRows(4);
-    m_totals = QList<qint64>(cols.size(), 0);
+    m_totals = QList<Cents>(cols.size());
     m_count = 0;
     int r = 5;
     while (rows.next()) {
@@ -238,7 +231,7 @@ bool QueryReportForm::writeSheet(db::Transaction &tr, SheetWriter &sheet, const 
             if (rows.isNull(c))
                 continue;
             if (s.type == u"float")
-                sheet.amount(i + 1, r, Cents(rows.cents(c)));
+                sheet.amount(i + 1, r, rows.cents(c));
             else if (ClassOfType(s.type) == FieldClass::Numeric)
                 sheet.number(i + 1, r, double(rows.integer(c)));
             else if (ClassOfType(s.type) == FieldClass::Date)
@@ -258,7 +251,7 @@ bool QueryReportForm::writeSheet(db::Transaction &tr, SheetWriter &sheet, const 
     sheet.text(1, r + 1, u"Totales. . . . . . . . . . "_s, SheetWriter::Shaded);
     for (int i = 0; i < cols.size(); ++i)
         if (cols[i].totalise)
-            sheet.amount(i + 1, r + 2, Cents(m_totals[i]), SheetWriter::Shaded);
+            sheet.amount(i + 1, r + 2, m_totals[i], SheetWriter::Shaded);
     return sheet.error().isEmpty();
 }
 

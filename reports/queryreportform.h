@@ -35,7 +35,7 @@ public:
 
     // After a run: the totals of the columns, in cents (0 for those that do not totalise),
     // and the number of rows printed.
-    const QList<qint64> &totals() const { return m_totals; }
+    const QList<Cents> &totals() const { return m_totals; }
     qint64 rowCount() const { return m_count; }
 
     // The column's text as printed: its mask applied by the field's type.
@@ -53,7 +53,7 @@ private:
 
     TNBIBQuery m_query;
     QString m_reportName;
-    QList<qint64> m_totals;
+    QList<Cents> m_totals;
     qint64 m_count = 0;
 };
 

@@ -136,7 +136,7 @@ bool WriteJournalSheet(db::Transaction &tr, const JournalQuery &query, const Com
     const int idas = journalColumns ? rows.column(u"IDAS"_s) : -1;
     // The journal's columns hold cents; the summarised entries' are decimals already.
     auto amount = [&rows, journalColumns](int column) {
-        return Cents(journalColumns ? rows.integer(column) : rows.cents(column));
+        return journalColumns ? rows.wholeCents(column) : rows.cents(column);
     };
     // Entries are told apart as the printed journal tells them: two may share a number.
     auto entryKey = [&] {
@@ -226,12 +226,12 @@ bool WriteLedgerSheet(db::Transaction &tr, const LedgerQuery &query, bool carryB
             sheet.text(1, row, code);
             sheet.text(2, row, rows.text(cuenta));
             if (carryBalances) {
-                d = Cents(rows.cents(acudebe));
-                h = Cents(rows.cents(acuhaber));
+                d = rows.cents(acudebe);
+                h = rows.cents(acuhaber);
                 sheet.text(5, row, u"Anterior. . . ."_s, Shaded);
                 sheet.amount(7, row, d, Shaded);
                 sheet.amount(8, row, h, Shaded);
-                sheet.amount(9, row, Cents(rows.cents(acusaldo)), Shaded);
+                sheet.amount(9, row, rows.cents(acusaldo), Shaded);
             }
             ++row;
         }
@@ -282,9 +282,9 @@ bool WriteSumasSheet(db::Transaction &tr, const SumasQuery &query, const Company
             ++row;
         }
         sheet.text(1, row, QString::number(r.mes) + u'/' + QString::number(r.an));
-        const qint64 amounts[] = {r.deb1, r.hab1, r.deb1 - r.hab1, r.deb2, r.hab2, r.deb2 - r.hab2};
+        const Cents amounts[] = {r.deb1, r.hab1, r.deb1 - r.hab1, r.deb2, r.hab2, r.deb2 - r.hab2};
         for (int i = 0; i < 6; ++i)
-            sheet.amount(i + 2, row, Cents(amounts[i]));
+            sheet.amount(i + 2, row, amounts[i]);
         ++row;
     }
     return ticker.done();
@@ -310,9 +310,9 @@ bool WriteAnalysisSheet(db::Transaction &tr, const AnalysisQuery &query, const Q
         if (!ticker.next())
             return false;
         sheet.text(1, row, rows.text(idstr));
-        sheet.amount(2, row, Cents(rows.cents(debe)));
-        sheet.amount(3, row, Cents(rows.cents(haber)));
-        sheet.amount(4, row, Cents(rows.cents(saldo)));
+        sheet.amount(2, row, rows.cents(debe));
+        sheet.amount(3, row, rows.cents(haber));
+        sheet.amount(4, row, rows.cents(saldo));
         ++row;
     }
     return ticker.done();

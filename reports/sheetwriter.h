@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/cents.h"
+#include "money/cents.h"
 
 #include <QDate>
 #include <QString>

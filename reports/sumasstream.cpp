@@ -79,7 +79,7 @@ bool SumasStream::read()
         }
     }
     const int month = int(m_lines->integer(1)) * 12 + int(m_lines->integer(2)) - 1;
-    const qint64 d = m_lines->integer(3), h = m_lines->integer(4);
+    const Cents d = m_lines->wholeCents(3), h = m_lines->wholeCents(4);
     for (Account *account : m_open) {
         auto &sums = account->months[month];
         sums.first += d;
@@ -111,7 +111,7 @@ bool SumasStream::next()
             m_row.cod = account.cod;
             m_row.cod2 = CodeToDotted(account.cod);
             m_row.cuen = m_names.value(account.cod);
-            m_row.deb2 = m_row.hab2 = 0;
+            m_row.deb2 = m_row.hab2 = Cents();
             m_month = account.months.begin();
             m_emitting = true;
             continue;

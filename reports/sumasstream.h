@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/accountqueries.h"
+#include "money/cents.h"
 
 #include <QHash>
 #include <deque>
@@ -21,8 +22,8 @@ public:
     {
         QString cod, cod2, cuen;
         int an = 0, mes = 0;
-        qint64 deb1 = 0, hab1 = 0; // the month's, in cents
-        qint64 deb2 = 0, hab2 = 0; // accumulated from the start of the period
+        Cents deb1, hab1; // the month's
+        Cents deb2, hab2; // accumulated from the start of the period
     };
 
     SumasStream(db::Transaction &tr, const SumasQuery &query);
@@ -37,7 +38,7 @@ private:
     struct Account
     {
         QString cod;
-        std::map<int, std::pair<qint64, qint64>> months; // year * 12 + month - 1 -> debit, credit
+        std::map<int, std::pair<Cents, Cents>> months; // year * 12 + month - 1 -> debit, credit
         bool closed = false;
     };
 
@@ -52,7 +53,7 @@ private:
     std::vector<Account *> m_open;    // the shown accounts whose sub-accounts are still coming
     QString m_current;
     bool m_ended = false;
-    std::map<int, std::pair<qint64, qint64>>::const_iterator m_month;
+    std::map<int, std::pair<Cents, Cents>>::const_iterator m_month;
     bool m_emitting = false;
     Row m_row;
 };

@@ -1,6 +1,6 @@
 #include "reports/tfinfsumas.h"
 
-#include "base/cents.h"
+#include "money/cents.h"
 #include "reports/engine/functionsource.h"
 #include "reports/reportframe.h"
 #include "reports/reportsheets.h"
@@ -76,7 +76,7 @@ report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::Pag
     };
     for (int i = 0; i < 6; ++i) {
         const QString mask = i == 2 || i == 5 ? u",0.00 D;,0.00 C;  "_s : u",0.00;(,0.00);  "_s;
-        report.detail.addField(column(i, line), [amount, i, mask] { return Cents(amount(i)).format(mask); }, body,
+        report.detail.addField(column(i, line), [amount, i, mask] { return amount(i).format(mask); }, body,
                                Qt::AlignRight | Qt::AlignVCenter);
     }
     report.detail.beforePrint = [&movements] { ++movements; return true; };

@@ -1,6 +1,6 @@
 #include "reports/tinfbalform.h"
 
-#include "base/cents.h"
+#include "money/cents.h"
 #include "db/statement.h"
 #include "reports/reportsheets.h"
 #include "reports/engine/statementsource.h"
@@ -44,7 +44,7 @@ report::BandReport::Result TInfBalForm::generate(db::Transaction &tr, report::Pa
 
     ApplyPageSettings(report, m_conf);
     qint64 count = 0;
-    std::array<qint64, 5> sums{};
+    std::array<Cents, 5> sums{};
     ReportFrame::Options options;
     options.headerLine = PeriodLine(m_query.period);
     options.countLine = [&count] { return u"NUBO - "_s + QString::number(count) + u" registros procesados"_s; };
@@ -92,7 +92,7 @@ report::BandReport::Result TInfBalForm::generate(db::Transaction &tr, report::Pa
     report.detail.addField(QRect(codeWidth, 0, nameWidth, line), [&rows, cuenta2] { return rows.text(cuenta2); },
                            body);
     const auto balance = addAmount(report.detail, 1, line, 0, body,
-                                   [&rows, saldo] { return Cents(rows.cents(saldo)).format(u",0.00 D;,0.00 C;  "); });
+                                   [&rows, saldo] { return rows.cents(saldo).format(u",0.00 D;,0.00 C;  "); });
     report.detail.beforePrint = [&, niv, debe, haber] {
         const int level = int(rows.integer(niv));
         if (level < 1 || level > 5 || !m_query.levels[size_t(level - 1)])
@@ -113,7 +113,7 @@ report::BandReport::Result TInfBalForm::generate(db::Transaction &tr, report::Pa
         report.summary.addText(QRect(codeWidth, y, nameWidth, totalLine),
                                u"Suma Nivel "_s + QString::number(level) + u".............."_s, total);
         addAmount(report.summary, level, totalLine, y, total,
-                  [&sums, level] { return Cents(sums[size_t(level - 1)]).format(u",0.00 C;,0.00 D;,0.00"); });
+                  [&sums, level] { return sums[size_t(level - 1)].format(u",0.00 C;,0.00 D;,0.00"); });
     }
 
     report::StatementSource source(rows);

@@ -19,8 +19,8 @@ report::BandReport::Result TInfDiarioForm::generate(db::Transaction &tr, report:
     columns.entryKey = [&rows, idas, nro] {
         return QString::number(rows.integer(idas)) + u'/' + QString::number(rows.integer(nro));
     };
-    columns.debit = [&rows, debe] { return rows.integer(debe); };
-    columns.credit = [&rows, haber] { return rows.integer(haber); };
+    columns.debit = [&rows, debe] { return rows.wholeCents(debe); };
+    columns.credit = [&rows, haber] { return rows.wholeCents(haber); };
     JournalLayout layout(report, rows, m_conf, m_company, m_sumasIguales, std::move(columns));
     report::StatementSource source(rows);
     return report.generate(source, document, control);

@@ -1,6 +1,6 @@
 #include "reports/tinfomayform.h"
 
-#include "base/cents.h"
+#include "money/cents.h"
 #include "base/datemask.h"
 #include "db/statement.h"
 #include "reports/reportsheets.h"
@@ -29,7 +29,7 @@ report::BandReport::Result TInfoMayForm::generate(db::Transaction &tr, report::P
 
     ApplyPageSettings(report, m_conf);
     qint64 accounts = 0, movements = 0;
-    qint64 d = 0, h = 0; // the account's sums
+    Cents d, h; // the account's sums
     ReportFrame::Options options;
     options.countLine = [&accounts, &movements] {
         return u"NUBO - Registros procesados: "_s + QString::number(accounts) + u" cuenta(s) y "_s
@@ -69,8 +69,8 @@ report::BandReport::Result TInfoMayForm::generate(db::Transaction &tr, report::P
     account.header.addField(QRect(w * 30 / 100, 0, w * 70 / 100, totalLine), [&rows, cuenta] { return rows.text(cuenta); },
                             total);
     account.header.beforePrint = [&, carry] {
-        d = carry ? rows.cents(acudebe) : 0;
-        h = carry ? rows.cents(acuhaber) : 0;
+        d = carry ? rows.cents(acudebe) : Cents();
+        h = carry ? rows.cents(acuhaber) : Cents();
         return true;
     };
     account.header.afterPrint = [&accounts] { ++accounts; };
@@ -80,18 +80,18 @@ report::BandReport::Result TInfoMayForm::generate(db::Transaction &tr, report::P
     const report::ItemStyle body = frame.style(ReportFont::Cuerpo);
     Band &previous = account.header.addChild(carry ? line : 0);
     previous.addText(column(2, line), u"Anterior. . ."_s, body);
-    previous.addField(column(4, line), [&rows, acudebe] { return Cents(rows.cents(acudebe)).format(AmountMask); }, body,
+    previous.addField(column(4, line), [&rows, acudebe] { return rows.cents(acudebe).format(AmountMask); }, body,
                       right);
-    previous.addField(column(5, line), [&rows, acuhaber] { return Cents(rows.cents(acuhaber)).format(AmountMask); }, body,
+    previous.addField(column(5, line), [&rows, acuhaber] { return rows.cents(acuhaber).format(AmountMask); }, body,
                       right);
-    previous.addField(column(6, line), [&rows, acusaldo] { return Cents(rows.cents(acusaldo)).format(BalanceMask); },
+    previous.addField(column(6, line), [&rows, acusaldo] { return rows.cents(acusaldo).format(BalanceMask); },
                       body, right);
 
     // Rows of the procedure's own (month totals) have NRO 0 and leave the sums alone. A line
     // adds to the sums once printed, so that a page's carry line holds the lines on it.
     auto ownRow = [&rows, nro] { return rows.integer(nro) < 1; };
-    auto rowDebit = [&rows, debe, ownRow] { return ownRow() ? 0 : rows.cents(debe); };
-    auto rowCredit = [&rows, haber, ownRow] { return ownRow() ? 0 : rows.cents(haber); };
+    auto rowDebit = [&rows, debe, ownRow] { return ownRow() ? Cents() : rows.cents(debe); };
+    auto rowCredit = [&rows, haber, ownRow] { return ownRow() ? Cents() : rows.cents(haber); };
     report.detail.height = line;
     report.detail.addField(column(0, line),
                            [&rows, fech, ownRow] { return ownRow() ? QString() : FormatDateMask(rows.date(fech), u"dd/mm/yyyy"); },
@@ -102,14 +102,13 @@ report::BandReport::Result TInfoMayForm::generate(db::Transaction &tr, report::P
     report.detail.addField(column(2, line), [&rows, descripasi, ownRow] { return ownRow() ? QString() : rows.text(descripasi); },
                            body);
     report.detail.addField(column(3, line), [&rows, detall] { return rows.text(detall); }, body);
-    report.detail.addField(column(4, line), [&rows, debe] { return Cents(rows.cents(debe)).format(AmountMask); }, body,
+    report.detail.addField(column(4, line), [&rows, debe] { return rows.cents(debe).format(AmountMask); }, body,
                            right);
-    report.detail.addField(column(5, line), [&rows, haber] { return Cents(rows.cents(haber)).format(AmountMask); }, body,
+    report.detail.addField(column(5, line), [&rows, haber] { return rows.cents(haber).format(AmountMask); }, body,
                            right);
     report.detail.addField(column(6, line),
                            [&rows, saldo, &d, &h, ownRow, rowDebit, rowCredit] {
-                               return Cents(ownRow() ? rows.cents(saldo) : d + rowDebit() - h - rowCredit())
-                                   .format(BalanceMask);
+                               return (ownRow() ? rows.cents(saldo) : d + rowDebit() - h - rowCredit()).format(BalanceMask);
                            },
                            body, right);
     report.detail.afterPrint = [&, rowDebit, rowCredit] {
@@ -123,9 +122,9 @@ report::BandReport::Result TInfoMayForm::generate(db::Transaction &tr, report::P
     auto sumsLine = [&](Band &band, const QString &label) {
         band.height = totalLine;
         band.addText(column(2, totalLine), label, total);
-        band.addField(column(4, totalLine), [&d] { return Cents(d).format(u",0.00"); }, total, right);
-        band.addField(column(5, totalLine), [&h] { return Cents(h).format(u",0.00"); }, total, right);
-        band.addField(column(6, totalLine), [&d, &h] { return Cents(d - h).format(u",0.00 D;,0.00 C;,0.00  "); },
+        band.addField(column(4, totalLine), [&d] { return d.format(u",0.00"); }, total, right);
+        band.addField(column(5, totalLine), [&h] { return h.format(u",0.00"); }, total, right);
+        band.addField(column(6, totalLine), [&d, &h] { return (d - h).format(u",0.00 D;,0.00 C;,0.00  "); },
                       total, right);
         frame.decorateTotals(band);
     };

@@ -1,6 +1,6 @@
 #include "reports/tinfresctafrm.h"
 
-#include "base/cents.h"
+#include "money/cents.h"
 #include "base/wincolor.h"
 #include "db/statement.h"
 #include "reports/engine/statementsource.h"
@@ -71,7 +71,7 @@ report::BandReport::Result TInfResCtaFrm::generate(db::Transaction &tr, report::
     for (int i = 0; i < 3; ++i) {
         const int c = amounts[i];
         const QStringView mask = masks[i];
-        report.detail.addField(amountRect(i, line), [&rows, c, mask] { return Cents(rows.cents(c)).format(mask); },
+        report.detail.addField(amountRect(i, line), [&rows, c, mask] { return rows.cents(c).format(mask); },
                                body, Qt::AlignRight | Qt::AlignVCenter);
         report::ItemStyle bar;
         bar.lineWidth = 2;

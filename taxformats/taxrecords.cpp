@@ -91,14 +91,14 @@ QString typeText(int type)
     return zeroPadded(type, 3);
 }
 
-bool rateComplete(const QString &rateText, qint64 net, qint64 vat)
+bool rateComplete(const QString &rateText, Cents net, Cents vat)
 {
     // A 0 % group has no VAT and still is a rate of its own.
-    return rateText.size() > 2 && net > 0 && (vat > 0 || rateText == u"0000");
+    return rateText.size() > 2 && net > Cents() && (vat > Cents() || rateText == u"0000");
 }
 
 // The stored total is what was paid, net of the withholdings; the operation's total includes them.
-qint64 operationTotal(const PurchaseSalesRow &row)
+Cents operationTotal(const PurchaseSalesRow &row)
 {
     return row.tot + row.retenc;
 }
@@ -115,11 +115,11 @@ int rateCount(const PurchaseSalesRow &row, const std::array<QString, 3> &rates)
 
 bool anyNegative(const PurchaseSalesRow &row)
 {
-    for (qint64 a : {row.tot, row.exento, row.impint, row.periva, row.perib, row.permuni, row.retenc, row.nograv})
-        if (a < 0)
+    for (Cents a : {row.tot, row.exento, row.impint, row.periva, row.perib, row.permuni, row.retenc, row.nograv})
+        if (a.isNegative())
             return true;
     for (int i = 0; i < 3; ++i)
-        if (row.neto[i] < 0 || row.iva[i] < 0)
+        if (row.neto[i].isNegative() || row.iva[i].isNegative())
             return true;
     return false;
 }
@@ -197,32 +197,33 @@ QString PadLeftZeros(QStringView text, int width)
     return t.toString().rightJustified(width, u'0');
 }
 
-QString FieldAmount(qint64 cents)
+QString FieldAmount(Cents amount)
 {
-    return zeroPadded(cents, 15);
+    return zeroPadded(amount.value(), 15);
 }
 
-QString SiFeReAmount(qint64 cents)
+QString SiFeReAmount(Cents amount)
 {
-    const QString ten = QString::number(cents).rightJustified(10, u'0');
+    const QString ten = QString::number(amount.value()).rightJustified(10, u'0');
     return ten.left(ten.size() - 2) + u',' + ten.right(2);
 }
 
-QString SiapAmount(qint64 cents)
+QString SiapAmount(Cents amount)
 {
-    const QString digits = QString::number(cents).rightJustified(3, u'0');
+    const QString digits = QString::number(amount.value()).rightJustified(3, u'0');
     return digits.left(digits.size() - 2) + u',' + digits.right(2);
 }
 
-QString PaneAmount(qint64 cents)
+QString PaneAmount(Cents amount)
 {
     QString out;
-    AppendPaneAmount(out, cents, 0);
+    AppendPaneAmount(out, amount, 0);
     return out;
 }
 
-void AppendPaneAmount(QString &out, qint64 cents, int width)
+void AppendPaneAmount(QString &out, Cents amount, int width)
 {
+    const qint64 cents = amount.value();
     // Built backwards into a buffer: units, the comma, then the cents, as "-1234,56".
     const bool negative = cents < 0;
     quint64 a = negative ? 0 - quint64(cents) : quint64(cents);
@@ -291,7 +292,7 @@ InfoRecords BuildSalesRecords(const PurchaseSalesRow &row)
         return r;
     }
     std::array<QString, 3> rates = row.alic;
-    if (row.exento > 0 && row.neto[0] == 0)
+    if (row.exento > Cents() && row.neto[0].isZero())
         rates[0] = u"0000"_s;
     const bool exempt = rates[0] == u"0000";
     const int n = rateCount(row, rates);
@@ -335,7 +336,7 @@ InfoRecords BuildPurchaseRecords(const PurchaseSalesRow &row, bool creditProrate
     const bool noRates = letter == u'B' || letter == u'C';
     std::array<QString, 3> rates = row.alic;
     QString operation = u" "_s;
-    if (!noRates && row.exento > 0 && row.neto[0] == 0) {
+    if (!noRates && row.exento > Cents() && row.neto[0].isZero()) {
         rates[0] = u"0000"_s;
         operation = u"E"_s;
     }
@@ -353,7 +354,7 @@ InfoRecords BuildPurchaseRecords(const PurchaseSalesRow &row, bool creditProrate
     }
     r.total = operationTotal(row);
     r.others = row.nograv + row.exento + row.impint + row.periva + row.perib + row.permuni;
-    r.credit = creditProratedGlobally ? 0 : r.vat;
+    r.credit = creditProratedGlobally ? Cents() : r.vat;
     r.voucher = RecordLayout::purchaseVoucher().write({
         yyyymmdd(row.fech), type, p, number, QString(16, u' '), r.documentCode, document, name(row),
         // Letters B and C discriminate nothing: their whole amount is in the total.
@@ -385,17 +386,16 @@ GrossIncome DecodeGrossIncomeRecord(QStringView concepto)
     const bool perception = concepto.startsWith(u'P');
     g.origin = perception ? kZeros12 : at(36, 12);
     bool ok = false;
-    g.amount = at(perception ? 36 : 48, 10).toLongLong(&ok);
-    if (!ok)
-        g.amount = 0;
+    const qint64 amount = at(perception ? 36 : 48, 10).toLongLong(&ok);
+    g.amount = Cents(ok ? amount : 0);
     return g;
 }
 
 namespace {
 
-BuiltRecord checked(QString record, int length, qint64 amount)
+BuiltRecord checked(QString record, int length, Cents amount)
 {
-    if (amount < 0)
+    if (amount.isNegative())
         return {QString(), NegativeAmountMessage};
     if (!hasLength(record, length))
         return {QString(), LengthMessage(length)};
@@ -419,7 +419,7 @@ BuiltRecord SiFeRePerception(const GrossIncome &g)
 }
 
 BuiltRecord SiapWithholding(const QString &regime, const QString &document, const QDate &date, const QString &nro,
-                            qint64 amount)
+                            Cents amount)
 {
     return checked(regime + DashedCuit(document) + ddmmyyyy(date) + nro.left(4) + u"0000"_s + nro.mid(4, 8)
                        + SiapAmount(amount).rightJustified(16, u' '),
@@ -427,7 +427,7 @@ BuiltRecord SiapWithholding(const QString &regime, const QString &document, cons
 }
 
 BuiltRecord SiapPerception(const QString &regime, const QString &document, const QDate &date, const QString &nro,
-                           qint64 amount)
+                           Cents amount)
 {
     return checked(regime + DashedCuit(document) + ddmmyyyy(date) + nro + SiapAmount(amount).rightJustified(16, u' '),
                    54, amount);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money/cents.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@
 // one withholding at a time: row in, record out, nothing read or written. Every record is
 // checked for its exact length once encoded, so a wrong one never reaches a file.
 
-// One purchase or sale voucher with its amounts summed by line kind (cents): a row of pCyV.
+// One purchase or sale voucher with its amounts summed by line kind: a row of pCyV.
 struct PurchaseSalesRow
 {
     QDate fech;
@@ -23,18 +25,18 @@ struct PurchaseSalesRow
     QString doc;
     std::array<QString, 3> alic; // rate texts "2100", "1050", ..., "0000"
     int tipo = 0;
-    qint64 tot = 0;
-    qint64 exento = 0;
-    std::array<qint64, 3> neto{};
-    std::array<qint64, 3> iva{};
-    qint64 impint = 0;
-    qint64 periva = 0;
-    qint64 perib = 0;
-    qint64 permuni = 0;
+    Cents tot;
+    Cents exento;
+    std::array<Cents, 3> neto{};
+    std::array<Cents, 3> iva{};
+    Cents impint;
+    Cents periva;
+    Cents perib;
+    Cents permuni;
     // Withholdings on the voucher (kinds 05 and 07): the stored total is what is paid net of them,
     // so the operation's total is tot + retenc.
-    qint64 retenc = 0;
-    qint64 nograv = 0; // non-taxed concepts (kinds 10 to 12)
+    Cents retenc;
+    Cents nograv; // non-taxed concepts (kinds 10 to 12)
     QDate fechv;
 };
 
@@ -45,16 +47,16 @@ struct InfoRecords
     QStringList rates;
     QString documentCode; // D
     QString document;     // C
-    qint64 total = 0;     // field 9: the operation's total, withholdings included
-    qint64 net = 0;       // Nt: the nets of the rate records
-    qint64 vat = 0;       // It: their VAT
-    qint64 others = 0;    // O
-    qint64 credit = 0;    // computable tax credit (purchases)
+    Cents total;          // field 9: the operation's total, withholdings included
+    Cents net;            // Nt: the nets of the rate records
+    Cents vat;            // It: their VAT
+    Cents others;         // O
+    Cents credit;         // computable tax credit (purchases)
     // Why the voucher cannot be written ("(Importe negativo) ", a wrong record length).
     std::optional<QString> refusal;
 
     // Z: what the total has beyond the written nets, VAT and other amounts.
-    qint64 difference() const { return total - vat - net - others; }
+    Cents difference() const { return total - vat - net - others; }
 };
 
 namespace TaxRecords {
@@ -68,13 +70,13 @@ QChar VoucherLetter(int type);
 // The text cut to its last `width` characters, or with zeros in front up to `width`.
 QString PadLeftZeros(QStringView text, int width);
 
-QString FieldAmount(qint64 cents);  // 15 digits
-QString SiFeReAmount(qint64 cents); // "00001234,56"
-QString SiapAmount(qint64 cents);   // "1234,56", "0,05"
-// Cents as the panes show them: "1234,56", "-0,05".
-QString PaneAmount(qint64 cents);
+QString FieldAmount(Cents amount);  // 15 digits
+QString SiFeReAmount(Cents amount); // "00001234,56"
+QString SiapAmount(Cents amount);   // "1234,56", "0,05"
+// An amount as the panes show it: "1234,56", "-0,05".
+QString PaneAmount(Cents amount);
 // The same right-aligned with blanks to `width`, added to `out`.
-void AppendPaneAmount(QString &out, qint64 cents, int width);
+void AppendPaneAmount(QString &out, Cents amount, int width);
 
 // Point of sale P and number N of a 12-character voucher number; the number to T.
 QString PointOfSale(const PurchaseSalesRow &row);
@@ -99,7 +101,7 @@ struct GrossIncome
     QString number;
     QString typeLetter;
     QString origin; // "000000000000" for a perception
-    qint64 amount = 0;
+    Cents amount;
 };
 // The fields at their positions: withholding "R" (57 characters) or perception "P" (45).
 GrossIncome DecodeGrossIncomeRecord(QStringView concepto);
@@ -113,9 +115,9 @@ struct BuiltRecord
 BuiltRecord SiFeReWithholding(const GrossIncome &g); // 79 characters
 BuiltRecord SiFeRePerception(const GrossIncome &g);  // 51 characters
 BuiltRecord SiapWithholding(const QString &regime, const QString &document, const QDate &date,
-                            const QString &nro, qint64 amount); // 58 characters
+                            const QString &nro, Cents amount); // 58 characters
 BuiltRecord SiapPerception(const QString &regime, const QString &document, const QDate &date,
-                           const QString &nro, qint64 amount); // 54 characters
+                           const QString &nro, Cents amount); // 54 characters
 
 // "(longitud distinta de 79)": what a record of the wrong length is refused with.
 QString LengthMessage(int expected);

@@ -103,18 +103,18 @@ void buildSide(db::Transaction &tr, bool sales, int month, const QString &compan
         }
         rates << r.rates;
         records << r.voucher;
-        const qint64 z = r.difference();
+        const Cents z = r.difference();
         QString line;
         line.reserve(40 + 11 * 15 + 12);
         line += QStringView(row.nro1).first(qMin(row.nro1.size(), qsizetype(12)));
         line += u"  "_s + r.documentCode + u' ' + r.document;
-        for (qint64 a : {r.total, row.exento, row.periva, qint64(0), row.perib, row.permuni, row.impint, r.credit,
-                         qint64(0), r.net, r.vat})
+        for (Cents a : {r.total, row.exento, row.periva, Cents(), row.perib, row.permuni, row.impint, r.credit,
+                        Cents(), r.net, r.vat})
             AppendPaneAmount(line, a, 15);
         AppendPaneAmount(line, z, 12);
         detail << line;
         ++sums.correct;
-        if (z != 0)
+        if (!z.isZero())
             p.errors << differencePrefix + Number(row) + u"=t"_s + PaneAmount(r.total) + u"-i"_s + PaneAmount(r.vat)
                             + u"-n"_s + PaneAmount(r.net) + u"-e"_s + PaneAmount(r.others) + u'='
                             + PaneAmount(z) + u") "_s;
@@ -149,7 +149,7 @@ void buildGrossIncome(db::Transaction &tr, int month, bool withholdings, Withhol
     QStringList &records = withholdings ? p.withholdings : p.perceptions;
     QStringList &detail = withholdings ? p.withholdingDetail : p.perceptionDetail;
     const QString prefix = withholdings ? u"R "_s : u"P "_s;
-    qint64 total = 0;
+    Cents total;
     // Withholdings are suffered on sales and perceptions on purchases: what the company itself
     // withheld or perceived is not its own to declare.
     db::Statement s = tr.query(u"select nro, concepto from asientos where mes = ? and clas = ? and concepto starting ? "
@@ -207,10 +207,10 @@ void buildVatWithholdingsOfYear(db::Transaction &tr, int yearId, int month, bool
         const QDate date = s.date(1);
         const QString concepto = s.text(2).trimmed();
         const QString ivadata = s.text(4).trimmed();
-        const qint64 amount = s.integer(5);
+        const Cents amount = s.wholeCents(5);
         const QString document = s.text(6).trimmed();
         // A negative amount is refused by the record, and listed.
-        if (ivadata.size() < 13 || amount == 0)
+        if (ivadata.size() < 13 || amount.isZero())
             continue;
         QString regime = regimeOf(ivadata);
         if (withholdings && s.text(3).trimmed() == u"201" && regime.isEmpty()) {
@@ -313,7 +313,7 @@ void SumCodedLines(PurchaseSalesRow &row, std::span<const CodedLine> lines, bool
         const int last = qMax(rates, 1) - 1;
         for (int g = last + 1; g < 3; ++g) {
             row.neto[size_t(last)] += row.neto[size_t(g)];
-            row.neto[size_t(g)] = 0;
+            row.neto[size_t(g)] = Cents();
         }
     }
 }
@@ -337,7 +337,7 @@ void forEachRowOfYear(db::Transaction &tr, int side, int yearId, int month,
         while (s.next()) {
             voucherOf.push_back(int(s.integer(0)));
             lineIds.push_back(int(s.integer(1)));
-            lines.push_back({s.integer(2), s.text(3)});
+            lines.push_back({s.wholeCents(2), s.text(3)});
         }
     }
     // A voucher's lines in the order they were stored; the engine mostly gives them so already.

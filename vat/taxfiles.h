@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/connection.h"
+#include "money/cents.h"
 
 #include <QDate>
 #include <QList>
@@ -18,17 +19,17 @@ struct PurchaseSalesRow;
 // the command line build them: the panes (records, detail lines, rejected vouchers) and the
 // counters, then the files themselves, written together.
 
-// Counters and sums of one side of the purchases and sales files (cents).
+// Counters and sums of one side of the purchases and sales files.
 struct SideSums
 {
     int correct = 0;
     int wrong = 0;
-    qint64 net = 0;
-    qint64 vat = 0;
-    qint64 others = 0;
-    qint64 total = 0;
+    Cents net;
+    Cents vat;
+    Cents others;
+    Cents total;
 
-    qint64 closing() const { return total - net - vat - others; }
+    Cents closing() const { return total - net - vat - others; }
 };
 
 struct PurchasesSalesPanes
@@ -64,7 +65,7 @@ struct WithholdingPanes
 // characters of its text (the line code).
 struct CodedLine
 {
-    qint64 amount = 0;
+    Cents amount;
     QString code;
 };
 

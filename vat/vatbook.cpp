@@ -201,8 +201,8 @@ VatBook GenerateVatBook(db::Transaction &tr, const VatBookQuery &q, const VatBoo
             const QStringList pieces = text.split(u'|');
             if (pieces.size() < 4)
                 continue;
-            const qint64 amount = pieces[3].trimmed().toLongLong();
-            if (amount == 0)
+            const Cents amount(pieces[3].trimmed().toLongLong());
+            if (amount.isZero())
                 continue;
             const std::optional<LineCode> code = LineCode::parse(pieces[0]);
             if (!code) {
@@ -221,9 +221,9 @@ VatBook GenerateVatBook(db::Transaction &tr, const VatBookQuery &q, const VatBoo
                 if (group.rate < 0)
                     group.rate = r;
                 if (r >= 0)
-                    group.vat[size_t(r)] += Cents(amount);
+                    group.vat[size_t(r)] += amount;
             } else if (code->kind == 2) {
-                group.net += Cents(amount);
+                group.net += amount;
             }
             const int column = VatBookColumn(code->kind, rateCode);
             if (column < 0)

@@ -348,7 +348,7 @@ GrossIncomeRecord BuildGrossIncomeRecord(const GrossIncomeData &d)
                 + zeros(d.number, 8) + originTypeLetter(d.typeLetter);
     if (d.kind == u'R')
         t += zeros(d.originBranch, 4) + zeros(d.originNumber, 8);
-    t += zeros(d.amount, 10);
+    t += zeros(d.amount.value(), 10);
     if (t.size() != (d.kind == u'R' ? 57 : 45))
         return {{}, u"El importe de ingresos brutos es demasiado grande."_s};
     return {t, std::nullopt};
@@ -389,13 +389,13 @@ VoucherRow exemptRow(const Voucher &v, QString &defaultDetail)
 struct RecordRow
 {
     QChar kind;
-    qint64 amount = 0;
+    Cents amount;
 
     void note(int lineKind, const VoucherRow &row)
     {
         if (lineKind == 7 || lineKind == 8) {
             kind = lineKind == 7 ? u'R' : u'P';
-            amount = row.amount.value();
+            amount = row.amount;
         }
     }
 };
@@ -540,7 +540,7 @@ BuiltLines BuildVoucherLines(const Voucher &v)
         d.number = v.certNumber;
         d.originBranch = v.branch;
         d.originNumber = v.number;
-        d.amount = v.exemptOn ? v.exempt.amount.value() : 0;
+        d.amount = v.exemptOn ? v.exempt.amount : Cents();
         const GrossIncomeRecord r = BuildGrossIncomeRecord(d);
         out.concepto = r.text;
         out.recordRefusal = r.refusal;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/cents.h"
+#include "money/cents.h"
 #include "vat/conceptlist.h"
 
 #include <QChar>
@@ -221,7 +221,7 @@ struct GrossIncomeData
     QString typeLetter;
     int originBranch = 0;  // withholding only
     qint64 originNumber = 0;
-    qint64 amount = 0;
+    Cents amount;
 };
 struct GrossIncomeRecord
 {

@@ -1,5 +1,7 @@
 #include "widgets/amountedit.h"
 
+#include "base/amountreading.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -66,16 +68,12 @@ bool AmountEdit::IsAmountText(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return true;
-    bool ok = false;
-    Cents::fromText(text.trimmed(), &ok);
-    return ok;
+    return ReadAmount(text, AmountReading::Typed).has_value();
 }
 
 Cents AmountEdit::amount() const
 {
-    bool ok = false;
-    const Cents c = Cents::fromText(text().trimmed(), &ok);
-    return ok ? c : Cents(0);
+    return ReadAmount(text(), AmountReading::Typed).value_or(Cents());
 }
 
 void AmountEdit::refuseNonAmount()

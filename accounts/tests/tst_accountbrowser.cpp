@@ -79,15 +79,16 @@ TEST_F(BrowserData, ListCarriesTheYearsAmountsAndSummariesAddUpTheirSubtree)
     EXPECT_EQ(caja->fullpath, u"ACTIVO -> ACTIVO CORRIENTE -> DISPONIBILIDADES -> Caja");
     EXPECT_EQ(caja->niv, 4);
     EXPECT_EQ(caja->imp, 1);
-    EXPECT_EQ((std::array{caja->inicio, caja->debe, caja->haber, caja->saldo, caja->final}),
+    EXPECT_EQ((std::array{caja->inicio.value(), caja->debe.value(), caja->haber.value(), caja->saldo.value(),
+                          caja->final.value()}),
               (std::array<qint64, 5>{1000, 500, 200, 300, 1300}));
     const AccountRow *group = find(rows, u"1.1.1"_s);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->subctas, 2);
-    EXPECT_EQ((std::array{group->inicio, group->debe, group->haber, group->final}),
+    EXPECT_EQ((std::array{group->inicio.value(), group->debe.value(), group->haber.value(), group->final.value()}),
               (std::array<qint64, 4>{1000, 500, 500, 1000}));
     // Without a year the rows carry no amounts.
-    EXPECT_EQ(find(list({}), u"1.1.1.1"_s)->final, 0);
+    EXPECT_EQ(find(list({}), u"1.1.1.1"_s)->final.value(), 0);
     // Code order: each account right after its parent.
     for (qsizetype i = 1; i < rows.size(); ++i)
         EXPECT_LT(DottedToCode(rows[i - 1].cod), DottedToCode(rows[i].cod));
@@ -126,8 +127,8 @@ TEST_F(BrowserData, LedgerRunsTheBalanceInDateOrder)
     EXPECT_EQ(lines[0].clase, -1);
     EXPECT_EQ(lines[1].fech, QDate(2026, 2, 1));
     EXPECT_EQ(lines[1].nro, 2);
-    EXPECT_EQ((std::array{lines[0].saldo, lines[1].saldo, lines[2].saldo}), (std::array<qint64, 3>{1000, 1500, 1300}));
-    EXPECT_EQ(lines[2].haber, 200);
+    EXPECT_EQ((std::array{lines[0].saldo.value(), lines[1].saldo.value(), lines[2].saldo.value()}), (std::array<qint64, 3>{1000, 1500, 1300}));
+    EXPECT_EQ(lines[2].haber.value(), 200);
     EXPECT_EQ(LoadLedger(tr, u"1.1.1.1"_s, 0).size(), 3) << "the active years";
     EXPECT_TRUE(LoadLedger(tr, u"1.1.1.1"_s, int(m_year) + 1).isEmpty());
 }
@@ -138,7 +139,7 @@ TEST_F(BrowserData, BalancesPerYearAndMovements)
     const QList<YearBalance> years = LoadYearBalances(tr, u"1.1.1"_s, -1);
     ASSERT_EQ(years.size(), 1);
     EXPECT_EQ(years[0].fulldescrip, QString::number(m_year) + u". EJ 2026"_s);
-    EXPECT_EQ((std::array{years[0].sal0, years[0].deb1, years[0].hab1, years[0].sal1, years[0].sal2}),
+    EXPECT_EQ((std::array{years[0].sal0.value(), years[0].deb1.value(), years[0].hab1.value(), years[0].sal1.value(), years[0].sal2.value()}),
               (std::array<qint64, 5>{1000, 500, 500, 0, 1000}));
     EXPECT_TRUE(AccountHasMovements(tr, u"1.1.1.2"_s, int(m_year)));
     EXPECT_TRUE(AccountHasMovements(tr, u"1"_s, -1));
@@ -197,7 +198,7 @@ TEST_F(BrowserData, SavePartyKeepsTheChosenDocumentTypeAndDigits)
         EXPECT_EQ(s.text(1), QString::fromUtf16(c.storedDoc)) << QString::fromUtf16(c.typed).toStdString();
         EXPECT_EQ(s.integer(2), 1);
         EXPECT_EQ(s.integer(3), 1);
-        EXPECT_EQ(s.cents(4), 35000) << "3,5 % is kept as 350.00";
+        EXPECT_EQ(s.cents(4).value(), 35000) << "3,5 % is kept as 350.00";
         tr.commit();
     }
     db::Transaction tr = begin();
@@ -309,7 +310,7 @@ TEST_F(BrowserData, YearSumsRolledUpInMemoryEqualTheProcedures)
         const AccountAmounts a = amounts.of(DottedToCode(r.cod), r.imp != 0);
         EXPECT_EQ((std::array{a.inicio, a.debe, a.haber}), (std::array{r.inicio, r.debe, r.haber})) << r.cod.toStdString();
     }
-    EXPECT_EQ(amounts.of(DottedToCode(u"1"_s), false), (AccountAmounts{1000, 1200, 500}));
+    EXPECT_EQ(amounts.of(DottedToCode(u"1"_s), false), (AccountAmounts{Cents(1000), Cents(1200), Cents(500)}));
     EXPECT_EQ(YearAmounts::load(tr, int(m_year) + 1).of(DottedToCode(u"1"_s), false), AccountAmounts{});
 }
 
@@ -349,8 +350,8 @@ TEST_F(BrowserData, ModelKeepsTheSumsUntilAnEntryIsAdded)
     ASSERT_FALSE(model.amountsPending());
     const int caja = model.rowOfCode(u"1.1.1.1"_s);
     ASSERT_GE(caja, 0);
-    EXPECT_EQ(model.row(caja).final, 1300);
-    EXPECT_EQ(model.row(model.rowOfCode(u"1"_s)).final, 1000);
+    EXPECT_EQ(model.row(caja).final.value(), 1300);
+    EXPECT_EQ(model.row(model.rowOfCode(u"1"_s)).final.value(), 1000);
 
     // Reopened with no change, the kept sums serve at once.
     model.close();
@@ -364,8 +365,8 @@ TEST_F(BrowserData, ModelKeepsTheSumsUntilAnEntryIsAdded)
     }
     model.refreshAmounts();
     model.waitForAmounts();
-    EXPECT_EQ(model.row(caja).final, 1350);
-    EXPECT_EQ(model.row(model.rowOfCode(u"1"_s)).final, 1050);
+    EXPECT_EQ(model.row(caja).final.value(), 1350);
+    EXPECT_EQ(model.row(model.rowOfCode(u"1"_s)).final.value(), 1050);
     model.close();
     browse.commit();
 }

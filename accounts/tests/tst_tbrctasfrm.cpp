@@ -221,7 +221,7 @@ TEST_F(BrowserWindow, PartyEditorWarnsAboutABadCheckDigitAndStoresTheTypeOfAnInv
     EXPECT_EQ(s.text(0), u"96"); // saved after "Si": the type an invalid number gets, not a CUIL
     EXPECT_EQ(s.text(1), u"20123456785");
     EXPECT_EQ(s.integer(2), 1);
-    EXPECT_EQ(s.cents(3), 35000);
+    EXPECT_EQ(s.cents(3).value(), 35000);
 }
 
 TEST_F(BrowserWindow, PartyEditorTakesTheKeyboardFromItsFirstFieldToEnter)

@@ -1,6 +1,6 @@
 #include "accounts/ui/accountdetailpane.h"
 
-#include "base/cents.h"
+#include "money/cents.h"
 #include "base/wincolor.h"
 
 #include <QApplication>
@@ -31,9 +31,9 @@ QTableWidgetItem *cell(const QString &text, const QColor &color = {}, bool right
     return item;
 }
 
-QColor signColor(qint64 amount)
+QColor signColor(Cents amount)
 {
-    return amount < 0 ? QColor(Qt::red) : QColor(Qt::blue);
+    return amount.isNegative() ? QColor(Qt::red) : QColor(Qt::blue);
 }
 
 } // namespace
@@ -163,40 +163,40 @@ void AccountDetailPane::loadLedger(db::Transaction &tr, const AccountRow &row, i
         m_GridMayor->setItem(i, 2, cell(QString::number(l.nro), color));
         m_GridMayor->setItem(i, 3, cell(l.descripasi, color));
         m_GridMayor->setItem(i, 4, cell(l.detall, color));
-        m_GridMayor->setItem(i, 5, cell(Cents(l.debe).format(u",0.00;-0.00;  "), {}, true));
-        m_GridMayor->setItem(i, 6, cell(Cents(l.haber).format(u",0.00;-0.00;  "), {}, true));
-        m_GridMayor->setItem(i, 7, cell(Cents(l.saldo).format(u",0.00 D;,0.00 C;  "), signColor(l.saldo), true));
+        m_GridMayor->setItem(i, 5, cell(l.debe.format(u",0.00;-0.00;  "), {}, true));
+        m_GridMayor->setItem(i, 6, cell(l.haber.format(u",0.00;-0.00;  "), {}, true));
+        m_GridMayor->setItem(i, 7, cell(l.saldo.format(u",0.00 D;,0.00 C;  "), signColor(l.saldo), true));
     }
     const bool any = !lines.isEmpty();
-    const qint64 deb = any ? row.debe : 0, hab = any ? row.haber : 0, sal = any ? row.saldo : 0;
-    m_LDeb->setText(Cents(deb).format(u",0.00;(,0.00); "));
-    m_LHab->setText(Cents(hab).format(u",0.00;(,0.00); "));
-    m_LSal->setText(Cents(sal).format(u",0.00 D;,0.00 C; "));
-    m_LSal->setStyleSheet(sal < 0 ? u"color: red"_s : u"color: blue"_s);
+    const Cents deb = any ? row.debe : Cents(), hab = any ? row.haber : Cents(), sal = any ? row.saldo : Cents();
+    m_LDeb->setText(deb.format(u",0.00;(,0.00); "));
+    m_LHab->setText(hab.format(u",0.00;(,0.00); "));
+    m_LSal->setText(sal.format(u",0.00 D;,0.00 C; "));
+    m_LSal->setStyleSheet(sal.isNegative() ? u"color: red"_s : u"color: blue"_s);
 }
 
 void AccountDetailPane::loadBalances(db::Transaction &tr, const AccountRow &row, int selector, const KeptAmounts &kept)
 {
     const QList<YearBalance> years = LoadYearBalances(tr, row.cod, selector, kept);
     m_GridSaldos->setRowCount(int(years.size()));
-    qint64 sal0 = 0, sal1 = 0, sal2 = 0;
+    Cents sal0, sal1, sal2;
     const QString balanceMask = u",0.00 D;,0.00 C;  "_s;
     for (int i = 0; i < years.size(); ++i) {
         const YearBalance &y = years.at(i);
         m_GridSaldos->setItem(i, 0, cell(y.fulldescrip, QColor(0, 0, 128), false, true));
-        m_GridSaldos->setItem(i, 1, cell(Cents(y.sal0).format(balanceMask), signColor(y.sal0), true));
-        m_GridSaldos->setItem(i, 2, cell(Cents(y.deb1).format(u",0.00;-0.00;  "), Qt::blue, true, true));
-        m_GridSaldos->setItem(i, 3, cell(Cents(y.hab1).format(u",0.00;-0.00;  "), Qt::red, true, true));
-        m_GridSaldos->setItem(i, 4, cell(Cents(y.sal1).format(balanceMask), signColor(y.sal1), true, true));
-        m_GridSaldos->setItem(i, 5, cell(Cents(y.sal2).format(balanceMask), signColor(y.sal2), true));
+        m_GridSaldos->setItem(i, 1, cell(y.sal0.format(balanceMask), signColor(y.sal0), true));
+        m_GridSaldos->setItem(i, 2, cell(y.deb1.format(u",0.00;-0.00;  "), Qt::blue, true, true));
+        m_GridSaldos->setItem(i, 3, cell(y.hab1.format(u",0.00;-0.00;  "), Qt::red, true, true));
+        m_GridSaldos->setItem(i, 4, cell(y.sal1.format(balanceMask), signColor(y.sal1), true, true));
+        m_GridSaldos->setItem(i, 5, cell(y.sal2.format(balanceMask), signColor(y.sal2), true));
         sal0 += y.sal0;
         sal1 += y.sal1;
         sal2 += y.sal2;
     }
-    const std::pair<QLabel *, qint64> totals[] = {{m_LSal0, sal0}, {m_LSal1, sal1}, {m_LSal2, sal2}};
+    const std::pair<QLabel *, Cents> totals[] = {{m_LSal0, sal0}, {m_LSal1, sal1}, {m_LSal2, sal2}};
     for (const auto &[label, amount] : totals) {
-        label->setText(Cents(amount).format(u",0.00 D;,0.00 C;0.00"));
-        label->setStyleSheet(amount < 0 ? u"color: red"_s : u"color: blue"_s);
+        label->setText(amount.format(u",0.00 D;,0.00 C;0.00"));
+        label->setStyleSheet(amount.isNegative() ? u"color: red"_s : u"color: blue"_s);
     }
 }
 

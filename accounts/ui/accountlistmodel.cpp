@@ -1,8 +1,8 @@
 #include "accounts/ui/accountlistmodel.h"
 
 #include "accounts/accountcodes.h"
-#include "base/cents.h"
 #include "base/storerunner.h"
+#include "money/cents.h"
 #include "base/storedform.h"
 #include "base/wincolor.h"
 #include "db/transaction.h"
@@ -263,7 +263,7 @@ QVariant AccountListModel::data(const QModelIndex &index, int role) const
     if (StoreRunner::errorOf([&] { found = &row(index.row()); }))
         return {};
     const AccountRow &r = *found;
-    auto amount = [&]() -> qint64 {
+    auto amount = [&]() -> Cents {
         switch (c) {
         case ColInicial: return r.inicio;
         case ColDebito: return r.debe;
@@ -279,9 +279,9 @@ QVariant AccountListModel::data(const QModelIndex &index, int role) const
         case ColCod: return r.cod;
         case ColCuenta: return r.cuenta2;
         case ColInicial: case ColDebito: case ColCredito:
-            return Cents(amount()).format(u",0.00;-0.00;  ");
+            return amount().format(u",0.00;-0.00;  ");
         default:
-            return Cents(amount()).format(u",0.00 D;,0.00 C;  ");
+            return amount().format(u",0.00 D;,0.00 C;  ");
         }
     case Qt::TextAlignmentRole:
         if (c == ColToken)
@@ -292,7 +292,7 @@ QVariant AccountListModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         if (c < ColInicial)
             return m_color.isValid() ? QVariant(m_color) : QVariant();
-        if (c == ColCredito || ((c == ColInicial || c == ColSaldo || c == ColFinal) && amount() < 0))
+        if (c == ColCredito || ((c == ColInicial || c == ColSaldo || c == ColFinal) && amount().isNegative()))
             return QColor(Qt::red);
         return QColor(Qt::blue);
     case Qt::BackgroundRole:

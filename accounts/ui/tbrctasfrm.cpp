@@ -9,7 +9,7 @@
 #include "accounts/ui/chooseaccount.h"
 #include "accounts/ui/tdlgnewplanform.h"
 #include "base/appstate.h"
-#include "base/cents.h"
+#include "money/cents.h"
 #include "base/companydata.h"
 #include "base/prompter.h"
 #include "base/wincolor.h"

@@ -1,5 +1,6 @@
 #include "accounts/ui/tedcta2frm.h"
 
+#include "base/amountreading.h"
 #include "accounts/accountcodes.h"
 #include "accounts/accountdetails.h"
 #include "accounts/accountlist.h"
@@ -8,7 +9,7 @@
 #include "accounts/chartrules.h"
 #include "base/storerunner.h"
 #include "base/appstate.h"
-#include "base/cents.h"
+#include "money/cents.h"
 #include "base/prompter.h"
 #include "accounts/operationtypes.h"
 #include "accounts/ui/toperfrm.h"
@@ -317,12 +318,13 @@ void TEdCta2Frm::BtAceptarClick()
     form.contacto = m_EdContacto->text();
     form.email = m_EdEmail->text();
     form.web = m_EdWeb->text();
-    bool ok = false;
-    form.rate = Cents::fromText(m_EdAlicuota->text().trimmed().isEmpty() ? u"0"_s : m_EdAlicuota->text(), &ok).value();
-    if (!ok) {
+    const std::optional<Cents> rate =
+        ReadAmount(m_EdAlicuota->text().trimmed().isEmpty() ? u"0"_s : m_EdAlicuota->text(), AmountReading::Typed);
+    if (!rate) {
         ShowNotice(m_prompter, u"La alícuota de Ingresos Brutos no es un número."_s);
         return;
     }
+    form.rate = rate->value();
     form.idtipoper = m_idtipoper;
     const std::optional<QString> warning = DocumentNumberWarning(form.tipodoc, form.doc);
     if (warning && !ConfirmYesNo(m_prompter, *warning + u"\n¿Desea guardar la cuenta de todas formas?"_s))

@@ -172,7 +172,7 @@ int main(int argc, char **argv)
         for (SumasStream s(tr, sumas); s.next(); ++rows) {
             if (firstRow < 0)
                 firstRow = seconds(timer);
-            balances[s.row().cod] = s.row().deb2 - s.row().hab2;
+            balances[s.row().cod] = (s.row().deb2 - s.row().hab2).value();
         }
         const double streamTime = seconds(timer);
         std::printf("Sumas y Saldos rows (monthly sums in code order, levels rolled up while reading): %lld rows in %.2f s, "

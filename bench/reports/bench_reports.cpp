@@ -1,4 +1,4 @@
-#include "base/cents.h"
+#include "money/cents.h"
 #include "base/datemask.h"
 #include "bench/benchargs.h"
 #include "bench/benchmeasure.h"

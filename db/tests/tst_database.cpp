@@ -65,9 +65,9 @@ TEST_P(Database, NumbersReadBackExactly)
                                              "join pases p on p.idasi = a.id where a.id = ?"),
                               {idas});
     ASSERT_TRUE(s.next());
-    EXPECT_EQ(s.cents(0), bigTotal);
+    EXPECT_EQ(s.cents(0).value(), bigTotal);
     EXPECT_EQ(s.text(0), u"1234567890123456.78"_qs);
-    EXPECT_EQ(s.cents(1), 350);
+    EXPECT_EQ(s.cents(1).value(), 350);
     EXPECT_EQ(s.date(2), QDate(2026, 3, 31));
     EXPECT_EQ(s.integer(3), nineQuintillion);
     EXPECT_EQ(s.integer(u"imp"_qs), 1234567890123457); // rounded half away from zero
@@ -82,7 +82,7 @@ TEST_P(Database, NullsReadAsNone)
     EXPECT_EQ(s.integer(0), 0);
     EXPECT_EQ(s.text(1), QString());
     EXPECT_EQ(s.date(2), QDate(1899, 12, 30));
-    EXPECT_EQ(s.cents(3), 0);
+    EXPECT_EQ(s.cents(3).value(), 0);
     for (int c = 0; c < 4; ++c)
         EXPECT_TRUE(s.isNull(c)) << c;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/cents.h"
+#include "money/cents.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "entries/journalentry.h"

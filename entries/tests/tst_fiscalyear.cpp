@@ -154,7 +154,7 @@ TEST_F(FiscalYearDb, OpeningEntryReversesTheClosingEntry)
     EXPECT_EQ(entry.date(3), d("01/01/2026"));
     EXPECT_EQ(entry.text(4), QStringLiteral("Asiento de Apertura"));
     EXPECT_EQ(entry.integer(5), 2);
-    EXPECT_EQ(entry.cents(7), 100000 * 100); // imp holds the debit total in cents, as a decimal
+    EXPECT_EQ(entry.cents(7).value(), 100000 * 100); // imp holds the debit total in cents, as a decimal
     EXPECT_EQ(entry.integer(8), 0);
 
     db::Statement lines = read.query(

@@ -1,3 +1,4 @@
+#include "base/amountreading.h"
 #include "db/statement.h"
 #include "entries/journalentry.h"
 #include "entries/tests/entryfixture.h"
@@ -7,7 +8,12 @@
 
 namespace {
 
-TEST(ParseAmount, CasesOfTheEditors)
+Cents gridAmount(const char *text)
+{
+    return ReadAmount(QString::fromLatin1(text), AmountReading::EntryGrid).value_or(Cents());
+}
+
+TEST(ReadAmount, CasesOfTheEntryGrid)
 {
     const struct { const char *text; qint64 cents; } cases[] = {
         {"", 0},          {"   ", 0},         {"12", 1200},       {"12.5", 1250},     {"12,5", 1250},
@@ -16,7 +22,7 @@ TEST(ParseAmount, CasesOfTheEditors)
         {"12345678901234567", 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ParseAmount(QString::fromLatin1(c.text)).value(), c.cents) << c.text;
+        EXPECT_EQ(gridAmount(c.text).value(), c.cents) << c.text;
 }
 
 TEST(AmountCellText, PaddedWithTwoDecimalsZeroEmpty)
@@ -47,8 +53,8 @@ TEST(EntryChecks, BalanceDateAndClosedYear)
     for (const auto &c : cases) {
         JournalEntry e;
         e.fecha = c.date;
-        e.lines = {{1, QStringLiteral("1.1.1"), {}, ParseAmount(QString::fromLatin1(c.debit)), {}},
-                   {2, QStringLiteral("4.1.1"), {}, {}, ParseAmount(QString::fromLatin1(c.credit))}};
+        e.lines = {{1, QStringLiteral("1.1.1"), {}, gridAmount(c.debit), {}},
+                   {2, QStringLiteral("4.1.1"), {}, {}, gridAmount(c.credit)}};
         EXPECT_EQ(SaveRefusal(c.year, e, c.checkDate).value_or(QString()), c.refusal) << c.debit << " " << c.credit;
     }
 }
@@ -134,7 +140,7 @@ TEST_F(Entries, StoringRefusesUnbalancedAndClosedYearsAndStoresNothing)
     JournalEntry e;
     e.yearId = m_year;
     e.fecha = QDate(2024, 5, 2);
-    e.lines = {line(1, "1.1.1", 10000, 0), line(2, "4.1.1", 0, ParseAmount(QStringLiteral("99.995")).value())};
+    e.lines = {line(1, "1.1.1", 10000, 0), line(2, "4.1.1", 0, gridAmount("99.995").value())};
     {
         auto tr = begin();
         EXPECT_NE(AddEntry(tr, e), std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
+#include "base/amountreading.h"
 #include "widgets/dateedit.h"
 #include "base/storerunner.h"
 #include "widgets/leaveguard.h"
@@ -21,6 +22,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A cell the grid cannot read counts as no amount.
+Cents gridAmount(const QString &text)
+{
+    return ReadAmount(text, AmountReading::EntryGrid).value_or(Cents());
+}
 
 class ButtonClearDelegate : public QStyledItemDelegate
 {
@@ -149,7 +156,7 @@ QList<EntryLine> EntryGrid::lines() const
         if (code.isEmpty() || cell(row, ColName).isEmpty())
             continue;
         out << EntryLine{row + 1, DottedToCode(code), cell(row, ColComment).trimmed(),
-                         ParseAmount(cell(row, ColDebit)), ParseAmount(cell(row, ColCredit))};
+                         gridAmount(cell(row, ColDebit)), gridAmount(cell(row, ColCredit))};
     }
     return out;
 }
@@ -158,8 +165,8 @@ EntryTotals EntryGrid::RecalcTotals()
 {
     EntryTotals totals;
     for (int row = 0; row < rowCount(); ++row) {
-        const Cents debit = ParseAmount(cell(row, ColDebit));
-        const Cents credit = ParseAmount(cell(row, ColCredit));
+        const Cents debit = gridAmount(cell(row, ColDebit));
+        const Cents credit = gridAmount(cell(row, ColCredit));
         if (item(row, ColDebit) || !debit.isZero())
             setCell(row, ColDebit, AmountCellText(debit));
         if (item(row, ColCredit) || !credit.isZero())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/account.h"
-#include "base/cents.h"
+#include "money/cents.h"
 #include "entries/journalentry.h"
 
 #include <QTableWidget>

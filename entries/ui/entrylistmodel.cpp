@@ -1,6 +1,6 @@
 #include "entries/ui/entrylistmodel.h"
 
-#include "base/cents.h"
+#include "money/cents.h"
 #include "base/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -122,7 +122,7 @@ QString EntryListModel::text(const EntryRow &r, int column) const
     case ColDescrip: return r.descrip;
     case ColNpas: return QString::number(r.npas);
     case ColClase: return r.clase;
-    case ColImporte: return Cents(r.import).format(u",0.00;-0.00;,0.00");
+    case ColImporte: return r.import.format(u",0.00;-0.00;,0.00");
     default: return {};
     }
 }

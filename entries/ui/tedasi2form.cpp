@@ -1,5 +1,6 @@
 #include "entries/ui/tedasi2form.h"
 
+#include "base/amountreading.h"
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
 #include "base/appstate.h"
@@ -36,9 +37,7 @@ const QString EmptyCaption = u". . . . . . . . . . . . . . . . . ."_s;
 
 Cents amountOf(const QLineEdit *field)
 {
-    bool ok = false;
-    const Cents amount = Cents::fromText(field->text().trimmed(), &ok);
-    return ok ? amount : Cents(0);
+    return ReadAmount(field->text(), AmountReading::Typed).value_or(Cents());
 }
 
 } // namespace

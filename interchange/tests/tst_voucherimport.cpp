@@ -1,4 +1,5 @@
 #include "accounts/accountcodes.h"
+#include "base/amountreading.h"
 #include "db/statement.h"
 #include "importfixture.h"
 #include "interchange/importlots.h"
@@ -16,7 +17,7 @@ const QString Cuit1 = u"30500010912"_s;
 const QString Cuit2 = u"20123456786"_s;
 const QString Cuit3 = u"27234567891"_s;
 
-TEST(ImportAmount, ThousandsInGroupsOfThreeAndTheConfiguredDecimalSeparator)
+TEST(ReadAmount, ImportCellsThousandsInGroupsOfThreeAndTheConfiguredDecimalSeparator)
 {
     const struct { const char16_t *in; qint64 comma, point; } amounts[] = {
         // The decimal comma of an Argentine spreadsheet, with or without its thousands points.
@@ -37,11 +38,12 @@ TEST(ImportAmount, ThousandsInGroupsOfThreeAndTheConfiguredDecimalSeparator)
     for (const auto &c : amounts) {
         const QString in = QString::fromUtf16(c.in);
         for (const auto &[separator, expected] : {std::pair{QChar(u','), c.comma}, std::pair{QChar(u'.'), c.point}}) {
-            const std::optional<qint64> got = ImportAmount(in, separator);
+            const std::optional<Cents> got =
+                ReadAmount(in, separator == u'.' ? AmountReading::ImportPoint : AmountReading::ImportComma);
             if (expected < 0) {
                 EXPECT_FALSE(got.has_value()) << in.toStdString() << " with " << char(separator.unicode());
             } else {
-                EXPECT_EQ(got, expected) << in.toStdString() << " with " << char(separator.unicode());
+                EXPECT_EQ(got, Cents(expected)) << in.toStdString() << " with " << char(separator.unicode());
             }
         }
     }
@@ -132,7 +134,7 @@ TEST_F(ParseRow, ValuesOfACorrectRow)
     EXPECT_EQ(r.rate, u"1050"_s);
     EXPECT_EQ(r.ratePosition, 1);
     EXPECT_EQ(r.voucherType, 1);
-    EXPECT_EQ(r.total, 10000 + 1050 + 100 + 200 + 300);
+    EXPECT_EQ(r.total.value(), 10000 + 1050 + 100 + 200 + 300);
 }
 
 TEST_F(ParseRow, PurchasesNeedAValidCuitAndAreAlwaysRI)

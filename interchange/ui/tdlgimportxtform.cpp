@@ -4,7 +4,7 @@
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
 #include "base/appstate.h"
-#include "base/cents.h"
+#include "money/cents.h"
 #include "base/prompter.h"
 #include "base/workfolder.h"
 #include "widgets/screenplace.h"
@@ -77,9 +77,9 @@ const char *const ColumnBoxNames[ImportFieldCount] = {"EdColFecha", "EdColLetra"
 const char *const BoxSuffix[ImportFieldCount] = {"Fecha", "Letra", "Suc", "Num", "Num2", "Cuit", "Res", "Alic",
                                                  "Cli", "Neto", "Iva", "Int", "Perc", "Exe", "Tot"};
 
-QString amountText(qint64 cents)
+QString amountText(Cents amount)
 {
-    return Cents(cents).format(u",0.00");
+    return amount.format(u",0.00");
 }
 
 int boxNumber(const QLineEdit *e)
@@ -525,8 +525,7 @@ void TDlgImporTxtForm::btnImportarClick()
     run.yearId = m_state.CurrentFiscalYear.id;
     run.consumerAccount = m_consumer;
     run.operationType = m_operationType;
-    const std::optional<qint64> ib = ImportAmount(m_EdIB->text());
-    run.porib = ib && *ib <= 10000 ? int(*ib) : 0;
+    run.porib = ImportPercentage(m_EdIB->text());
     run.reverse = m_chkInverso->isChecked();
     run.defaults = m_defaults;
 

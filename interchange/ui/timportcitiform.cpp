@@ -35,9 +35,9 @@ QTableWidget *table(const QString &name, const QStringList &heads)
     return t;
 }
 
-QString money(qint64 cents)
+QString money(Cents amount)
 {
-    return Cents(cents).toDecimalText();
+    return amount.toDecimalText();
 }
 
 } // namespace
@@ -161,8 +161,7 @@ void TImportCitiForm::btnImportClick()
     ElectronicRun run;
     run.yearId = m_state.CurrentFiscalYear.id;
     run.responsibility = m_cbRIva->currentText();
-    const std::optional<qint64> ib = ImportAmount(m_EdPorIB->text());
-    run.porib = ib && *ib <= 10000 ? int(*ib) : 0;
+    run.porib = ImportPercentage(m_EdPorIB->text());
     run.operationType = m_operationType;
     run.jurisdiction = SelectedJurisdiction(m_cbJuris);
     m_result = {};

@@ -44,5 +44,5 @@ qint64 QueryFixture::cents(const QString &sql, const db::Params &params) const
 {
     db::Transaction tr = begin();
     db::Statement s = tr.query(sql, params);
-    return s.next() ? s.cents(0) : -1;
+    return s.next() ? s.cents(0).value() : -1;
 }

@@ -1,4 +1,4 @@
-#include "base/cents.h"
+#include "money/cents.h"
 #include "base/companydata.h"
 #include "base/inifile.h"
 #include "db/connection.h"
@@ -217,7 +217,7 @@ TEST_F(AccountFixture, SumasStreamGivesTheRowsOfTheProcedure)
         QStringList streamed;
         for (SumasStream s(tr, q); s.next();) {
             const SumasStream::Row &r = s.row();
-            auto money = [](qint64 cents) { return QString::number(double(cents) / 100, 'f', 2); };
+            auto money = [](Cents c) { return QString::number(double(c.value()) / 100, 'f', 2); };
             streamed << QStringList{r.cod, r.cod2, r.cuen, QString::number(r.mes), QString::number(r.an),
                                     money(r.deb1), money(r.hab1), money(r.deb1 - r.hab1),
                                     money(r.deb2), money(r.hab2), money(r.deb2 - r.hab2)}.join(u'|');

@@ -25,8 +25,8 @@ std::map<qint64, Sums> sumsBy(db::Statement s, const QString &key, bool decimal)
     const int k = s.column(key), d = s.column(u"DEBE"_s), h = s.column(u"HABER"_s);
     while (s.next()) {
         Sums &sums = out[s.integer(k)];
-        sums.debit += decimal ? s.cents(d) : s.integer(d);
-        sums.credit += decimal ? s.cents(h) : s.integer(h);
+        sums.debit += decimal ? s.cents(d).value() : s.integer(d);
+        sums.credit += decimal ? s.cents(h).value() : s.integer(h);
         ++sums.lines;
     }
     return out;

@@ -382,8 +382,8 @@ TEST_F(DemoReports, SummarisedJournalBalancesInItsThreeForms)
         const bool cents = HasJournalColumns(form);
         while (s.next()) {
             auto &[d, h] = sums[s.integer(u"NRO"_s)];
-            d += cents ? s.integer(u"DEBE"_s) : s.cents(u"DEBE"_s);
-            h += cents ? s.integer(u"HABER"_s) : s.cents(u"HABER"_s);
+            d += cents ? s.integer(u"DEBE"_s) : s.cents(u"DEBE"_s).value();
+            h += cents ? s.integer(u"HABER"_s) : s.cents(u"HABER"_s).value();
         }
         EXPECT_FALSE(sums.empty());
         for (const auto &[nro, dh] : sums)

@@ -108,7 +108,7 @@ void QueryReports::printStandardDefinitions()
                     continue;
                 const qint64 expected = independentTotal(name == u"QC" ? 1 : 2, cols.fields[i]);
                 ASSERT_GE(expected, 0) << cols.fields[i].toStdString();
-                EXPECT_EQ(f->totals().value(i), expected) << report.toStdString() << " " << cols.fields[i].toStdString();
+                EXPECT_EQ(f->totals().value(i).value(), expected) << report.toStdString() << " " << cols.fields[i].toStdString();
                 EXPECT_TRUE(dump.contains(totalText(expected))) << totalText(expected).toStdString();
                 ++totalled;
             }
@@ -228,7 +228,7 @@ TEST_F(QueryReports, PagesCarrySubtotalsOfTheRowsPrintedSoFar)
     EXPECT_TRUE(first.contains(u"3,00"_s)) << dump.toStdString();
     EXPECT_TRUE(first.contains(u"1815,00"_s)) << dump.toStdString();
     // Number sums: 1 + 2 + 3 + 4.
-    EXPECT_EQ(f.totals().value(0), 1000);
+    EXPECT_EQ(f.totals().value(0).value(), 1000);
     EXPECT_TRUE(dump.contains(u"10,00"_s));
 }
 

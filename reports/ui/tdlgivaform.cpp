@@ -1,5 +1,6 @@
 #include "reports/ui/tdlgivaform.h"
 
+#include "base/amountreading.h"
 #include "base/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
@@ -178,7 +179,7 @@ VatBookQuery TDlgIvaForm::query() const
     VatBookFilter &f = q.filter;
     f.type = m_chTipo->isChecked() ? m_types.CodeAtListIndex(m_cbTipoCom->currentIndex()) : 0;
     f.cuit = m_EdCuit->text().trimmed();
-    f.minimum = Cents::fromText(m_EdImp->text().trimmed());
+    f.minimum = ReadAmount(m_EdImp->text(), AmountReading::Typed).value_or(Cents());
     if (f.minimum.isNegative())
         f.minimum = Cents();
     f.refContains = m_EdRef0->text();

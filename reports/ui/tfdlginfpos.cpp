@@ -1,5 +1,6 @@
 #include "reports/ui/tfdlginfpos.h"
 
+#include "base/amountreading.h"
 #include "base/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
@@ -114,7 +115,7 @@ int TFDlgInfPos::month() const
 VatCarriedCredits TFDlgInfPos::credits() const
 {
     auto read = [](const QLineEdit *e) {
-        const Cents c = Cents::fromText(e->text().trimmed());
+        const Cents c = ReadAmount(e->text(), AmountReading::Typed).value_or(Cents());
         return c.isNegative() ? Cents() : c;
     };
     return {read(m_Ed1), read(m_Ed2), read(m_Ed3)};

@@ -1,6 +1,6 @@
 #include "reports/ui/tfrmpapel2.h"
 
-#include "base/numbermask.h"
+#include "money/numbermask.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "reports/ui/tfontselectform.h"

@@ -1,5 +1,6 @@
-#include "base/cents.h"
-#include "base/numbermask.h"
+#include "base/amountreading.h"
+#include "money/cents.h"
+#include "money/numbermask.h"
 #include "testsupport/tablecase.h"
 #include "testsupport/testsupport.h"
 
@@ -32,9 +33,9 @@ TEST(Cents, FromTypedText)
         {u"1,234.5,6", false, 0},
     };
     for (const auto &c : cases) {
-        bool ok = !c.ok;
-        EXPECT_EQ(Cents::fromText(str(c.in), &ok), Cents(c.cents)) << qPrintable(str(c.in));
-        EXPECT_EQ(ok, c.ok) << qPrintable(str(c.in));
+        const std::optional<Cents> read = ReadAmount(str(c.in), AmountReading::Typed);
+        EXPECT_EQ(read.value_or(Cents()), Cents(c.cents)) << qPrintable(str(c.in));
+        EXPECT_EQ(read.has_value(), c.ok) << qPrintable(str(c.in));
     }
 }
 

@@ -82,8 +82,18 @@ TEST(ConversionRules, OneNetIsSplitByTheRatesOfItsVats)
         {-30000, {{4200, 210}, {1050, 105}}, std::nullopt},
         {30000, {{4200, 210}}, std::nullopt},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(SplitNetByRates(c.net, c.vats), c.nets) << c.net;
+    for (const auto &c : cases) {
+        QList<std::pair<Cents, int>> vats;
+        for (const auto &[vat, rate] : c.vats)
+            vats << std::pair(Cents(vat), rate);
+        std::optional<QList<qint64>> nets;
+        if (const auto split = SplitNetByRates(Cents(c.net), vats)) {
+            nets.emplace();
+            for (Cents n : *split)
+                *nets << n.value();
+        }
+        EXPECT_EQ(nets, c.nets) << c.net;
+    }
 }
 
 TEST(ConversionRules, CodeListsTakeTheirSlotsStripped)
@@ -117,7 +127,7 @@ protected:
         QMap<QString, QString> sums;
         for (db::Statement s = QueryBalance(tr, balance); s.next();)
             if (expected.contains(s.text(u"cod"_s).trimmed()))
-                sums.insert(s.text(u"cod"_s).trimmed(), u"%1/%2"_s.arg(s.cents(u"debe"_s)).arg(s.cents(u"haber"_s)));
+                sums.insert(s.text(u"cod"_s).trimmed(), u"%1/%2"_s.arg(s.cents(u"debe"_s).value()).arg(s.cents(u"haber"_s).value()));
         return sums;
     }
 

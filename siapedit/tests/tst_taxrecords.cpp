@@ -23,9 +23,9 @@ PurchaseSalesRow invoice()
     r.doc = u"30-50001091-2"_s;
     r.alic = {u"2100"_s, QString(), QString()};
     r.tipo = 1;
-    r.tot = 12100;
-    r.neto[0] = 10000;
-    r.iva[0] = 2100;
+    r.tot = Cents(12100);
+    r.neto[0] = Cents(10000);
+    r.iva[0] = Cents(2100);
     return r;
 }
 
@@ -87,43 +87,43 @@ TEST(TaxRecords, VouchersOfTheInformationFiles)
         {"a due date before 19/05/1927 is none", true, [](PurchaseSalesRow &r) { r.fechv = QDate(1927, 5, 18); },
          {{22, u"00000000"}}, {key + u"0000000000100000005000000000002100"_s}},
         {"exempt sale", true,
-         [](PurchaseSalesRow &r) { r.tot = r.exento = 10000; r.neto[0] = r.iva[0] = 0; },
+         [](PurchaseSalesRow &r) { r.tot = r.exento = Cents(10000); r.neto[0] = r.iva[0] = Cents(0); },
          {{9, u"000000000010000"}, {12, u"000000000010000"}, {19, u"1"}, {20, u"E"}},
          {key + u"0000000000000000003000000000000000"_s}},
         {"two rates", true,
          [](PurchaseSalesRow &r) {
-             r.alic[1] = u"1050"_s; r.neto[1] = 5000; r.iva[1] = 525; r.tot = 17625;
+             r.alic[1] = u"1050"_s; r.neto[1] = Cents(5000); r.iva[1] = Cents(525); r.tot = Cents(17625);
          },
          {{19, u"2"}, {20, u" "}},
          {key + u"0000000000100000005000000000002100"_s, key + u"0000000000050000004000000000000525"_s}},
         {"a 0 % group does not end the rates", true,
          [](PurchaseSalesRow &r) {
-             r.alic[1] = u"0000"_s; r.neto[1] = 5000; r.alic[2] = u"1050"_s; r.neto[2] = 1000; r.iva[2] = 105;
-             r.tot = 18205;
+             r.alic[1] = u"0000"_s; r.neto[1] = Cents(5000); r.alic[2] = u"1050"_s; r.neto[2] = Cents(1000); r.iva[2] = Cents(105);
+             r.tot = Cents(18205);
          },
          {{19, u"3"}},
          {key + u"0000000000100000005000000000002100"_s, key + u"0000000000050000003000000000000000"_s,
           key + u"0000000000010000004000000000000105"_s}},
         {"a group without VAT ends the rates", true,
-         [](PurchaseSalesRow &r) { r.alic[1] = u"1050"_s; r.neto[1] = 5000; r.tot = 17100; },
+         [](PurchaseSalesRow &r) { r.alic[1] = u"1050"_s; r.neto[1] = Cents(5000); r.tot = Cents(17100); },
          {{19, u"1"}}, {key + u"0000000000100000005000000000002100"_s}, 5000},
-        {"amounts that do not add up", true, [](PurchaseSalesRow &r) { r.tot = 12200; r.perib = 50; },
+        {"amounts that do not add up", true, [](PurchaseSalesRow &r) { r.tot = Cents(12200); r.perib = Cents(50); },
          {{14, u"000000000000050"}}, {key + u"0000000000100000005000000000002100"_s}, 50},
         {"a sale withheld: the total is the operation's", true,
-         [](PurchaseSalesRow &r) { r.tot = 11785; r.retenc = 315; },
+         [](PurchaseSalesRow &r) { r.tot = Cents(11785); r.retenc = Cents(315); },
          {{9, u"000000000012100"}, {10, u"000000000000000"}}, {key + u"0000000000100000005000000000002100"_s}},
         {"a sale withheld that still does not add up", true,
-         [](PurchaseSalesRow &r) { r.tot = 11885; r.retenc = 315; },
+         [](PurchaseSalesRow &r) { r.tot = Cents(11885); r.retenc = Cents(315); },
          {{9, u"000000000012200"}}, {key + u"0000000000100000005000000000002100"_s}, 100},
-        {"a sale with a non-taxed concept", true, [](PurchaseSalesRow &r) { r.tot = 12600; r.nograv = 500; },
+        {"a sale with a non-taxed concept", true, [](PurchaseSalesRow &r) { r.tot = Cents(12600); r.nograv = Cents(500); },
          {{9, u"000000000012600"}, {10, u"000000000000500"}, {12, u"000000000000000"}},
          {key + u"0000000000100000005000000000002100"_s}},
-        {"a negative non-taxed concept", true, [](PurchaseSalesRow &r) { r.nograv = -5; }, {}, {}, 0, false,
+        {"a negative non-taxed concept", true, [](PurchaseSalesRow &r) { r.nograv = Cents(-5); }, {}, {}, 0, false,
          u"(Importe negativo) "},
         {"name with Ñ cut to 30", true,
          [](PurchaseSalesRow &r) { r.clien = u"PEÑA O'HIGGINS Y COMPAÑIA SOCIEDAD ANONIMA"_s; },
          {{8, u"PEÑA O`HIGGINS Y COMPAÑIA SOCI"}}, {key + u"0000000000100000005000000000002100"_s}},
-        {"negative amount", true, [](PurchaseSalesRow &r) { r.perib = -5; }, {}, {}, 0, false,
+        {"negative amount", true, [](PurchaseSalesRow &r) { r.perib = Cents(-5); }, {}, {}, 0, false,
          u"(Importe negativo) "},
         {"document too long", true, [](PurchaseSalesRow &r) { r.doc = u"305000109123456789012"_s; }, {}, {}, 0, false,
          u"(longitud distinta de 266) "},
@@ -135,19 +135,19 @@ TEST(TaxRecords, VouchersOfTheInformationFiles)
          {{21, u"000000000000000"}},
          {key + u"8000000000030500010912000000000010000000500000000000210"_s + u"0"_s}, 0, true},
         {"purchase A with a non-taxed concept and a withholding", false,
-         [](PurchaseSalesRow &r) { r.tot = 12400; r.nograv = 500; r.retenc = 200; },
+         [](PurchaseSalesRow &r) { r.tot = Cents(12400); r.nograv = Cents(500); r.retenc = Cents(200); },
          {{9, u"000000000012600"}, {10, u"000000000000500"}, {11, u"000000000000000"}},
          {key + u"8000000000030500010912000000000010000000500000000000210"_s + u"0"_s}},
         {"purchase C: the non-taxed concept stays in the total", false,
          [](PurchaseSalesRow &r) {
-             r.tipo = 11; r.exento = 10000; r.nograv = 500; r.tot = 10500; r.neto[0] = r.iva[0] = 0;
+             r.tipo = 11; r.exento = Cents(10000); r.nograv = Cents(500); r.tot = Cents(10500); r.neto[0] = r.iva[0] = Cents(0);
          },
          {{9, u"000000000010500"}, {10, u"000000000000000"}, {11, u"000000000000000"}, {19, u"0"}}, {}},
         {"purchase B", false,
-         [](PurchaseSalesRow &r) { r.tipo = 6; r.exento = 500; r.tot = 12600; },
+         [](PurchaseSalesRow &r) { r.tipo = 6; r.exento = Cents(500); r.tot = Cents(12600); },
          {{2, u"006"}, {11, u"000000000000000"}, {19, u"0"}, {20, u" "}, {21, u"000000000000000"}}, {}, 12100},
         {"exempt purchase A", false,
-         [](PurchaseSalesRow &r) { r.tot = r.exento = 10000; r.neto[0] = r.iva[0] = 0; },
+         [](PurchaseSalesRow &r) { r.tot = r.exento = Cents(10000); r.neto[0] = r.iva[0] = Cents(0); },
          {{11, u"000000000010000"}, {19, u"1"}, {20, u"E"}, {21, u"000000000000000"}},
          {key + u"8000000000030500010912000000000000000000300000000000000"_s + u"0"_s}},
     };
@@ -166,7 +166,7 @@ TEST(TaxRecords, VouchersOfTheInformationFiles)
         for (const Expected &e : c.voucher)
             EXPECT_EQ(field(r.voucher, layout, e.field), QString::fromUtf16(e.value)) << "field " << e.field;
         EXPECT_EQ(r.rates, c.rates);
-        EXPECT_EQ(r.difference(), c.difference);
+        EXPECT_EQ(r.difference().value(), c.difference);
     }
 }
 
@@ -190,16 +190,16 @@ TEST(TaxRecords, CodesAndAmounts)
         {QString(VoucherLetter(111)), u"C"_s},
         {QString(VoucherLetter(55)), u"M"_s},
         {QString(VoucherLetter(201)), u"X"_s},
-        {SiFeReAmount(123456), u"00001234,56"_s},
-        {SiapAmount(5), u"0,05"_s},
-        {SiapAmount(123456), u"1234,56"_s},
-        {PaneAmount(-5), u"-0,05"_s},
-        {PaneAmount(0), u"0,00"_s},
-        {PaneAmount(-123456), u"-1234,56"_s},
-        {PaneAmount(100000000000), u"1000000000,00"_s},
-        {FieldAmount(17625), u"000000000017625"_s},
-        {FieldAmount(0), u"000000000000000"_s},
-        {[] { QString s = u"x"_s; AppendPaneAmount(s, 2100, 8); return s; }(), u"x   21,00"_s},
+        {SiFeReAmount(Cents(123456)), u"00001234,56"_s},
+        {SiapAmount(Cents(5)), u"0,05"_s},
+        {SiapAmount(Cents(123456)), u"1234,56"_s},
+        {PaneAmount(Cents(-5)), u"-0,05"_s},
+        {PaneAmount(Cents(0)), u"0,00"_s},
+        {PaneAmount(Cents(-123456)), u"-1234,56"_s},
+        {PaneAmount(Cents(100000000000)), u"1000000000,00"_s},
+        {FieldAmount(Cents(17625)), u"000000000017625"_s},
+        {FieldAmount(Cents(0)), u"000000000000000"_s},
+        {[] { QString s = u"x"_s; AppendPaneAmount(s, Cents(2100), 8); return s; }(), u"x   21,00"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.got, c.expected);
@@ -211,7 +211,7 @@ TEST(TaxRecords, WithholdingsAndPerceptions)
     const GrossIncome withholding =
         DecodeGrossIncomeRecord(u"R90530500010912050324000100000077FA0002000003450000123456");
     GrossIncome negative = perception;
-    negative.amount = -1;
+    negative.amount = Cents(-1);
     GrossIncome badDate = perception;
     badDate.date = QDate();
     const struct { const char *name; BuiltRecord got; QString record; QString refusal; } cases[] = {
@@ -222,13 +222,13 @@ TEST(TaxRecords, WithholdingsAndPerceptions)
          {}},
         {"negative SiFeRe amount", SiFeRePerception(negative), {}, u"(Importe negativo) "_s},
         {"day that is none", SiFeRePerception(badDate), {}, u"(longitud distinta de 51)"_s},
-        {"RET_IVA 5 cents", SiapWithholding(u"212"_s, u"30500010912"_s, QDate(2024, 3, 5), u"000200000345"_s, 5),
+        {"RET_IVA 5 cents", SiapWithholding(u"212"_s, u"30500010912"_s, QDate(2024, 3, 5), u"000200000345"_s, Cents(5)),
          u"21230-50001091-205/03/2024"_s + u"0002000000000345"_s + u"            0,05"_s,
          {}},
-        {"PER_IVA", SiapPerception(u"493"_s, u"30500010912"_s, QDate(2024, 3, 5), u"000200000345"_s, 123456),
+        {"PER_IVA", SiapPerception(u"493"_s, u"30500010912"_s, QDate(2024, 3, 5), u"000200000345"_s, Cents(123456)),
          u"49330-50001091-205/03/2024000200000345         1234,56"_s, {}},
         {"certificate number too long",
-         SiapPerception(u"493"_s, u"30500010912"_s, QDate(2024, 3, 5), u"0002000003451"_s, 1), {},
+         SiapPerception(u"493"_s, u"30500010912"_s, QDate(2024, 3, 5), u"0002000003451"_s, Cents(1)), {},
          u"(longitud distinta de 54)"_s},
     };
     for (const auto &c : cases) {
@@ -238,5 +238,5 @@ TEST(TaxRecords, WithholdingsAndPerceptions)
     }
     EXPECT_EQ(withholding.origin, u"000200000345"_s);
     EXPECT_EQ(perception.origin, u"000000000000"_s);
-    EXPECT_EQ(perception.amount, 123456);
+    EXPECT_EQ(perception.amount.value(), 123456);
 }

@@ -127,16 +127,17 @@ TEST_F(TaxFiles, TheExportSumsTheLinesAsTheProcedureDoes)
         {m_year, march()}));
     QStringList exported;
     QStringList exportedWhole;
+    auto n = [](Cents amount) { return QString::number(amount.value()); };
     ForEachPurchaseSalesRow(tr, true, march(), [&](const PurchaseSalesRow &r) {
-        exported << QStringList{r.alic[0], r.alic[1], r.alic[2], QString::number(r.neto[0]),
-                                QString::number(r.neto[1]), QString::number(r.neto[2]), QString::number(r.iva[0]),
-                                QString::number(r.iva[1]), QString::number(r.iva[2])}
+        exported << QStringList{r.alic[0], r.alic[1], r.alic[2], n(r.neto[0]),
+                                n(r.neto[1]), n(r.neto[2]), n(r.iva[0]),
+                                n(r.iva[1]), n(r.iva[2])}
                         .join(u'|');
         exportedWhole << QStringList{r.nro1, r.nro2, r.clien, r.tipdoc, r.doc, QString::number(r.tipo),
-                                     QString::number(r.tot), QString::number(r.exento), QString::number(r.impint),
-                                     QString::number(r.periva), QString::number(r.perib),
-                                     QString::number(r.permuni), QString::number(r.retenc),
-                                     QString::number(r.nograv), r.fech.toString(u"dd/MM/yyyy"_s),
+                                     n(r.tot), n(r.exento), n(r.impint),
+                                     n(r.periva), n(r.perib),
+                                     n(r.permuni), n(r.retenc),
+                                     n(r.nograv), r.fech.toString(u"dd/MM/yyyy"_s),
                                      r.fechv.toString(u"dd/MM/yyyy"_s)}
                              .join(u'|');
     });
@@ -169,9 +170,9 @@ TEST_F(TaxFiles, ASpecialVoucherHasARateRecordPerRate)
     EXPECT_EQ(p.purchaseRates[1].right(34), u"0000000000050000004000000000000525"_s);
     ASSERT_EQ(p.purchases.size(), 1);
     EXPECT_EQ(RecordLayout::purchaseVoucher().field(19).take(p.purchases[0]), u"2"_s);
-    EXPECT_EQ(p.salesSums.net, 15000);
-    EXPECT_EQ(p.salesSums.vat, 2625);
-    EXPECT_EQ(p.salesSums.closing(), 0);
+    EXPECT_EQ(p.salesSums.net.value(), 15000);
+    EXPECT_EQ(p.salesSums.vat.value(), 2625);
+    EXPECT_EQ(p.salesSums.closing().value(), 0);
 }
 
 TEST_F(TaxFiles, ADatabaseErrorKeepsWhatWasBuiltBeforeIt)
@@ -214,8 +215,8 @@ TEST_F(TaxFiles, ChecksOfPurchasesAndSales)
     EXPECT_EQ(p.errors[2], u"v(00000348=t122,00-i21,00-n100,00-e0,00=1,00) "_s);
     EXPECT_EQ(p.salesSums.correct, 2);
     EXPECT_EQ(p.salesSums.wrong, 2);
-    EXPECT_EQ(p.salesSums.total, 24300);
-    EXPECT_EQ(p.salesSums.closing(), 100);
+    EXPECT_EQ(p.salesSums.total.value(), 24300);
+    EXPECT_EQ(p.salesSums.closing().value(), 100);
     EXPECT_EQ(p.salesDetail.value(0),
               u"000200000347  80 30500010912"_s + u"         121,00"_s + u"           0,00"_s.repeated(6)
                   + u"           0,00"_s + u"           0,00"_s + u"         100,00"_s + u"          21,00"_s
@@ -272,9 +273,9 @@ TEST_F(TaxFiles, ARecordsTotalIsTheSumOfItsParts)
         EXPECT_EQ(layout.field(9).take(record), QString::fromUtf16(c.field9));
         EXPECT_EQ(layout.field(10).take(record), QString::fromUtf16(c.field10));
     }
-    EXPECT_EQ(p.salesSums.closing(), 100);
-    EXPECT_EQ(p.purchaseSums.closing(), 0);
-    EXPECT_EQ(p.purchaseSums.others, 600);
+    EXPECT_EQ(p.salesSums.closing().value(), 100);
+    EXPECT_EQ(p.purchaseSums.closing().value(), 0);
+    EXPECT_EQ(p.purchaseSums.others.value(), 600);
 }
 
 TEST_F(TaxFiles, ANegativeSiapLineIsListed)

@@ -242,7 +242,7 @@ TEST(VoucherLines, ALineWithoutAccountIsNamedAndRefused)
 
 TEST(GrossIncomeRecord, PerceptionAndWithholding)
 {
-    GrossIncomeData d{u'P', u"905"_s, u"30-50001091-2"_s, QDate(2024, 3, 5), 2, 345, u"FA"_s, 0, 0, 123456};
+    GrossIncomeData d{u'P', u"905"_s, u"30-50001091-2"_s, QDate(2024, 3, 5), 2, 345, u"FA"_s, 0, 0, Cents(123456)};
     const GrossIncomeRecord p = BuildGrossIncomeRecord(d);
     EXPECT_EQ(p.text, u"P905305000109120503240002" "00000345FA0000123456");
     EXPECT_EQ(p.text.size(), 45);

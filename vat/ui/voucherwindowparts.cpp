@@ -1,5 +1,6 @@
 #include "vat/ui/voucherwindowparts.h"
 
+#include "base/amountreading.h"
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
 #include "accounts/operationtypes.h"
@@ -98,9 +99,7 @@ QPushButton *FlatButton(const QString &name, QWidget *parent)
 
 Cents TypedAmount(const QLineEdit *field)
 {
-    bool ok = false;
-    const Cents c = Cents::fromText(field->text().trimmed(), &ok);
-    return ok ? c : Cents(0);
+    return ReadAmount(field->text(), AmountReading::Typed).value_or(Cents());
 }
 
 QString ZeroPadded(qint64 number, int width)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/cents.h"
+#include "money/cents.h"
 #include "vat/voucher.h"
 
 #include <QHash>

@@ -12,12 +12,9 @@ public:
     constexpr Cents() = default;
     constexpr explicit Cents(qint64 cents) : m_cents(cents) {}
 
-    // Typed text: "1.234,56", "1234.56", "1234,5", "-3", "(12,00)" (parentheses mean negative).
-    // With both separators the last one is the decimal point; a single separator is the decimal
-    // point unless it appears more than once. More than two decimals round half away from zero.
-    // A text that is not an amount gives 0 and *ok false.
-    static Cents fromText(QStringView text, bool *ok = nullptr);
-    // A plain decimal as the database writes it ("-1234.5"), rounded like fromText.
+    // A plain decimal as the database writes it ("-1234.5"), more than two decimals rounded half
+    // away from zero. A text that is not one gives 0 and *ok false; typed texts are read by
+    // ReadAmount (base/amountreading.h).
     static Cents fromDecimalText(QStringView text, bool *ok = nullptr);
 
     constexpr qint64 value() const { return m_cents; }

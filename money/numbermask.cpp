@@ -1,4 +1,4 @@
-#include "base/numbermask.h"
+#include "money/numbermask.h"
 
 #include <QList>
 #include <QLocale>
