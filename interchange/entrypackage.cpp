@@ -78,17 +78,17 @@ struct Writer
     }
 };
 
-QString summaryLine(const QString &account, QChar dh, qint64 amount, int nconcep = 0, const QString &detail = {})
+QString summaryLine(const QString &account, QChar dh, Cents amount, int nconcep = 0, const QString &detail = {})
 {
-    return account + u"~0~"_s + dh + u'~' + QString::number(nconcep) + u"~0~"_s + QString::number(amount)
+    return account + u"~0~"_s + dh + u'~' + QString::number(nconcep) + u"~0~"_s + QString::number(amount.value())
            + u"~~~"_s + fieldText(detail) + u'~';
 }
 
 struct AccountSums
 {
     QString text;
-    qint64 debit = 0;
-    qint64 credit = 0;
+    Cents debit;
+    Cents credit;
 };
 
 // Debit and credit sums per account of the year's lines dated from..to (and of the kinds asked).
@@ -103,7 +103,7 @@ std::map<QString, AccountSums> sumsByAccount(db::Transaction &tr, int year, cons
         {year, from, to, ordinaryOnly ? 1 : 0});
     while (s.next()) {
         const QString code = s.text(0).trimmed();
-        out[code] = {accountText(code, 0, s.text(1)), s.integer(2), s.integer(3)};
+        out[code] = {accountText(code, 0, s.text(1)), s.wholeCents(2), s.wholeCents(3)};
     }
     return out;
 }
@@ -119,15 +119,15 @@ QStringList specialLines(db::Transaction &tr, int year, int kind, Writer &w)
     while (s.next()) {
         w.name(s.text(3));
         lines << summaryLine(accountText(s.text(3), int(s.integer(5)), s.text(4)), s.text(0).trimmed().front(),
-                             s.integer(1), kind, s.text(2));
+                             s.wholeCents(1), kind, s.text(2));
     }
     return lines;
 }
 
-qint64 specialSum(db::Transaction &tr, int year, int kind)
+Cents specialSum(db::Transaction &tr, int year, int kind)
 {
     db::Statement s = tr.query(u"select coalesce(sum(imp), 0) from pases where idej = ? and nconcep = ?"_s, {year, kind});
-    return s.next() ? s.integer(0) : 0;
+    return s.next() ? s.wholeCents(0) : Cents();
 }
 
 // An entry belongs to the period as the books count it: by its lines' dates (a voucher dated
@@ -226,20 +226,20 @@ void writeSummary(db::Transaction &tr, const PackageRequest &r, Writer &w)
 {
     const auto sums = sumsByAccount(tr, r.yearId, r.from, r.to, false);
     for (const auto &[code, s] : sums)
-        if (s.debit != 0 || s.credit != 0)
+        if (!s.debit.isZero() || !s.credit.isZero())
             w.name(code);
     QStringList lines;
     if (r.kind == PackageSums) {
         for (const auto &[code, s] : sums)
-            if (s.debit != 0)
+            if (!s.debit.isZero())
                 lines << summaryLine(s.text, u'D', s.debit);
         for (const auto &[code, s] : sums)
-            if (s.credit != 0)
+            if (!s.credit.isZero())
                 lines << summaryLine(s.text, u'C', s.credit);
     } else {
         for (const auto &[code, s] : sums)
             if (s.debit != s.credit)
-                lines << summaryLine(s.text, s.debit > s.credit ? u'D' : u'C', qAbs(s.debit - s.credit));
+                lines << summaryLine(s.text, s.debit > s.credit ? u'D' : u'C', (s.debit - s.credit).abs());
     }
     const QString period = r.from.toString(u"dd/MM/yy"_s) + u" - "_s + r.to.toString(u"dd/MM/yy"_s);
     w.section(r.to,
@@ -250,7 +250,7 @@ void writeSummary(db::Transaction &tr, const PackageRequest &r, Writer &w)
 void writeMonthly(db::Transaction &tr, const PackageRequest &r, Writer &w)
 {
     int number = r.firstNumber;
-    if (r.opening && specialSum(tr, r.yearId, -1) > 0) {
+    if (r.opening && specialSum(tr, r.yearId, -1) > Cents()) {
         w.section(r.from, u"ASIENTO DE APERTURA"_s, -1, number, specialLines(tr, r.yearId, -1, w));
         ++number;
     }
@@ -262,15 +262,15 @@ void writeMonthly(db::Transaction &tr, const PackageRequest &r, Writer &w)
         for (const auto &[code, s] : sumsByAccount(tr, r.yearId, first, last, true))
             if (s.debit != s.credit) {
                 w.name(code);
-                lines << summaryLine(s.text, s.debit > s.credit ? u'D' : u'C', qAbs(s.debit - s.credit));
+                lines << summaryLine(s.text, s.debit > s.credit ? u'D' : u'C', (s.debit - s.credit).abs());
             }
         if (lines.isEmpty())
             continue;
         w.section(last, u"ASIENTO RESUMEN DEL MES "_s + month.toString(u"MM/yyyy"_s), 0, number++, lines);
     }
-    if (r.resultClosing && specialSum(tr, r.yearId, -2) > 0)
+    if (r.resultClosing && specialSum(tr, r.yearId, -2) > Cents())
         w.section(r.to, u"REFUNDICION DE CUENTAS DE RESULTADO"_s, -2, number++, specialLines(tr, r.yearId, -2, w));
-    if (r.closing && specialSum(tr, r.yearId, -3) > 0)
+    if (r.closing && specialSum(tr, r.yearId, -3) > Cents())
         w.section(r.to, u"ASIENTO DE CIERRE"_s, -3, number++, specialLines(tr, r.yearId, -3, w));
 }
 

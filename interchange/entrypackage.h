@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money/cents.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -60,7 +62,7 @@ struct PackageLine
     QString dh;
     int nconcep = 0;  // negative for opening (-1), result-closing (-2) and closing (-3) lines
     QString resta;
-    qint64 imp = 0;   // cents
+    Cents imp;
     QString conc;
     QString ivadata;
     QString detalle;

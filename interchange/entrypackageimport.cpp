@@ -183,7 +183,7 @@ PackageOutcome ImportPackage(db::Transaction &tr, const Package &p, const Packag
         if (e.fecha < year.fech1 || e.fecha > year.fech2 || own < year.fech1.addDays(-30))
             o.errors << u"Asiento fuera de fecha "_s;
         QStringList codes;
-        qint64 debit = 0, credit = 0;
+        Cents debit, credit;
         for (const PackageLine &l : e.lines) {
             QString code;
             if (auto error = ensureAccount(tr, l.account, code, known, chart))
@@ -212,7 +212,7 @@ PackageOutcome ImportPackage(db::Transaction &tr, const Package &p, const Packag
         const int id = int(header.integer(0));
         for (int k = 0; k < e.lines.size(); ++k) {
             const PackageLine &l = e.lines[k];
-            line.execute({codes[k], id, year.id, l.nro, l.dh, l.nconcep, l.resta, StoredForm(l.detalle), l.imp, e.fecha,
+            line.execute({codes[k], id, year.id, l.nro, l.dh, l.nconcep, l.resta, StoredForm(l.detalle), l.imp.value(), e.fecha,
                           e.fechav, e.clase == 1 || e.clase == 2 ? e.clase : 0, l.conc, l.ivadata, lot});
         }
         UpdateEntryTotals(tr, id);

@@ -116,7 +116,7 @@ PackageLine readLine(const Reader &r, const QString &key)
     l.resta = f[4].trimmed().isEmpty() ? u"0"_s : f[4].trimmed();
     if (l.resta != u"0" && l.resta != u"1")
         r.fail(key, u"la marca de resta \""_s + l.resta.left(10) + u"\" no es 0 ni 1"_s);
-    l.imp = number(5, 0, 999999999999999999LL, u"el importe"_s);
+    l.imp = Cents(number(5, 0, 999999999999999999LL, u"el importe"_s));
     l.conc = f[6].trimmed();
     l.ivadata = f[7].trimmed();
     l.detalle = f[8].trimmed();

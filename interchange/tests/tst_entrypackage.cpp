@@ -399,7 +399,7 @@ TEST_F(EntryPackages, MonthlySectionsAreBoundedByAPeriodOffTheMonthsEdges)
     for (const PackageEntry &e : p.package.entries) {
         QStringList lines;
         for (const PackageLine &l : e.lines)
-            lines << CodeToDotted(l.account.left(16)) + u' ' + l.dh + QString::number(l.imp);
+            lines << CodeToDotted(l.account.left(16)) + u' ' + l.dh + QString::number(l.imp.value());
         sections << e.fecha.toString(u"dd/MM/yyyy"_s) + u": "_s + lines.join(u", "_s);
     }
     // March without the payment of the 5th; April's section ends on the 20th.
