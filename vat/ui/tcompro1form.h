@@ -1,26 +1,10 @@
 #pragma once
 
-#include "accounts/account.h"
-#include "entries/fiscalyear.h"
-#include "vat/ttipcompro.h"
 #include "vat/ui/voucherwindow.h"
-#include "vat/voucher.h"
 
-#include <QDialog>
 #include <array>
-#include <functional>
-#include <optional>
 
-struct AppState;
-class DateEdit;
-class Prompter;
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
 
 // "COMPROBANTES 1": a special voucher, typed as a total and up to ten free rows, each row a
 // concept whose account comes from the party's concept list.

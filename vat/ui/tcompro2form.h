@@ -1,28 +1,11 @@
 #pragma once
 
-#include "accounts/account.h"
-#include "entries/fiscalyear.h"
-#include "vat/ttipcompro.h"
 #include "vat/ui/voucherwindow.h"
-#include "vat/voucher.h"
 
-#include <QDialog>
-#include <functional>
-#include <optional>
-
-struct AppState;
-class DateEdit;
-class Prompter;
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QScrollArea;
 class QTimer;
-class QVBoxLayout;
 class QWidget;
 
 // The ordinary purchase or sale voucher window: header, total, exempt, six concept rows and
