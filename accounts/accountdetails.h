@@ -9,7 +9,9 @@
 #include <functional>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The detail panes of the account browser: the ledger of one account and its balances per
 // fiscal year. The selector is a year's id, 0 for the active years, below 0 for every year.

@@ -3,7 +3,6 @@
 #include "base/storedform.h"
 #include "db/transaction.h"
 
-
 using namespace Qt::StringLiterals;
 
 QString PickerSearchArgument(const QString &search)
@@ -27,8 +26,7 @@ db::Params filterArguments(const AccountListFilter &filter)
 
 AccountListCursor::AccountListCursor(db::Transaction &tr, const AccountListFilter &filter, const QString &fromCode)
     : m_statement(tr.query(u"select * from pbrcuentas(?, ?, ?, ?, ?, ?, ?)"_s,
-                           db::Params{QString::number(filter.yearId)} + filterArguments(filter)
-                               + db::Params{fromCode}))
+                           db::Params{QString::number(filter.yearId)} + filterArguments(filter) + db::Params{fromCode}))
 {
 }
 
@@ -37,9 +35,9 @@ QList<AccountRow> AccountListCursor::fetch(int count)
     QList<AccountRow> rows;
     if (m_atEnd)
         return rows;
-    static const char16_t *const names[] = {u"NRO", u"COD", u"CUENTA", u"CUENTA2", u"MONEDA", u"FULLPATH", u"NIV",
-                                            u"AJU", u"SUBCTAS", u"CLASE", u"SCLASE", u"TOKEN", u"ID", u"IMP",
-                                            u"INICIO", u"DEBE", u"HABER", u"SALDO", u"FINAL"};
+    static const char16_t *const names[] = {
+        u"NRO",    u"COD",   u"CUENTA", u"CUENTA2", u"MONEDA", u"FULLPATH", u"NIV",   u"AJU",   u"SUBCTAS", u"CLASE",
+        u"SCLASE", u"TOKEN", u"ID",     u"IMP",     u"INICIO", u"DEBE",     u"HABER", u"SALDO", u"FINAL"};
     int c[std::size(names)];
     for (size_t i = 0; i < std::size(names); ++i)
         c[i] = m_statement.column(QString::fromUtf16(names[i]));
@@ -86,8 +84,8 @@ WildcardMatcher::WildcardMatcher(const QString &pattern)
         else
             expression += QRegularExpression::escape(QString(ch));
     }
-    m_re = QRegularExpression(expression, QRegularExpression::CaseInsensitiveOption
-                                              | QRegularExpression::DotMatchesEverythingOption);
+    m_re = QRegularExpression(
+        expression, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     m_re.optimize();
 }
 

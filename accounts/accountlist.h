@@ -7,7 +7,9 @@
 #include <QString>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // One row of the account browser's list, as pbrcuentas gives it. Amounts in cents.
 struct AccountRow
@@ -32,12 +34,12 @@ struct AccountRow
 // What the list shows: the arguments of pbrcuentas.
 struct AccountListFilter
 {
-    int yearId = 0;      // year whose amounts the rows carry; 0 for none
-    int posting = -1;    // 1 posting accounts, 0 summary accounts, -1 all
-    int kind = -1;       // -1 all, 0 general, 1 providers, 2 customers
-    int section = 0;     // 0 all, else the first code group
-    QString search{};    // the picker's text, upper-cased; a leading "*" is dropped
-    QString locate{};    // the "Ubicar texto:" text
+    int yearId = 0;   // year whose amounts the rows carry; 0 for none
+    int posting = -1; // 1 posting accounts, 0 summary accounts, -1 all
+    int kind = -1;    // -1 all, 0 general, 1 providers, 2 customers
+    int section = 0;  // 0 all, else the first code group
+    QString search{}; // the picker's text, upper-cased; a leading "*" is dropped
+    QString locate{}; // the "Ubicar texto:" text
 };
 
 // The picker's search text as pbrcuentas takes it: upper case, without a leading "*",

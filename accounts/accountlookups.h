@@ -5,7 +5,9 @@
 #include <QString>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // Short reads of the chart that windows and dialogs make. Codes are taken in either form.
 

@@ -68,11 +68,26 @@ std::optional<QString> SaveParty(db::Transaction &tr, const PartyForm &form)
     // or no identification), so the tax files never carry it as a CUIT.
     if (isCuitType(type) && !doc.isEmpty() && !CuitCheckDigitOk(doc))
         type = CheckCuit(doc, false);
-    const db::Params fields = {
-        StoredForm(form.name), tokenOf(form.token), form.ajus, int(form.posting), form.clase, form.respiva,
-        StoredForm(form.loc), StoredForm(form.provincia), type, doc, StoredForm(form.dom), form.tel, form.cp, form.ib,
-        form.gan, StoredForm(form.contacto),
-        form.email, form.web, db::Value::decimal(form.rate * 100, 2), form.idtipoper};
+    const db::Params fields = {StoredForm(form.name),
+                               tokenOf(form.token),
+                               form.ajus,
+                               int(form.posting),
+                               form.clase,
+                               form.respiva,
+                               StoredForm(form.loc),
+                               StoredForm(form.provincia),
+                               type,
+                               doc,
+                               StoredForm(form.dom),
+                               form.tel,
+                               form.cp,
+                               form.ib,
+                               form.gan,
+                               StoredForm(form.contacto),
+                               form.email,
+                               form.web,
+                               db::Value::decimal(form.rate * 100, 2),
+                               form.idtipoper};
     if (form.adding) {
         if (std::optional<QString> refusal = CheckNewAccount(tr, CodeToDotted(code), form.posting))
             return refusal;
@@ -135,13 +150,29 @@ std::optional<QString> DocumentNumberWarning(const QString &type, const QString 
 
 QString DocumentTypesHelp()
 {
-    static const std::pair<int, const char16_t *> types[] = {
-        {80, u"CUIT"}, {86, u"CUIL"}, {87, u"CDI"}, {89, u"LE"}, {90, u"LC"}, {91, u"CI Extranjera"},
-        {92, u"En Trámite"}, {93, u"Acta Nacimiento"}, {94, u"Pasaporte"}, {95, u"CI.Bs.As RNP"}, {96, u"DNI"},
-        {99, u"Sin ident/Venta global diaria"}, {30, u"Certificado de Migración"},
-        {88, u"Usado por Anses para Padron"}, {0, u"CI Policia Federal"}, {1, u"CI Buenos Aires"},
-        {3, u"CI Cordoba"}, {4, u"CI Corrientes"}, {5, u"CI Entre Rios"}, {12, u"CI Santa fe"}, {16, u"CI Chaco"},
-        {18, u"CI Formosa"}, {19, u"CI Misiones"}};
+    static const std::pair<int, const char16_t *> types[] = {{80, u"CUIT"},
+                                                             {86, u"CUIL"},
+                                                             {87, u"CDI"},
+                                                             {89, u"LE"},
+                                                             {90, u"LC"},
+                                                             {91, u"CI Extranjera"},
+                                                             {92, u"En Trámite"},
+                                                             {93, u"Acta Nacimiento"},
+                                                             {94, u"Pasaporte"},
+                                                             {95, u"CI.Bs.As RNP"},
+                                                             {96, u"DNI"},
+                                                             {99, u"Sin ident/Venta global diaria"},
+                                                             {30, u"Certificado de Migración"},
+                                                             {88, u"Usado por Anses para Padron"},
+                                                             {0, u"CI Policia Federal"},
+                                                             {1, u"CI Buenos Aires"},
+                                                             {3, u"CI Cordoba"},
+                                                             {4, u"CI Corrientes"},
+                                                             {5, u"CI Entre Rios"},
+                                                             {12, u"CI Santa fe"},
+                                                             {16, u"CI Chaco"},
+                                                             {18, u"CI Formosa"},
+                                                             {19, u"CI Misiones"}};
     QStringList lines{u"TIPOS DE DOCUMENTO"_s};
     for (const auto &[code, text] : types)
         lines << QString::number(code) + (code < 10 ? u"  "_s : u" "_s) + u"- "_s + QString::fromUtf16(text);

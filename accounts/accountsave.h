@@ -3,7 +3,9 @@
 #include <QString>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // Saving what the account editors hold. Each works inside the caller's transaction and gives
 // the reason of a refusal (nothing when stored); the caller commits only on success, so a
@@ -13,8 +15,8 @@ namespace db { class Transaction; }
 struct AccountForm
 {
     bool adding = true;
-    QString code;     // dotted: the new account's code, or in change mode the account's own
-    QString newCode;  // change mode: the opened code box, empty when it was not opened
+    QString code;    // dotted: the new account's code, or in change mode the account's own
+    QString newCode; // change mode: the opened code box, empty when it was not opened
     QString name;
     QString token;
     int ajus = 0;

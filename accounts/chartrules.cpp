@@ -36,13 +36,12 @@ QString doesNotExist(const QString &dotted)
 const QString kHasMovements = u"La cuenta no se puede borrar por tener movimientos."_s;
 
 // Every column that holds an account code in stored form.
-const struct { const char16_t *table, *column; } kCodeColumns[] = {
-    {u"cuentas", u"cod"},
-    {u"pases", u"cod"},
-    {u"asientos", u"codprov"},
-    {u"tippase", u"cod"},
-    {u"empresa", u"desdecuenta"},
-    {u"empresa", u"hastacuenta"},
+const struct
+{
+    const char16_t *table, *column;
+} kCodeColumns[] = {
+    {u"cuentas", u"cod"}, {u"pases", u"cod"},           {u"asientos", u"codprov"},
+    {u"tippase", u"cod"}, {u"empresa", u"desdecuenta"}, {u"empresa", u"hastacuenta"},
 };
 
 // Replaces the prefix `from` by `to` in every code that starts with it, wherever codes are
@@ -132,12 +131,14 @@ std::optional<QString> ChangeAccountCode(db::Transaction &tr, const QString &old
     if (toCode.startsWith(fromCode))
         return u"La cuenta no se puede pasar a una de sus propias subcuentas."_s;
 
-    const qint64 deepest = countOf(tr, u"select max(char_length(cod)) from cuentas where cod starting with ?"_s, {fromCode});
+    const qint64 deepest = countOf(tr, u"select max(char_length(cod)) from cuentas where cod starting with ?"_s,
+                                   {fromCode});
     if (deepest - fromCode.size() + toCode.size() > kMaxCodeLevels * kCodeGroupWidth)
         return u"Las subcuentas de la cuenta pasarían de "_s + QString::number(kMaxCodeLevels) + u" niveles."_s;
 
     // Sub-accounts of a code that no account has yet would be in the way of the moved ones.
-    db::Statement taken = tr.query(u"select first 1 cod from cuentas where cod starting with ? order by cod"_s, {toCode});
+    db::Statement taken = tr.query(u"select first 1 cod from cuentas where cod starting with ? order by cod"_s,
+                                   {toCode});
     if (taken.next())
         return alreadyExists(taken.text(0));
 
@@ -159,7 +160,8 @@ std::optional<QString> RemoveLevel(db::Transaction &tr, const QString &dotted)
 
     const QString own = account->code;
     const QString parent = CodePrefixUpToLevel(code, CodeLevel(code));
-    db::Statement below = tr.query(u"select cod from cuentas where cod starting with ? and cod <> ? order by cod"_s, {own, own});
+    db::Statement below = tr.query(u"select cod from cuentas where cod starting with ? and cod <> ? order by cod"_s,
+                                   {own, own});
     db::Statement exists = tr.prepare(u"select count(id) from cuentas where cod = ?"_s);
     while (below.next()) {
         const QString lifted = parent + below.text(0).mid(own.size());

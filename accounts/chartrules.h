@@ -3,7 +3,9 @@
 #include <QString>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The rules that create, delete and recode accounts. Each works inside the caller's
 // transaction and leaves committing to it. A refusal is a message for the user; it comes

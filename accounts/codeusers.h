@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // Subsystems above the chart keep account codes of their own (concept lists, voucher line texts,
 // remembered lines, template lines). The chart cannot know them, so each registers here what it

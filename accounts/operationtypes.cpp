@@ -18,8 +18,8 @@ OperationType NoOperationType()
 QList<OperationType> ListOperationTypes(db::Transaction &tr, QChar side)
 {
     QList<OperationType> types;
-    for (db::Statement s = tr.query(u"select id, descrip from tipoper where tip = ? order by descrip, id"_s,
-                                    {QString(side)});
+    for (db::Statement s =
+             tr.query(u"select id, descrip from tipoper where tip = ? order by descrip, id"_s, {QString(side)});
          s.next();)
         types.append({s.integer(0), s.text(1)});
     return types;

@@ -5,7 +5,9 @@
 #include <QString>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // An operation type: a free classification of the vouchers of one side, "C" purchases or
 // "V" sales. Vouchers keep its id in asientos.idtipop, parties a default in cuentas.idtipoper.

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QString>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The standard chart offered to a new company: the accounts a company needs for purchases
 // and sales, in 4 levels or in 5 (one more level below each level-1 account).

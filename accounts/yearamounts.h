@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QString>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // An account's opening balance, debits and credits in a year.
 struct AccountAmounts

@@ -32,7 +32,7 @@ QString plainFromTyped(QStringView body)
         }
     }
     QString plain;
-    qsizetype group = -1; // digits since the last thousands separator; -1 before the first one
+    qsizetype group = -1;  // digits since the last thousands separator; -1 before the first one
     qsizetype leading = 0; // digits before the first thousands separator
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body[i];
@@ -146,16 +146,11 @@ std::optional<Cents> ReadAmount(QStringView text, AmountReading reading)
 {
     text = text.trimmed();
     switch (reading) {
-    case AmountReading::Typed:
-        return readTyped(text);
-    case AmountReading::EntryGrid:
-        return readEntryGrid(text);
-    case AmountReading::ImportComma:
-        return readImportCell(text, u',');
-    case AmountReading::ImportPoint:
-        return readImportCell(text, u'.');
-    case AmountReading::RecordDigits:
-        return readRecordDigits(text);
+    case AmountReading::Typed: return readTyped(text);
+    case AmountReading::EntryGrid: return readEntryGrid(text);
+    case AmountReading::ImportComma: return readImportCell(text, u',');
+    case AmountReading::ImportPoint: return readImportCell(text, u'.');
+    case AmountReading::RecordDigits: return readRecordDigits(text);
     }
     return std::nullopt;
 }

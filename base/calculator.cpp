@@ -55,7 +55,7 @@ std::optional<Fraction> reduced(Int num, Int den)
 class Parser
 {
 public:
-    explicit Parser(QStringView text) : m_text(text) {}
+    explicit Parser(QStringView text) : m_text(text) { }
 
     std::optional<Fraction> parse()
     {

@@ -12,8 +12,8 @@ CompanyData LoadCompanyData(db::Transaction &tr)
         "nctasmode, nasimode, nasiclase, sucursal, desdecuenta, hastacuenta, desdefecha, hastafecha, nivel, "
         "cConcepts, vConcepts, cCodList, vCodList, Actividades from empresa"));
     if (s.next()) {
-        QString *texts[] = {&d.nombre, &d.domicilio, &d.ciudad, &d.codpostal, &d.telefonos, &d.cuit,
-                            &d.ingbrut, &d.ganancias, &d.obs, &d.logo, &d.email};
+        QString *texts[] = {&d.nombre,  &d.domicilio, &d.ciudad, &d.codpostal, &d.telefonos, &d.cuit,
+                            &d.ingbrut, &d.ganancias, &d.obs,    &d.logo,      &d.email};
         for (int i = 0; i < 11; ++i)
             *texts[i] = s.text(i);
         d.nctasmode = int(s.integer(11));
@@ -56,8 +56,8 @@ std::pair<QDate, QDate> EntryDateRange(db::Transaction &tr, bool anyYearActive, 
 AccountBounds LoadAccountBounds(db::Transaction &tr)
 {
     AccountBounds b;
-    db::Statement s = tr.query(QStringLiteral(
-        "select (select min(cod) from cuentas), (select max(cod) from cuentas) from rdb$database"));
+    db::Statement s = tr.query(
+        QStringLiteral("select (select min(cod) from cuentas), (select max(cod) from cuentas) from rdb$database"));
     if (!s.next())
         return b;
     b.firstCode = s.text(0);

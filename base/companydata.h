@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QString>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 // One row of ejerc. A year is closed once its result-closing or closing entry exists.
 struct FiscalYear
 {

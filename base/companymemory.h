@@ -7,8 +7,8 @@
 // fiscal year last used and the month last chosen for the VAT book and position.
 struct CompanyMemory
 {
-    int yearId = 0;  // 0: none remembered
-    QDate vatMonth;  // the month's first day; invalid: none remembered
+    int yearId = 0; // 0: none remembered
+    QDate vatMonth; // the month's first day; invalid: none remembered
 };
 
 // Nothing remembered for a company never seen, or when the file cannot be read.

@@ -34,33 +34,23 @@ QString FormatDateMask(const QDateTime &dateTime, QStringView mask)
         switch (lower.unicode()) {
         case u'd':
             out += run == 1 ? QString::number(date.day())
-                 : run == 2 ? twoDigits(date.day())
-                 : spanish.dayName(date.dayOfWeek(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                : run == 2  ? twoDigits(date.day())
+                            : spanish.dayName(date.dayOfWeek(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             break;
         case u'm':
             if (afterHour && run <= 2)
                 out += run == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
             else
                 out += run == 1 ? QString::number(date.month())
-                     : run == 2 ? twoDigits(date.month())
-                     : spanish.monthName(date.month(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat)
-                           .remove(u'.');
+                    : run == 2  ? twoDigits(date.month())
+                                : spanish.monthName(date.month(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat)
+                                     .remove(u'.');
             break;
-        case u'y':
-            out += run <= 2 ? twoDigits(date.year() % 100) : QString::number(date.year());
-            break;
-        case u'h':
-            out += run == 1 ? QString::number(time.hour()) : twoDigits(time.hour());
-            break;
-        case u'n':
-            out += run == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
-            break;
-        case u's':
-            out += run == 1 ? QString::number(time.second()) : twoDigits(time.second());
-            break;
-        default:
-            out += mask.mid(i, run);
-            break;
+        case u'y': out += run <= 2 ? twoDigits(date.year() % 100) : QString::number(date.year()); break;
+        case u'h': out += run == 1 ? QString::number(time.hour()) : twoDigits(time.hour()); break;
+        case u'n': out += run == 1 ? QString::number(time.minute()) : twoDigits(time.minute()); break;
+        case u's': out += run == 1 ? QString::number(time.second()) : twoDigits(time.second()); break;
+        default: out += mask.mid(i, run); break;
         }
         if (lower.isLetter())
             afterHour = lower == u'h';

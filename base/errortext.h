@@ -8,10 +8,15 @@
 // technical text after it; any other text is shown as it is. Header only: both programs use it.
 inline QString ExplainedError(const QString &technical)
 {
-    static const struct { const char *pattern; const char *sentence; } known[] = {
+    static const struct
+    {
+        const char *pattern;
+        const char *sentence;
+    } known[] = {
         {"is not a valid database",
          "El archivo no es una base de datos de NUBO3 o está dañado. Elija el archivo de una empresa."},
-        {"Not a zip archive", "El archivo elegido no es un respaldo (no es un archivo ZIP). Elija un archivo de respaldo."},
+        {"Not a zip archive",
+         "El archivo elegido no es un respaldo (no es un archivo ZIP). Elija un archivo de respaldo."},
         {"CRC error", "El respaldo está dañado: sus datos no pasan la verificación. Use otra copia del respaldo."},
         {"No such file or directory", "El archivo o la carpeta no existe. Verifique el nombre y la ubicación."},
         {"Permission denied", "No hay permiso para usar el archivo o la carpeta. Verifique sus permisos."},

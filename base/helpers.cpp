@@ -107,12 +107,18 @@ int DaysInMonth(int month, int year)
     case 2:
         // the full Gregorian rule: the same answer as "divisible by 4" for every two-digit year typed
         return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
-    case 4: case 6: case 9: case 11:
-        return 30;
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-        return 31;
-    default:
-        return 0;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12: return 31;
+    default: return 0;
     }
 }
 
@@ -213,8 +219,8 @@ QString CheckCuit(QString &text, bool formatted)
     return type;
 }
 
-RunResult RunAndWait(const QString &program, const QStringList &arguments,
-                     const QProcessEnvironment &extraEnvironment, const QString &workingFolder)
+RunResult RunAndWait(const QString &program, const QStringList &arguments, const QProcessEnvironment &extraEnvironment,
+                     const QString &workingFolder)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -239,4 +245,3 @@ RunResult RunAndWait(const QString &program, const QStringList &arguments,
     result.errorOutput = process.readAllStandardError();
     return result;
 }
-

@@ -21,8 +21,8 @@ std::optional<QDate> TypedMonth(const QString &typed);
 int DaysInMonth(int month, int year);
 int MonthIndex(int month, int year); // January 1900 is 1
 int MonthIndexOfDate(const QDate &date);
-QDate DayZero(); // 30/12/1899, what the date system counts from
-QString MonthAbbrev(int month); // "ENE" ... "DIC", "" outside 1..12
+QDate DayZero();                            // 30/12/1899, what the date system counts from
+QString MonthAbbrev(int month);             // "ENE" ... "DIC", "" outside 1..12
 QString MonthAbbrevYear(const QDate &date); // "MAR/24"
 
 // Numbers and texts for SQL
@@ -55,6 +55,4 @@ struct RunResult
 // Runs a program (no shell) with the inherited environment plus `extraEnvironment` and waits
 // without limit until it ends.
 RunResult RunAndWait(const QString &program, const QStringList &arguments,
-                     const QProcessEnvironment &extraEnvironment = {},
-                     const QString &workingFolder = {});
-
+                     const QProcessEnvironment &extraEnvironment = {}, const QString &workingFolder = {});

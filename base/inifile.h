@@ -15,10 +15,10 @@ public:
     enum class Encoding { Utf8, Windows1252 };
 
     static constexpr QFileDevice::Permissions PrivatePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    static constexpr QFileDevice::Permissions SharedPermissions =
-        PrivatePermissions | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    static constexpr QFileDevice::Permissions SharedPermissions = PrivatePermissions | QFileDevice::ReadGroup
+        | QFileDevice::ReadOther;
 
-    explicit IniFile(Encoding encoding = Encoding::Utf8) : m_encoding(encoding) {}
+    explicit IniFile(Encoding encoding = Encoding::Utf8) : m_encoding(encoding) { }
 
     // A missing file reads as empty and is no error; an unreadable one leaves the content empty.
     bool load(const QString &path, QString *error = nullptr);
@@ -49,15 +49,15 @@ public:
 private:
     struct Line
     {
-        QString text;      // as read, for lines that are not key=value
-        QString key;       // empty for such lines
+        QString text; // as read, for lines that are not key=value
+        QString key;  // empty for such lines
         QString value;
     };
 
     struct Section
     {
-        QString name;      // empty for the lines before the first section
-        QString header;    // the "[name]" line as read
+        QString name;   // empty for the lines before the first section
+        QString header; // the "[name]" line as read
         QList<Line> lines;
     };
 

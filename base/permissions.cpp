@@ -5,8 +5,7 @@ int RefusedFromLevel(Command command)
     switch (command) {
     case Command::ChangePasswords:
     case Command::EditUsers:
-    case Command::ApplyCorrective:
-        return 1;
+    case Command::ApplyCorrective: return 1;
     case Command::RestoreBackup:
     case Command::CopyBetweenCompanies:
     case Command::DeleteFiscalYear:
@@ -19,23 +18,19 @@ int RefusedFromLevel(Command command)
     case Command::VoucherTypes:
     case Command::ImportEntryPackage:
     case Command::DeleteLastImportLot:
-    case Command::ReportManager:
-        return 2;
+    case Command::ReportManager: return 2;
     case Command::EditCompanyData:
     case Command::ChangeFiscalYear:
     case Command::ClosingEntries:
     case Command::ChangeAccount:
     case Command::SetAdjustmentIndex:
     case Command::ChangeEntry:
-    case Command::RenumberEntries:
-        return 3;
+    case Command::RenumberEntries: return 3;
     case Command::NewCompany:
     case Command::AddFiscalYear:
     case Command::AddAccount:
-    case Command::AddEntry:
-        return 4;
-    case Command::ExportTaxFiles:
-        return 5; // it only reads: no level is refused it
+    case Command::AddEntry: return 4;
+    case Command::ExportTaxFiles: return 5; // it only reads: no level is refused it
     }
     return 1; // an unknown command is refused to everyone but level 0
 }

@@ -18,15 +18,15 @@ enum class Command {
     AddFiscalYear,
     ChangeFiscalYear,
     DeleteFiscalYear,
-    ClosingEntries,       // generating or removing them
+    ClosingEntries, // generating or removing them
     MoveEntriesBetweenYears,
     // accounts
-    AddAccount,           // general, provider or customer
+    AddAccount, // general, provider or customer
     ChangeAccount,
     SetAdjustmentIndex,
     DeleteAccount,
     // entries
-    AddEntry,             // generic, template, duplicate, voucher
+    AddEntry, // generic, template, duplicate, voucher
     ChangeEntry,
     RenumberEntries,
     DeleteEntry,
@@ -45,15 +45,34 @@ enum class Command {
 };
 
 inline constexpr Command AllCommands[] = {
-    Command::ChangePasswords, Command::EditUsers, Command::ApplyCorrective,
-    Command::NewCompany, Command::RestoreBackup, Command::EditCompanyData, Command::CopyBetweenCompanies,
-    Command::AddFiscalYear, Command::ChangeFiscalYear, Command::DeleteFiscalYear, Command::ClosingEntries,
+    Command::ChangePasswords,
+    Command::EditUsers,
+    Command::ApplyCorrective,
+    Command::NewCompany,
+    Command::RestoreBackup,
+    Command::EditCompanyData,
+    Command::CopyBetweenCompanies,
+    Command::AddFiscalYear,
+    Command::ChangeFiscalYear,
+    Command::DeleteFiscalYear,
+    Command::ClosingEntries,
     Command::MoveEntriesBetweenYears,
-    Command::AddAccount, Command::ChangeAccount, Command::SetAdjustmentIndex, Command::DeleteAccount,
-    Command::AddEntry, Command::ChangeEntry, Command::RenumberEntries, Command::DeleteEntry, Command::DeleteEntryRange,
-    Command::BillingConcepts, Command::OperationTypes, Command::VoucherTypes,
-    Command::ImportEntryPackage, Command::DeleteLastImportLot,
-    Command::ReportManager, Command::ExportTaxFiles,
+    Command::AddAccount,
+    Command::ChangeAccount,
+    Command::SetAdjustmentIndex,
+    Command::DeleteAccount,
+    Command::AddEntry,
+    Command::ChangeEntry,
+    Command::RenumberEntries,
+    Command::DeleteEntry,
+    Command::DeleteEntryRange,
+    Command::BillingConcepts,
+    Command::OperationTypes,
+    Command::VoucherTypes,
+    Command::ImportEntryPackage,
+    Command::DeleteLastImportLot,
+    Command::ReportManager,
+    Command::ExportTaxFiles,
 };
 
 // The lowest level that is refused the command.

@@ -14,8 +14,7 @@ const QString SysConfigName = u"SysConfig"_s;
 const QString DatabaseName = u"Database"_s;
 
 // The one list of "SysConfig" keys, walked by both reading and writing.
-template<class Config, class Visit>
-void visitSysConfig(Config &c, Visit &&visit)
+template<class Config, class Visit> void visitSysConfig(Config &c, Visit &&visit)
 {
     visit(u"Base"_s, c.Base);
     visit(u"genctas"_s, c.genctas);
@@ -109,8 +108,7 @@ void visitSysConfig(Config &c, Visit &&visit)
     visit(u"MainMaximized"_s, c.MainMaximized);
 }
 
-template<class Config, class Visit>
-void visitConfig(Config &c, Visit &&visit)
+template<class Config, class Visit> void visitConfig(Config &c, Visit &&visit)
 {
     visit(u"Base_0"_s, c.CompanyFile);
     visit(u"Base0"_s, c.DatabaseName);
@@ -118,8 +116,7 @@ void visitConfig(Config &c, Visit &&visit)
     visit(u"currusr"_s, c.CurrentUserIndex);
 }
 
-template<class Config, class Visit>
-void visitDatabase(Config &c, Visit &&visit)
+template<class Config, class Visit> void visitDatabase(Config &c, Visit &&visit)
 {
     visit(u"DbUser"_s, c.DbUser);
     visit(u"DbPassword"_s, c.DbPassword);

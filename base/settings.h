@@ -7,10 +7,10 @@
 // Section "Config" of nubo.ini: the company and user of the last run.
 struct ConfigSection
 {
-    QString CompanyFile;       // Base_0
-    QString DatabaseName;      // Base0
-    bool SaveRemote = false;   // saveremote
-    int CurrentUserIndex = 0;  // currusr, 0..6
+    QString CompanyFile;      // Base_0
+    QString DatabaseName;     // Base0
+    bool SaveRemote = false;  // saveremote
+    int CurrentUserIndex = 0; // currusr, 0..6
 
     bool operator==(const ConfigSection &) const = default;
 };

@@ -5,7 +5,10 @@
 #include <optional>
 #include <type_traits>
 
-namespace db { class Company; class Transaction; }
+namespace db {
+class Company;
+class Transaction;
+} // namespace db
 class Prompter;
 
 // The one way a window, or a core function that asks the user, runs store work. A refusal of the
@@ -17,7 +20,7 @@ class StoreRunner
 public:
     using Refusal = std::optional<QString>;
 
-    StoreRunner(const db::Company &company, Prompter &prompter) : m_company(company), m_prompter(prompter) {}
+    StoreRunner(const db::Company &company, Prompter &prompter) : m_company(company), m_prompter(prompter) { }
 
     // Text put after a database error's own ("El asiento no se guardará.").
     StoreRunner &onError(const QString &suffix)
@@ -35,8 +38,7 @@ public:
 
     // One operation in a transaction of its own, committed unless `work` gives a refusal.
     // `work` takes the transaction and gives a Refusal, or nothing (void). True when committed.
-    template<class Work>
-    bool operation(Work &&work) const
+    template<class Work> bool operation(Work &&work) const
     {
         return runOperation([&work](db::Transaction &tr) -> Refusal {
             if constexpr (std::is_void_v<std::invoke_result_t<Work &, db::Transaction &>>) {

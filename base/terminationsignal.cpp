@@ -89,8 +89,7 @@ TerminationSignal::~TerminationSignal()
 void TerminationSignal::received()
 {
     char bytes[16];
-    while (::read(g_pair[1], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(g_pair[1], bytes, sizeof bytes) > 0) { }
     m_notifier->setEnabled(false);
     // Asked twice, or while closing: the process ends.
     defaultActions();

@@ -82,4 +82,5 @@ NewPasswordCheck CheckNewPassword(const QString &password, const QString &confir
 void SetPassword(UserTable &users, int index, const QString &password);
 
 // The users dialog: names of the seven, levels of the six operators (each clamped to 0..4).
-void EditUsers(UserTable &users, const std::array<QString, UserCount> &names, const std::array<int, UserCount - 1> &operatorLevels);
+void EditUsers(UserTable &users, const std::array<QString, UserCount> &names,
+               const std::array<int, UserCount - 1> &operatorLevels);

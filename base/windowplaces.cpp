@@ -27,8 +27,8 @@ QHash<QString, QRect> ReadWindowPlaces(const QString &path)
     ini.load(path);
     QHash<QString, QRect> places;
     for (const QString &section : ini.sections()) {
-        const QRect place(ini.integer(section, Left, 0), ini.integer(section, Top, 0),
-                          ini.integer(section, Width, 0), ini.integer(section, Height, 0));
+        const QRect place(ini.integer(section, Left, 0), ini.integer(section, Top, 0), ini.integer(section, Width, 0),
+                          ini.integer(section, Height, 0));
         if (!section.isEmpty() && place.width() > 0 && place.height() > 0)
             places.insert(section, place);
     }

@@ -2,12 +2,12 @@
 
 #include "base/companydata.h"
 #include "base/companypaths.h"
-#include "company/companyschema.h"
 #include "base/helpers.h"
 #include "base/permissions.h"
 #include "base/settings.h"
 #include "base/users.h"
 #include "base/workfolder.h"
+#include "company/companyschema.h"
 #include "db/company.h"
 #include "db/dberror.h"
 #include "db/transaction.h"
@@ -179,17 +179,11 @@ int RunCommandLine(const QStringList &arguments, CommandLineIO &io)
 {
     const ProgramArguments parsed = ParseNuboArguments(arguments);
     switch (parsed.kind) {
-    case ProgramArguments::Help:
-        io.out << CommandLineHelp();
-        return CommandSucceeded;
-    case ProgramArguments::Version:
-        io.out << VersionLine(u"nubo3"_s) << Qt::endl;
-        return CommandSucceeded;
-    case ProgramArguments::Command:
-        return exportTaxFiles(arguments, io);
+    case ProgramArguments::Help: io.out << CommandLineHelp(); return CommandSucceeded;
+    case ProgramArguments::Version: io.out << VersionLine(u"nubo3"_s) << Qt::endl; return CommandSucceeded;
+    case ProgramArguments::Command: return exportTaxFiles(arguments, io);
     case ProgramArguments::Wrong:
-    case ProgramArguments::Windows:
-        break;
+    case ProgramArguments::Windows: break;
     }
     io.err << parsed.error << Qt::endl << CommandLineHelp();
     return CommandFailed;

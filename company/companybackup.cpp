@@ -1,10 +1,10 @@
 #include "company/companybackup.h"
 
 #include "base/appstate.h"
-#include "company/companycheck.h"
 #include "base/companypaths.h"
 #include "base/permissions.h"
 #include "base/prompter.h"
+#include "company/companycheck.h"
 #include "db/company.h"
 #include "db/dberror.h"
 #include "db/statement.h"
@@ -49,26 +49,20 @@ struct ZipFileCloser
 QString zipErrorText(int code, const char *libzipText)
 {
     switch (code) {
-    case ZIP_ER_NOZIP:
-        return QStringLiteral("no es un archivo ZIP");
+    case ZIP_ER_NOZIP: return QStringLiteral("no es un archivo ZIP");
     case ZIP_ER_INCONS:
-    case ZIP_ER_EOF:
-        return QStringLiteral("el archivo está incompleto o dañado");
+    case ZIP_ER_EOF: return QStringLiteral("el archivo está incompleto o dañado");
     case ZIP_ER_CRC:
     case ZIP_ER_ZLIB:
-    case ZIP_ER_COMPRESSED_DATA:
-        return QStringLiteral("los datos comprimidos están dañados");
+    case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("los datos comprimidos están dañados");
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
-    case ZIP_ER_SEEK:
-        return QStringLiteral("no se puede leer el archivo");
+    case ZIP_ER_SEEK: return QStringLiteral("no se puede leer el archivo");
     case ZIP_ER_COMPNOTSUPP:
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_NOPASSWD:
-    case ZIP_ER_MULTIDISK:
-        return QStringLiteral("usa un formato que el programa no lee");
-    default:
-        return QString::fromUtf8(libzipText);
+    case ZIP_ER_MULTIDISK: return QStringLiteral("usa un formato que el programa no lee");
+    default: return QString::fromUtf8(libzipText);
     }
 }
 
@@ -291,7 +285,8 @@ std::optional<QString> claimCompany(const QString &file, const db::ConnectionPar
             if (!stations.isEmpty())
                 holders = stations;
         }
-        const QString who = holders.isEmpty() ? QStringLiteral("no se pudo saber cuál") : holders.join(QStringLiteral("; "));
+        const QString who = holders.isEmpty() ? QStringLiteral("no se pudo saber cuál")
+                                              : holders.join(QStringLiteral("; "));
         return QStringLiteral("No se puede recuperar el respaldo sobre la empresa %1: la tiene abierta otro programa o "
                               "puesto de trabajo (%2). Reemplazarla ahora perdería lo que allí se guarde. Pida que "
                               "cierren la empresa y vuelva a intentarlo, o recupere el respaldo en otra carpeta. "
@@ -364,12 +359,14 @@ bool WriteBackupArchive(const QString &databaseFile, const QString &archivePath,
             zip_source_free(source);
     }
     if (index < 0 || zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 9) < 0) {
-        *error = QStringLiteral("No se puede crear %1: %2").arg(archivePath, QString::fromUtf8(zip_strerror(archive.get())));
+        *error = QStringLiteral("No se puede crear %1: %2")
+                     .arg(archivePath, QString::fromUtf8(zip_strerror(archive.get())));
         return false;
     }
     // The file is read here; libzip writes a temporary archive and renames it over the old one.
     if (zip_close(archive.get()) < 0) {
-        *error = QStringLiteral("No se puede crear %1: %2").arg(archivePath, QString::fromUtf8(zip_strerror(archive.get())));
+        *error = QStringLiteral("No se puede crear %1: %2")
+                     .arg(archivePath, QString::fromUtf8(zip_strerror(archive.get())));
         return false;
     }
     archive.release();
@@ -404,7 +401,8 @@ QString BackupCurrentCompany(AppState &state, Prompter &prompter, const QDate &t
             else
                 written = WriteBackupArchive(database, archive, &error);
         } catch (const db::Error &e) {
-            error = QStringLiteral("No se pudo verificar la empresa %1 antes del respaldo; no se creó el respaldo.\n\n%2")
+            error = QStringLiteral(
+                        "No se pudo verificar la empresa %1 antes del respaldo; no se creó el respaldo.\n\n%2")
                         .arg(database, e.message());
         }
     }
@@ -476,7 +474,7 @@ bool IsDatabaseHeader(const QByteArray &head, qint64 size)
     const quint16 ods = word(18);
     const bool knownPageSize = pageSize == 4096 || pageSize == 8192 || pageSize == 16384 || pageSize == 32768;
     return knownPageSize && (ods & 0x8000) && (ods & 0x7FFF) >= 12 && (ods & 0x7FFF) <= 13 && size >= pageSize
-           && size % pageSize == 0;
+        && size % pageSize == 0;
 }
 
 bool ExtractBackupMembers(const QString &archivePath, const QStringList &members, const QString &folder,

@@ -32,7 +32,8 @@ bool VerifyCurrentCompany(AppState &state, Prompter &prompter)
         db::ConnectionsClosed closed(state.company); // nothing of ours holds a table the check must read
         report = db::ValidateDatabase(params);
     } catch (const db::Error &e) {
-        prompter.showError(QStringLiteral("No se pudo verificar la empresa %1.\n\n%2").arg(params.database, e.message()));
+        prompter.showError(
+            QStringLiteral("No se pudo verificar la empresa %1.\n\n%2").arg(params.database, e.message()));
         return false;
     }
     if (report.damaged) {
@@ -46,7 +47,7 @@ bool VerifyCurrentCompany(AppState &state, Prompter &prompter)
     if (!report.skipped.isEmpty())
         notice += QStringLiteral("\nAlgunas tablas no se verificaron porque otro puesto las estaba modificando; "
                                  "vuelva a verificarla cuando nadie esté trabajando en ella.\n\n")
-                  + report.skipped.join(u'\n');
+            + report.skipped.join(u'\n');
     prompter.showNotice(notice);
     return true;
 }

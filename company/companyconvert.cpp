@@ -71,7 +71,7 @@ QString ConvertedLineCode(int oldConcept, int position, bool subtract, QChar sid
         return {};
     if (isConceptRow(oldConcept))
         start = QString::number(oldConcept).rightJustified(2, u'0') + u'1' + QString::number(qBound(2, position, 7))
-                + QString::number(oldConcept - 3) + u"00000"_s;
+            + QString::number(oldConcept - 3) + u"00000"_s;
     else if (oldConcept == 1)
         start = u"0210000000"_s; // net of the first group
     else if (oldConcept == 2)
@@ -144,7 +144,7 @@ namespace {
 class Converter
 {
 public:
-    Converter(db::Transaction &from, db::Transaction &to) : m_from(from), m_to(to) {}
+    Converter(db::Transaction &from, db::Transaction &to) : m_from(from), m_to(to) { }
 
     const QStringList &unsplitVouchers() const { return m_unsplit; }
 
@@ -211,8 +211,8 @@ private:
         }
 
         // One net for several rates: each rate's group gets the net its VAT stands for.
-        if (nets.size() == 1 && codeOf(lines[nets.front()])->group == 1 && vats[0].size() == 1
-            && vats[1].size() == 1 && vats[2].size() <= 1) {
+        if (nets.size() == 1 && codeOf(lines[nets.front()])->group == 1 && vats[0].size() == 1 && vats[1].size() == 1
+            && vats[2].size() <= 1) {
             QList<std::pair<Cents, int>> vatsAndRates;
             for (const QList<int> &vat : vats)
                 if (!vat.isEmpty())
@@ -235,8 +235,7 @@ private:
                 return 100; // no voucher line: after those that are
             return c->group == 0 || c->position >= 2 ? c->position : 10 * c->group + c->position;
         };
-        std::stable_sort(lines.begin(), lines.end(),
-                         [&](const Line &a, const Line &b) { return order(a) < order(b); });
+        std::stable_sort(lines.begin(), lines.end(), [&](const Line &a, const Line &b) { return order(a) < order(b); });
         for (int i = 0; i < lines.size(); ++i)
             lines[i].nro = i + 1;
     }
@@ -266,9 +265,11 @@ private:
     void operationTypes()
     {
         for (db::Statement s = m_from.query(u"select id, tip, descrip from TipOper order by id"_s); s.next();)
-            m_operationTypes.insert(s.integer(0), db::LastInsertedId(m_to, u"insert into TipOper (tip, descrip) "
-                                                                           "values (?, ?)"_s,
-                                                                     {RowText(s, 1), RowText(s, 2)}));
+            m_operationTypes.insert(s.integer(0),
+                                    db::LastInsertedId(m_to,
+                                                       u"insert into TipOper (tip, descrip) "
+                                                       "values (?, ?)"_s,
+                                                       {RowText(s, 1), RowText(s, 2)}));
     }
 
     qint64 operationType(qint64 oldId) const { return m_operationTypes.value(oldId, 0); }
@@ -305,9 +306,10 @@ private:
             }
             doc = DigitsOnly(doc);
             const QString tipodoc = CuitCheckDigitOk(doc) ? u"80"_s : doc.size() >= 7 ? u"96"_s : u"99"_s;
-            insert.execute({respiva, loc, provincia, tipodoc, doc, dom, tel, cp, ib, gan, contacto, email, web,
-                            porib, idtipoper, code, s.integer(2), clase, RowText(s, 4),
-                            RowText(s, 5), s.integer(6), s.integer(7)});
+            insert.execute({respiva,     loc,  provincia,    tipodoc,  doc,           dom,           tel,
+                            cp,          ib,   gan,          contacto, email,         web,           porib,
+                            idtipoper,   code, s.integer(2), clase,    RowText(s, 4), RowText(s, 5), s.integer(6),
+                            s.integer(7)});
         }
     }
 
@@ -379,9 +381,9 @@ private:
                 u"insert into asientos (num, descrip, fecha, fechav, clas, concepto, codprov, mes, tipo, letra, "
                 "porib, nro, nro2, idej, idtipop, actividad, tip2, nlote) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                 "?, ?, ?, ?, 0)"_s,
-                {s.integer(2), descrip, RowDate(s, 4), RowDate(s, 5), clas, RowText(s, 7).left(60), codprov, mes,
-                 tipo, letra, porib, nro, nro2, newYear, idtipop,
-                 isVoucher ? db::Value(u"000RI0"_s) : db::Value(), isVoucher ? db::Value(tip2) : db::Value()});
+                {s.integer(2), descrip, RowDate(s, 4), RowDate(s, 5), clas, RowText(s, 7).left(60), codprov, mes, tipo,
+                 letra, porib, nro, nro2, newYear, idtipop, isVoucher ? db::Value(u"000RI0"_s) : db::Value(),
+                 isVoucher ? db::Value(tip2) : db::Value()});
             m_entries.insert(s.integer(0), entryId);
 
             QString newType;
@@ -415,7 +417,8 @@ private:
             if (isVoucher) {
                 arrangeVoucherLines(converted);
                 if (vatWithoutNet(converted))
-                    m_unsplit << u"%1 - asiento Nº %2 del %3: %4"_s.arg(yearName).arg(s.integer(2))
+                    m_unsplit << u"%1 - asiento Nº %2 del %3: %4"_s.arg(yearName)
+                                     .arg(s.integer(2))
                                      .arg(s.isNull(4) ? QString() : s.date(4).toString(u"dd/MM/yyyy"_s), descrip);
             }
             for (const Line &l : converted) {
@@ -483,8 +486,8 @@ ConversionResult ConvertCompany(const db::ConnectionParams &oldCompany, const QS
         result.error = e.message();
         return result;
     }
-    if (QFileInfo::exists(target) || std::rename(QFile::encodeName(work).constData(),
-                                                 QFile::encodeName(target).constData()) != 0) {
+    if (QFileInfo::exists(target)
+        || std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0) {
         result.error = u"No se pudo crear %1."_s.arg(target);
         return result;
     }
@@ -500,7 +503,7 @@ QString ConversionSummary(const ConversionResult &result)
         summary += u"\n\nEstos comprobantes tenían un solo neto para varias alícuotas de IVA que no se pudo "
                    "separar: una alícuota quedó sin neto. Sepárelos a mano antes de emitir los libros de IVA y "
                    "los archivos de información:\n"_s
-                   + result.unsplitVouchers.join(u'\n');
+            + result.unsplitVouchers.join(u'\n');
     return summary;
 }
 

@@ -1,7 +1,7 @@
 #include "company/companycopy.h"
 
-#include "company/companyconvert.h"
 #include "base/rowvalues.h"
+#include "company/companyconvert.h"
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -10,8 +10,8 @@
 #include "entries/journalentry.h"
 
 #include <QHash>
-#include <QMap>
 #include <QLocale>
+#include <QMap>
 
 using namespace Qt::StringLiterals;
 
@@ -73,8 +73,8 @@ void copyReportDefinitions(db::Transaction &origin, db::Transaction &destination
     if (!tableExists(origin, u"defquery"_s) || !tableExists(destination, u"defquery"_s))
         return;
     destination.exec(u"delete from defquery"_s);
-    db::Statement insert =
-        destination.prepare(u"insert into defquery (typ, qry, section, ky, valor) values (?, ?, ?, ?, ?)"_s);
+    db::Statement insert = destination.prepare(
+        u"insert into defquery (typ, qry, section, ky, valor) values (?, ?, ?, ?, ?)"_s);
     for (db::Statement s = origin.query(u"select typ, qry, section, ky, valor from defquery order by id"_s); s.next();)
         insert.execute({RowText(s, 0), RowText(s, 1), RowText(s, 2), RowText(s, 3), RowText(s, 4)});
 }
@@ -105,7 +105,8 @@ public:
                                               {tip, descrip});
         qint64 id = s.next() ? s.integer(0) : 0;
         if (id <= 0)
-            id = db::LastInsertedId(m_destination, u"insert into tipoper (tip, descrip) values (?, ?)"_s, {tip, descrip});
+            id = db::LastInsertedId(m_destination, u"insert into tipoper (tip, descrip) values (?, ?)"_s,
+                                    {tip, descrip});
         m_mapped.insert(originId, id);
         return id;
     }
@@ -192,34 +193,32 @@ QString entrySelection(const CompanyCopyRequest &r, db::Params &params)
     return where;
 }
 
-std::optional<QString> checkEntries(db::Transaction &origin, db::Transaction &destination,
-                                    const CompanyCopyRequest &r, const FiscalYear &year)
+std::optional<QString> checkEntries(db::Transaction &origin, db::Transaction &destination, const CompanyCopyRequest &r,
+                                    const FiscalYear &year)
 {
     db::Params params;
     const QString where = entrySelection(r, params);
     // The books' dates: a voucher dated in the days before its year has its lines on the year's first day.
-    db::Statement dates = origin.query(u"select min(fecha), max(fecha) from pases where idasi in (select id"_s + where
-                                           + u')',
-                                       params);
+    db::Statement dates = origin.query(
+        u"select min(fecha), max(fecha) from pases where idasi in (select id"_s + where + u')', params);
     if (dates.next() && !dates.isNull(0) && (dates.date(0) < year.fech1 || dates.date(1) > year.fech2))
         return u"Hay asientos a copiar fuera del ejercicio destino (%1 a %2): el primero es del %3 y "
-                          "el último del %4."_s.arg(dateText(year.fech1), dateText(year.fech2),
-                                                    dateText(dates.date(0)), dateText(dates.date(1)));
+               "el último del %4."_s.arg(dateText(year.fech1), dateText(year.fech2), dateText(dates.date(0)),
+                                         dateText(dates.date(1)));
     // A year has at most one opening entry.
     db::Statement opening = origin.query(u"select count(id), min(fecha)"_s + where + u" and clas = -1"_s, params);
     if (opening.next() && opening.integer(0) > 0 && HasOpeningEntry(destination, year.id))
         return u"El ejercicio destino ya tiene un asiento de apertura y no puede tener otro: deje fuera "
-                          "el asiento de apertura del origen (del %1) con el rango de fechas."_s
-                              .arg(dateText(opening.date(1)));
+               "el asiento de apertura del origen (del %1) con el rango de fechas."_s.arg(dateText(opening.date(1)));
     db::Statement posting = destination.prepare(u"select count(id) from cuentas where cod = ? and imp = 1"_s);
-    for (db::Statement s = origin.query(u"select distinct cod from pases where idasi in (select id"_s + where + u')',
-                                        params);
+    for (db::Statement s =
+             origin.query(u"select distinct cod from pases where idasi in (select id"_s + where + u')', params);
          s.next();) {
         const QString code = NormalisedAccountCode(s.text(0));
         posting.execute({code});
         if (!posting.next() || posting.integer(0) == 0)
             return u"La cuenta %1 de los asientos a copiar no existe como cuenta imputable en la "
-                              "empresa destino."_s.arg(code);
+                   "empresa destino."_s.arg(code);
     }
     return std::nullopt;
 }
@@ -254,16 +253,17 @@ void copyEntries(db::Transaction &origin, db::Transaction &destination, const Co
             u"insert into asientos (idej, num, descrip, fecha, fechav, clas, concepto, codprov, mes, tipo, tip2, "
             "letra, porib, nro, nro2, idtipop, actividad, ref, idtip, nlote) "
             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
-            {year.id, keepNumbers ? s.integer(1) : next++, s.text(2), RowDate(s, 3), RowDate(s, 4), s.integer(5), s.text(6), codprov,
-             s.integer(8), s.text(9), s.text(10), s.text(11), db::Value::decimal(s.scaled(12, 2), 2), s.text(13),
-             s.text(14), types.map(s.integer(15)), s.text(16), s.text(17), idtip});
+            {year.id, keepNumbers ? s.integer(1) : next++, s.text(2), RowDate(s, 3), RowDate(s, 4), s.integer(5),
+             s.text(6), codprov, s.integer(8), s.text(9), s.text(10), s.text(11),
+             db::Value::decimal(s.scaled(12, 2), 2), s.text(13), s.text(14), types.map(s.integer(15)), s.text(16),
+             s.text(17), idtip});
         lines.execute({s.integer(0)});
         while (lines.next()) {
             const QString side = lines.text(3).trimmed().toUpper().startsWith(u'H') ? u"C"_s
-                                                                                     : lines.text(3).trimmed().left(1);
-            insertLine.execute({NormalisedAccountCode(lines.text(0)), entryId, year.id, lines.integer(1),
-                                lines.text(2), side, lines.integer(4), RowDate(lines, 5), RowDate(lines, 6),
-                                lines.text(7), lines.integer(8), lines.integer(9), lines.text(10), lines.text(11)});
+                                                                                    : lines.text(3).trimmed().left(1);
+            insertLine.execute({NormalisedAccountCode(lines.text(0)), entryId, year.id, lines.integer(1), lines.text(2),
+                                side, lines.integer(4), RowDate(lines, 5), RowDate(lines, 6), lines.text(7),
+                                lines.integer(8), lines.integer(9), lines.text(10), lines.text(11)});
         }
         UpdateEntryTotals(destination, int(entryId));
         ++n;
@@ -282,8 +282,8 @@ std::optional<QString> CopyIntoYearQuestion(db::Transaction &destination, const 
         return std::nullopt;
     return u"El ejercicio destino ya tiene %1 %2. Los asientos copiados se numerarán a continuación del último, "
            "desde el Nº %3.\n¿Desea copiarlos?"_s.arg(entries.count)
-        .arg(entries.count == 1 ? u"asiento"_s : u"asientos"_s)
-        .arg(entries.last + 1);
+               .arg(entries.count == 1 ? u"asiento"_s : u"asientos"_s)
+               .arg(entries.last + 1);
 }
 
 std::optional<QString> CopyBetweenCompanies(db::Transaction &origin, db::Transaction &destination,

@@ -5,7 +5,10 @@
 #include <functional>
 #include <optional>
 
-namespace db { class Connection; class Transaction; }
+namespace db {
+class Connection;
+class Transaction;
+} // namespace db
 
 // "Copiar partes de una empresa a otra": parts of one company (the origin) copied into another
 // (the destination), each side in one transaction the caller commits only when all went well.

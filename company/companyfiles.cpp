@@ -100,8 +100,8 @@ void storeCompany(db::Transaction &tr, const NewCompany &company)
 
 } // namespace
 
-bool CreateNewCompany(const QString &templatePath, const NewCompany &company,
-                      const db::ConnectionParams &credentials, QString *error)
+bool CreateNewCompany(const QString &templatePath, const NewCompany &company, const db::ConnectionParams &credentials,
+                      QString *error)
 {
     QString reason;
     const QString path = company.path();
@@ -161,8 +161,7 @@ QString CompanyArgument(const QString &argument, const QString &currentDir, QStr
     return QDir::cleanPath(file.absoluteFilePath());
 }
 
-QString CompanyToOpen(const QString &rememberedFile, const QString &dataDir, const QString &programDir,
-                      QString *error)
+QString CompanyToOpen(const QString &rememberedFile, const QString &dataDir, const QString &programDir, QString *error)
 {
     const QString company = rememberedFile.trimmed();
     if (!company.isEmpty() && (db::IsServerPath(company) || QFile::exists(company)))

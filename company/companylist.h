@@ -7,8 +7,8 @@
 // The remembered company files of the open dialog: plain text files in the work folder, one
 // path (or connection string) per line, most recent first.
 
-inline constexpr int RecentLimit = 10;      // what AddRecent keeps
-inline constexpr int LoadedListLimit = 20;  // what the open dialog loads
+inline constexpr int RecentLimit = 10;     // what AddRecent keeps
+inline constexpr int LoadedListLimit = 20; // what the open dialog loads
 
 QString LocalListPath();  // WorkFolder()/Locallist3.ini
 QString RemoteListPath(); // WorkFolder()/Remotelist3.ini

@@ -1,8 +1,8 @@
 #include "company/companyopening.h"
 
-#include "base/storerunner.h"
 #include "base/appstate.h"
 #include "base/permissions.h"
+#include "base/storerunner.h"
 #include "base/workfolder.h"
 #include "company/companyschema.h"
 #include "db/dberror.h"
@@ -17,7 +17,8 @@ std::optional<QString> PrepareNamedCompany(const AppState &state, const db::Upgr
     options.mayUpgradeServer = Allowed(state.CurrentUserLevel, Command::ApplyCorrective);
     options.progress = progress;
     std::optional<QString> refused;
-    if (const std::optional<QString> error = StoreRunner::errorOf([&] { refused = PrepareCompanySchema(params, options); }))
+    if (const std::optional<QString> error = StoreRunner::errorOf(
+            [&] { refused = PrepareCompanySchema(params, options); }))
         return error;
     return refused;
 }

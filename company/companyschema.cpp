@@ -79,25 +79,28 @@ std::optional<QString> refusal(const QString &database, const QString &text)
 std::optional<QString> versionRefusal(const QString &database, const FileVersion &v, const db::SchemaPlan &plan)
 {
     if (v.previousProgram)
-        return refusal(database, QStringLiteral("Es una empresa de la versión anterior del programa: conviértala "
-                                                "desde \"Abrir Empresa\", en la página \"Importar de NUBO2\"."));
+        return refusal(database,
+                       QStringLiteral("Es una empresa de la versión anterior del programa: conviértala "
+                                      "desde \"Abrir Empresa\", en la página \"Importar de NUBO2\"."));
     if (v.schema.version > plan.version())
-        return refusal(database, QStringLiteral("Su base de datos es de la versión %1, más nueva que la versión %2 "
-                                                "que conoce este programa. Actualice NUBO3 para abrirla; el archivo "
-                                                "no fue modificado.")
-                                     .arg(v.schema.version)
-                                     .arg(plan.version()));
+        return refusal(database,
+                       QStringLiteral("Su base de datos es de la versión %1, más nueva que la versión %2 "
+                                      "que conoce este programa. Actualice NUBO3 para abrirla; el archivo "
+                                      "no fue modificado.")
+                           .arg(v.schema.version)
+                           .arg(plan.version()));
     return std::nullopt;
 }
 
 std::optional<QString> upgradeFailed(const QString &database, const FileVersion &v, const db::SchemaPlan &plan,
                                      const QString &what, const QString &after)
 {
-    return refusal(database, QStringLiteral("No se pudo actualizar su base de datos de la versión %1 a la %2: %3\n%4 "
-                                            "Se volverá a intentar la próxima vez que se abra.")
-                                 .arg(v.schema.version)
-                                 .arg(plan.version())
-                                 .arg(what, after));
+    return refusal(database,
+                   QStringLiteral("No se pudo actualizar su base de datos de la versión %1 a la %2: %3\n%4 "
+                                  "Se volverá a intentar la próxima vez que se abra.")
+                       .arg(v.schema.version)
+                       .arg(plan.version())
+                       .arg(what, after));
 }
 
 std::optional<QString> prepareServerCompany(const db::ConnectionParams &params, const SchemaCheckOptions &options,
@@ -110,24 +113,27 @@ std::optional<QString> prepareServerCompany(const db::ConnectionParams &params, 
     if (auto refused = versionRefusal(params.database, v, plan))
         return refused;
     if (!options.mayUpgradeServer)
-        return refusal(params.database, QStringLiteral("Su base de datos debe actualizarse de la versión %1 a la %2, y en "
-                                                       "el servidor solo puede hacerlo un usuario autorizado a aplicar "
-                                                       "correctivos.")
-                                            .arg(v.schema.version)
-                                            .arg(plan.version()));
+        return refusal(params.database,
+                       QStringLiteral("Su base de datos debe actualizarse de la versión %1 a la %2, y en "
+                                      "el servidor solo puede hacerlo un usuario autorizado a aplicar "
+                                      "correctivos.")
+                           .arg(v.schema.version)
+                           .arg(plan.version()));
     {
         db::Transaction tr = connection.begin();
-        db::Statement s = tr.query(QStringLiteral("select count(*) from mon$attachments "
-                                                  "where mon$attachment_id <> current_connection and mon$system_flag = 0"));
+        db::Statement s = tr.query(
+            QStringLiteral("select count(*) from mon$attachments "
+                           "where mon$attachment_id <> current_connection and mon$system_flag = 0"));
         const qint64 others = s.next() ? s.integer(0) : 0;
         tr.commit();
         if (others > 0)
-            return refusal(params.database, QStringLiteral("Su base de datos debe actualizarse de la versión %1 a la %2, y "
-                                                           "hay otras %3 conexiones abiertas a ella. Pida a los demás "
-                                                           "usuarios que cierren la empresa y vuelva a abrirla.")
-                                                .arg(v.schema.version)
-                                                .arg(plan.version())
-                                                .arg(others));
+            return refusal(params.database,
+                           QStringLiteral("Su base de datos debe actualizarse de la versión %1 a la %2, y "
+                                          "hay otras %3 conexiones abiertas a ella. Pida a los demás "
+                                          "usuarios que cierren la empresa y vuelva a abrirla.")
+                               .arg(v.schema.version)
+                               .arg(plan.version())
+                               .arg(others));
     }
     try {
         db::UpgradeSchema(connection, plan, options.progress);
@@ -184,10 +190,11 @@ std::optional<QString> prepareLocalCompany(const db::ConnectionParams &params, c
     const QString file = params.database;
     // The program works on the file in place: one it may not write is refused before anything.
     if (QFile writable(file); !writable.open(QIODevice::ReadWrite))
-        return refusal(file, QStringLiteral("El archivo es de solo lectura: el programa necesita guardar en él "
-                                            "cada cambio. El archivo no fue modificado. Pida permiso de escritura "
-                                            "sobre el archivo, o cópielo a una carpeta suya y abra la copia.\n\n%1")
-                                 .arg(writable.errorString()));
+        return refusal(file,
+                       QStringLiteral("El archivo es de solo lectura: el programa necesita guardar en él "
+                                      "cada cambio. El archivo no fue modificado. Pida permiso de escritura "
+                                      "sobre el archivo, o cópielo a una carpeta suya y abra la copia.\n\n%1")
+                           .arg(writable.errorString()));
 
     if (rememberedAsCurrent(file, options.workFolder, plan)) {
         const FileVersion v = readVersion(db::Connection::open(params));
@@ -201,7 +208,11 @@ std::optional<QString> prepareLocalCompany(const db::ConnectionParams &params, c
     QFile::remove(work);
     if (const auto failed = copyForCheck(file, work))
         return refusal(file, *failed);
-    struct Remover { QString path; ~Remover() { QFile::remove(path); } } removeWork{work};
+    struct Remover
+    {
+        QString path;
+        ~Remover() { QFile::remove(path); }
+    } removeWork{work};
 
     db::ConnectionParams copyParams = params;
     copyParams.database = work;
@@ -224,9 +235,10 @@ std::optional<QString> prepareLocalCompany(const db::ConnectionParams &params, c
         const QString technical = e.technical().replace(work, file);
         if (e.isDamage())
             return db::DamagedFileMessage(file, technical);
-        return refusal(file, QStringLiteral("La base de datos no se puede abrir; el archivo no fue modificado. "
-                                            "Si es un archivo de NUBO3, recupere la empresa desde un respaldo.\n\n%1")
-                                 .arg(technical));
+        return refusal(file,
+                       QStringLiteral("La base de datos no se puede abrir; el archivo no fue modificado. "
+                                      "Si es un archivo de NUBO3, recupere la empresa desde un respaldo.\n\n%1")
+                           .arg(technical));
     }
 
     const QDir folder(options.workFolder);
@@ -236,11 +248,13 @@ std::optional<QString> prepareLocalCompany(const db::ConnectionParams &params, c
     if (!folder.mkpath(QStringLiteral("RESPALDOS")) || !QFile::copy(file, partial)
         || !QFile::setPermissions(partial, CompanyFilePermissions) || !replaceFile(partial, kept)) {
         QFile::remove(partial);
-        return upgradeFailed(file, v, plan, QStringLiteral("no se pudo guardar una copia de la empresa en %1.").arg(kept),
+        return upgradeFailed(file, v, plan,
+                             QStringLiteral("no se pudo guardar una copia de la empresa en %1.").arg(kept),
                              QStringLiteral("El archivo quedó como estaba."));
     }
     if (!replaceFile(work, file))
-        return upgradeFailed(file, v, plan, QStringLiteral("no se pudo reemplazar el archivo por su copia actualizada."),
+        return upgradeFailed(file, v, plan,
+                             QStringLiteral("no se pudo reemplazar el archivo por su copia actualizada."),
                              QStringLiteral("El archivo quedó como estaba."));
     return std::nullopt;
 }

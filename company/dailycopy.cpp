@@ -1,7 +1,7 @@
 #include "company/dailycopy.h"
 
-#include "company/companycheck.h"
 #include "base/companypaths.h"
+#include "company/companycheck.h"
 #include "db/company.h"
 #include "db/dberror.h"
 
@@ -19,10 +19,11 @@ QString MakeDailyCopy(db::Company &company, const QString &workFolder, const QDa
         return {};
     QString target = folder.filePath(QStringLiteral("RESPALDOS/") + DailyCopyName(database, today.day()));
     try {
-        if (const auto damaged = CompanyDamage(company.params(),
-                                               QStringLiteral("Su copia diaria se guardó aparte, como %1, sin "
-                                                              "reemplazar la copia buena de ese día.")
-                                                   .arg(QDir::toNativeSeparators(target + QStringLiteral(".dañada"))))) {
+        if (const auto damaged = CompanyDamage(
+                company.params(),
+                QStringLiteral("Su copia diaria se guardó aparte, como %1, sin "
+                               "reemplazar la copia buena de ese día.")
+                    .arg(QDir::toNativeSeparators(target + QStringLiteral(".dañada"))))) {
             target += QStringLiteral(".dañada");
             if (damage)
                 *damage = *damaged;

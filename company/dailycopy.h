@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QString>
 
-namespace db { class Company; }
+namespace db {
+class Company;
+}
 
 // On exit a local company is copied to RESPALDOS/<mangled name>.<day>, keeping up to 31
 // rolling copies. The company's kept connections are closed first so the copy is consistent.

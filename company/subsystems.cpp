@@ -20,9 +20,8 @@ void ConnectSubsystems()
                                     return refusal;
                                 return RememberedLinesDeletionRefusal(tr, code);
                             }});
-        AddAccountCodeUser({[](db::Transaction &, const QString &, const QString &, int) {},
-                            [](db::Transaction &tr, const QString &code) {
-                                return TemplateLinesDeletionRefusal(tr, code);
-                            }});
+        AddAccountCodeUser(
+            {[](db::Transaction &, const QString &, const QString &, int) {},
+             [](db::Transaction &tr, const QString &code) { return TemplateLinesDeletionRefusal(tr, code); }});
     });
 }

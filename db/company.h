@@ -18,7 +18,7 @@ bool IsServerPath(const QString &database);
 class Company
 {
 public:
-    explicit Company(ConnectionParams params = {}) : m_params(std::move(params)) {}
+    explicit Company(ConnectionParams params = {}) : m_params(std::move(params)) { }
     Company(const Company &) = delete;
     Company &operator=(const Company &) = delete;
 

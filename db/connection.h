@@ -7,7 +7,9 @@
 
 namespace db {
 
-namespace fb { struct Attachment; }
+namespace fb {
+struct Attachment;
+}
 
 // Where and as whom to connect. `database` is a local path (embedded engine) or
 // "host:/path" / "host/port:/path" (server). The password is never shown or logged.

@@ -97,20 +97,18 @@ bool isDamage(const intptr_t *status)
             return true; // pages missing from a cut file: "File size is less than expected"
         else if (kind == isc_arg_gds) {
             switch (value) {
-            case isc_bad_db_format:   // "file is not a valid database"
-            case isc_db_corrupt:      // "database file appears corrupt"
-            case isc_bug_check:       // "internal Firebird consistency check"
+            case isc_bad_db_format: // "file is not a valid database"
+            case isc_db_corrupt:    // "database file appears corrupt"
+            case isc_bug_check:     // "internal Firebird consistency check"
             case isc_badpage:
             case isc_page_type_err:
             case isc_bad_checksum:
-            case isc_wrong_ods:       // a flipped version in the header
+            case isc_wrong_ods: // a flipped version in the header
             case isc_badodsver:
             case isc_no_crypt_plugin: // a flipped "encrypted" flag in the header
             case isc_decrypt_error:
-            case isc_io_read_err:
-                return true;
-            default:
-                break;
+            case isc_io_read_err: return true;
+            default: break;
             }
         }
     }

@@ -15,7 +15,7 @@ Firebird::IUtil *util();
 class Status
 {
 public:
-    Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}
+    Status() : m_status(master()->getStatus()), m_wrapper(m_status) { }
     ~Status() { m_status->dispose(); }
     Status(const Status &) = delete;
     Status &operator=(const Status &) = delete;
@@ -34,8 +34,7 @@ private:
 bool isDamage(const intptr_t *status);
 
 // Runs f, turning Firebird exceptions into db::Error.
-template<typename F>
-auto guarded(F &&f, const QString &database = {}) -> decltype(f())
+template<typename F> auto guarded(F &&f, const QString &database = {}) -> decltype(f())
 {
     try {
         return f();

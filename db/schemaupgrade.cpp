@@ -37,8 +37,7 @@ int stepNumber(const SchemaScript &step)
 }
 
 // Runs statements of a script; an error names the script.
-template<typename Run>
-void naming(const SchemaScript &script, Run &&run)
+template<typename Run> void naming(const SchemaScript &script, Run &&run)
 {
     try {
         run();

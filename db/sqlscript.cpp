@@ -46,7 +46,8 @@ qsizetype skipQuoted(const QString &s, qsizetype i)
 bool isIsqlCommand(const QString &statement)
 {
     static const QRegularExpression command(
-        QStringLiteral("^(SET\\s+(SQL\\s+DIALECT|NAMES|BAIL|AUTODDL|ECHO|LIST|PLAN|STATS|COUNT)\\b|COMMIT(\\s+WORK)?$)"),
+        QStringLiteral(
+            "^(SET\\s+(SQL\\s+DIALECT|NAMES|BAIL|AUTODDL|ECHO|LIST|PLAN|STATS|COUNT)\\b|COMMIT(\\s+WORK)?$)"),
         QRegularExpression::CaseInsensitiveOption);
     return command.match(statement).hasMatch();
 }

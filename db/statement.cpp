@@ -66,16 +66,14 @@ QString decimalText(qint64 v, int scale)
         .arg(magnitude % divisor, -scale, 10, QLatin1Char('0'));
 }
 
-template<typename T>
-T readAs(const unsigned char *p)
+template<typename T> T readAs(const unsigned char *p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-template<typename T>
-void writeAs(unsigned char *p, T v)
+template<typename T> void writeAs(unsigned char *p, T v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -92,37 +90,33 @@ Statement::Statement(std::shared_ptr<fb::TransactionState> transaction, const QS
 {
     if (!m_transaction || !m_transaction->handle)
         throw Error(QStringLiteral("La transacción ya terminó."));
-    fb::guarded([&] {
-        fb::Status status;
-        const QByteArray text = sql.toUtf8();
-        m_statement = m_transaction->attachment->handle->prepare(
-            &status, m_transaction->handle, unsigned(text.size()), text.constData(), 3,
-            IStatement::PREPARE_PREFETCH_METADATA);
-        m_type = m_statement->getType(&status);
-        m_outMeta = m_statement->getOutputMetadata(&status);
-        const unsigned count = m_outMeta->getCount(&status);
-        m_columns.reserve(count);
-        for (unsigned i = 0; i < count; ++i) {
-            m_columns.push_back({QString::fromUtf8(m_outMeta->getAlias(&status, i)), m_outMeta->getType(&status, i),
-                                 m_outMeta->getSubType(&status, i), m_outMeta->getScale(&status, i),
-                                 m_outMeta->getLength(&status, i), m_outMeta->getOffset(&status, i),
-                                 m_outMeta->getNullOffset(&status, i)});
-        }
-        m_row.assign(m_outMeta->getMessageLength(&status), 0);
-    }, m_transaction->attachment->database);
+    fb::guarded(
+        [&] {
+            fb::Status status;
+            const QByteArray text = sql.toUtf8();
+            m_statement = m_transaction->attachment->handle->prepare(&status, m_transaction->handle,
+                                                                     unsigned(text.size()), text.constData(), 3,
+                                                                     IStatement::PREPARE_PREFETCH_METADATA);
+            m_type = m_statement->getType(&status);
+            m_outMeta = m_statement->getOutputMetadata(&status);
+            const unsigned count = m_outMeta->getCount(&status);
+            m_columns.reserve(count);
+            for (unsigned i = 0; i < count; ++i) {
+                m_columns.push_back({QString::fromUtf8(m_outMeta->getAlias(&status, i)), m_outMeta->getType(&status, i),
+                                     m_outMeta->getSubType(&status, i), m_outMeta->getScale(&status, i),
+                                     m_outMeta->getLength(&status, i), m_outMeta->getOffset(&status, i),
+                                     m_outMeta->getNullOffset(&status, i)});
+            }
+            m_row.assign(m_outMeta->getMessageLength(&status), 0);
+        },
+        m_transaction->attachment->database);
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : m_transaction(std::move(other.m_transaction)),
-      m_statement(std::exchange(other.m_statement, nullptr)),
-      m_cursor(std::exchange(other.m_cursor, nullptr)),
-      m_outMeta(std::exchange(other.m_outMeta, nullptr)),
-      m_columns(std::move(other.m_columns)),
-      m_row(std::move(other.m_row)),
-      m_type(other.m_type),
-      m_pendingRow(other.m_pendingRow),
-      m_onRow(other.m_onRow),
-      m_affected(other.m_affected)
+    : m_transaction(std::move(other.m_transaction)), m_statement(std::exchange(other.m_statement, nullptr)),
+      m_cursor(std::exchange(other.m_cursor, nullptr)), m_outMeta(std::exchange(other.m_outMeta, nullptr)),
+      m_columns(std::move(other.m_columns)), m_row(std::move(other.m_row)), m_type(other.m_type),
+      m_pendingRow(other.m_pendingRow), m_onRow(other.m_onRow), m_affected(other.m_affected)
 {
 }
 
@@ -184,89 +178,97 @@ void Statement::execute(const Params &params)
     closeCursor();
     if (!m_transaction->handle)
         throw Error(QStringLiteral("La transacción ya terminó."));
-    fb::guarded([&] {
-        fb::Status status;
-        IMessageMetadata *described = m_statement->getInputMetadata(&status);
-        struct Releaser { IReferenceCounted *r; ~Releaser() { if (r) r->release(); } } describedReleaser{described};
-        const unsigned count = described->getCount(&status);
-        if (unsigned(params.size()) != count)
-            throw Error(QStringLiteral("La sentencia espera %1 parámetros y recibió %2.").arg(count).arg(params.size()));
+    fb::guarded(
+        [&] {
+            fb::Status status;
+            IMessageMetadata *described = m_statement->getInputMetadata(&status);
+            struct Releaser
+            {
+                IReferenceCounted *r;
+                ~Releaser()
+                {
+                    if (r)
+                        r->release();
+                }
+            } describedReleaser{described};
+            const unsigned count = described->getCount(&status);
+            if (unsigned(params.size()) != count)
+                throw Error(
+                    QStringLiteral("La sentencia espera %1 parámetros y recibió %2.").arg(count).arg(params.size()));
 
-        IMessageMetadata *inMeta = nullptr;
-        std::vector<QByteArray> texts(count);
-        if (count > 0) {
-            IMetadataBuilder *builder = described->getBuilder(&status);
-            Releaser builderReleaser{builder};
+            IMessageMetadata *inMeta = nullptr;
+            std::vector<QByteArray> texts(count);
+            if (count > 0) {
+                IMetadataBuilder *builder = described->getBuilder(&status);
+                Releaser builderReleaser{builder};
+                for (unsigned i = 0; i < count; ++i) {
+                    const Value &v = params[int(i)];
+                    switch (v.kind()) {
+                    case Value::Kind::Null: break; // keeps the described type, marked null below
+                    case Value::Kind::Integer:
+                    case Value::Kind::Boolean:
+                    case Value::Kind::Decimal:
+                        builder->setType(&status, i, SQL_INT64);
+                        builder->setSubType(&status, i, 0);
+                        builder->setLength(&status, i, sizeof(ISC_INT64));
+                        builder->setScale(&status, i, v.kind() == Value::Kind::Decimal ? -v.scale() : 0);
+                        break;
+                    case Value::Kind::Text:
+                        texts[i] = v.text().toUtf8();
+                        builder->setType(&status, i, SQL_VARYING);
+                        builder->setSubType(&status, i, 0);
+                        builder->setLength(&status, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
+                        builder->setScale(&status, i, 0);
+                        builder->setCharSet(&status, i, CharsetUtf8);
+                        break;
+                    case Value::Kind::Date:
+                        builder->setType(&status, i, SQL_TYPE_DATE);
+                        builder->setSubType(&status, i, 0);
+                        builder->setLength(&status, i, sizeof(ISC_DATE));
+                        builder->setScale(&status, i, 0);
+                        break;
+                    }
+                }
+                inMeta = builder->getMetadata(&status);
+            }
+            Releaser inMetaReleaser{inMeta};
+
+            std::vector<unsigned char> buffer(inMeta ? inMeta->getMessageLength(&status) : 0, 0);
             for (unsigned i = 0; i < count; ++i) {
                 const Value &v = params[int(i)];
+                unsigned char *p = buffer.data() + inMeta->getOffset(&status, i);
+                writeAs<ISC_SHORT>(buffer.data() + inMeta->getNullOffset(&status, i),
+                                   v.kind() == Value::Kind::Null ? -1 : 0);
                 switch (v.kind()) {
-                case Value::Kind::Null:
-                    break; // keeps the described type, marked null below
+                case Value::Kind::Null: break;
                 case Value::Kind::Integer:
                 case Value::Kind::Boolean:
-                case Value::Kind::Decimal:
-                    builder->setType(&status, i, SQL_INT64);
-                    builder->setSubType(&status, i, 0);
-                    builder->setLength(&status, i, sizeof(ISC_INT64));
-                    builder->setScale(&status, i, v.kind() == Value::Kind::Decimal ? -v.scale() : 0);
-                    break;
+                case Value::Kind::Decimal: writeAs<ISC_INT64>(p, v.integer()); break;
                 case Value::Kind::Text:
-                    texts[i] = v.text().toUtf8();
-                    builder->setType(&status, i, SQL_VARYING);
-                    builder->setSubType(&status, i, 0);
-                    builder->setLength(&status, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
-                    builder->setScale(&status, i, 0);
-                    builder->setCharSet(&status, i, CharsetUtf8);
+                    writeAs<ISC_USHORT>(p, ISC_USHORT(texts[i].size()));
+                    std::memcpy(p + sizeof(ISC_USHORT), texts[i].constData(), size_t(texts[i].size()));
                     break;
                 case Value::Kind::Date:
-                    builder->setType(&status, i, SQL_TYPE_DATE);
-                    builder->setSubType(&status, i, 0);
-                    builder->setLength(&status, i, sizeof(ISC_DATE));
-                    builder->setScale(&status, i, 0);
+                    writeAs<ISC_DATE>(p,
+                                      fb::util()->encodeDate(unsigned(v.date().year()), unsigned(v.date().month()),
+                                                             unsigned(v.date().day())));
                     break;
                 }
             }
-            inMeta = builder->getMetadata(&status);
-        }
-        Releaser inMetaReleaser{inMeta};
 
-        std::vector<unsigned char> buffer(inMeta ? inMeta->getMessageLength(&status) : 0, 0);
-        for (unsigned i = 0; i < count; ++i) {
-            const Value &v = params[int(i)];
-            unsigned char *p = buffer.data() + inMeta->getOffset(&status, i);
-            writeAs<ISC_SHORT>(buffer.data() + inMeta->getNullOffset(&status, i),
-                               v.kind() == Value::Kind::Null ? -1 : 0);
-            switch (v.kind()) {
-            case Value::Kind::Null:
-                break;
-            case Value::Kind::Integer:
-            case Value::Kind::Boolean:
-            case Value::Kind::Decimal:
-                writeAs<ISC_INT64>(p, v.integer());
-                break;
-            case Value::Kind::Text:
-                writeAs<ISC_USHORT>(p, ISC_USHORT(texts[i].size()));
-                std::memcpy(p + sizeof(ISC_USHORT), texts[i].constData(), size_t(texts[i].size()));
-                break;
-            case Value::Kind::Date:
-                writeAs<ISC_DATE>(p, fb::util()->encodeDate(unsigned(v.date().year()), unsigned(v.date().month()),
-                                                            unsigned(v.date().day())));
-                break;
+            void *in = buffer.empty() ? nullptr : buffer.data();
+            if (isSelect(m_type)) {
+                m_cursor = m_statement->openCursor(&status, m_transaction->handle, inMeta, in, m_outMeta, 0);
+                m_affected = 0;
+            } else {
+                const bool hasRow = !m_columns.empty();
+                m_statement->execute(&status, m_transaction->handle, inMeta, in, hasRow ? m_outMeta : nullptr,
+                                     hasRow ? m_row.data() : nullptr);
+                m_pendingRow = hasRow;
+                m_affected = qint64(m_statement->getAffectedRecords(&status));
             }
-        }
-
-        void *in = buffer.empty() ? nullptr : buffer.data();
-        if (isSelect(m_type)) {
-            m_cursor = m_statement->openCursor(&status, m_transaction->handle, inMeta, in, m_outMeta, 0);
-            m_affected = 0;
-        } else {
-            const bool hasRow = !m_columns.empty();
-            m_statement->execute(&status, m_transaction->handle, inMeta, in, hasRow ? m_outMeta : nullptr,
-                                 hasRow ? m_row.data() : nullptr);
-            m_pendingRow = hasRow;
-            m_affected = qint64(m_statement->getAffectedRecords(&status));
-        }
-    }, m_transaction->attachment->database);
+        },
+        m_transaction->attachment->database);
 }
 
 bool Statement::next()
@@ -280,10 +282,12 @@ bool Statement::next()
         m_onRow = false;
         return false;
     }
-    m_onRow = fb::guarded([&] {
-        fb::Status status;
-        return m_cursor->fetchNext(&status, m_row.data()) == IStatus::RESULT_OK;
-    }, m_transaction->attachment->database);
+    m_onRow = fb::guarded(
+        [&] {
+            fb::Status status;
+            return m_cursor->fetchNext(&status, m_row.data()) == IStatus::RESULT_OK;
+        },
+        m_transaction->attachment->database);
     if (!m_onRow)
         closeCursor();
     return m_onRow;
@@ -327,21 +331,14 @@ qint64 Statement::scaled(int column, int scale) const
         return 0;
     const Column &c = m_columns[size_t(column)];
     switch (c.type) {
-    case SQL_SHORT:
-        return shiftDecimal(readAs<ISC_SHORT>(p), c.scale + scale);
-    case SQL_LONG:
-        return shiftDecimal(readAs<ISC_LONG>(p), c.scale + scale);
-    case SQL_INT64:
-        return shiftDecimal(readAs<ISC_INT64>(p), c.scale + scale);
-    case SQL_BOOLEAN:
-        return shiftDecimal(*p ? 1 : 0, scale);
-    case SQL_FLOAT:
-        return qint64(std::llround(double(readAs<float>(p)) * double(powerOfTen(scale))));
+    case SQL_SHORT: return shiftDecimal(readAs<ISC_SHORT>(p), c.scale + scale);
+    case SQL_LONG: return shiftDecimal(readAs<ISC_LONG>(p), c.scale + scale);
+    case SQL_INT64: return shiftDecimal(readAs<ISC_INT64>(p), c.scale + scale);
+    case SQL_BOOLEAN: return shiftDecimal(*p ? 1 : 0, scale);
+    case SQL_FLOAT: return qint64(std::llround(double(readAs<float>(p)) * double(powerOfTen(scale))));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return qint64(std::llround(readAs<double>(p) * double(powerOfTen(scale))));
-    default:
-        return parseDecimalText(text(column), scale);
+    case SQL_D_FLOAT: return qint64(std::llround(readAs<double>(p) * double(powerOfTen(scale))));
+    default: return parseDecimalText(text(column), scale);
     }
 }
 
@@ -371,40 +368,37 @@ QString Statement::text(int column) const
             --n;
         return QString::fromUtf8(reinterpret_cast<const char *>(p), n);
     }
-    case SQL_SHORT:
-        return decimalText(readAs<ISC_SHORT>(p), c.scale);
-    case SQL_LONG:
-        return decimalText(readAs<ISC_LONG>(p), c.scale);
-    case SQL_INT64:
-        return decimalText(readAs<ISC_INT64>(p), c.scale);
-    case SQL_BOOLEAN:
-        return *p ? QStringLiteral("1") : QStringLiteral("0");
+    case SQL_SHORT: return decimalText(readAs<ISC_SHORT>(p), c.scale);
+    case SQL_LONG: return decimalText(readAs<ISC_LONG>(p), c.scale);
+    case SQL_INT64: return decimalText(readAs<ISC_INT64>(p), c.scale);
+    case SQL_BOOLEAN: return *p ? QStringLiteral("1") : QStringLiteral("0");
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
         return QString::number(c.type == SQL_FLOAT ? double(readAs<float>(p)) : readAs<double>(p), 'g', 15);
     case SQL_TYPE_DATE:
-    case SQL_TIMESTAMP:
-        return date(column).toString(QStringLiteral("dd/MM/yyyy"));
+    case SQL_TIMESTAMP: return date(column).toString(QStringLiteral("dd/MM/yyyy"));
     case SQL_BLOB:
-        return fb::guarded([&] {
-            fb::Status status;
-            ISC_QUAD id = readAs<ISC_QUAD>(p);
-            IBlob *blob = m_transaction->attachment->handle->openBlob(&status, m_transaction->handle, &id, 0, nullptr);
-            QByteArray bytes;
-            char chunk[16384];
-            unsigned got = 0;
-            for (;;) {
-                const int result = blob->getSegment(&status, sizeof chunk, chunk, &got);
-                if (result != IStatus::RESULT_OK && result != IStatus::RESULT_SEGMENT)
-                    break;
-                bytes.append(chunk, got);
-            }
-            blob->close(&status);
-            return QString::fromUtf8(bytes);
-        }, m_transaction->attachment->database);
-    default:
-        throw Error(QStringLiteral("La columna %1 tiene un tipo que no se puede leer como texto.").arg(c.name));
+        return fb::guarded(
+            [&] {
+                fb::Status status;
+                ISC_QUAD id = readAs<ISC_QUAD>(p);
+                IBlob *blob = m_transaction->attachment->handle->openBlob(&status, m_transaction->handle, &id, 0,
+                                                                          nullptr);
+                QByteArray bytes;
+                char chunk[16384];
+                unsigned got = 0;
+                for (;;) {
+                    const int result = blob->getSegment(&status, sizeof chunk, chunk, &got);
+                    if (result != IStatus::RESULT_OK && result != IStatus::RESULT_SEGMENT)
+                        break;
+                    bytes.append(chunk, got);
+                }
+                blob->close(&status);
+                return QString::fromUtf8(bytes);
+            },
+            m_transaction->attachment->database);
+    default: throw Error(QStringLiteral("La columna %1 tiene un tipo que no se puede leer como texto.").arg(c.name));
     }
 }
 
@@ -416,14 +410,9 @@ QDate Statement::date(int column) const
     const Column &c = m_columns[size_t(column)];
     ISC_DATE d;
     switch (c.type) {
-    case SQL_TYPE_DATE:
-        d = readAs<ISC_DATE>(p);
-        break;
-    case SQL_TIMESTAMP:
-        d = readAs<ISC_TIMESTAMP>(p).timestamp_date;
-        break;
-    default:
-        return QDate::fromString(text(column).left(10), Qt::ISODate);
+    case SQL_TYPE_DATE: d = readAs<ISC_DATE>(p); break;
+    case SQL_TIMESTAMP: d = readAs<ISC_TIMESTAMP>(p).timestamp_date; break;
+    default: return QDate::fromString(text(column).left(10), Qt::ISODate);
     }
     unsigned year = 0, month = 0, day = 0;
     fb::util()->decodeDate(d, &year, &month, &day);

@@ -9,11 +9,17 @@
 #include <memory>
 #include <vector>
 
-namespace Firebird { class IStatement; class IResultSet; class IMessageMetadata; }
+namespace Firebird {
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+} // namespace Firebird
 
 namespace db {
 
-namespace fb { struct TransactionState; }
+namespace fb {
+struct TransactionState;
+}
 
 // A prepared statement and, after execute(), its rows. Reading a null gives 0, the empty text
 // or 30/12/1899 (isNull() tells them apart). Numbers are read exactly: NUMERIC(18,2) as cents.
@@ -37,10 +43,10 @@ public:
     int column(const QString &name) const;
 
     bool isNull(int column) const;
-    qint64 integer(int column) const;          // rounded half away from zero when scaled
-    Cents cents(int column) const;             // exact for NUMERIC(·,2)
+    qint64 integer(int column) const;                                     // rounded half away from zero when scaled
+    Cents cents(int column) const;                                        // exact for NUMERIC(·,2)
     Cents wholeCents(int column) const { return Cents(integer(column)); } // a BIGINT column of cents
-    qint64 scaled(int column, int scale) const; // the value × 10^scale
+    qint64 scaled(int column, int scale) const;                           // the value × 10^scale
     QString text(int column) const;
     QDate date(int column) const;
 

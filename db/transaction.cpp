@@ -8,8 +8,7 @@
 
 namespace db {
 
-Transaction::Transaction(std::shared_ptr<fb::TransactionState> state)
-    : m_state(std::move(state))
+Transaction::Transaction(std::shared_ptr<fb::TransactionState> state) : m_state(std::move(state))
 {
 }
 
@@ -49,30 +48,36 @@ static Firebird::ITransaction *activeHandle(const std::shared_ptr<fb::Transactio
 void Transaction::commit()
 {
     Firebird::ITransaction *handle = activeHandle(m_state);
-    fb::guarded([&] {
-        fb::Status status;
-        handle->commit(&status);
-    }, m_state->attachment->database);
+    fb::guarded(
+        [&] {
+            fb::Status status;
+            handle->commit(&status);
+        },
+        m_state->attachment->database);
     m_state->handle = nullptr;
 }
 
 void Transaction::commitRetaining()
 {
     Firebird::ITransaction *handle = activeHandle(m_state);
-    fb::guarded([&] {
-        fb::Status status;
-        handle->commitRetaining(&status);
-    }, m_state->attachment->database);
+    fb::guarded(
+        [&] {
+            fb::Status status;
+            handle->commitRetaining(&status);
+        },
+        m_state->attachment->database);
 }
 
 void Transaction::rollback()
 {
     Firebird::ITransaction *handle = activeHandle(m_state);
     m_state->handle = nullptr;
-    fb::guarded([&] {
-        fb::Status status;
-        handle->rollback(&status);
-    }, m_state->attachment->database);
+    fb::guarded(
+        [&] {
+            fb::Status status;
+            handle->rollback(&status);
+        },
+        m_state->attachment->database);
 }
 
 bool Transaction::isActive() const

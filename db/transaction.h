@@ -7,7 +7,9 @@
 
 namespace db {
 
-namespace fb { struct TransactionState; }
+namespace fb {
+struct TransactionState;
+}
 class Statement;
 
 // One transaction on one connection. Rolls back unless committed, so a failed operation

@@ -65,17 +65,29 @@ void readReport(const ConnectionParams &params, ValidationReport &report)
     const ServiceTarget target = serviceTarget(params.database);
     fb::Status status;
     IXpbBuilder *attach = fb::util()->getXpbBuilder(&status, IXpbBuilder::SPB_ATTACH, nullptr, 0);
-    struct Disposer { IXpbBuilder *b; ~Disposer() { b->dispose(); } } attachDisposer{attach};
+    struct Disposer
+    {
+        IXpbBuilder *b;
+        ~Disposer() { b->dispose(); }
+    } attachDisposer{attach};
     attach->insertString(&status, isc_spb_user_name, params.user.toUtf8().constData());
     if (!params.password.isEmpty())
         attach->insertString(&status, isc_spb_password, params.password.toUtf8().constData());
     IProvider *provider = fb::master()->getDispatcher();
-    struct ProviderReleaser { IProvider *p; ~ProviderReleaser() { p->release(); } } providerReleaser{provider};
-    ServiceReleaser service{provider->attachServiceManager(&status, target.manager.constData(),
-                                                           attach->getBufferLength(&status), attach->getBuffer(&status))};
+    struct ProviderReleaser
+    {
+        IProvider *p;
+        ~ProviderReleaser() { p->release(); }
+    } providerReleaser{provider};
+    ServiceReleaser service{provider->attachServiceManager(
+        &status, target.manager.constData(), attach->getBufferLength(&status), attach->getBuffer(&status))};
 
     IXpbBuilder *start = fb::util()->getXpbBuilder(&status, IXpbBuilder::SPB_START, nullptr, 0);
-    struct Disposer2 { IXpbBuilder *b; ~Disposer2() { b->dispose(); } } startDisposer{start};
+    struct Disposer2
+    {
+        IXpbBuilder *b;
+        ~Disposer2() { b->dispose(); }
+    } startDisposer{start};
     start->insertTag(&status, isc_action_svc_validate);
     start->insertString(&status, isc_spb_dbname, target.database.constData());
     // A table another connection is writing is skipped after a second rather than waited for.

@@ -15,17 +15,17 @@ public:
     enum class Kind { Null, Integer, Decimal, Text, Date, Boolean };
 
     Value() = default;
-    Value(std::nullptr_t) {}
-    Value(int v) : m_kind(Kind::Integer), m_integer(v) {}
-    Value(long v) : m_kind(Kind::Integer), m_integer(v) {}
-    Value(long long v) : m_kind(Kind::Integer), m_integer(v) {}
-    Value(unsigned v) : m_kind(Kind::Integer), m_integer(v) {}
+    Value(std::nullptr_t) { }
+    Value(int v) : m_kind(Kind::Integer), m_integer(v) { }
+    Value(long v) : m_kind(Kind::Integer), m_integer(v) { }
+    Value(long long v) : m_kind(Kind::Integer), m_integer(v) { }
+    Value(unsigned v) : m_kind(Kind::Integer), m_integer(v) { }
     Value(double) = delete; // money is bound exactly, as Value::decimal
-    Value(bool v) : m_kind(Kind::Boolean), m_integer(v) {}
-    Value(const QString &v) : m_kind(v.isNull() ? Kind::Null : Kind::Text), m_text(v) {}
-    Value(const char16_t *v) : Value(QString::fromUtf16(v)) {}
+    Value(bool v) : m_kind(Kind::Boolean), m_integer(v) { }
+    Value(const QString &v) : m_kind(v.isNull() ? Kind::Null : Kind::Text), m_text(v) { }
+    Value(const char16_t *v) : Value(QString::fromUtf16(v)) { }
     Value(const char *) = delete; // would silently bind as bool
-    Value(const QDate &v) : m_kind(v.isValid() ? Kind::Date : Kind::Null), m_date(v) {}
+    Value(const QDate &v) : m_kind(v.isValid() ? Kind::Date : Kind::Null), m_date(v) { }
 
     // An exact decimal: units × 10^-scale (decimal(12345, 2) is 123.45).
     static Value decimal(qint64 units, int scale)

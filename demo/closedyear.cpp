@@ -44,7 +44,8 @@ void addEntry(db::Transaction &tr, int yearId, const QDate &date, const QString 
     int row = 0;
     // A positive amount is a debit, a negative one a credit.
     for (const auto &[code, amount, detalle] : lines)
-        e.lines << EntryLine{++row, code, detalle, amount > Cents() ? amount : Cents(), amount < Cents() ? -amount : Cents()};
+        e.lines << EntryLine{++row, code, detalle, amount > Cents() ? amount : Cents(),
+                             amount < Cents() ? -amount : Cents()};
     if (const auto refusal = AddEntry(tr, e))
         throw std::runtime_error(refusal->toStdString());
 }
@@ -79,22 +80,26 @@ void CloseYear2025(db::Transaction &tr)
     const int bank = templateNamed(tr, BankChargesTemplate);
 
     addEntry(tr, y2025, QDate(2025, 1, 2), u"Asiento de Apertura"_s,
-             {{Caja, Cents(100000000), u"Aporte en efectivo"_s}, {Banco, Cents(900000000), u"Aporte en cuenta"_s},
+             {{Caja, Cents(100000000), u"Aporte en efectivo"_s},
+              {Banco, Cents(900000000), u"Aporte en cuenta"_s},
               {Capital, Cents(-1000000000), u"Capital suscripto"_s}},
              OpeningEntry);
-    static const char *const months[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
-                                         "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+    static const char *const months[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
+                                         "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
     for (int m = 1; m <= 12; ++m) {
         const QString month = QString::fromLatin1(months[m - 1]);
         if (m % 3 == 2)
             addEntry(tr, y2025, QDate(2025, m, 3), u"Compra de mercaderías"_s,
-                     {{Mercaderias, Cents(75000000), u"Reposición de stock"_s}, {Banco, Cents(-75000000), u"Transferencia bancaria"_s}});
+                     {{Mercaderias, Cents(75000000), u"Reposición de stock"_s},
+                      {Banco, Cents(-75000000), u"Transferencia bancaria"_s}});
         addEntry(tr, y2025, QDate(2025, m, 5), u"Ventas de contado del mes"_s,
                  {{Caja, Cents(50000000), u"Cobranzas en efectivo"_s}, {Ventas, Cents(-50000000), {}}});
         addEntry(tr, y2025, QDate(2025, m, 20), u"Gastos varios del mes"_s,
                  {{GastosVarios, Cents(6500000), u"Librería y limpieza"_s}, {Caja, Cents(-6500000), {}}});
-        addOnTemplate(tr, y2025, salaries, QDate(2025, m, 28), u"Sueldos de "_s + month, {Cents(15000000), Cents(3000000), Cents(18000000)});
-        addOnTemplate(tr, y2025, bank, QDate(2025, m, 28), u"Gastos bancarios de "_s + month, {Cents(500000), Cents(0), Cents(500000)});
+        addOnTemplate(tr, y2025, salaries, QDate(2025, m, 28), u"Sueldos de "_s + month,
+                      {Cents(15000000), Cents(3000000), Cents(18000000)});
+        addOnTemplate(tr, y2025, bank, QDate(2025, m, 28), u"Gastos bancarios de "_s + month,
+                      {Cents(500000), Cents(0), Cents(500000)});
         if (m % 3 == 0)
             addEntry(tr, y2025, QDate(2025, m, 29), u"Depósito de efectivo"_s,
                      {{Banco, Cents(64000000), u"Depósito"_s}, {Caja, Cents(-64000000), {}}});

@@ -4,7 +4,9 @@
 #include <optional>
 
 class QDate;
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 namespace demo {
 

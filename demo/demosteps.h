@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 namespace demo {
 

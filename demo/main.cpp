@@ -1,10 +1,10 @@
+#include "company/subsystems.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "demo/demofill.h"
 #include "demo/demosteps.h"
 #include "demo/taxfiles.h"
 #include "demo/vouchers.h"
-#include "company/subsystems.h"
 
 #include <QCoreApplication>
 #include <QFile>

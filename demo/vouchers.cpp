@@ -58,8 +58,8 @@ const NewParty Parties[] = {
      u"Ciudad Autónoma de Buenos Aires", u"Buenos Aires", u"C1050AAE", u"011 4371-9080", 1, 0},
     {u"2.1.8.9", u"Laura Benítez Diseño Gráfico", u"MT", u"2731456789", u"Alsina 233", u"Quilmes", u"Buenos Aires",
      u"B1878", u"011 4253-1170", 1, 0},
-    {u"1.1.8.6", u"Supermercados del Sur S.A.", u"RI", u"3071554432", u"Av. Mitre 2450", u"Avellaneda",
-     u"Buenos Aires", u"B1870", u"011 4222-7400", 2, 300},
+    {u"1.1.8.6", u"Supermercados del Sur S.A.", u"RI", u"3071554432", u"Av. Mitre 2450", u"Avellaneda", u"Buenos Aires",
+     u"B1870", u"011 4222-7400", 2, 300},
     {u"1.1.8.7", u"Distribuidora Cuyo S.R.L.", u"RI", u"3063456120", u"Godoy Cruz 1320", u"San Juan", u"San Juan",
      u"J5400", u"0264 421-3355", 2, 0},
     {u"1.1.8.8", u"Kiosco El Trébol", u"MT", u"2728345612", u"Belgrano 912", u"Lanús", u"Buenos Aires", u"B1824",
@@ -196,7 +196,7 @@ public:
         for (Voucher &v : m_vouchers) {
             if (v.type != TTipCompro::VatWithholding && v.type != TTipCompro::GrossIncomeWithholding) {
                 const QString key = (v.sales ? u"V"_s : v.party) + u'/' + QString::number(v.type) + u'/'
-                                    + QString::number(v.branch);
+                    + QString::number(v.branch);
                 qint64 &n = next[key];
                 if (n == 0)
                     n = firstNumber(v);
@@ -391,7 +391,8 @@ void Sales(Quarter &q, int month)
     }
     // The counter's tickets, booked as two ranges a month.
     for (int i = 0; i < 2; ++i) {
-        Voucher v = q.start(true, u"1.1.8.2"_s, TiqB, i == 0 ? day(15) : QDate(Year, month, 1).addMonths(1).addDays(-1));
+        Voucher v = q.start(true, u"1.1.8.2"_s, TiqB,
+                            i == 0 ? day(15) : QDate(Year, month, 1).addMonths(1).addDays(-1));
         v.branch = 3;
         v.lastNumber = 180 + (s * 7 + i * 13) % 60; // the range's length; numbered on saving
         q.taxed(v, 0, R21, acc::Sales, Vary(Cents(73000000), s + 12 + i), u"Ventas mostrador"_s);

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 namespace demo {
 

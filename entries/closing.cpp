@@ -49,7 +49,7 @@ QString yearName(const FiscalYear &year)
 {
     const QString f = u"dd/MM/yyyy"_s;
     return u"\""_s + year.descrip.trimmed() + u"\" ("_s + year.fech1.toString(f) + u" - "_s + year.fech2.toString(f)
-           + u')';
+        + u')';
 }
 
 QString numbersText(const QList<int> &numbers)
@@ -62,9 +62,9 @@ QString numbersText(const QList<int> &numbers)
 
 QString openingText(const NextYearOpening &next)
 {
-    return next.entryIds.size() == 1 ? u"un asiento de apertura (Nº "_s + numbersText(next.numbers) + u')'
-                                     : QString::number(next.entryIds.size()) + u" asientos de apertura (Nº "_s
-                                           + numbersText(next.numbers) + u')';
+    return next.entryIds.size() == 1
+        ? u"un asiento de apertura (Nº "_s + numbersText(next.numbers) + u')'
+        : QString::number(next.entryIds.size()) + u" asientos de apertura (Nº "_s + numbersText(next.numbers) + u')';
 }
 
 // Carries out what was chosen for the next year's opening entry, after the closing steps.
@@ -77,7 +77,7 @@ std::optional<QString> applyNextOpening(db::Transaction &tr, const ClosingReques
         return std::nullopt;
     if (next.year.isClosed())
         return u"El ejercicio siguiente "_s + yearName(next.year)
-               + u" está cerrado: su asiento de apertura no puede cambiarse"_s;
+            + u" está cerrado: su asiento de apertura no puede cambiarse"_s;
     if (request.nextOpening == NextOpeningAction::Remove) {
         for (int id : next.entryIds)
             removeEntry(tr, id);
@@ -144,8 +144,9 @@ NextOpeningQuestion AskAboutNextOpening(db::Transaction &tr, const ClosingReques
         return out;
     const QString has = u"El ejercicio siguiente "_s + yearName(next.year) + u" tiene "_s + openingText(next);
     if (next.year.isClosed()) {
-        out.notice = has + u", hecho con el asiento de Cierre de este ejercicio. Ese ejercicio está cerrado: "
-                           "su apertura queda como está."_s;
+        out.notice = has
+            + u", hecho con el asiento de Cierre de este ejercicio. Ese ejercicio está cerrado: "
+              "su apertura queda como está."_s;
         return out;
     }
     if (request.makeClosing) {
@@ -218,8 +219,8 @@ ClosingOutcome RunClosing(db::Transaction &tr, const ClosingRequest &request)
         first = u"(1)El asiento de refundición ha sido creado\r\n"_s;
     }
     if (request.makeClosing) {
-        const auto [id, result] =
-            callProcedure(tr, u"select idas, result from pAscierre(?, ?)"_s, {year.id, request.closingDate});
+        const auto [id, result] = callProcedure(tr, u"select idas, result from pAscierre(?, ?)"_s,
+                                                {year.id, request.closingDate});
         if (!result.isEmpty() || id == 0)
             return {u"(2)Error al intentar crear el asiento de cierre: "_s + result, {}};
         UpdateEntryTotals(tr, id);

@@ -7,7 +7,9 @@
 #include <QString>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The result-closing and closing entries of a fiscal year: making them through the database
 // procedures, recording them in the year, and removing them again.
@@ -39,8 +41,8 @@ struct ClosingRequest
 // The year after a year (the first one starting after its end) and its opening entries.
 struct NextYearOpening
 {
-    FiscalYear year;       // id 0 when there is no next year
-    QList<int> entryIds;   // class -1, in number order
+    FiscalYear year;     // id 0 when there is no next year
+    QList<int> entryIds; // class -1, in number order
     QList<int> numbers;
 };
 NextYearOpening FindNextYearOpening(db::Transaction &tr, int yearId);
@@ -52,7 +54,7 @@ QString ClosingConfirmation(const ClosingRequest &request);
 // there is nothing to ask.
 struct NextOpeningQuestion
 {
-    QString question;          // answered "Si": the action below
+    QString question; // answered "Si": the action below
     NextOpeningAction onYes = NextOpeningAction::Keep;
     QString notice;
 };
@@ -61,7 +63,7 @@ NextOpeningQuestion AskAboutNextOpening(db::Transaction &tr, const ClosingReques
 struct ClosingOutcome
 {
     std::optional<QString> refusal; // when set, the caller rolls back: nothing may be kept
-    QString report;                  // "(1)...\r\n(2)...\r\n"; empty when nothing was asked
+    QString report;                 // "(1)...\r\n(2)...\r\n"; empty when nothing was asked
 };
 
 // Why the request may not run, checked before anything is written: unknown or empty codes,

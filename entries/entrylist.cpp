@@ -1,10 +1,10 @@
 #include "entries/entrylist.h"
 
 #include "base/amountreading.h"
-#include "money/cents.h"
 #include "base/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "money/cents.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,8 +28,8 @@ QString EntryListTitle(const EntryFilter &f)
         return u"ASIENTOS DESBALANCEADOS"_s;
     static const char *const types[] = {"TODOS LOS ASIENTOS ", "ASIENTOS GENERICOS ", "ASIENTOS DE COMPRAS ",
                                         "ASIENTOS DE VENTAS "};
-    static const char *const months[] = {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO",
-                                         "AGOSTO", "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+    static const char *const months[] = {"ENERO", "FEBRERO", "MARZO",      "ABRIL",   "MAYO",      "JUNIO",
+                                         "JULIO", "AGOSTO",  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
     const QString title = QString::fromLatin1(types[qBound(0, f.type, 3)]);
     if (f.month >= 1 && f.month <= 12)
         return title + u" DE "_s + QString::fromLatin1(months[f.month - 1]);

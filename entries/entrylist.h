@@ -8,7 +8,10 @@
 #include <QString>
 #include <optional>
 
-namespace db { class Statement; class Transaction; }
+namespace db {
+class Statement;
+class Transaction;
+} // namespace db
 
 // What the entry browser lists: the filter panel's state turned into a procedure call.
 struct EntryFilter
@@ -16,7 +19,7 @@ struct EntryFilter
     enum Type { All = 0, Generic, Purchases, Sales, Unbalanced }; // cbTipo's items
     int yearId = 0;
     int type = All;
-    int month = 0; // cbMes: 0 all, 1 to 12
+    int month = 0;  // cbMes: 0 all, 1 to 12
     QString amount; // EdImp as typed
     QString text;   // EdTxt
     std::optional<QDate> from;

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // Recomputes an entry's bookkeeping fields from its lines: npas (line count), checksum (sum
 // of the line ids) and imp (total of the debit lines, in cents).

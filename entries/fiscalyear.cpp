@@ -64,7 +64,8 @@ FiscalYear LoadFiscalYear(db::Transaction &tr, int id)
 QList<TEjData> LoadFiscalYearTable(db::Transaction &tr)
 {
     QList<TEjData> years;
-    db::Statement s = tr.query(QStringLiteral("select id, idrefun, idcierre, fech1, fech2, descrip from ejerc order by id"));
+    db::Statement s = tr.query(
+        QStringLiteral("select id, idrefun, idcierre, fech1, fech2, descrip from ejerc order by id"));
     while (s.next())
         years.append({int(s.integer(0)), int(s.integer(1)), int(s.integer(2)), s.text(5), s.date(3), s.date(4)});
     return years;
@@ -107,9 +108,9 @@ void SetFiscalYearActive(db::Transaction &tr, int id, bool active)
 
 int AddFiscalYear(db::Transaction &tr, const QString &descrip, const QDate &fech1, const QDate &fech2)
 {
-    return int(db::LastInsertedId(
-        tr, QStringLiteral("insert into ejerc (activ, descrip, fech1, fech2) values ('-', ?, ?, ?)"),
-        {descrip, fech1, fech2}));
+    return int(
+        db::LastInsertedId(tr, QStringLiteral("insert into ejerc (activ, descrip, fech1, fech2) values ('-', ?, ?, ?)"),
+                           {descrip, fech1, fech2}));
 }
 
 void ChangeFiscalYear(db::Transaction &tr, int id, const QString &descrip, const QDate &fech1, const QDate &fech2)
@@ -174,9 +175,9 @@ void writeOpeningLines(db::Transaction &tr, int entryId, int yearId, const QDate
 {
     db::Statement closing = tr.query(QStringLiteral("select cod, dh, imp from pases where idasi = ? order by nro, id"),
                                      {closingEntryId});
-    db::Statement insert = tr.prepare(QStringLiteral(
-        "insert into pases (cod, idasi, idej, nro, nconcep, fecha, detalle, dh, imp, clas) "
-        "values (?, ?, ?, ?, -1, ?, '', ?, ?, -1)"));
+    db::Statement insert = tr.prepare(
+        QStringLiteral("insert into pases (cod, idasi, idej, nro, nconcep, fecha, detalle, dh, imp, clas) "
+                       "values (?, ?, ?, ?, -1, ?, '', ?, ?, -1)"));
     int line = 0;
     while (closing.next()) {
         const QString dh = closing.text(1).trimmed() == u"D" ? QStringLiteral("C") : QStringLiteral("D");
@@ -189,11 +190,11 @@ void writeOpeningLines(db::Transaction &tr, int entryId, int yearId, const QDate
 
 int CreateOpeningEntry(db::Transaction &tr, int newYearId, const QDate &date, int closingEntryId)
 {
-    const int entryId = int(db::LastInsertedId(
-        tr,
-        QStringLiteral("insert into asientos (clas, idej, idtip, num, fecha, descrip) "
-                       "values (-1, ?, 0, 1, ?, 'Asiento de Apertura')"),
-        {newYearId, date}));
+    const int entryId = int(
+        db::LastInsertedId(tr,
+                           QStringLiteral("insert into asientos (clas, idej, idtip, num, fecha, descrip) "
+                                          "values (-1, ?, 0, 1, ?, 'Asiento de Apertura')"),
+                           {newYearId, date}));
     writeOpeningLines(tr, entryId, newYearId, date, closingEntryId);
     return entryId;
 }

@@ -9,7 +9,9 @@
 #include <optional>
 #include <utility>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // An item of the fiscal-year list: "12. ENE/24 - DIC/24 !# Ejercicio 2024".
 struct FiscalYearItem

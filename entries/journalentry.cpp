@@ -42,7 +42,7 @@ std::optional<QString> DateRefusal(const FiscalYear &year, const QDate &date)
         return std::nullopt;
     const QString f = QStringLiteral("dd/MM/yyyy");
     return u"La fecha del asiento debe corresponder al ejercicio ("_s + year.fech1.toString(f) + u" - "_s
-           + year.fech2.toString(f) + u')';
+        + year.fech2.toString(f) + u')';
 }
 
 std::optional<QString> SaveRefusal(const FiscalYear &year, const JournalEntry &entry, bool checkDate)
@@ -108,8 +108,7 @@ void insertLines(db::Transaction &tr, const JournalEntry &entry)
         "values (?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"_s);
     for (const EntryLine &line : entry.lines)
         insert.execute({DottedToCode(line.code), entry.id, entry.yearId, line.row, entry.clas, entry.fecha,
-                        SqlText(line.detalle.trimmed(), 30), line.isDebit() ? u"D"_s : u"C"_s,
-                        line.amount().value()});
+                        SqlText(line.detalle.trimmed(), 30), line.isDebit() ? u"D"_s : u"C"_s, line.amount().value()});
     UpdateEntryTotals(tr, entry.id);
 }
 
@@ -227,8 +226,8 @@ std::optional<QString> DeleteEntryRange(db::Transaction &tr, int yearId, std::op
     tr.exec(u"delete from pases p where p.idasi in "
             "(select a.id from asientos a where a.idej = ? and a.fecha >= ? and a.fecha <= ?)"_s,
             {yearId, first, last});
-    const int count = int(tr.exec(u"delete from asientos where idej = ? and fecha >= ? and fecha <= ?"_s,
-                                  {yearId, first, last}));
+    const int count = int(
+        tr.exec(u"delete from asientos where idej = ? and fecha >= ? and fecha <= ?"_s, {yearId, first, last}));
     if (deleted)
         *deleted = count;
     return std::nullopt;
@@ -244,8 +243,8 @@ bool DeleteEntryAsked(db::Company &company, Prompter &prompter, int userLevel, i
     const StoreRunner runner(company, prompter);
     // Asked with no transaction open; the deletion checks the year again.
     return runner.operation([&](db::Transaction &tr) { return DeletionRefusal(tr, entryId); })
-           && ConfirmYesNo(prompter, u"Quiere borrar el asiento ["_s + QString::number(num) + u"] "_s + descrip)
-           && runner.operation([&](db::Transaction &tr) { return DeleteEntry(tr, entryId); });
+        && ConfirmYesNo(prompter, u"Quiere borrar el asiento ["_s + QString::number(num) + u"] "_s + descrip)
+        && runner.operation([&](db::Transaction &tr) { return DeleteEntry(tr, entryId); });
 }
 
 void SetEntryMark(db::Transaction &tr, int entryId, int mark)
@@ -308,9 +307,9 @@ QString RenumberedOnOpeningMessage(int count)
 
 QString RenumberedMessage(int first, int count)
 {
-    return u"Los asientos han sido reenumerados desde el número "_s + QString::number(first)
-           + u" hasta el número "_s + QString::number(first + count - 1) + u"\r\n"_s + u"En total se procesaron "_s
-           + QString::number(count) + u" asientos."_s;
+    return u"Los asientos han sido reenumerados desde el número "_s + QString::number(first) + u" hasta el número "_s
+        + QString::number(first + count - 1) + u"\r\n"_s + u"En total se procesaron "_s + QString::number(count)
+        + u" asientos."_s;
 }
 
 std::optional<QString> StoreEntry(db::Transaction &tr, JournalEntry &entry, bool change)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "money/cents.h"
 #include "entries/fiscalyear.h"
+#include "money/cents.h"
 
 #include <QDate>
 #include <QList>
@@ -9,7 +9,10 @@
 #include <optional>
 
 class Prompter;
-namespace db { class Company; class Transaction; }
+namespace db {
+class Company;
+class Transaction;
+} // namespace db
 
 // Journal entries: the checks a saved entry passes and
 // the storing, numbering, changing and deleting of entries with their lines.
@@ -21,8 +24,8 @@ QString AmountCellText(Cents amount);
 
 struct EntryLine
 {
-    int row = 0;      // nro: the line's row in the editor
-    QString code;     // either written form
+    int row = 0;  // nro: the line's row in the editor
+    QString code; // either written form
     QString detalle;
     Cents debit;
     Cents credit;
@@ -54,9 +57,11 @@ struct JournalEntry
     QList<EntryLine> lines;
 };
 
-inline const QString ClosedYearChangeMessage = QStringLiteral("Ejercicio cerrado. No se pueden agregar ni modificar asientos.");
+inline const QString ClosedYearChangeMessage = QStringLiteral(
+    "Ejercicio cerrado. No se pueden agregar ni modificar asientos.");
 inline const QString ClosedYearDeleteMessage = QStringLiteral("Ejercicio cerrado. No se pueden borrar asientos.");
-inline const QString ClosingEntryMessage = QStringLiteral("Los asientos de refundición y de cierre no se pueden modificar");
+inline const QString ClosingEntryMessage = QStringLiteral(
+    "Los asientos de refundición y de cierre no se pueden modificar");
 inline const QString UnbalancedMessage = QStringLiteral("Los importes no cierran, el asiento no se guardará.");
 
 // "La fecha del asiento debe corresponder al ejercicio (dd/mm/yyyy - dd/mm/yyyy)" when the

@@ -22,8 +22,8 @@ QList<MoveMonth> MonthTable(const QDate &fech1, const QDate &fech2)
 
 QString MonthNameYear(int month, int year)
 {
-    static const char *const names[] = {" ENERO ", " FEBRERO", " MARZO", " ABRIL", " MAYO", " JUNIO",
-                                        " JULIO", " AGOSTO", " SEPTIEMBRE", " OCTUBRE", " NOVIEMBRE", " DICIEMBRE"};
+    static const char *const names[] = {" ENERO ", " FEBRERO", " MARZO",      " ABRIL",   " MAYO",      " JUNIO",
+                                        " JULIO",  " AGOSTO",  " SEPTIEMBRE", " OCTUBRE", " NOVIEMBRE", " DICIEMBRE"};
     if (month < 1 || month > 12)
         return QString::number(year);
     return QString::number(year) + QString::fromLatin1(names[month - 1]);

@@ -7,7 +7,9 @@
 #include <QString>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // Moving the entries of a date range from one fiscal year to another.
 

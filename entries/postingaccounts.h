@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The posting accounts whose name contains the text (ignoring case and accents) or whose
 // code starts with it (dotted), in code order, at most `limit`. All of them for an empty text.

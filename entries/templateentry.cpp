@@ -197,8 +197,8 @@ std::optional<QString> StoreTemplateEntry(db::Transaction &tr, TemplateEntry &en
         if (!slot.checked || slot.amount <= Cents(0))
             continue;
         const bool debit = slot.side == u"D";
-        journal.lines << EntryLine{i + 1, slot.code, slot.detail.trimmed(),
-                                   debit ? slot.amount : Cents(0), debit ? Cents(0) : slot.amount};
+        journal.lines << EntryLine{i + 1, slot.code, slot.detail.trimmed(), debit ? slot.amount : Cents(0),
+                                   debit ? Cents(0) : slot.amount};
     }
     const EntryTotals totals = RecalcTotals(journal.lines);
     if (journal.lines.size() < 2 || totals.debit != totals.credit) {
@@ -207,7 +207,7 @@ std::optional<QString> StoreTemplateEntry(db::Transaction &tr, TemplateEntry &en
             message += u"tiene menos de dos pases. "_s;
         if (totals.debit != totals.credit)
             message += u"El asiento no cierra: Debito="_s + totals.debit.toDecimalText() + u" Credito="_s
-                       + totals.credit.toDecimalText();
+                + totals.credit.toDecimalText();
         return message;
     }
     if (entry.id > 0) {

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "money/cents.h"
 #include "entries/fiscalyear.h"
+#include "money/cents.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // Template entries: named lists of accounts with their side and concept, and the entries typed
 // on them by filling in amounts and details in at most 15 slots.
@@ -51,7 +53,7 @@ struct TemplateSlot
     bool checked = false;
     QString caption; // the check box's caption
     QString side = QStringLiteral("D");
-    QString code;    // stored form
+    QString code; // stored form
     Cents amount;
     QString detail;
 };

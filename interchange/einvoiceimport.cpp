@@ -22,12 +22,12 @@ namespace {
 int ratePositionOfCode(int code)
 {
     switch (code) {
-    case 5: return 0;  // 21 %
-    case 4: return 1;  // 10.5 %
-    case 6: return 2;  // 27 %
-    case 8: return 3;  // 5 %
-    case 9: return 4;  // 2.5 %
-    case 3: return 5;  // 0 %
+    case 5: return 0; // 21 %
+    case 4: return 1; // 10.5 %
+    case 6: return 2; // 27 %
+    case 8: return 3; // 5 %
+    case 9: return 4; // 2.5 %
+    case 3: return 5; // 0 %
     default: return -1;
     }
 }
@@ -93,7 +93,7 @@ QString JurisdictionOfRegistration(const QString &grossIncomeNumber)
 QString ElectronicInvoice::label() const
 {
     return u"tipo "_s + QString::number(type) + u' ' + QString::number(branch).rightJustified(4, u'0') + u'-'
-           + QString::number(number).rightJustified(8, u'0');
+        + QString::number(number).rightJustified(8, u'0');
 }
 
 QList<ElectronicInvoice> ReadElectronicInvoices(const InfoFilePair &files)
@@ -161,7 +161,7 @@ QList<ElectronicInvoice> ReadElectronicInvoices(const InfoFilePair &files)
         }
         if (e.currency != u"PES") {
             e.error = u"Comprobante "_s + e.label() + u" en moneda "_s + e.currency
-                      + u": solo se importan comprobantes en pesos."_s;
+                + u": solo se importan comprobantes en pesos."_s;
             out << e;
             continue;
         }
@@ -195,7 +195,7 @@ QList<ElectronicInvoice> ReadElectronicInvoices(const InfoFilePair &files)
 QString ElectronicResult::summary() const
 {
     return u"Comprobantes importados: "_s + QString::number(imported) + u"   Comprobantes rechazados: "_s
-           + QString::number(rejected());
+        + QString::number(rejected());
 }
 
 ElectronicResult ImportElectronicInvoices(db::Transaction &tr, const QList<ElectronicInvoice> &invoices,
@@ -265,7 +265,8 @@ ElectronicResult ImportElectronicInvoices(db::Transaction &tr, const QList<Elect
         const BuiltLines built = BuildVoucherLines(v);
         if (built.debit != built.credit) {
             const Cents diff = (built.debit - built.credit).abs();
-            reject(u"No cierra por "_s + diff.format(u",0.00") + u": el comprobante tiene importes que no se importan"_s);
+            reject(u"No cierra por "_s + diff.format(u",0.00")
+                   + u": el comprobante tiene importes que no se importan"_s);
             continue;
         }
         if (ImportedSaleExists(tr, v)) {

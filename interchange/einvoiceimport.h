@@ -1,40 +1,42 @@
 #pragma once
 
 #include "interchange/voucherimport.h"
-#include "taxformats/infofilepair.h"
 #include "money/cents.h"
+#include "taxformats/infofilepair.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <array>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The import of electronically issued sales from the pair of sales information files (vouchers
 // and their VAT rates), as sale vouchers coded as the voucher window codes them.
 
 struct ElectronicInvoice
 {
-    int line = 0;          // from 1
+    int line = 0; // from 1
     QDate date;
     int type = 0;
     int branch = 0;
     qint64 number = 0;
     qint64 lastNumber = 0;
     QString documentType;
-    QString document;      // digits without leading zeros
+    QString document; // digits without leading zeros
     QString name;
     Cents total, nonTaxed, nonCategorised, exempt, national, grossIncome, municipal, internalTaxes, otherTaxes;
     QString currency;
     QDate due;
-    int rates = 0;                     // rate records found (at most 3 kept)
+    int rates = 0; // rate records found (at most 3 kept)
     std::array<Cents, 3> net{};
     std::array<int, 3> ratePosition{}; // in the voucher rate list
     std::array<Cents, 3> vat{};
-    QString error;                     // why the record cannot be imported, as read
+    QString error; // why the record cannot be imported, as read
 
-    QString label() const;             // "FAC 0002-00000345 (2024-03-05)" for the messages
+    QString label() const; // "FAC 0002-00000345 (2024-03-05)" for the messages
 };
 
 // The pair of sales files the chosen one belongs to: VENTAS.txt with ALICUOTAS.txt (or, where
@@ -58,9 +60,9 @@ struct ElectronicRun
 {
     int yearId = 0;
     QString responsibility = QStringLiteral("RI");
-    int porib = 0;            // hundredths
+    int porib = 0; // hundredths
     qint64 operationType = 0;
-    QString jurisdiction;     // of the gross-income perceptions, which the files do not carry
+    QString jurisdiction; // of the gross-income perceptions, which the files do not carry
 };
 
 struct ElectronicResult

@@ -81,7 +81,7 @@ struct Writer
 QString summaryLine(const QString &account, QChar dh, Cents amount, int nconcep = 0, const QString &detail = {})
 {
     return account + u"~0~"_s + dh + u'~' + QString::number(nconcep) + u"~0~"_s + QString::number(amount.value())
-           + u"~~~"_s + fieldText(detail) + u'~';
+        + u"~~~"_s + fieldText(detail) + u'~';
 }
 
 struct AccountSums
@@ -126,7 +126,8 @@ QStringList specialLines(db::Transaction &tr, int year, int kind, Writer &w)
 
 Cents specialSum(db::Transaction &tr, int year, int kind)
 {
-    db::Statement s = tr.query(u"select coalesce(sum(imp), 0) from pases where idej = ? and nconcep = ?"_s, {year, kind});
+    db::Statement s = tr.query(u"select coalesce(sum(imp), 0) from pases where idej = ? and nconcep = ?"_s,
+                               {year, kind});
     return s.next() ? s.wholeCents(0) : Cents();
 }
 
@@ -187,9 +188,13 @@ void writeEntries(db::Transaction &tr, const PackageRequest &r, Writer &w)
         while (lines.next()) {
             w.name(lines.text(0));
             QStringList f = {accountText(lines.text(0), int(lines.integer(10)), lines.text(9)),
-                             QString::number(lines.integer(1)), lines.text(2).trimmed(),
-                             QString::number(lines.integer(3)), lines.text(4).trimmed(),
-                             QString::number(lines.integer(5)), fieldText(lines.text(6)), fieldText(lines.text(7)),
+                             QString::number(lines.integer(1)),
+                             lines.text(2).trimmed(),
+                             QString::number(lines.integer(3)),
+                             lines.text(4).trimmed(),
+                             QString::number(lines.integer(5)),
+                             fieldText(lines.text(6)),
+                             fieldText(lines.text(7)),
                              fieldText(lines.text(8))};
             set(QString::number(++n), f.join(u'~') + u'~');
         }
@@ -243,7 +248,8 @@ void writeSummary(db::Transaction &tr, const PackageRequest &r, Writer &w)
     }
     const QString period = r.from.toString(u"dd/MM/yy"_s) + u" - "_s + r.to.toString(u"dd/MM/yy"_s);
     w.section(r.to,
-              (r.kind == PackageSums ? u"ASIENTO DE SUMAS DEL PERIODO "_s : u"ASIENTO DE SALDOS DEL PERIODO "_s) + period,
+              (r.kind == PackageSums ? u"ASIENTO DE SUMAS DEL PERIODO "_s : u"ASIENTO DE SALDOS DEL PERIODO "_s)
+                  + period,
               0, r.firstNumber, lines);
 }
 
@@ -287,7 +293,7 @@ QString PackageKindCaption(int kind)
 QString PackageFileName(const PackageRequest &r)
 {
     return QString::number(r.yearId) + QString::number(r.kind + 1) + u'-' + r.from.toString(u"ddMMyy"_s) + u'-'
-           + r.to.toString(u"ddMMyy"_s) + u".PAQ"_s;
+        + r.to.toString(u"ddMMyy"_s) + u".PAQ"_s;
 }
 
 QString PackageCounts::leftOutText() const
@@ -299,9 +305,9 @@ QString PackageCounts::leftOutText() const
         why << QString::number(openingLeftOut) + u" de apertura (no se pidió incluir el asiento de apertura)"_s;
     if (straddlingLeftOut > 0)
         why << QString::number(straddlingLeftOut) + u" con pases dentro y fuera del período"_s;
-    return QString::number(leftOut()) + (leftOut() == 1 ? u" asiento del período no incluido: "_s
-                                                       : u" asientos del período no incluidos: "_s)
-           + why.join(u", "_s);
+    return QString::number(leftOut())
+        + (leftOut() == 1 ? u" asiento del período no incluido: "_s : u" asientos del período no incluidos: "_s)
+        + why.join(u", "_s);
 }
 
 PackageCounts BuildPackage(db::Transaction &tr, const PackageRequest &r, IniFile &ini)

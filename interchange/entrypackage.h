@@ -9,7 +9,9 @@
 #include <optional>
 
 class IniFile;
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // Entry packages (.PAQ): a company's entries of one fiscal year, entry by entry or summarised,
 // in a Windows-1252 INI file; the writer of the four kinds and a strict reader and importer.
@@ -20,7 +22,7 @@ QString PackageKindCaption(int kind); // "Asientos independientes", ...
 struct PackageRequest
 {
     int yearId = 0;
-    QString yearText;   // the year's list text
+    QString yearText; // the year's list text
     QString company;
     QDate from;
     QDate to;
@@ -41,7 +43,7 @@ struct PackageCounts
     int entries = 0;
     int lines = 0;
     // Entries of the period an entry-by-entry package leaves out, by reason.
-    int openingLeftOut = 0;   // "Incluir asiento de apertura" off
+    int openingLeftOut = 0;    // "Incluir asiento de apertura" off
     int straddlingLeftOut = 0; // lines inside and outside the period: an entry cannot be split
     int chartAccounts = 0;
 
@@ -57,10 +59,10 @@ std::optional<QString> WritePackage(db::Transaction &tr, const PackageRequest &r
 
 struct PackageLine
 {
-    QString account;  // the account text as carried: code, class digit, name
+    QString account; // the account text as carried: code, class digit, name
     int nro = 0;
     QString dh;
-    int nconcep = 0;  // negative for opening (-1), result-closing (-2) and closing (-3) lines
+    int nconcep = 0; // negative for opening (-1), result-closing (-2) and closing (-3) lines
     QString resta;
     Cents imp;
     QString conc;
@@ -71,15 +73,15 @@ struct PackageLine
 struct PackageEntry
 {
     int section = 0;
-    QDate fecha;      // the day the books count the entry on: its lines' date
-    QDate ownDate;    // a voucher dated before its year keeps its own date ("FechaComprobante")
+    QDate fecha;   // the day the books count the entry on: its lines' date
+    QDate ownDate; // a voucher dated before its year keeps its own date ("FechaComprobante")
     QDate fechav;
     QString descrip;
     int clase = 0;
-    QString codProv;  // account text or empty
+    QString codProv; // account text or empty
     int mes = 0;
     QString tipo, letra, nro, nro2;
-    int idtip = 0;    // -1 special voucher; template ids read as 0
+    int idtip = 0; // -1 special voucher; template ids read as 0
     int marca = 0;
     int porib = 0;
     qint64 idtipop = 0;
@@ -131,7 +133,7 @@ struct PackageSelection
 struct PackageEntryOutcome
 {
     int section = 0;
-    QString text;     // "{n} {date} {class} Ap:{lines} {descrip}"
+    QString text; // "{n} {date} {class} Ap:{lines} {descrip}"
     QStringList errors;
 };
 

@@ -32,7 +32,8 @@ std::optional<AccountText> ParseAccountText(db::Transaction &tr, const QString &
     QList<AccountText> splits;
     for (int length = 20; length >= 4; length -= 4)
         if (length < digits)
-            splits << AccountText{text.left(length), text[length].digitValue(), text.mid(length + 1).trimmed().left(60)};
+            splits << AccountText{text.left(length), text[length].digitValue(),
+                                  text.mid(length + 1).trimmed().left(60)};
     if (splits.isEmpty())
         return std::nullopt;
     for (int i = 1; i < splits.size(); ++i) {
@@ -49,7 +50,7 @@ std::optional<AccountText> ParseAccountText(db::Transaction &tr, const QString &
 QString PackageOutcome::summary(bool importing) const
 {
     QString s = u"Comprobantes correctos: "_s + QString::number(correct.size()) + u",  Comprobantes con error: "_s
-                + QString::number(erroneous.size());
+        + QString::number(erroneous.size());
     if (importing)
         s += u",  Comprobantes importados: "_s + QString::number(imported);
     if (!outsideDates.isEmpty())
@@ -148,7 +149,8 @@ PackageOutcome ImportPackage(db::Transaction &tr, const Package &p, const Packag
         return out;
     }
     if (!sel.noDateLimit && (sel.from < year.fech1 || sel.to > year.fech2)) {
-        out.refusal = u"El rango de fechas de asientos a importar no cabe dentro del rango de fechas del ejercicio destino"_s;
+        out.refusal =
+            u"El rango de fechas de asientos a importar no cabe dentro del rango de fechas del ejercicio destino"_s;
         return out;
     }
     const int lot = ReserveImportLot(tr);
@@ -172,7 +174,7 @@ PackageOutcome ImportPackage(db::Transaction &tr, const Package &p, const Packag
         PackageEntryOutcome o;
         o.section = e.section;
         o.text = QString::number(i) + u' ' + dmy(e.fecha) + u' ' + classLabel(e.clase) + u" Ap:"_s
-                 + QString::number(e.lines.size()) + u' ' + e.descrip;
+            + QString::number(e.lines.size()) + u' ' + e.descrip;
         if (!sel.noDateLimit && (e.fecha < sel.from || e.fecha > sel.to)) {
             o.errors << u"Fuera de las fechas elegidas"_s;
             out.outsideDates << o;
@@ -212,8 +214,8 @@ PackageOutcome ImportPackage(db::Transaction &tr, const Package &p, const Packag
         const int id = int(header.integer(0));
         for (int k = 0; k < e.lines.size(); ++k) {
             const PackageLine &l = e.lines[k];
-            line.execute({codes[k], id, year.id, l.nro, l.dh, l.nconcep, l.resta, StoredForm(l.detalle), l.imp.value(), e.fecha,
-                          e.fechav, e.clase == 1 || e.clase == 2 ? e.clase : 0, l.conc, l.ivadata, lot});
+            line.execute({codes[k], id, year.id, l.nro, l.dh, l.nconcep, l.resta, StoredForm(l.detalle), l.imp.value(),
+                          e.fecha, e.fechav, e.clase == 1 || e.clase == 2 ? e.clase : 0, l.conc, l.ivadata, lot});
         }
         UpdateEntryTotals(tr, id);
         RecordLotEntry(tr, lot, id);

@@ -6,10 +6,10 @@
 #include "interchange/packagetext.h"
 
 #include <QDateTime>
-#include <algorithm>
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace PackageText;
@@ -32,9 +32,8 @@ struct Reader
 
     [[noreturn]] void fail(const QString &key, const QString &why) const
     {
-        throw Fault{u"Paquete con errores, sección ["_s + section + u"]"_s
-                    + (key.isEmpty() ? QString() : u", "_s + key) + u": "_s + why
-                    + u". No se importó ningún asiento."_s};
+        throw Fault{u"Paquete con errores, sección ["_s + section + u"]"_s + (key.isEmpty() ? QString() : u", "_s + key)
+                    + u": "_s + why + u". No se importó ningún asiento."_s};
     }
     QString value(const QString &key) const { return ini.value(section, key); }
     QString text(const QString &key, int width) const
@@ -60,8 +59,9 @@ struct Reader
             return *missing;
         qint64 n = 0;
         if (!integerText(t, low, high, n))
-            fail(key, u"\""_s + t.left(30) + u"\" no es un número entre "_s + QString::number(low) + u" y "_s
-                          + QString::number(high));
+            fail(key,
+                 u"\""_s + t.left(30) + u"\" no es un número entre "_s + QString::number(low) + u" y "_s
+                     + QString::number(high));
         return n;
     }
     static QDate dateOf(const QString &t)
@@ -166,8 +166,8 @@ PackageEntry readEntry(const IniFile &ini, const QSet<QString> &sections, int n)
     // A special voucher stays one; a template's id means nothing in another company.
     e.idtip = extra(0, -1000000000, 1000000000) < 0 ? -1 : 0;
     e.marca = int(extra(1, -1000000000, 1000000000));
-    extra(2, -1000000000, 1000000000); // number: the target numbers its own entries
-    extra(3, LLONG_MIN + 1, LLONG_MAX);  // checksum, npas and imp are recomputed from the lines
+    extra(2, -1000000000, 1000000000);  // number: the target numbers its own entries
+    extra(3, LLONG_MIN + 1, LLONG_MAX); // checksum, npas and imp are recomputed from the lines
     extra(4, LLONG_MIN + 1, LLONG_MAX);
     e.porib = int(extra(5, 0, 1000000));
     e.idtipop = extra(6, 0, 1000000000);
@@ -251,8 +251,9 @@ PackageRead ReadPackage(const IniFile &ini)
         if (sections.contains(ChartSection.toLower()))
             p.chart = readChart(ini);
         if (lines != p.lineCount)
-            g.fail(u"Pases"_s, u"anuncia "_s + QString::number(p.lineCount) + u" pases y los asientos tienen "_s
-                                   + QString::number(lines));
+            g.fail(u"Pases"_s,
+                   u"anuncia "_s + QString::number(p.lineCount) + u" pases y los asientos tienen "_s
+                       + QString::number(lines));
     } catch (const Fault &f) {
         out.package = {};
         out.fault = f.text;
@@ -271,12 +272,10 @@ PackageRead ReadPackageFile(const QString &path)
 
 QString PackageSummary(const QString &path, const Package &p)
 {
-    QStringList out = {u"Paquete      : "_s + path,
-                       u"\tGenerado     : "_s + p.date,
-                       u"\tEmpresa      : "_s + p.company,
-                       u"\tEjercicio    : "_s + p.yearText,
-                       u"\tTipo         : "_s + p.mode,
-                       u"\tPeriodo      : "_s + dmy(p.date1) + u" - "_s + dmy(p.date2)};
+    QStringList out = {
+        u"Paquete      : "_s + path,        u"\tGenerado     : "_s + p.date,
+        u"\tEmpresa      : "_s + p.company, u"\tEjercicio    : "_s + p.yearText,
+        u"\tTipo         : "_s + p.mode,    u"\tPeriodo      : "_s + dmy(p.date1) + u" - "_s + dmy(p.date2)};
     if (p.entries.size() < 2 && !p.entries.isEmpty()) {
         const PackageEntry &e = p.entries.first();
         out << u"\tAsientos (1) : "_s + dmy(e.fecha) + u' ' + e.descrip + u" ("_s + classLabel(e.clase) + u')';

@@ -11,7 +11,9 @@
 #include <optional>
 #include <utility>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // What the voucher importers share: a voucher read from a file coded as the voucher window
 // codes it, the duplicate check, and the storing of the run's vouchers numbered under its lot.
@@ -29,32 +31,32 @@ struct ImportedRate
 struct ImportedVoucher
 {
     bool sales = true;
-    bool creditNote = false;        // the total on the other side, every other row subtracting
+    bool creditNote = false; // the total on the other side, every other row subtracting
     int yearId = 0;
     int type = 0;
-    QString shortCode;              // the type's, opening the description
+    QString shortCode; // the type's, opening the description
     QString typeLetter;
-    QString party;                  // stored code
-    qint64 partyOperationType = 0;  // 0: the run's
+    QString party;                 // stored code
+    qint64 partyOperationType = 0; // 0: the run's
     qint64 runOperationType = 0;
     QString name;
-    QString document;               // digits
+    QString document; // digits
     QString responsibility;
     int branch = 0;
     qint64 number = 0;
-    qint64 lastNumber = 0;          // a range's end; the number itself or 0 when none
+    qint64 lastNumber = 0;                // a range's end; the number itself or 0 when none
     std::optional<QString> descripNumber; // the number as the description shows it; none: branch and number
     QDate date;
     QDate due;
-    int porib = 0;                  // hundredths
-    QString jurisdiction;           // of a gross-income perception
+    int porib = 0;        // hundredths
+    QString jurisdiction; // of a gross-income perception
     // The concept-list account of each line kind, stored form; an empty one stays out of the list.
     // Concept row i is written on the account of kind i + 3.
     std::array<QString, ConceptKinds> accounts;
     Cents total;
     Cents exempt;
     QList<std::pair<int, Cents>> concepts; // concept index and amount, filling rows from the first; 0 fills none
-    QList<ImportedRate> rates;              // one tax group each, at most three
+    QList<ImportedRate> rates;             // one tax group each, at most three
 };
 
 Voucher BuildImportedVoucher(const ImportedVoucher &in);

@@ -162,8 +162,9 @@ int DeleteLastImportLot(db::Company &company, Prompter &prompter)
     }
     const QString count = QString::number(c.removable);
     const QString lot = QString::number(c.lot);
-    if (!prompter.confirmYesNo(u"Se van a eliminar "_s + count + u" Comprobantes que corresponden al lote de importación Nro. "_s
-                               + lot + u". Desea Continuar?"_s))
+    if (!prompter.confirmYesNo(u"Se van a eliminar "_s + count
+                               + u" Comprobantes que corresponden al lote de importación Nro. "_s + lot
+                               + u". Desea Continuar?"_s))
         return c.lot;
     // Asked with no transaction open: what another workstation changed meanwhile is seen, and kept.
     int deleted = 0;
@@ -174,11 +175,11 @@ int DeleteLastImportLot(db::Company &company, Prompter &prompter)
         }))
         return c.lot;
     QString done = u"Se eliminaron "_s + QString::number(deleted)
-                   + u" comprobantes correspondientes al lote de importación Nro. "_s + lot;
+        + u" comprobantes correspondientes al lote de importación Nro. "_s + lot;
     if (kept > 0)
         done += u"\n"_s + QString::number(kept)
-                + u" comprobantes del lote se conservan: fueron modificados o copiados después de importarse, "
-                  "o su ejercicio está cerrado."_s;
+            + u" comprobantes del lote se conservan: fueron modificados o copiados después de importarse, "
+              "o su ejercicio está cerrado."_s;
     prompter.showNotice(done);
     return c.lot;
 }

@@ -4,7 +4,10 @@
 #include <optional>
 
 class Prompter;
-namespace db { class Company; class Transaction; }
+namespace db {
+class Company;
+class Transaction;
+} // namespace db
 
 // Import lots: everything one import run stores carries the run's lot number (column nlote of
 // asientos and pases), and lotesimp keeps which entries the lot stored and how they looked, so
@@ -14,8 +17,8 @@ inline const QString ConfImportFileName = QStringLiteral("confimport.txt");
 
 struct ImportSettings
 {
-    int lastLot = 0;        // ultimolote
-    QString configuration;  // the text import's column configuration
+    int lastLot = 0;       // ultimolote
+    QString configuration; // the text import's column configuration
 };
 
 // The company's last lot and column configuration; a company without one takes the first line of
@@ -37,8 +40,8 @@ QString EntryFingerprint(db::Transaction &tr, int entryId);
 struct LotContent
 {
     int lot = 0;
-    int removable = 0;  // stored by the lot and unchanged since, in an open year
-    int kept = 0;       // carrying the lot's number, but edited, copied or in a closed year
+    int removable = 0; // stored by the lot and unchanged since, in an open year
+    int kept = 0;      // carrying the lot's number, but edited, copied or in a closed year
 };
 LotContent LastLotContent(db::Transaction &tr);
 // Deletes the removable entries of the lot with their lines; gives how many.

@@ -5,19 +5,19 @@
 #include "base/amountreading.h"
 #include "base/helpers.h"
 #include "base/storedform.h"
+#include "base/windows1252.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"
 #include "entries/journalentry.h"
 #include "interchange/importedvoucher.h"
 #include "interchange/importlots.h"
-#include "base/windows1252.h"
 
-#include <QDir>
-#include <QSaveFile>
 #include "vat/conceptlist.h"
 #include "vat/ttipcompro.h"
 #include "vat/voucher.h"
+#include <QDir>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -158,7 +158,10 @@ struct RowReader
         const int length = conf[f].length > 0 ? conf[f].length : defaultLength;
         return c.mid(start - 1, length);
     }
-    AmountReading amountReading() const { return conf.decimalPoint ? AmountReading::ImportPoint : AmountReading::ImportComma; }
+    AmountReading amountReading() const
+    {
+        return conf.decimalPoint ? AmountReading::ImportPoint : AmountReading::ImportComma;
+    }
     void mark(ImportField f, const QString &marker)
     {
         r.markers[f] += marker;
@@ -345,7 +348,7 @@ TRecData ParseVoucherRow(const ColumnConfiguration &conf, const QStringList &row
 QString VerifiedRows::summary() const
 {
     return QString::number(correct.size()) + u" comprobantes correctos,  "_s + QString::number(erroneous.size())
-           + u" comprobantes erroneos"_s;
+        + u" comprobantes erroneos"_s;
 }
 
 VerifiedRows VerifyRows(const ColumnConfiguration &conf, const QList<QStringList> &rows, const ImportContext &context)
@@ -439,8 +442,7 @@ bool codeExists(db::Transaction &tr, const QString &code)
 
 } // namespace
 
-PartyFound FindOrCreateParty(db::Transaction &tr, PartyDirectory &parties, const TRecData &record,
-                             const ImportRun &run)
+PartyFound FindOrCreateParty(db::Transaction &tr, PartyDirectory &parties, const TRecData &record, const ImportRun &run)
 {
     loadParties(tr, parties, run);
     const bool byDocument = record.documentType == u"80" || record.documentType == u"96";
@@ -521,7 +523,7 @@ std::optional<QString> WriteImportedVoucher(db::Transaction &tr, const TRecData 
 QString ImportResult::summary() const
 {
     return QString::number(imported) + u" Registros importados  "_s + QString::number(rejected.size())
-           + u" Registros rechazados"_s;
+        + u" Registros rechazados"_s;
 }
 
 ImportResult ImportVouchers(db::Transaction &tr, const QList<TRecData> &records, const ImportRun &run,
@@ -531,8 +533,8 @@ ImportResult ImportVouchers(db::Transaction &tr, const QList<TRecData> &records,
     ImportedVoucherWriter writer(tr, run.yearId, !run.purchases);
     PartyDirectory parties;
     const QString consumer = IsValidAccountCode(run.consumerAccount.trimmed())
-                                 ? DottedToCode(CodeToDotted(run.consumerAccount.trimmed()))
-                                 : QString();
+        ? DottedToCode(CodeToDotted(run.consumerAccount.trimmed()))
+        : QString();
     const int count = int(records.size());
     for (int i = 0; i < count; ++i) {
         if (progress && !progress(i, count)) {

@@ -11,15 +11,30 @@
 #include <functional>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The voucher import from a tab-separated text file: which column holds which voucher field,
 // the parsing and checking of every row, and the storing of the correct rows as sale or
 // purchase vouchers under one import lot, in one transaction.
 
 enum ImportField {
-    FieldFecha, FieldLetra, FieldSucursal, FieldNumero, FieldNumero2, FieldCuit, FieldResIva, FieldAlicuota,
-    FieldCliente, FieldNeto, FieldIva, FieldImpInter, FieldPercepcion, FieldExento, FieldTotal,
+    FieldFecha,
+    FieldLetra,
+    FieldSucursal,
+    FieldNumero,
+    FieldNumero2,
+    FieldCuit,
+    FieldResIva,
+    FieldAlicuota,
+    FieldCliente,
+    FieldNeto,
+    FieldIva,
+    FieldImpInter,
+    FieldPercepcion,
+    FieldExento,
+    FieldTotal,
     ImportFieldCount
 };
 // A file line's fields beyond this are never read.
@@ -59,11 +74,11 @@ int ImportPercentage(const QString &typed);
 // The parsed row (TRecData): texts as stored.
 struct TRecData
 {
-    QString dateText;     // dd/mm/yyyy
+    QString dateText; // dd/mm/yyyy
     QDate date;
     QString letter;
-    QString branch;       // "0000"
-    QString number1;      // "00000000"
+    QString branch;  // "0000"
+    QString number1; // "00000000"
     QString number2;
     QString document = QStringLiteral("00000000000");
     QString documentType = QStringLiteral("99");
@@ -75,7 +90,7 @@ struct TRecData
     int row = 0;
     Cents net, vat, internalTaxes, perception, exempt, total;
     std::array<QString, ImportFieldCount> markers{};
-    QString errors;       // every marker, in field order; empty for a correct row
+    QString errors; // every marker, in field order; empty for a correct row
 
     bool isCorrect() const { return errors.isEmpty(); }
 };
@@ -126,10 +141,10 @@ struct ImportRun
 {
     bool purchases = false;
     int yearId = 0;
-    QString consumerAccount;   // either form
-    qint64 operationType = 0;  // the run's default
-    int porib = 0;             // gross-income percentage, hundredths
-    bool reverse = false;      // "Orden Inverso"
+    QString consumerAccount;  // either form
+    qint64 operationType = 0; // the run's default
+    int porib = 0;            // gross-income percentage, hundredths
+    bool reverse = false;     // "Orden Inverso"
     ImportDefaults defaults;
 };
 
@@ -141,7 +156,7 @@ struct RejectedRecord
 
 struct ImportResult
 {
-    int lot = 0;         // 0 when nothing was stored
+    int lot = 0; // 0 when nothing was stored
     int imported = 0;
     QList<RejectedRecord> rejected;
     bool cancelled = false;

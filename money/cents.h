@@ -10,7 +10,7 @@ class Cents
 {
 public:
     constexpr Cents() = default;
-    constexpr explicit Cents(qint64 cents) : m_cents(cents) {}
+    constexpr explicit Cents(qint64 cents) : m_cents(cents) { }
 
     // A plain decimal as the database writes it ("-1234.5"), more than two decimals rounded half
     // away from zero. A text that is not one gives 0 and *ok false; typed texts are read by
@@ -32,8 +32,16 @@ public:
     QString format(QStringView mask) const;
 
     constexpr Cents operator-() const { return Cents(-m_cents); }
-    constexpr Cents &operator+=(Cents other) { m_cents += other.m_cents; return *this; }
-    constexpr Cents &operator-=(Cents other) { m_cents -= other.m_cents; return *this; }
+    constexpr Cents &operator+=(Cents other)
+    {
+        m_cents += other.m_cents;
+        return *this;
+    }
+    constexpr Cents &operator-=(Cents other)
+    {
+        m_cents -= other.m_cents;
+        return *this;
+    }
     friend constexpr Cents operator+(Cents a, Cents b) { return a += b; }
     friend constexpr Cents operator-(Cents a, Cents b) { return a -= b; }
     friend constexpr Cents operator*(Cents a, qint64 factor) { return Cents(a.m_cents * factor); }

@@ -95,8 +95,7 @@ QString toText(const Decimal &d)
 }
 
 // Calls f(index, c, quoted) for each character of a mask but the quotes around quoted text.
-template <typename F>
-void scanMask(QStringView mask, F f)
+template<typename F> void scanMask(QStringView mask, F f)
 {
     QChar quote;
     for (qsizetype i = 0; i < mask.size(); ++i) {
@@ -161,8 +160,7 @@ SectionShape shapeOf(QStringView section)
     return shape;
 }
 
-QString formatSection(Decimal value, QStringView section, bool withSign, QChar decimalSeparator,
-                      QChar groupSeparator)
+QString formatSection(Decimal value, QStringView section, bool withSign, QChar decimalSeparator, QChar groupSeparator)
 {
     const SectionShape shape = shapeOf(section);
     value = rounded(value, shape.maxDecimals);
@@ -349,8 +347,7 @@ QString DoubleToDecimalText(double value)
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
-QString FormatNumberMask(QStringView decimalText, QStringView mask, QChar decimalSeparator,
-                         QChar groupSeparator)
+QString FormatNumberMask(QStringView decimalText, QStringView mask, QChar decimalSeparator, QChar groupSeparator)
 {
     const Decimal value = parse(decimalText);
     const QList<QStringView> sections = splitSections(mask);

@@ -44,7 +44,7 @@ bool FoldMonthlySums(const db::Connection &connection, int fiscalYear)
 QString PeriodLine(const ReportPeriod &period)
 {
     return u"Periodo : "_s + FormatDateMask(period.start, u"mm/yyyy") + u" - "_s
-           + FormatDateMask(period.end, u"mm/yyyy");
+        + FormatDateMask(period.end, u"mm/yyyy");
 }
 
 AccountRange FullAccountRange(db::Transaction &tr)

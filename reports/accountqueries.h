@@ -4,7 +4,11 @@
 #include <QString>
 #include <array>
 
-namespace db { class Connection; class Statement; class Transaction; }
+namespace db {
+class Connection;
+class Statement;
+class Transaction;
+} // namespace db
 
 // The account range and the period of the accounting report dialogs.
 struct AccountRange

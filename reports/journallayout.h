@@ -1,15 +1,19 @@
 #pragma once
 
 #include "base/companydata.h"
+#include "money/cents.h"
 #include "reports/reportframe.h"
 #include "reports/treportconf.h"
-#include "money/cents.h"
 
 #include <functional>
 #include <optional>
 
-namespace db { class Statement; }
-namespace report { class BandReport; }
+namespace db {
+class Statement;
+}
+namespace report {
+class BandReport;
+}
 
 // The layout the journal and the summarised journal share: a group per entry with date,
 // number and description, a line per posting, "Sumas iguales" under each entry when asked,
@@ -25,8 +29,8 @@ public:
         std::function<Cents()> debit, credit;
     };
 
-    JournalLayout(report::BandReport &report, db::Statement &rows, const tReportConf &conf,
-                  const CompanyData &company, bool sumasIguales, Columns columns);
+    JournalLayout(report::BandReport &report, db::Statement &rows, const tReportConf &conf, const CompanyData &company,
+                  bool sumasIguales, Columns columns);
     JournalLayout(const JournalLayout &) = delete;
     JournalLayout &operator=(const JournalLayout &) = delete;
 

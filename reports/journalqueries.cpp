@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 bool HasJournalColumns(JournalQuery::Form form)
 {
     return form == JournalQuery::Form::Journal || form == JournalQuery::Form::WholePeriod
-           || form == JournalQuery::Form::Entry;
+        || form == JournalQuery::Form::Entry;
 }
 
 db::Statement QueryJournal(db::Transaction &tr, const JournalQuery &q)
@@ -20,16 +20,14 @@ db::Statement QueryJournal(db::Transaction &tr, const JournalQuery &q)
     case JournalQuery::Form::WholePeriod:
         return tr.query(u"select * from pAsResumen2(?, ?, ?, ?, ?, '')"_s,
                         {q.fiscalYear, p.start, p.end, q.first, int(q.opening)});
-    case JournalQuery::Form::Entry:
-        return tr.query(u"select * from PASIENTO(?, ?)"_s, {q.fiscalYear, q.entry});
+    case JournalQuery::Form::Entry: return tr.query(u"select * from PASIENTO(?, ?)"_s, {q.fiscalYear, q.entry});
     case JournalQuery::Form::ByMonth:
-    case JournalQuery::Form::ByMonthPurchasesSales:
-        break;
+    case JournalQuery::Form::ByMonthPurchasesSales: break;
     }
     const QString procedure = q.form == JournalQuery::Form::ByMonth ? u"pAsResum2"_s : u"pAsResum3"_s;
-    return tr.query(u"select * from "_s + procedure + u"(?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
-                    {q.fiscalYear, p.start, p.end, p.start, q.first, int(q.opening), int(q.resultClosing),
-                     int(q.closing)});
+    return tr.query(
+        u"select * from "_s + procedure + u"(?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
+        {q.fiscalYear, p.start, p.end, p.start, q.first, int(q.opening), int(q.resultClosing), int(q.closing)});
 }
 
 db::Statement QueryLedger(db::Transaction &tr, const LedgerQuery &q)

@@ -5,7 +5,10 @@
 #include <QDate>
 #include <QString>
 
-namespace db { class Statement; class Transaction; }
+namespace db {
+class Statement;
+class Transaction;
+} // namespace db
 
 // What the journal and the summarised journal are asked for.
 struct JournalQuery
@@ -43,6 +46,6 @@ struct AnalysisQuery
     int fiscalYear = 0;
     QString code; // stored code
     bool byDay = false;
-    QDate month;  // any day of the analysed month
+    QDate month; // any day of the analysed month
 };
 db::Statement QueryAnalysis(db::Transaction &tr, const AnalysisQuery &q);

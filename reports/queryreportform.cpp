@@ -1,9 +1,9 @@
 #include "reports/queryreportform.h"
 
 #include "base/datemask.h"
-#include "money/numbermask.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "money/numbermask.h"
 #include "reports/engine/statementsource.h"
 #include "reports/engine/textmeasure.h"
 #include "reports/reportframe.h"
@@ -84,15 +84,16 @@ QString QueryReportForm::formatValue(const db::Statement &rows, int column, cons
         return {};
     switch (ClassOfType(type)) {
     case FieldClass::Numeric: {
-        const QString decimal = type == u"float" ? rows.cents(column).toDecimalText() : QString::number(rows.integer(column));
+        const QString decimal = type == u"float" ? rows.cents(column).toDecimalText()
+                                                 : QString::number(rows.integer(column));
         if (mask.isEmpty())
             return type == u"float" ? FormatNumberMask(decimal, u"0.00") : decimal;
         return FormatNumberMask(decimal, mask);
     }
     case FieldClass::Date:
-        return FormatDateMask(rows.date(column), mask.isEmpty() ? (type == u"m/year" ? u"mm/yyyy"_s : u"dd/mm/yyyy"_s) : mask);
-    default:
-        return rows.text(column);
+        return FormatDateMask(rows.date(column),
+                              mask.isEmpty() ? (type == u"m/year" ? u"mm/yyyy"_s : u"dd/mm/yyyy"_s) : mask);
+    default: return rows.text(column);
     }
 }
 
@@ -162,9 +163,10 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
         const Slot s = cols[i];
         const int room = places[i].width;
         const QFont font = body.font;
-        report.detail.addField(rect(i, line), [&rows, s, room, font] {
-            return fitted(font, formatValue(rows, s.column, s.type, s.mask), room);
-        }, body, alignmentOf(s.alignment));
+        report.detail.addField(
+            rect(i, line),
+            [&rows, s, room, font] { return fitted(font, formatValue(rows, s.column, s.type, s.mask), room); }, body,
+            alignmentOf(s.alignment));
     }
     frame.decorateBody(report.detail);
     // A row adds to the sums once printed, so a page's subtotals hold the rows on it and before.
@@ -187,8 +189,9 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
         subtotals << &footer.addText(QRect(0, top, frame.width(), line), u"Subtotales. . . ."_s, body);
         for (int i = 0; i < cols.size(); ++i)
             if (cols[i].totalise)
-                subtotals << &footer.addField(rect(i, line).translated(0, top), [sumText, i] { return sumText(i); }, body,
-                                              Qt::AlignRight | Qt::AlignVCenter);
+                subtotals << &footer.addField(
+                    rect(i, line).translated(0, top), [sumText, i] { return sumText(i); }, body,
+                    Qt::AlignRight | Qt::AlignVCenter);
         report.pageFooter.beforePrint = [this, subtotals] {
             for (report::BandElement *e : subtotals)
                 e->visible = !report.state().dataEnded;
@@ -198,11 +201,13 @@ report::BandReport::Result QueryReportForm::generate(db::Transaction &tr, report
 
     report.summary.height = (anyTotal ? 2 : 1) * totalLine;
     frame.decorateTotals(report.summary);
-    report.summary.addText(QRect(0, 0, frame.width(), totalLine), u"Totales. . . . . . . . . . "_s + m_conf.Titulo, total);
+    report.summary.addText(QRect(0, 0, frame.width(), totalLine), u"Totales. . . . . . . . . . "_s + m_conf.Titulo,
+                           total);
     for (int i = 0; i < cols.size(); ++i)
-        report.summary.addField(rect(i, totalLine).translated(0, totalLine),
-                                [&cols, sumText, i] { return cols[i].totalise ? sumText(i) : QString(); }, total,
-                                Qt::AlignRight | Qt::AlignVCenter);
+        report.summary.addField(
+            rect(i, totalLine).translated(0, totalLine),
+            [&cols, sumText, i] { return cols[i].totalise ? sumText(i) : QString(); }, total,
+            Qt::AlignRight | Qt::AlignVCenter);
 
     report::StatementSource source(rows);
     return report.generate(source, document, control);
@@ -257,7 +262,12 @@ bool QueryReportForm::writeSheet(db::Transaction &tr, SheetWriter &sheet, const 
 
 std::optional<QuerySubject> QuerySubjectOf(const QString &reportKey, int fiscalYearId)
 {
-    static const struct { QStringView key, caption, query; int kind; bool vouchers; } subjects[] = {
+    static const struct
+    {
+        QStringView key, caption, query;
+        int kind;
+        bool vouchers;
+    } subjects[] = {
         {u"Compras", u"Definición de Informes de Compras", u"QC", 1, true},
         {u"Ventas", u"Definición de Informes de Ventas", u"QV", 2, true},
         {u"Proveedores", u"Definición de Informes de Proveedores", u"QP", 1, false},

@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 
-namespace db { class Statement; }
+namespace db {
+class Statement;
+}
 
 // Left position and width of each column of a query report: relative widths spread over the
 // band, `gap` units between columns. Widths of 0 stay 0 and take no room.

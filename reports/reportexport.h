@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 class ReportForm;
 
 // Writes the report as a worksheet to fileName, in the form its extension chooses (".xlsx",

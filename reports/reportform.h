@@ -5,15 +5,20 @@
 #include "reports/sheetwriter.h"
 #include "reports/treportconf.h"
 
-namespace db { class Connection; class Transaction; }
-namespace report { class PageDocument; }
+namespace db {
+class Connection;
+class Transaction;
+} // namespace db
+namespace report {
+class PageDocument;
+}
 
 // A report of the program: its bands in the standard frame, filled from one procedure call.
 // It keeps copies of the settings and the company data it was made with.
 class ReportForm
 {
 public:
-    ReportForm(const tReportConf &conf, const CompanyData &company) : m_conf(conf), m_company(company) {}
+    ReportForm(const tReportConf &conf, const CompanyData &company) : m_conf(conf), m_company(company) { }
     virtual ~ReportForm() = default;
     ReportForm(const ReportForm &) = delete;
     ReportForm &operator=(const ReportForm &) = delete;
@@ -22,7 +27,7 @@ public:
 
     // Housekeeping in transactions of its own before the report's transaction starts, so that
     // the report's snapshot already sees it.
-    virtual void prepare(const db::Connection &) {}
+    virtual void prepare(const db::Connection &) { }
     // Runs the procedure and lays the pages out into the document.
     virtual report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                                 const report::BandReport::Control &control = {}) = 0;
@@ -35,7 +40,9 @@ public:
     // when the sheet failed (its error()).
     virtual bool writeSheet(db::Transaction &tr, SheetWriter &sheet, const SheetProgress &progress)
     {
-        Q_UNUSED(tr); Q_UNUSED(sheet); Q_UNUSED(progress);
+        Q_UNUSED(tr);
+        Q_UNUSED(sheet);
+        Q_UNUSED(progress);
         return false;
     }
     const tReportConf &conf() const { return m_conf; }

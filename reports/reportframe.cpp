@@ -128,9 +128,10 @@ void ReportFrame::buildPageHeader()
     }
     if (m_conf.Numerar) {
         const report::BandReport &r = m_report;
-        h.addField(QRect(m_width - pageNumberWidth, 0, pageNumberWidth - 2, lineHeight(ReportFont::Pagina)),
-                   [&r] { return u"Página "_s + QString::number(r.state().pageNumber); }, style(ReportFont::Pagina),
-                   Qt::AlignRight | Qt::AlignVCenter);
+        h.addField(
+            QRect(m_width - pageNumberWidth, 0, pageNumberWidth - 2, lineHeight(ReportFont::Pagina)),
+            [&r] { return u"Página "_s + QString::number(r.state().pageNumber); }, style(ReportFont::Pagina),
+            Qt::AlignRight | Qt::AlignVCenter);
     }
     y = std::max(y, logoBottom) + Gap;
 
@@ -148,7 +149,8 @@ void ReportFrame::buildPageHeader()
     std::array<qreal, 4> needed;
     for (size_t i = 0; i < 4; ++i)
         needed[i] = std::max(report::TextWidth(empre.font, m_options.companyLabels.value(int(i))),
-                             report::TextWidth(empre.font, values[i])) + room(i) + Gap / 2;
+                             report::TextWidth(empre.font, values[i]))
+            + room(i) + Gap / 2;
     const std::array<int, 4> widths = companyColumns(m_width, needed);
     QStringList lines[4];
     QRect columns[4];
@@ -179,12 +181,13 @@ void ReportFrame::buildPageFooter()
     if (m_conf.IncFecha) {
         const QLocale locale;
         printed = u" - "_s + locale.toString(m_options.printedAt.date(), QLocale::ShortFormat) + u"  "_s
-                  + locale.toString(m_options.printedAt.time(), QLocale::LongFormat);
+            + locale.toString(m_options.printedAt.time(), QLocale::LongFormat);
     }
     auto count = m_options.countLine;
     const int top = m_options.footerReserve;
-    f.addField(QRect(0, top + Gap / 2, m_width, line), [count, printed] { return (count ? count() : QString()) + printed; },
-               body);
+    f.addField(
+        QRect(0, top + Gap / 2, m_width, line), [count, printed] { return (count ? count() : QString()) + printed; },
+        body);
     f.addText(QRect(0, top + Gap / 2 + line, m_width, line), m_conf.Textpie, body);
     f.height = top + 2 * line + Gap;
 }

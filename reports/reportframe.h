@@ -9,7 +9,11 @@
 #include <QStringList>
 #include <functional>
 
-namespace report { class Band; class BandReport; struct PageSettings; }
+namespace report {
+class Band;
+class BandReport;
+struct PageSettings;
+} // namespace report
 
 // The page part of the settings, for the engine.
 report::PageSettings PageSettingsOf(const tReportConf &conf);
@@ -27,8 +31,8 @@ public:
         QStringList companyLabels{QStringLiteral("Empresa:"), QStringLiteral("Domic:"), QStringLiteral("CUIT:"),
                                   QStringLiteral("I.Brut:")};
         QString addressSeparator = QStringLiteral(" - ");
-        QString headerLine;   // printed under the subtitle, e.g. the report period
-        QDateTime printedAt;  // when invalid, the time the frame is built
+        QString headerLine;  // printed under the subtitle, e.g. the report period
+        QDateTime printedAt; // when invalid, the time the frame is built
         std::function<QString()> countLine;
         int footerReserve = 0; // units kept free atop the page footer for the report's own line
     };

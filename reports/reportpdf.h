@@ -4,7 +4,9 @@
 
 #include <QString>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 class ReportForm;
 
 // Lays the report out straight into a PDF file: pages are written and freed as they are

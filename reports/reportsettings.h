@@ -12,7 +12,7 @@ QString ReportIniPath();
 class ReportSettings
 {
 public:
-    explicit ReportSettings(QString path = ReportIniPath()) : m_path(std::move(path)) {}
+    explicit ReportSettings(QString path = ReportIniPath()) : m_path(std::move(path)) { }
 
     QString key;
     tReportConf conf;
@@ -24,8 +24,8 @@ public:
     // LoadReportSettings, then the title, subtitle and footer legend.
     void LoadReportTexts(const QString &reportKey, QString &title, QString &subtitle, QString &legend);
     // Stores the three texts in the record and saves the section.
-    bool SaveReportTexts(const QString &reportKey, const QString &title, const QString &subtitle,
-                         const QString &legend, QString *error = nullptr);
+    bool SaveReportTexts(const QString &reportKey, const QString &title, const QString &subtitle, const QString &legend,
+                         QString *error = nullptr);
 
     const QString &path() const { return m_path; }
 

@@ -19,7 +19,7 @@ constexpr int Shaded = SheetWriter::Shaded, ShadedCentred = SheetWriter::Shaded 
 class RowTicker
 {
 public:
-    RowTicker(SheetWriter &sheet, const SheetProgress &progress) : m_sheet(sheet), m_progress(progress) {}
+    RowTicker(SheetWriter &sheet, const SheetProgress &progress) : m_sheet(sheet), m_progress(progress) { }
 
     bool next()
     {
@@ -87,15 +87,20 @@ bool WritePlanSheet(db::Transaction &tr, const PlanQuery &query, const CompanyDa
     return ticker.done();
 }
 
-bool WriteBalanceSheet(db::Transaction &tr, const BalanceQuery &query, const CompanyData &company,
-                       SheetWriter &sheet, const SheetProgress &progress)
+bool WriteBalanceSheet(db::Transaction &tr, const BalanceQuery &query, const CompanyData &company, SheetWriter &sheet,
+                       const SheetProgress &progress)
 {
     db::Statement rows = QueryBalance(tr, query);
     const int cod2 = rows.column(u"COD2"_s), cuenta = rows.column(u"CUENTA"_s), niv = rows.column(u"NIV"_s),
               debe = rows.column(u"DEBE"_s), haber = rows.column(u"HABER"_s);
     begin(sheet, u"Informe: BALANCE"_s, company, query.period,
-          {{u"CODIGO"_s, Shaded}, {u"CUENTA"_s, Shaded}, {u"Nivel 1"_s, ShadedRight}, {u"Nivel 2"_s, ShadedRight},
-           {u"Nivel 3"_s, ShadedRight}, {u"Nivel 4"_s, ShadedRight}, {u"Nivel 5"_s, ShadedRight}});
+          {{u"CODIGO"_s, Shaded},
+           {u"CUENTA"_s, Shaded},
+           {u"Nivel 1"_s, ShadedRight},
+           {u"Nivel 2"_s, ShadedRight},
+           {u"Nivel 3"_s, ShadedRight},
+           {u"Nivel 4"_s, ShadedRight},
+           {u"Nivel 5"_s, ShadedRight}});
     RowTicker ticker(sheet, progress);
     std::array<Cents, 5> sums{};
     int row = FirstDataRow;
@@ -124,8 +129,8 @@ bool WriteBalanceSheet(db::Transaction &tr, const BalanceQuery &query, const Com
     return ticker.done();
 }
 
-bool WriteJournalSheet(db::Transaction &tr, const JournalQuery &query, const CompanyData &company,
-                       SheetWriter &sheet, const SheetProgress &progress)
+bool WriteJournalSheet(db::Transaction &tr, const JournalQuery &query, const CompanyData &company, SheetWriter &sheet,
+                       const SheetProgress &progress)
 {
     const bool journal = query.form == JournalQuery::Form::Journal || query.form == JournalQuery::Form::Entry;
     const bool journalColumns = HasJournalColumns(query.form);
@@ -144,8 +149,13 @@ bool WriteJournalSheet(db::Transaction &tr, const JournalQuery &query, const Com
     };
 
     begin(sheet, journal ? u"Informe: LIBRO DIARIO"_s : u"Informe: ASIENTO RESUMEN"_s, company, query.period,
-          {{u"FECHA"_s, Shaded}, {u"ASIEN.Nº"_s, ShadedCentred}, {u"CODIGO"_s, Shaded}, {u"CUENTA"_s, Shaded},
-           {u"DETALLE"_s, Shaded}, {u"DEBITO"_s, ShadedRight}, {u"CREDITO"_s, ShadedRight}});
+          {{u"FECHA"_s, Shaded},
+           {u"ASIEN.Nº"_s, ShadedCentred},
+           {u"CODIGO"_s, Shaded},
+           {u"CUENTA"_s, Shaded},
+           {u"DETALLE"_s, Shaded},
+           {u"DEBITO"_s, ShadedRight},
+           {u"CREDITO"_s, ShadedRight}});
     RowTicker ticker(sheet, progress);
     int row = FirstDataRow;
     bool open = false;
@@ -193,13 +203,18 @@ bool WriteLedgerSheet(db::Transaction &tr, const LedgerQuery &query, bool carryB
 {
     db::Statement rows = QueryLedger(tr, query);
     const int cod2 = rows.column(u"COD2"_s), cuenta = rows.column(u"CUENTA"_s), fech = rows.column(u"FECH"_s),
-              nro = rows.column(u"NRO"_s), descripasi = rows.column(u"DESCRIPASI"_s),
-              detall = rows.column(u"DETALL"_s), acudebe = rows.column(u"ACUDEBE"_s),
-              acuhaber = rows.column(u"ACUHABER"_s), acusaldo = rows.column(u"ACUSALDO"_s),
-              debe = rows.column(u"DEBE"_s), haber = rows.column(u"HABER"_s);
+              nro = rows.column(u"NRO"_s), descripasi = rows.column(u"DESCRIPASI"_s), detall = rows.column(u"DETALL"_s),
+              acudebe = rows.column(u"ACUDEBE"_s), acuhaber = rows.column(u"ACUHABER"_s),
+              acusaldo = rows.column(u"ACUSALDO"_s), debe = rows.column(u"DEBE"_s), haber = rows.column(u"HABER"_s);
     begin(sheet, u"Informe: LIBRO MAYOR"_s, company, query.period,
-          {{u"CODIGO"_s, Shaded}, {u"CUENTA"_s, Shaded}, {u"FECHA"_s, Shaded}, {u"ASIEN.Nº"_s, ShadedCentred},
-           {u"ASIENTO"_s, Shaded}, {u"DETALLE"_s, Shaded}, {u"DEBITO"_s, ShadedRight}, {u"CREDITO"_s, ShadedRight},
+          {{u"CODIGO"_s, Shaded},
+           {u"CUENTA"_s, Shaded},
+           {u"FECHA"_s, Shaded},
+           {u"ASIEN.Nº"_s, ShadedCentred},
+           {u"ASIENTO"_s, Shaded},
+           {u"DETALLE"_s, Shaded},
+           {u"DEBITO"_s, ShadedRight},
+           {u"CREDITO"_s, ShadedRight},
            {u"SALDO"_s, ShadedRight}});
     RowTicker ticker(sheet, progress);
     int row = FirstDataRow;
@@ -265,8 +280,12 @@ bool WriteSumasSheet(db::Transaction &tr, const SumasQuery &query, const Company
     SumasStream rows(tr, query);
     const SumasStream::Row &r = rows.row();
     begin(sheet, u"Informe: SUMAS Y SALDOS"_s, company, query.period,
-          {{u"MES"_s, Shaded}, {u"DEBIT-MES"_s, ShadedRight}, {u"CRED-MES"_s, ShadedRight},
-           {u"SALDO-MES"_s, ShadedRight}, {u"DEBIT-ACUM"_s, ShadedRight}, {u"CRED-ACUM"_s, ShadedRight},
+          {{u"MES"_s, Shaded},
+           {u"DEBIT-MES"_s, ShadedRight},
+           {u"CRED-MES"_s, ShadedRight},
+           {u"SALDO-MES"_s, ShadedRight},
+           {u"DEBIT-ACUM"_s, ShadedRight},
+           {u"CRED-ACUM"_s, ShadedRight},
            {u"SALDO-ACUM"_s, ShadedRight}});
     RowTicker ticker(sheet, progress);
     int row = FirstDataRow;
@@ -297,8 +316,10 @@ bool WriteAnalysisSheet(db::Transaction &tr, const AnalysisQuery &query, const Q
     const int idstr = rows.column(u"IDSTR"_s), debe = rows.column(u"DEBE"_s), haber = rows.column(u"HABER"_s),
               saldo = rows.column(u"SALDO"_s);
     sheet.freezeRows(HeadingRow);
-    sheet.text(1, 1, query.byDay ? u"ANALISIS DE CUENTA - OPERACIONES DIARIAS DEL MES: "_s + query.month.toString(u"MM/yyyy"_s)
-                                 : u"ANALISIS DE CUENTA - INFORME MENSUAL"_s);
+    sheet.text(1, 1,
+               query.byDay
+                   ? u"ANALISIS DE CUENTA - OPERACIONES DIARIAS DEL MES: "_s + query.month.toString(u"MM/yyyy"_s)
+                   : u"ANALISIS DE CUENTA - INFORME MENSUAL"_s);
     sheet.text(1, 2, u"Cuenta: "_s + account + u"   |   Ejercicio: "_s + year);
     WriteCompanyRows(sheet, company, 3, std::nullopt);
     const QString headings[] = {u"PERIODO"_s, u"DEBITO"_s, u"CREDITO"_s, u"SALDO"_s};

@@ -7,7 +7,9 @@
 
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The accounting reports as worksheets, read from the same procedure calls as the printed
 // reports: the report line, the company rows, the period (when given), the headings on row 8
@@ -20,12 +22,12 @@ void WriteCompanyRows(SheetWriter &sheet, const CompanyData &company, int firstR
 
 bool WritePlanSheet(db::Transaction &tr, const PlanQuery &query, const CompanyData &company, SheetWriter &sheet,
                     const SheetProgress &progress = {});
-bool WriteBalanceSheet(db::Transaction &tr, const BalanceQuery &query, const CompanyData &company,
-                       SheetWriter &sheet, const SheetProgress &progress = {});
+bool WriteBalanceSheet(db::Transaction &tr, const BalanceQuery &query, const CompanyData &company, SheetWriter &sheet,
+                       const SheetProgress &progress = {});
 // The journal and the summarised journal ("Informe: ASIENTO RESUMEN" unless the form is the
 // journal or one entry), in either form of rows.
-bool WriteJournalSheet(db::Transaction &tr, const JournalQuery &query, const CompanyData &company,
-                       SheetWriter &sheet, const SheetProgress &progress = {});
+bool WriteJournalSheet(db::Transaction &tr, const JournalQuery &query, const CompanyData &company, SheetWriter &sheet,
+                       const SheetProgress &progress = {});
 bool WriteLedgerSheet(db::Transaction &tr, const LedgerQuery &query, bool carryBalances, const CompanyData &company,
                       SheetWriter &sheet, const SheetProgress &progress = {});
 bool WriteSumasSheet(db::Transaction &tr, const SumasQuery &query, const CompanyData &company, SheetWriter &sheet,

@@ -46,7 +46,7 @@ SumasStream::~SumasStream() = default;
 bool SumasStream::shown(const QString &cod) const
 {
     return cod.size() >= 4 * m_query.level0 && cod.size() <= 4 * m_query.level1 && cod >= m_query.range.start
-           && (cod <= m_query.range.end || cod.startsWith(m_query.range.end));
+        && (cod <= m_query.range.end || cod.startsWith(m_query.range.end));
 }
 
 void SumasStream::closeOpenNotPrefixOf(const QString &cod)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/accountqueries.h"
 #include "money/cents.h"
+#include "reports/accountqueries.h"
 
 #include <QHash>
 #include <deque>
@@ -9,7 +9,10 @@
 #include <memory>
 #include <vector>
 
-namespace db { class Statement; class Transaction; }
+namespace db {
+class Statement;
+class Transaction;
+} // namespace db
 
 // The rows of pSumySal2 without its temporary tables: the period's sums per account and month
 // read in code order, the upper levels rolled up while reading. An upper account
@@ -49,8 +52,8 @@ private:
     SumasQuery m_query;
     std::unique_ptr<db::Statement> m_lines;
     QHash<QString, QString> m_names;
-    std::deque<Account> m_queue;      // in report order; the front is emitted once closed
-    std::vector<Account *> m_open;    // the shown accounts whose sub-accounts are still coming
+    std::deque<Account> m_queue;   // in report order; the front is emitted once closed
+    std::vector<Account *> m_open; // the shown accounts whose sub-accounts are still coming
     QString m_current;
     bool m_ended = false;
     std::map<int, std::pair<Cents, Cents>>::const_iterator m_month;

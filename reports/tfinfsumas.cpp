@@ -28,7 +28,7 @@ report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::Pag
     options.headerLine = PeriodLine(m_query.period);
     options.countLine = [&accounts, &movements] {
         return u"NUBO - Registros procesados : "_s + QString::number(accounts) + u" cuenta(s) y "_s
-               + QString::number(movements) + u" movimientos"_s;
+            + QString::number(movements) + u" movimientos"_s;
     };
     ReportFrame frame(report, m_conf, m_company, options);
 
@@ -39,7 +39,7 @@ report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::Pag
     const report::ItemStyle enca = frame.style(ReportFont::Enca);
     Band &header = frame.columnHeader(encaLine);
     header.addText(QRect(10, 0, monthWidth - 10, encaLine), u"Mes-Año"_s, enca);
-    const QString titles[6] = {u"Debito-mes"_s, u"Crédito-mes"_s, u"Saldo-mes"_s,
+    const QString titles[6] = {u"Debito-mes"_s,  u"Crédito-mes"_s,  u"Saldo-mes"_s,
                                u"Debito-acum"_s, u"Crédito-acum"_s, u"Saldo-acum"_s};
     for (int i = 0; i < 6; ++i)
         header.addText(column(i, encaLine), titles[i], enca, Qt::AlignRight | Qt::AlignVCenter);
@@ -49,10 +49,11 @@ report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::Pag
     const int totalLine = frame.lineHeight(ReportFont::Total);
     account.header.height = totalLine;
     const report::ItemStyle total = frame.style(ReportFont::Total);
-    account.header.addField(QRect(10, 0, monthWidth + columnWidth - 10, totalLine),
-                            [&row] { return row.cod2; }, total);
-    account.header.addField(QRect(monthWidth + columnWidth, 0, w - monthWidth - columnWidth, totalLine),
-                            [&row] { return row.cuen; }, total);
+    account.header.addField(
+        QRect(10, 0, monthWidth + columnWidth - 10, totalLine), [&row] { return row.cod2; }, total);
+    account.header.addField(
+        QRect(monthWidth + columnWidth, 0, w - monthWidth - columnWidth, totalLine), [&row] { return row.cuen; },
+        total);
     account.header.afterPrint = [&frame, &accounts] {
         ++accounts;
         frame.restartBody(true);
@@ -61,9 +62,9 @@ report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::Pag
     const int line = frame.lineHeight(ReportFont::Cuerpo);
     const report::ItemStyle body = frame.style(ReportFont::Cuerpo);
     report.detail.height = line;
-    report.detail.addField(QRect(10, 0, monthWidth - 10, line),
-                           [&row] { return QString::number(row.mes) + u'-' + QString::number(row.an); },
-                           body);
+    report.detail.addField(
+        QRect(10, 0, monthWidth - 10, line),
+        [&row] { return QString::number(row.mes) + u'-' + QString::number(row.an); }, body);
     const auto amount = [&row](int i) {
         switch (i) {
         case 0: return row.deb1;
@@ -76,10 +77,14 @@ report::BandReport::Result TFInfSumas::generate(db::Transaction &tr, report::Pag
     };
     for (int i = 0; i < 6; ++i) {
         const QString mask = i == 2 || i == 5 ? u",0.00 D;,0.00 C;  "_s : u",0.00;(,0.00);  "_s;
-        report.detail.addField(column(i, line), [amount, i, mask] { return amount(i).format(mask); }, body,
-                               Qt::AlignRight | Qt::AlignVCenter);
+        report.detail.addField(
+            column(i, line), [amount, i, mask] { return amount(i).format(mask); }, body,
+            Qt::AlignRight | Qt::AlignVCenter);
     }
-    report.detail.beforePrint = [&movements] { ++movements; return true; };
+    report.detail.beforePrint = [&movements] {
+        ++movements;
+        return true;
+    };
     frame.decorateBody(report.detail);
 
     report::FunctionSource source([&rows] { return rows.next(); });

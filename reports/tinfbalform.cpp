@@ -1,11 +1,11 @@
 #include "reports/tinfbalform.h"
 
-#include "money/cents.h"
 #include "db/statement.h"
-#include "reports/reportsheets.h"
+#include "money/cents.h"
 #include "reports/engine/statementsource.h"
 #include "reports/engine/textmeasure.h"
 #include "reports/reportframe.h"
+#include "reports/reportsheets.h"
 
 #include <algorithm>
 #include <array>
@@ -64,7 +64,9 @@ report::BandReport::Result TInfBalForm::generate(db::Transaction &tr, report::Pa
         for (const QString &letter : {u" D"_s, u" C"_s})
             letters = std::max(letters, report::TextWidth(style->font, letter));
     const int letterWidth = int(std::ceil(letters));
-    auto digitsColumn = [&](int level, int height) { return levelColumn(level, height).adjusted(0, 0, -letterWidth, 0); };
+    auto digitsColumn = [&](int level, int height) {
+        return levelColumn(level, height).adjusted(0, 0, -letterWidth, 0);
+    };
     auto letterColumn = [&](int level, int height) {
         const QRect r = levelColumn(level, height);
         return QRect(r.right() + 1 - letterWidth, 0, letterWidth, height);
@@ -73,9 +75,11 @@ report::BandReport::Result TInfBalForm::generate(db::Transaction &tr, report::Pa
     auto addAmount = [&](Band &band, int level, int height, int y, const report::ItemStyle &style,
                          std::function<QString()> text) {
         return std::pair<report::BandElement *, report::BandElement *>{
-            &band.addField(digitsColumn(level, height).translated(0, y), [text] { return digitsOf(text()); }, style,
-                           Qt::AlignRight | Qt::AlignVCenter),
-            &band.addField(letterColumn(level, height).translated(0, y), [text] { return letterOf(text()); }, style)};
+            &band.addField(
+                digitsColumn(level, height).translated(0, y), [text] { return digitsOf(text()); }, style,
+                Qt::AlignRight | Qt::AlignVCenter),
+            &band.addField(
+                letterColumn(level, height).translated(0, y), [text] { return letterOf(text()); }, style)};
     };
     const int encaLine = frame.lineHeight(ReportFont::Enca);
     const report::ItemStyle enca = frame.style(ReportFont::Enca);
@@ -88,9 +92,10 @@ report::BandReport::Result TInfBalForm::generate(db::Transaction &tr, report::Pa
 
     const int line = frame.lineHeight(ReportFont::Cuerpo);
     report.detail.height = line;
-    report.detail.addField(QRect(10, 0, codeWidth - 10, line), [&rows, cod2] { return rows.text(cod2); }, body);
-    report.detail.addField(QRect(codeWidth, 0, nameWidth, line), [&rows, cuenta2] { return rows.text(cuenta2); },
-                           body);
+    report.detail.addField(
+        QRect(10, 0, codeWidth - 10, line), [&rows, cod2] { return rows.text(cod2); }, body);
+    report.detail.addField(
+        QRect(codeWidth, 0, nameWidth, line), [&rows, cuenta2] { return rows.text(cuenta2); }, body);
     const auto balance = addAmount(report.detail, 1, line, 0, body,
                                    [&rows, saldo] { return rows.cents(saldo).format(u",0.00 D;,0.00 C;  "); });
     report.detail.beforePrint = [&, niv, debe, haber] {

@@ -9,7 +9,9 @@ class TInfBalForm : public ReportForm
 {
 public:
     TInfBalForm(const tReportConf &conf, const CompanyData &company, BalanceQuery query)
-        : ReportForm(conf, company), m_query(std::move(query)) {}
+        : ReportForm(conf, company), m_query(std::move(query))
+    {
+    }
 
     void prepare(const db::Connection &connection) override { FoldMonthlySums(connection, m_query.fiscalYear); }
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,

@@ -1,9 +1,9 @@
 #include "reports/tinfctasform.h"
 
 #include "db/statement.h"
-#include "reports/reportsheets.h"
 #include "reports/engine/statementsource.h"
 #include "reports/reportframe.h"
+#include "reports/reportsheets.h"
 
 using namespace Qt::StringLiterals;
 using report::Band;
@@ -33,11 +33,16 @@ report::BandReport::Result TInfCtasForm::generate(db::Transaction &tr, report::P
 
     const report::ItemStyle body = frame.style(ReportFont::Cuerpo);
     report.detail.height = line;
-    report.detail.addField(code.adjusted(10, 0, 0, 0), [&rows, cod2] { return rows.text(cod2); }, body);
-    report.detail.addField(id, [&rows, abrev] { return rows.text(abrev).trimmed(); }, body,
-                           Qt::AlignRight | Qt::AlignVCenter);
-    report.detail.addField(name, [&rows, cuenta2] { return rows.text(cuenta2); }, body);
-    report.detail.beforePrint = [&count] { ++count; return true; };
+    report.detail.addField(
+        code.adjusted(10, 0, 0, 0), [&rows, cod2] { return rows.text(cod2); }, body);
+    report.detail.addField(
+        id, [&rows, abrev] { return rows.text(abrev).trimmed(); }, body, Qt::AlignRight | Qt::AlignVCenter);
+    report.detail.addField(
+        name, [&rows, cuenta2] { return rows.text(cuenta2); }, body);
+    report.detail.beforePrint = [&count] {
+        ++count;
+        return true;
+    };
     frame.decorateBody(report.detail);
 
     report::StatementSource source(rows);

@@ -8,7 +8,9 @@ class TInfCtasForm : public ReportForm
 {
 public:
     TInfCtasForm(const tReportConf &conf, const CompanyData &company, PlanQuery query)
-        : ReportForm(conf, company), m_query(std::move(query)) {}
+        : ReportForm(conf, company), m_query(std::move(query))
+    {
+    }
 
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                         const report::BandReport::Control &control = {}) override;

@@ -9,7 +9,9 @@ class TInfDiarioForm : public ReportForm
 {
 public:
     TInfDiarioForm(const tReportConf &conf, const CompanyData &company, JournalQuery query, bool sumasIguales)
-        : ReportForm(conf, company), m_query(std::move(query)), m_sumasIguales(sumasIguales) {}
+        : ReportForm(conf, company), m_query(std::move(query)), m_sumasIguales(sumasIguales)
+    {
+    }
 
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                         const report::BandReport::Control &control = {}) override;

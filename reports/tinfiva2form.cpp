@@ -37,7 +37,7 @@ report::BandReport::Result TInfIva2Form::generate(db::Transaction &tr, report::P
     ReportFrame::Options options;
     if (m_query.month > 0)
         options.headerLine = u"Mes: "_s + QString::number((m_query.month - 1) % 12 + 1).rightJustified(2, u'0') + u'/'
-                             + QString::number((m_query.month - 1) / 12 + 1900);
+            + QString::number((m_query.month - 1) / 12 + 1900);
     else
         options.headerLine = u"Todos los meses"_s;
     const int vouchers = m_book.vouchers;
@@ -66,7 +66,8 @@ report::BandReport::Result TInfIva2Form::generate(db::Transaction &tr, report::P
     header.addText(QRect(0, 0, w, line), m_book.heading, enca);
 
     report.detail.height = line;
-    report.detail.addField(QRect(0, 0, w, line), [this] { return m_book.printLines[m_row]; }, style);
+    report.detail.addField(
+        QRect(0, 0, w, line), [this] { return m_book.printLines[m_row]; }, style);
     frame.decorateBody(report.detail);
 
     m_row = -1;
@@ -126,8 +127,8 @@ bool WriteVatBookSheet(db::Transaction &tr, const VatBookQuery &query, const Com
     sheet.text(1, 1, query.sales ? u"Informe: Libro IVA Ventas"_s : u"Informe: Libro IVA Compras"_s);
     WriteCompanyRows(sheet, company, 2, std::nullopt);
     const int year = (query.month - 1) / 12 + 1900, month = (query.month - 1) % 12 + 1;
-    sheet.text(1, 6, u"Mes       : "_s + (query.month > 0 ? MonthAbbrev(month) + u'/' + QString::number(year)
-                                                          : u"Todos"_s));
+    sheet.text(1, 6,
+               u"Mes       : "_s + (query.month > 0 ? MonthAbbrev(month) + u'/' + QString::number(year) : u"Todos"_s));
     const int shaded = SheetWriter::Shaded, right = SheetWriter::Shaded | SheetWriter::Right;
     int column = 0;
     for (const QString &h : {u"FECHA"_s, u"FACTURA"_s, u"CUIT"_s, query.sales ? u"CLIENTE"_s : u"PROVEEDOR"_s})

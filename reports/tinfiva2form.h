@@ -11,7 +11,9 @@ class TInfIva2Form : public ReportForm
 public:
     // fontStep: "Tamaño de letra", 0 to 3 points added to the size the columns allow.
     TInfIva2Form(const tReportConf &conf, const CompanyData &company, VatBookQuery query, int fontStep = 0)
-        : ReportForm(conf, company), m_query(std::move(query)), m_fontStep(fontStep) {}
+        : ReportForm(conf, company), m_query(std::move(query)), m_fontStep(fontStep)
+    {
+    }
 
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                         const report::BandReport::Control &control = {}) override;

@@ -16,7 +16,9 @@ public:
     };
 
     TInfoMayForm(const tReportConf &conf, const CompanyData &company, LedgerQuery query, Options options)
-        : ReportForm(conf, company), m_query(std::move(query)), m_options(options) {}
+        : ReportForm(conf, company), m_query(std::move(query)), m_options(options)
+    {
+    }
 
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                         const report::BandReport::Control &control = {}) override;

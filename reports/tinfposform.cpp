@@ -112,8 +112,9 @@ report::BandReport::Result layPart(const Table &t, const tReportConf &conf, cons
     qsizetype row = -1;
     part.detail.height = height(body);
     for (int i = 0; i < t.headings.size(); ++i)
-        part.detail.addField(columns[i].adjusted(0, 0, 0, height(body)),
-                             [&t, &row, i] { return t.rows[size_t(row)].value(i); }, body, align(i));
+        part.detail.addField(
+            columns[i].adjusted(0, 0, 0, height(body)), [&t, &row, i] { return t.rows[size_t(row)].value(i); }, body,
+            align(i));
     frame.decorateBody(part.detail);
     if (!t.totals.isEmpty()) {
         part.summary.height = height(total);
@@ -139,8 +140,8 @@ Table typesTable(const QString &title, const VatPositionTypes &rows)
 {
     Table t;
     t.title = title;
-    t.headings = {u"CONCEPTO"_s, u"EXENTO"_s, u"NETO GRAV"_s, u"IVA21"_s, u"IVA10.5"_s, u"IVA-OTR"_s, u"IMP.INT"_s,
-                  u"RET.IVA"_s, u"PER.IVA"_s, u"RET.IB"_s, u"PER.IB"_s, u"OTROS"_s, u"TOTAL"_s};
+    t.headings = {u"CONCEPTO"_s, u"EXENTO"_s,  u"NETO GRAV"_s, u"IVA21"_s,  u"IVA10.5"_s, u"IVA-OTR"_s, u"IMP.INT"_s,
+                  u"RET.IVA"_s,  u"PER.IVA"_s, u"RET.IB"_s,    u"PER.IB"_s, u"OTROS"_s,   u"TOTAL"_s};
     t.widths = {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
     t.amounts = {false, true, true, true, true, true, true, true, true, true, true, true, true};
     for (const VatPositionType &r : rows)
@@ -236,7 +237,12 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
     const VatCarriedCredits credits = m_credits;
     position.above = [p, credits](Band &band, ReportFrame &frame) {
         const QStringView mask = u"0.00;(0.00);0.00";
-        struct Line { QString label, sign; Cents amount; bool shown = true; };
+        struct Line
+        {
+            QString label, sign;
+            Cents amount;
+            bool shown = true;
+        };
         const Line lines[] = {
             {u"Débito Fiscal  . . . . . . . . . . . . . . . . ."_s, u"( + )"_s, p.debito},
             {u"Crédito Fiscal . . . . . . . . . . . . . . . . ."_s, u"( - )"_s, p.credito},
@@ -295,8 +301,13 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
     bool any = false;
     qsizetype records = 0;
     auto provinceTotals = [&] {
-        rates.rows.push_back({u"   Total "_s + current, {}, format(province[0], netMask), format(province[1], mask),
-                              format(province[2], mask), format(province[3], mask), format(province[4], mask)});
+        rates.rows.push_back({u"   Total "_s + current,
+                              {},
+                              format(province[0], netMask),
+                              format(province[1], mask),
+                              format(province[2], mask),
+                              format(province[3], mask),
+                              format(province[4], mask)});
         for (size_t i = 0; i < 5; ++i)
             general[i] += province[i];
         province = {};
@@ -325,8 +336,13 @@ report::BandReport::Result TInfPosForm::generate(db::Transaction &tr, report::Pa
     const Cents perceived = ibSums[1];
     const Cents toPay = general[4] - perceived;
     rates.rows.push_back({});
-    rates.rows.push_back({u"TOTALES GENERALES. . . . ."_s, {}, format(general[0], netMask), format(general[1], mask),
-                          format(general[2], mask), format(general[3], mask), format(general[4], mask)});
+    rates.rows.push_back({u"TOTALES GENERALES. . . . ."_s,
+                          {},
+                          format(general[0], netMask),
+                          format(general[1], mask),
+                          format(general[2], mask),
+                          format(general[3], mask),
+                          format(general[4], mask)});
     rates.rows.push_back({u"PERCEP. COMPRAS. . . . . . "_s, {}, {}, {}, {}, {}, format(-perceived, mask)});
     rates.totals = {u"TOTAL A PAGAR"_s, {}, {}, {}, {}, {}, toPay.format(u",0.00;-0.00")};
     const report::BandReport::Result result = layPart(rates, m_conf, m_company, document, control, report);

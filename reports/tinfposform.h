@@ -11,7 +11,9 @@ class TInfPosForm : public ReportForm
 {
 public:
     TInfPosForm(const tReportConf &conf, const CompanyData &company, int yearId, int month, VatCarriedCredits credits)
-        : ReportForm(conf, company), m_yearId(yearId), m_month(month), m_credits(credits) {}
+        : ReportForm(conf, company), m_yearId(yearId), m_month(month), m_credits(credits)
+    {
+    }
 
     report::BandReport::Result generate(db::Transaction &tr, report::PageDocument &document,
                                         const report::BandReport::Control &control = {}) override;

@@ -1,8 +1,8 @@
 #include "reports/tinfresctafrm.h"
 
-#include "money/cents.h"
 #include "base/wincolor.h"
 #include "db/statement.h"
+#include "money/cents.h"
 #include "reports/engine/statementsource.h"
 #include "reports/reportframe.h"
 #include "reports/reportsheets.h"
@@ -64,21 +64,24 @@ report::BandReport::Result TInfResCtaFrm::generate(db::Transaction &tr, report::
     const int line = frame.lineHeight(ReportFont::Cuerpo);
     const report::ItemStyle body = frame.style(ReportFont::Cuerpo);
     report.detail.height = line;
-    report.detail.addField(QRect(10, 0, labelWidth - 10, line), [&rows, idstr] { return rows.text(idstr); }, body);
+    report.detail.addField(
+        QRect(10, 0, labelWidth - 10, line), [&rows, idstr] { return rows.text(idstr); }, body);
     const QStringView masks[3] = {u",0.00;(,0.00)", u",0.00;(,0.00)", u",0.00 D;,0.00 C"};
     report::BandElement *barElements[3];
     const int barTop = line / 4, barHeight = std::max(4, line / 2);
     for (int i = 0; i < 3; ++i) {
         const int c = amounts[i];
         const QStringView mask = masks[i];
-        report.detail.addField(amountRect(i, line), [&rows, c, mask] { return rows.cents(c).format(mask); },
-                               body, Qt::AlignRight | Qt::AlignVCenter);
+        report.detail.addField(
+            amountRect(i, line), [&rows, c, mask] { return rows.cents(c).format(mask); }, body,
+            Qt::AlignRight | Qt::AlignVCenter);
         report::ItemStyle bar;
         bar.lineWidth = 2;
         bar.color = i == 1 ? QColor(Qt::darkRed) : QColor(Qt::darkBlue);
         if (i < 2)
             bar.fill = bar.color.lighter(170);
-        barElements[i] = &report.detail.addBox(QRect(barLeft0 + i * (amountWidth + barRoom), barTop, 0, barHeight), bar);
+        barElements[i] = &report.detail.addBox(QRect(barLeft0 + i * (amountWidth + barRoom), barTop, 0, barHeight),
+                                               bar);
     }
 
     // Days of the weekend take the second colour; months alternate.

@@ -1,9 +1,9 @@
 #include "reports/tinfresumform.h"
 
 #include "db/statement.h"
-#include "reports/reportsheets.h"
 #include "reports/engine/statementsource.h"
 #include "reports/journallayout.h"
+#include "reports/reportsheets.h"
 
 using namespace Qt::StringLiterals;
 

@@ -80,7 +80,7 @@ QString ConditionCode::text() const
     if (closes)
         return u"6"_s;
     QString t = QString::number(connective) + QStringLiteral("%1").arg(field, 2, 10, QChar(u'0'))
-                + QString::number(comparison) + value1;
+        + QString::number(comparison) + value1;
     if (!value2.isEmpty())
         t += u'@' + value2;
     return t;
@@ -159,11 +159,11 @@ QList<QueryField> voucherFields(const QString &party)
         {19, u"IM0"_s, u"Total"_s, u"float"_s, 13, u"TOTAL"_s},
     };
     for (int i = 1; i <= 12; ++i)
-        f.append({int(f.size()), u"IM"_s + QString::number(i), u"Importe línea "_s + QString::number(i + 1), u"float"_s, 12,
-                  u"IMPORTE "_s + QString::number(i + 1)});
+        f.append({int(f.size()), u"IM"_s + QString::number(i), u"Importe línea "_s + QString::number(i + 1), u"float"_s,
+                  12, u"IMPORTE "_s + QString::number(i + 1)});
     for (int i = 0; i <= 12; ++i)
-        f.append({int(f.size()), u"DET"_s + QString::number(i), u"Detalle línea "_s + QString::number(i + 1), u"string"_s, 20,
-                  u"DETALLE "_s + QString::number(i + 1)});
+        f.append({int(f.size()), u"DET"_s + QString::number(i), u"Detalle línea "_s + QString::number(i + 1),
+                  u"string"_s, 20, u"DETALLE "_s + QString::number(i + 1)});
     f.append({int(f.size()), u"FECH"_s, u"Día de la fecha"_s, u"day"_s, 4, u"DIA"_s});
     f.append({int(f.size()), u"FECH"_s, u"Mes de la fecha"_s, u"month"_s, 4, u"MES"_s});
     f.append({int(f.size()), u"MES"_s, u"Mes de IVA (número)"_s, u"integer"_s, 6, u"MES"_s});
@@ -217,17 +217,16 @@ QStringList ComparisonTexts(FieldClass fieldClass)
 {
     switch (fieldClass) {
     case FieldClass::Numeric:
-        return {u"sea igual a"_s, u"sea distinto de"_s, u"sea mayor que"_s, u"sea menor que"_s,
-                u"sea mayor o igual a"_s, u"sea menor o igual a"_s, u"esté entre"_s, u"esté en la lista"_s,
-                u"no esté entre"_s, u"no esté en la lista"_s};
+        return {u"sea igual a"_s,         u"sea distinto de"_s,     u"sea mayor que"_s, u"sea menor que"_s,
+                u"sea mayor o igual a"_s, u"sea menor o igual a"_s, u"esté entre"_s,    u"esté en la lista"_s,
+                u"no esté entre"_s,       u"no esté en la lista"_s};
     case FieldClass::Date:
-        return {u"sea igual a"_s, u"sea distinto de"_s, u"sea mayor que"_s, u"sea menor que"_s,
-                u"sea mayor o igual a"_s, u"sea menor o igual a"_s, u"esté entre"_s, u"no esté entre"_s};
+        return {u"sea igual a"_s,         u"sea distinto de"_s,     u"sea mayor que"_s, u"sea menor que"_s,
+                u"sea mayor o igual a"_s, u"sea menor o igual a"_s, u"esté entre"_s,    u"no esté entre"_s};
     case FieldClass::Text:
-        return {u"sea igual a"_s, u"sea distinto de"_s, u"contenga"_s, u"comience con"_s, u"termine con"_s,
-                u"no contenga"_s, u"no comience con"_s, u"no termine con"_s};
-    case FieldClass::None:
-        break;
+        return {u"sea igual a"_s, u"sea distinto de"_s, u"contenga"_s,        u"comience con"_s,
+                u"termine con"_s, u"no contenga"_s,     u"no comience con"_s, u"no termine con"_s};
+    case FieldClass::None: break;
     }
     return {};
 }
@@ -466,7 +465,9 @@ BuiltStatement BuildStatement(const QString &source, const db::Params &sourcePar
     return s;
 }
 
-TNBIBQuery::TNBIBQuery(const QString &queryName) : QueryName(queryName) {}
+TNBIBQuery::TNBIBQuery(const QString &queryName) : QueryName(queryName)
+{
+}
 
 const QueryField *TNBIBQuery::field(int number) const
 {
@@ -506,16 +507,16 @@ QStringList TNBIBQuery::ListReportDefinitions(db::Transaction &tr) const
     QStringList names;
     while (s.next())
         names << s.text(0);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
     return names;
 }
 
 QMap<QString, QString> TNBIBQuery::reportRows(db::Transaction &tr, const QString &report) const
 {
-    db::Statement s = tr.query(u"select ky, valor from defquery where typ = 'F' and qry = ? and section = ? order by id"_s,
-                               {QueryName, report});
+    db::Statement s = tr.query(
+        u"select ky, valor from defquery where typ = 'F' and qry = ? and section = ? order by id"_s,
+        {QueryName, report});
     QMap<QString, QString> rows;
     while (s.next())
         if (!rows.contains(s.text(0)))
@@ -571,8 +572,8 @@ QString TNBIBQuery::describeCondition(const ConditionCode &c) const
         return d.toString(f->type == u"m/year" ? u"MM/yyyy"_s : u"dd/MM/yyyy"_s);
     };
     QString t = u' ' + ConnectiveText(c.connective) + u' ' + (f ? f->name : u"seleccione campo"_s) + u' '
-                + ComparisonTexts(cls).value(c.comparison, u"seleccione comparación"_s) + u" '"_s
-                + (c.value1.isEmpty() ? u"[......]"_s : shown(c.value1)) + u'\'';
+        + ComparisonTexts(cls).value(c.comparison, u"seleccione comparación"_s) + u" '"_s
+        + (c.value1.isEmpty() ? u"[......]"_s : shown(c.value1)) + u'\'';
     if (TakesTwoValues(cls, c.comparison))
         t += u" y '"_s + (c.value2.isEmpty() ? u"[......]"_s : shown(c.value2)) + u'\'';
     return t;
@@ -582,7 +583,7 @@ QString TNBIBQuery::describeOrder(const OrderCode &o) const
 {
     const QueryField *f = field(o.field);
     return u"por "_s + (f ? f->name : u"[......]"_s) + u" con dirección "_s
-           + (o.descending ? u"descendente"_s : u"ascendente"_s);
+        + (o.descending ? u"descendente"_s : u"ascendente"_s);
 }
 
 QString TNBIBQuery::DescribeFilter(db::Transaction &tr, const QString &report) const

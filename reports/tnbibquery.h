@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // One field a report definition may print, filter or order by: number (its key), the column of
 // the query's rows, its name for the user, type, default width and default column title.
@@ -157,7 +159,8 @@ public:
     // Replaces the old definition by the new one in the caller's transaction; the caller
     // commits once, so a failure leaves the old definition whole. Columns that count are
     // numbered from 0 without gaps.
-    std::optional<QString> saveDefinition(db::Transaction &tr, const QString &oldName, const ReportDefinition &def) const;
+    std::optional<QString> saveDefinition(db::Transaction &tr, const QString &oldName,
+                                          const ReportDefinition &def) const;
     // Removes every row of the definition.
     void deleteDefinition(db::Transaction &tr, const QString &report) const;
     // The manager's choice: current and remembered.

@@ -36,18 +36,29 @@ QByteArray TXLSfile::attributes(int flags)
 {
     QByteArray a(3, '\0');
     quint8 b0 = 0, b2 = 0;
-    if (flags & Hidden) b0 |= 0x80;
-    if (flags & Locked) b0 |= 0x40;
-    if (flags & Shaded) b2 |= 0x80;
-    if (flags & BottomBorder) b2 |= 0x40;
-    if (flags & TopBorder) b2 |= 0x20;
-    if (flags & RightBorder) b2 |= 0x10;
-    if (flags & LeftBorder) b2 |= 0x08;
+    if (flags & Hidden)
+        b0 |= 0x80;
+    if (flags & Locked)
+        b0 |= 0x40;
+    if (flags & Shaded)
+        b2 |= 0x80;
+    if (flags & BottomBorder)
+        b2 |= 0x40;
+    if (flags & TopBorder)
+        b2 |= 0x20;
+    if (flags & RightBorder)
+        b2 |= 0x10;
+    if (flags & LeftBorder)
+        b2 |= 0x08;
     quint8 align = 0;
-    if (flags & AlignLeft) align = 1;
-    else if (flags & AlignCenter) align = 2;
-    else if (flags & AlignRight) align = 3;
-    if (flags & Fill) align += 4;
+    if (flags & AlignLeft)
+        align = 1;
+    else if (flags & AlignCenter)
+        align = 2;
+    else if (flags & AlignRight)
+        align = 3;
+    if (flags & Fill)
+        align += 4;
     b2 |= align;
     a[0] = char(b0);
     a[2] = char(b2);

@@ -11,8 +11,16 @@ class TXLSfile
 {
 public:
     enum Flag {
-        Hidden = 0x001, Locked = 0x002, Shaded = 0x004, BottomBorder = 0x008, TopBorder = 0x010,
-        RightBorder = 0x020, LeftBorder = 0x040, AlignLeft = 0x080, AlignCenter = 0x100, AlignRight = 0x200,
+        Hidden = 0x001,
+        Locked = 0x002,
+        Shaded = 0x004,
+        BottomBorder = 0x008,
+        TopBorder = 0x010,
+        RightBorder = 0x020,
+        LeftBorder = 0x040,
+        AlignLeft = 0x080,
+        AlignCenter = 0x100,
+        AlignRight = 0x200,
         Fill = 0x400,
     };
     static constexpr int MaxRows = 16384, MaxColumns = 256;

@@ -10,10 +10,20 @@ namespace {
 class XlsSheetWriter : public SheetWriter
 {
 public:
-    explicit XlsSheetWriter(const QString &fileName) { m_file.fileName = fileName; m_file.Clear(); }
+    explicit XlsSheetWriter(const QString &fileName)
+    {
+        m_file.fileName = fileName;
+        m_file.Clear();
+    }
 
-    void text(int column, int row, const QString &text, int flags) override { m_file.WriteText(column, row, text, flags); }
-    void number(int column, int row, double value, int flags) override { m_file.WriteNumber(column, row, value, flags); }
+    void text(int column, int row, const QString &text, int flags) override
+    {
+        m_file.WriteText(column, row, text, flags);
+    }
+    void number(int column, int row, double value, int flags) override
+    {
+        m_file.WriteNumber(column, row, value, flags);
+    }
     void amount(int column, int row, Cents value, int flags) override
     {
         m_file.WriteNumber(column, row, double(value.value()) / 100.0, flags);

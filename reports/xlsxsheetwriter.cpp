@@ -87,11 +87,14 @@ public:
         const lxw_error closed = workbook_close(m_book);
         m_book = nullptr;
         if (closed != LXW_NO_ERROR)
-            return u"No se pudo escribir el archivo "_s + m_fileName + u": "_s + QString::fromUtf8(lxw_strerror(closed));
-        QFile::setPermissions(m_temporary.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                          | QFile::WriteGroup | QFile::ReadOther);
+            return u"No se pudo escribir el archivo "_s + m_fileName + u": "_s
+                + QString::fromUtf8(lxw_strerror(closed));
+        QFile::setPermissions(m_temporary.fileName(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                  | QFile::ReadOther);
         if (std::rename(m_temporaryName.constData(), QFile::encodeName(m_fileName).constData()) != 0)
-            return u"No se pudo escribir el archivo "_s + m_fileName + u": "_s + QString::fromLocal8Bit(std::strerror(errno));
+            return u"No se pudo escribir el archivo "_s + m_fileName + u": "_s
+                + QString::fromLocal8Bit(std::strerror(errno));
         m_temporary.setAutoRemove(false);
         return {};
     }

@@ -161,12 +161,8 @@ void CommandSet::build(std::span<const CommandRow> rows, QMenuBar *bar, QToolBar
                 m_yearMenus << made;
             break;
         }
-        case CommandRow::Kind::Separator:
-            in->addSeparator();
-            break;
-        case CommandRow::Kind::Command:
-            addCommand(in, row, toolbar);
-            break;
+        case CommandRow::Kind::Separator: in->addSeparator(); break;
+        case CommandRow::Kind::Command: addCommand(in, row, toolbar); break;
         }
     }
     for (QMenu *menu : std::as_const(m_yearMenus))

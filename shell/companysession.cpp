@@ -1,15 +1,14 @@
 #include "shell/companysession.h"
 
-#include "base/storerunner.h"
 #include "accounts/ui/tdlgnewplanform.h"
 #include "base/appstate.h"
 #include "base/companypaths.h"
 #include "base/prompter.h"
+#include "base/storerunner.h"
 #include "company/companyfiles.h"
 #include "company/companyopening.h"
 #include "db/dberror.h"
 #include "shell/fiscalyearpanel.h"
-#include "base/storerunner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,8 +64,8 @@ bool CompanySession::prepareSchema()
     std::unique_ptr<QProgressDialog> window;
     const auto progress = [&](int done, int total, const QString &what) {
         if (!window) {
-            window = std::make_unique<QProgressDialog>(QStringLiteral("Actualizando la empresa..."), QString(), 0, total,
-                                                       m_window);
+            window = std::make_unique<QProgressDialog>(QStringLiteral("Actualizando la empresa..."), QString(), 0,
+                                                       total, m_window);
             window->setObjectName(QStringLiteral("UpgradeProgress"));
             window->setWindowTitle(QStringLiteral("NUBO3"));
             window->setWindowModality(Qt::WindowModal);

@@ -3,10 +3,10 @@
 #include "base/appstate.h"
 #include "base/companymemory.h"
 #include "base/prompter.h"
-#include "widgets/dateedit.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "entries/fiscalyear.h"
+#include "widgets/dateedit.h"
+#include "widgets/widgethelpers.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -109,7 +109,11 @@ FiscalYearPanel::FiscalYearPanel(AppState &state, Prompter &prompter, QWidget *p
     v->addWidget(m_pEj);
 
     auto *buttons = new QHBoxLayout;
-    const struct { const char *name, *caption; void (FiscalYearPanel::*handler)(); } bs[] = {
+    const struct
+    {
+        const char *name, *caption;
+        void (FiscalYearPanel::*handler)();
+    } bs[] = {
         {"BtAgregar", "Nuevo", &FiscalYearPanel::BtAgregarClick},
         {"BtModif", "Modificar", &FiscalYearPanel::btModifClick},
         {"BtBorrar", "Borrar", &FiscalYearPanel::btBorrarClick},
@@ -351,8 +355,8 @@ void FiscalYearPanel::btBorrarClick()
     const int id = selectedYearId();
     const QString question = QStringLiteral("Quiere borrar el ejercicio [") + item->text() + QStringLiteral("]?");
     const bool deleted = runner().operation([&](db::Transaction &tr) { return FiscalYearDeletionRefusal(tr, id); })
-                         && ConfirmYesNo(m_prompter, question)
-                         && runner().operation([&](db::Transaction &tr) { return DeleteFiscalYear(tr, id); });
+        && ConfirmYesNo(m_prompter, question)
+        && runner().operation([&](db::Transaction &tr) { return DeleteFiscalYear(tr, id); });
     if (deleted) {
         m_ejList->setCurrentRow(-1);
         Q_EMIT companyStale();

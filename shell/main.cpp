@@ -1,7 +1,7 @@
-#include "base/windowplaces.h"
 #include "base/appstate.h"
 #include "base/qtspanish.h"
 #include "base/terminationsignal.h"
+#include "base/windowplaces.h"
 #include "company/commandline.h"
 #include "company/companyfiles.h"
 #include "shell/connectwindows.h"

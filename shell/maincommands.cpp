@@ -4,6 +4,7 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
+#include "base/storerunner.h"
 #include "base/users.h"
 #include "company/companybackup.h"
 #include "company/companycheck.h"
@@ -31,7 +32,6 @@
 #include "vat/ui/tedconceptsform.h"
 #include "vat/ui/tfaltaform.h"
 #include "vat/ui/ttipcomproform.h"
-#include "base/storerunner.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -57,8 +57,7 @@ MainCommands::MainCommands(AppState &state, Prompter &prompter, QWidget *window,
 
 MainCommands::~MainCommands() = default;
 
-template<class Window, class... Args>
-void MainCommands::runModal(Args &&...args)
+template<class Window, class... Args> void MainCommands::runModal(Args &&...args)
 {
     Window window(m_state, m_prompter, std::forward<Args>(args)..., m_window);
     window.exec();
@@ -345,13 +344,14 @@ void MainCommands::AplicarCorrectivo1Click()
     if (script.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const db::CorrectiveResult result = db::ApplyCorrectiveScript(m_state.company, script, m_state.settings.database.Isql);
+    const db::CorrectiveResult result = db::ApplyCorrectiveScript(m_state.company, script,
+                                                                  m_state.settings.database.Isql);
     QApplication::restoreOverrideCursor();
     if (result.applied)
         m_prompter.showNotice(QStringLiteral("Correctivo aplicado"));
     else
-        m_prompter.showError(QStringLiteral("Se produjo un error al intentar aplicar el correctivo") + QStringLiteral("\n\n")
-                             + result.output.trimmed());
+        m_prompter.showError(QStringLiteral("Se produjo un error al intentar aplicar el correctivo")
+                             + QStringLiteral("\n\n") + result.output.trimmed());
     m_session.refresh();
 }
 

@@ -72,8 +72,7 @@ public:
 
 private:
     // Runs a modal window built on the state, the prompter and the main window.
-    template<class Window, class... Args>
-    void runModal(Args &&...args);
+    template<class Window, class... Args> void runModal(Args &&...args);
 
     AppState &m_state;
     Prompter &m_prompter;

@@ -127,19 +127,17 @@ void TEdPassForm::BtAceptarClick()
     }
     const QString password = m_EdPass1->text();
     switch (CheckNewPassword(password, m_EdPass2->text())) {
-    case NewPasswordCheck::Mismatch:
-        ShowNotice(m_prompter, u"La contraseña no coincide"_s);
-        return;
+    case NewPasswordCheck::Mismatch: ShowNotice(m_prompter, u"La contraseña no coincide"_s); return;
     case NewPasswordCheck::BothEmpty:
-        if (!ConfirmYesNo(m_prompter,
-                          u"Ha dejado las contraseñas en blanco. Si Confirma la contraseña de Supervisor será removida y "
-                          u"en adelante cuando se inicie el programa no se solicitará contraseña y se accederá como "
-                          u"usuario Supervisor."_s
-                              + u"\r\n"_s + u"CONFIRME"_s))
+        if (!ConfirmYesNo(
+                m_prompter,
+                u"Ha dejado las contraseñas en blanco. Si Confirma la contraseña de Supervisor será removida y "
+                u"en adelante cuando se inicie el programa no se solicitará contraseña y se accederá como "
+                u"usuario Supervisor."_s
+                    + u"\r\n"_s + u"CONFIRME"_s))
             return;
         break;
-    case NewPasswordCheck::Ok:
-        break;
+    case NewPasswordCheck::Ok: break;
     }
     UserTable changed = m_users;
     SetPassword(changed, selectedUser(), password);

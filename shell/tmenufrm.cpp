@@ -1,21 +1,16 @@
 #include "shell/tmenufrm.h"
 
+#include "accounts/ui/toperfrm.h"
 #include "base/appstate.h"
 #include "base/companypaths.h"
 #include "base/prompter.h"
 #include "base/settings.h"
+#include "base/storerunner.h"
 #include "base/users.h"
 #include "base/workfolder.h"
 #include "company/companyschema.h"
-#include "company/dailycopy.h"
-#include "shell/commandtable.h"
-#include "shell/companysession.h"
-#include "shell/fiscalyearpanel.h"
-#include "shell/maincommands.h"
-#include "shell/tedpassform.h"
-#include "accounts/ui/toperfrm.h"
-#include "base/storerunner.h"
 #include "company/corrective.h"
+#include "company/dailycopy.h"
 #include "company/ui/tnewbookfrm.h"
 #include "db/company.h"
 #include "entries/ui/tbrasifrm.h"
@@ -29,6 +24,11 @@
 #include "interchange/ui/timportcitiform.h"
 #include "interchange/ui/timportpackform.h"
 #include "reports/ui/reportcommands.h"
+#include "shell/commandtable.h"
+#include "shell/companysession.h"
+#include "shell/fiscalyearpanel.h"
+#include "shell/maincommands.h"
+#include "shell/tedpassform.h"
 #include "shell/tedusersfrm.h"
 #include "shell/toptionsform.h"
 #include "shell/windowhost.h"
@@ -174,11 +174,13 @@ QWidget *TMenuFrm::buildCompanyPanel()
     name->setFont(big);
     m_companyLabels.insert(QStringLiteral("Lempre1"), name);
     grid->addWidget(name, 0, 0, 1, 4);
-    const struct { const char *caption, *name; } rows[] = {
-        {"Domicilio:", "ldom"},       {"Código postal:", "lcodpost"}, {"Localidad:", "lloc"},
-        {"CUIT:", "LCuit1"},          {"Teléfonos:", "LTel1"},        {"Sucursal:", "LSuc1"},
-        {"Ingresos Brutos:", "lbrut"}, {"Ganancias:", "lgan"},         {"E-mail:", "lemail"},
-        {"Actividades:", "lactivs"},
+    const struct
+    {
+        const char *caption, *name;
+    } rows[] = {
+        {"Domicilio:", "ldom"},  {"Código postal:", "lcodpost"}, {"Localidad:", "lloc"},        {"CUIT:", "LCuit1"},
+        {"Teléfonos:", "LTel1"}, {"Sucursal:", "LSuc1"},         {"Ingresos Brutos:", "lbrut"}, {"Ganancias:", "lgan"},
+        {"E-mail:", "lemail"},   {"Actividades:", "lactivs"},
     };
     int row = 1;
     for (const auto &r : rows) {
@@ -312,10 +314,16 @@ void TMenuFrm::showCompanyData()
 {
     const CompanyData &d = m_state.companyData;
     const std::pair<const char *, QString> values[] = {
-        {"Lempre1", d.nombre},   {"ldom", d.domicilio}, {"lcodpost", d.codpostal},
-        {"lloc", d.ciudad},      {"LCuit1", d.cuit},    {"LTel1", d.telefonos},
+        {"Lempre1", d.nombre},
+        {"ldom", d.domicilio},
+        {"lcodpost", d.codpostal},
+        {"lloc", d.ciudad},
+        {"LCuit1", d.cuit},
+        {"LTel1", d.telefonos},
         {"LSuc1", QStringLiteral("%1").arg(d.sucursal, 3, 10, QLatin1Char('0'))},
-        {"lbrut", d.ingbrut},    {"lgan", d.ganancias}, {"lemail", d.email},
+        {"lbrut", d.ingbrut},
+        {"lgan", d.ganancias},
+        {"lemail", d.email},
         {"lactivs", d.Actividades},
     };
     for (const auto &[name, value] : values)

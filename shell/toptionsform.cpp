@@ -1,8 +1,8 @@
 #include "shell/toptionsform.h"
 
 #include "base/prompter.h"
-#include "reports/ui/tfontselectform.h"
 #include "base/wincolor.h"
+#include "reports/ui/tfontselectform.h"
 #include "widgets/widgethelpers.h"
 
 #include <QCheckBox>
@@ -83,7 +83,8 @@ TOptionsForm::TOptionsForm(Settings &settings, const QString &settingsPath, Prom
     m_EdDesdeNumero->setObjectName(u"EdDesdeNumero"_s);
     m_EdDesdeNumero->setRange(1, 999999999);
     auto *note = new QLabel(
-        u"También se podrá efectuar este cálculo cada vez que se desee desde (Contabilidad > Asientos > Reenumerar)"_s, renumber);
+        u"También se podrá efectuar este cálculo cada vez que se desee desde (Contabilidad > Asientos > Reenumerar)"_s,
+        renumber);
     note->setObjectName(u"LNota"_s);
     note->setWordWrap(true);
     auto *renumberRow = new QHBoxLayout;

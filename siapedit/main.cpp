@@ -32,18 +32,11 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     switch (parsed.kind) {
-    case ProgramArguments::Help:
-        out << help();
-        return 0;
-    case ProgramArguments::Version:
-        out << VersionLine(QStringLiteral("siapedit")) << Qt::endl;
-        return 0;
+    case ProgramArguments::Help: out << help(); return 0;
+    case ProgramArguments::Version: out << VersionLine(QStringLiteral("siapedit")) << Qt::endl; return 0;
     case ProgramArguments::Wrong:
-    case ProgramArguments::Command:
-        err << parsed.error << Qt::endl << help();
-        return 2;
-    case ProgramArguments::Windows:
-        break;
+    case ProgramArguments::Command: err << parsed.error << Qt::endl << help(); return 2;
+    case ProgramArguments::Windows: break;
     }
 
     QApplication app(argc, argv);

@@ -19,7 +19,8 @@ QString title(QWidget *parent)
 bool MessageBoxPrompter::confirmYesNo(const QString &question)
 {
     return QMessageBox::question(m_parent, title(m_parent), question, QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Cancel) == QMessageBox::Ok;
+                                 QMessageBox::Cancel)
+        == QMessageBox::Ok;
 }
 
 void MessageBoxPrompter::showNotice(const QString &text)
@@ -32,7 +33,8 @@ void MessageBoxPrompter::showError(const QString &text)
     QMessageBox::critical(m_parent, title(m_parent), ExplainedError(text));
 }
 
-std::optional<QString> MessageBoxPrompter::askText(const QString &caption, const QString &prompt, const QString &initial)
+std::optional<QString> MessageBoxPrompter::askText(const QString &caption, const QString &prompt,
+                                                   const QString &initial)
 {
     QInputDialog dialog(m_parent);
     dialog.setWindowTitle(caption.isEmpty() ? title(m_parent) : caption);

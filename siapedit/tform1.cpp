@@ -46,14 +46,10 @@ bool isFixedField(const RecordField &f)
 QString rateLinesText(const InfoFilePair::RateLines &lines)
 {
     switch (lines.count) {
-    case 0:
-        return u"-"_s;
-    case 1:
-        return QString::number(lines.first);
-    case 2:
-        return u"%1 y %2"_s.arg(lines.first).arg(lines.first + 1);
-    default:
-        return u"%1 a %2"_s.arg(lines.first).arg(lines.first + lines.count - 1);
+    case 0: return u"-"_s;
+    case 1: return QString::number(lines.first);
+    case 2: return u"%1 y %2"_s.arg(lines.first).arg(lines.first + 1);
+    default: return u"%1 a %2"_s.arg(lines.first).arg(lines.first + lines.count - 1);
     }
 }
 
@@ -82,8 +78,7 @@ QPushButton *button(const QString &text, const QString &name)
 
 } // namespace
 
-TForm1::TForm1(Prompter &prompter, QWidget *parent)
-    : QMainWindow(parent), m_prompter(prompter)
+TForm1::TForm1(Prompter &prompter, QWidget *parent) : QMainWindow(parent), m_prompter(prompter)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"EDITOR DE COMPRAS Y VENTAS PARA EL SIAP"_s);
@@ -106,9 +101,9 @@ TForm1::TForm1(Prompter &prompter, QWidget *parent)
     m_pages->setObjectName(u"PageControl1"_s);
     m_pages->addTab(buildModePage(m_page[kSales], RecordLayout::salesVoucher(), RecordLayout::salesRate(), u"V"_s),
                     u"VENTAS"_s);
-    m_pages->addTab(buildModePage(m_page[kPurchases], RecordLayout::purchaseVoucher(), RecordLayout::purchaseRate(),
-                                  u"C"_s),
-                    u"COMPRAS"_s);
+    m_pages->addTab(
+        buildModePage(m_page[kPurchases], RecordLayout::purchaseVoucher(), RecordLayout::purchaseRate(), u"C"_s),
+        u"COMPRAS"_s);
     m_pages->widget(kSales)->setObjectName(u"TabVentas"_s);
     m_pages->widget(kPurchases)->setObjectName(u"TabCompras"_s);
 
@@ -362,8 +357,10 @@ void TForm1::FieldExit(QLineEdit *edit)
     edit->setText(entered.stored);
     m_prompter.showNotice(
         field.kind == FieldKind::Date
-            ? u"\"%1\" no es una fecha válida para %2. Escriba la fecha como 05/02/2024 o 05022024."_s.arg(typed, field.name)
-            : u"\"%1\" no es un importe válido para %2. Escriba el importe como 12,30, 12.30 o 1.234,56."_s.arg(typed, field.name));
+            ? u"\"%1\" no es una fecha válida para %2. Escriba la fecha como 05/02/2024 o 05022024."_s.arg(typed,
+                                                                                                           field.name)
+            : u"\"%1\" no es un importe válido para %2. Escriba el importe como 12,30, 12.30 o 1.234,56."_s.arg(
+                typed, field.name));
 }
 
 void TForm1::RateChange(const RateControls &rate, int item)
@@ -379,7 +376,8 @@ TForm1::ModePage &TForm1::openPage()
 
 void TForm1::BtnOpenClick()
 {
-    if (m_btnSave->isEnabled() && !m_prompter.confirmYesNo(u"Quiere abrir otro archivo sin guardar el que está abierto?"_s))
+    if (m_btnSave->isEnabled()
+        && !m_prompter.confirmYesNo(u"Quiere abrir otro archivo sin guardar el que está abierto?"_s))
         return;
     const QString chosen = m_prompter.openFileName(u"Abrir"_s, {}, u"*.txt *.TXT"_s);
     if (!chosen.isEmpty())
@@ -399,7 +397,8 @@ bool TForm1::openFile(const QString &chosen)
         m_prompter.showNotice(error);
         return false;
     }
-    if (const auto problem = pair.widthProblem(); problem && !m_prompter.confirmYesNo(InfoFilePair::widthProblemText(*problem)))
+    if (const auto problem = pair.widthProblem();
+        problem && !m_prompter.confirmYesNo(InfoFilePair::widthProblemText(*problem)))
         return false;
     m_pair = std::move(pair);
     const int mode = modeIndex(m_pair.mode());
@@ -567,8 +566,8 @@ void TForm1::BtnEliminarClick()
         const QScopedValueRollback guard(m_selecting, true);
         m_model->setStringList(m_pair.vouchers());
     }
-    m_prompter.showNotice(u"Se eliminaron %1 registros de comprobantes y %2 registros de alicuotas."_s
-                          .arg(removed->vouchers)
-                          .arg(removed->rates));
+    m_prompter.showNotice(
+        u"Se eliminaron %1 registros de comprobantes y %2 registros de alicuotas."_s.arg(removed->vouchers)
+            .arg(removed->rates));
     selectVoucher(m_current);
 }

@@ -61,8 +61,7 @@ std::optional<InfoFilePair::Paths> InfoFilePair::pairOf(const QString &chosenFil
     const QDir folder = chosen.absoluteDir();
     // The file the user chose is taken as it is, even when another case variant exists.
     const bool choseVouchers = name.compare(vouchers, Qt::CaseInsensitive) == 0;
-    return Paths{mode,
-                 choseVouchers ? chosen.absoluteFilePath() : onDisk(folder, vouchers),
+    return Paths{mode, choseVouchers ? chosen.absoluteFilePath() : onDisk(folder, vouchers),
                  choseVouchers ? onDisk(folder, rates) : chosen.absoluteFilePath()};
 }
 

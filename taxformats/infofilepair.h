@@ -47,8 +47,8 @@ public:
     struct WidthProblem
     {
         QString path;
-        int line;     // from 1
-        int length;   // without its end and surrounding blanks
+        int line;   // from 1
+        int length; // without its end and surrounding blanks
         int expected;
     };
 

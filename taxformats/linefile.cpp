@@ -1,13 +1,13 @@
 #include "linefile.h"
 
-#include "blanks.h"
 #include "base/windows1252.h"
+#include "blanks.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -44,13 +44,13 @@ QString writeError(const QString &path, QString reason, qint64 needed)
             reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
         return u"No se puede escribir el archivo \"%1\": el disco está lleno (quedan %2 KB libres en \"%3\"). %4 "
                "Libere espacio en el disco, o elija otra carpeta, y vuelva a generarlos.\n\n%5"_s
-            .arg(QDir::toNativeSeparators(path))
-            .arg(free / 1024)
-            .arg(QDir::toNativeSeparators(folder), kept, reason);
+                   .arg(QDir::toNativeSeparators(path))
+                   .arg(free / 1024)
+                   .arg(QDir::toNativeSeparators(folder), kept, reason);
     }
     return u"No se puede escribir el archivo \"%1\". %2 Verifique que la carpeta \"%3\" exista y se pueda escribir, "
-           "y vuelva a generarlos.\n\n%4"_s
-        .arg(QDir::toNativeSeparators(path), kept, QDir::toNativeSeparators(folder), reason);
+           "y vuelva a generarlos.\n\n%4"_s.arg(QDir::toNativeSeparators(path), kept, QDir::toNativeSeparators(folder),
+                                                reason);
 }
 
 // Bytes the lines take once written (blanks at the ends count: an upper bound).

@@ -1,7 +1,7 @@
 #include "recordfield.h"
 
-#include "blanks.h"
 #include "base/windows1252.h"
+#include "blanks.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -66,9 +66,7 @@ QString RecordField::formatText(QStringView value, int width)
 void RecordField::appendFormatted(QString &out, QStringView value) const
 {
     switch (kind) {
-    case FieldKind::Text:
-        appendText(out, value, width);
-        return;
+    case FieldKind::Text: appendText(out, value, width); return;
     case FieldKind::Amount:
     case FieldKind::Date:
         // What the file held that is no number is written back as it was read.
@@ -81,8 +79,7 @@ void RecordField::appendFormatted(QString &out, QStringView value) const
             return;
         }
         break;
-    case FieldKind::Number:
-        break;
+    case FieldKind::Number: break;
     }
     appendNumber(out, value, width);
 }
@@ -165,13 +162,10 @@ std::optional<QString> RecordField::parseDate(QStringView typed) const
 std::optional<QString> RecordField::accepted(QStringView typed) const
 {
     switch (kind) {
-    case FieldKind::Amount:
-        return parseAmount(typed);
-    case FieldKind::Date:
-        return parseDate(typed);
+    case FieldKind::Amount: return parseAmount(typed);
+    case FieldKind::Date: return parseDate(typed);
     case FieldKind::Number:
-    case FieldKind::Text:
-        break;
+    case FieldKind::Text: break;
     }
     return leaving(typed);
 }

@@ -1,8 +1,8 @@
 #include "taxrecords.h"
 
+#include "base/windows1252.h"
 #include "blanks.h"
 #include "recordlayout.h"
-#include "base/windows1252.h"
 
 #include <charconv>
 
@@ -173,16 +173,55 @@ QString DashedCuit(QStringView text)
 QChar VoucherLetter(int type)
 {
     switch (type) {
-    case 1: case 2: case 3: case 4: case 5: case 17: case 23: case 24: case 27: case 34: case 39:
-    case 45: case 48: case 50: case 60: case 63: case 81: case 112: case 115:
-        return u'A';
-    case 6: case 7: case 8: case 9: case 10: case 18: case 25: case 26: case 28: case 35: case 40:
-    case 43: case 46: case 61: case 64: case 82: case 113: case 116:
-        return u'B';
-    case 11: case 12: case 13: case 14: case 15: case 16: case 36: case 41: case 111: case 114: case 117:
-        return u'C';
-    default:
-        break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 17:
+    case 23:
+    case 24:
+    case 27:
+    case 34:
+    case 39:
+    case 45:
+    case 48:
+    case 50:
+    case 60:
+    case 63:
+    case 81:
+    case 112:
+    case 115: return u'A';
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 18:
+    case 25:
+    case 26:
+    case 28:
+    case 35:
+    case 40:
+    case 43:
+    case 46:
+    case 61:
+    case 64:
+    case 82:
+    case 113:
+    case 116: return u'B';
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 36:
+    case 41:
+    case 111:
+    case 114:
+    case 117: return u'C';
+    default: break;
     }
     if ((type >= 51 && type <= 59) || (type >= 118 && type <= 120))
         return u'M';
@@ -312,12 +351,29 @@ InfoRecords BuildSalesRecords(const PurchaseSalesRow &row)
     const bool ticket = row.tipo >= 81 && row.tipo <= 83;
     const bool dueDate = single && !ticket && row.fechv.isValid() && row.fechv > QDate(1927, 5, 18);
     r.voucher = RecordLayout::salesVoucher().write({
-        yyyymmdd(row.fech), type, p, number, kZeros12 + numberTo, r.documentCode, u"000000000"_s + r.document,
-        name(row), FieldAmount(r.total), FieldAmount(row.nograv), kZeros15, FieldAmount(row.exento),
-        FieldAmount(row.periva), FieldAmount(row.perib), FieldAmount(row.permuni), FieldAmount(row.impint), u"PES"_s,
+        yyyymmdd(row.fech),
+        type,
+        p,
+        number,
+        kZeros12 + numberTo,
+        r.documentCode,
+        u"000000000"_s + r.document,
+        name(row),
+        FieldAmount(r.total),
+        FieldAmount(row.nograv),
+        kZeros15,
+        FieldAmount(row.exento),
+        FieldAmount(row.periva),
+        FieldAmount(row.perib),
+        FieldAmount(row.permuni),
+        FieldAmount(row.impint),
+        u"PES"_s,
         u"0001000000"_s,
         // The count always matches the rate records written.
-        QString::number(n), exempt ? u"E"_s : u" "_s, kZeros15, dueDate ? yyyymmdd(row.fechv) : u"00000000"_s,
+        QString::number(n),
+        exempt ? u"E"_s : u" "_s,
+        kZeros15,
+        dueDate ? yyyymmdd(row.fechv) : u"00000000"_s,
     });
     checkLengths(r, RecordLayout::salesVoucher(), RecordLayout::salesRate());
     return r;
@@ -356,12 +412,32 @@ InfoRecords BuildPurchaseRecords(const PurchaseSalesRow &row, bool creditProrate
     r.others = row.nograv + row.exento + row.impint + row.periva + row.perib + row.permuni;
     r.credit = creditProratedGlobally ? Cents() : r.vat;
     r.voucher = RecordLayout::purchaseVoucher().write({
-        yyyymmdd(row.fech), type, p, number, QString(16, u' '), r.documentCode, document, name(row),
+        yyyymmdd(row.fech),
+        type,
+        p,
+        number,
+        QString(16, u' '),
+        r.documentCode,
+        document,
+        name(row),
         // Letters B and C discriminate nothing: their whole amount is in the total.
-        FieldAmount(r.total), noRates ? kZeros15 : FieldAmount(row.nograv),
-        noRates ? kZeros15 : FieldAmount(row.exento), FieldAmount(row.periva), kZeros15, FieldAmount(row.perib),
-        FieldAmount(row.permuni), FieldAmount(row.impint), u"PES"_s, u"0001000000"_s, QString::number(n), operation,
-        FieldAmount(r.credit), kZeros15, u"00000000000"_s, QString(30, u' '), kZeros15,
+        FieldAmount(r.total),
+        noRates ? kZeros15 : FieldAmount(row.nograv),
+        noRates ? kZeros15 : FieldAmount(row.exento),
+        FieldAmount(row.periva),
+        kZeros15,
+        FieldAmount(row.perib),
+        FieldAmount(row.permuni),
+        FieldAmount(row.impint),
+        u"PES"_s,
+        u"0001000000"_s,
+        QString::number(n),
+        operation,
+        FieldAmount(r.credit),
+        kZeros15,
+        u"00000000000"_s,
+        QString(30, u' '),
+        kZeros15,
     });
     checkLengths(r, RecordLayout::purchaseVoucher(), RecordLayout::purchaseRate());
     return r;

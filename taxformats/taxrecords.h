@@ -114,10 +114,10 @@ struct BuiltRecord
 };
 BuiltRecord SiFeReWithholding(const GrossIncome &g); // 79 characters
 BuiltRecord SiFeRePerception(const GrossIncome &g);  // 51 characters
-BuiltRecord SiapWithholding(const QString &regime, const QString &document, const QDate &date,
-                            const QString &nro, Cents amount); // 58 characters
-BuiltRecord SiapPerception(const QString &regime, const QString &document, const QDate &date,
-                           const QString &nro, Cents amount); // 54 characters
+BuiltRecord SiapWithholding(const QString &regime, const QString &document, const QDate &date, const QString &nro,
+                            Cents amount); // 58 characters
+BuiltRecord SiapPerception(const QString &regime, const QString &document, const QDate &date, const QString &nro,
+                           Cents amount); // 54 characters
 
 // "(longitud distinta de 79)": what a record of the wrong length is refused with.
 QString LengthMessage(int expected);

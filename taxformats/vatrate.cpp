@@ -5,9 +5,8 @@ using namespace Qt::StringLiterals;
 const QList<VatRate> &VatRate::all()
 {
     static const QList<VatRate> rates = {
-        {u"No gravado"_s, u"0001"_s}, {u"Exento"_s, u"0002"_s}, {u"0%"_s, u"0003"_s},
-        {u"10.5%"_s, u"0004"_s},      {u"21%"_s, u"0005"_s},    {u"27%"_s, u"0006"_s},
-        {u"5%"_s, u"0008"_s},         {u"2.5%"_s, u"0009"_s},
+        {u"No gravado"_s, u"0001"_s}, {u"Exento"_s, u"0002"_s}, {u"0%"_s, u"0003"_s}, {u"10.5%"_s, u"0004"_s},
+        {u"21%"_s, u"0005"_s},        {u"27%"_s, u"0006"_s},    {u"5%"_s, u"0008"_s}, {u"2.5%"_s, u"0009"_s},
     };
     return rates;
 }

@@ -10,7 +10,7 @@ struct VoucherType
 {
     QString code; // three digits
     QString name;
-    QString shortCode; // five characters, what entry descriptions and imports use ("FAC-A")
+    QString shortCode;    // five characters, what entry descriptions and imports use ("FAC-A")
     bool inEditor = true; // offered by the information-file editor (033 is not)
 
     int number() const { return code.toInt(); }

@@ -21,6 +21,7 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
 // The permission bits as the file system has them (0600, 0644, ...).
 inline int fileMode(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }

@@ -28,8 +28,7 @@ int main(int argc, char **argv)
             std::puts("abierta");
             std::fflush(stdout);
             char line[256];
-            while (std::fgets(line, sizeof line, stdin)) {
-            }
+            while (std::fgets(line, sizeof line, stdin)) { }
             tr.commit();
             return 0;
         }
@@ -47,8 +46,8 @@ int main(int argc, char **argv)
             PurchasesSalesPanes &cyv = panes.purchasesSales;
             const QStringList lines(args[2].toInt(), QString(200, u'7'));
             cyv.sales = cyv.salesRates = cyv.purchases = cyv.purchaseRates = lines;
-            const std::optional<QString> error =
-                WriteTaxFiles(TaxFilesOf(TaxApplicationOf(TaxTab::PurchasesSales), args[1], panes));
+            const std::optional<QString> error = WriteTaxFiles(
+                TaxFilesOf(TaxApplicationOf(TaxTab::PurchasesSales), args[1], panes));
             std::fputs(error ? error->toUtf8().constData() : "", stdout);
             return 0;
         }
@@ -57,6 +56,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::fputs("uso: nubo_otherprocess hold <empresa> | open <empresa> <carpeta de trabajo> | "
-               "write-tax-files <carpeta> <líneas>\n", stderr);
+               "write-tax-files <carpeta> <líneas>\n",
+               stderr);
     return 2;
 }

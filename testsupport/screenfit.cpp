@@ -31,8 +31,8 @@ void expectFitsSmallScreen(QWidget *window)
         if (scrolled)
             continue;
         const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
-        EXPECT_TRUE(window->rect().contains(r)) << name << ": " << b->objectName().toStdString() << " "
-                                                << b->text().toStdString();
+        EXPECT_TRUE(window->rect().contains(r))
+            << name << ": " << b->objectName().toStdString() << " " << b->text().toStdString();
     }
 }
 

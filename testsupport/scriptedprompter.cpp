@@ -28,8 +28,7 @@ ScriptedPrompter::Answer ScriptedPrompter::take(Kind kind, const QString &text)
 {
     m_shown.append({kind, text});
     if (m_answers.isEmpty())
-        throw UnexpectedPrompt(std::string("no answer queued for ") + kindName(kind) + ": "
-                               + text.toStdString());
+        throw UnexpectedPrompt(std::string("no answer queued for ") + kindName(kind) + ": " + text.toStdString());
     if (m_answers.first().kind != kind)
         throw UnexpectedPrompt(std::string("asked for ") + kindName(kind) + " (" + text.toStdString()
                                + ") but the next answer is for " + kindName(m_answers.first().kind));

@@ -24,8 +24,7 @@ QString programDir()
     return QCoreApplication::applicationDirPath();
 }
 
-TempWorkFolder::TempWorkFolder()
-    : m_oldXdg(qgetenv("XDG_DATA_HOME"))
+TempWorkFolder::TempWorkFolder() : m_oldXdg(qgetenv("XDG_DATA_HOME"))
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
@@ -75,8 +74,9 @@ EngineDatabase::EngineDatabase(const QString &engine, const QString &folder, con
                              .replace(u'/', u'_');
     m_serverFile = copyTemplate(serverFolder, templateName, name);
     // The server runs as its own user.
-    QFile::setPermissions(m_serverFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                            | QFile::ReadOther | QFile::WriteOther);
+    QFile::setPermissions(m_serverFile,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                              | QFile::WriteOther);
     const QString password = qEnvironmentVariable("NUBO_DB_PASSWORD");
     m_params.database = address + u':' + m_serverFile;
     m_params.password = password.isEmpty() ? QStringLiteral("quillrest") : password;
@@ -114,8 +114,9 @@ void buildDatabase(const QString &out, const QStringList &scripts)
 
 void runIsql(const QString &database, const QString &script)
 {
-    run(QStringLiteral(NUBO_ISQL), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
-                                    QStringLiteral("SYSDBA"), QStringLiteral("-i"), script, database});
+    run(QStringLiteral(NUBO_ISQL),
+        {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+         QStringLiteral("-i"), script, database});
 }
 
 QString schemaScript(const QString &name)

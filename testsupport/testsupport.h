@@ -9,11 +9,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 
-namespace db { class Statement; }
+namespace db {
+class Statement;
+}
 
 // GoogleTest would print QString as raw bytes.
 QT_BEGIN_NAMESPACE
@@ -56,7 +58,8 @@ QByteArray randomBytes(int size, quint32 seed);
 class EngineDatabase
 {
 public:
-    EngineDatabase(const QString &engine, const QString &folder, const QString &templateName = QStringLiteral("nubo0.fdb"));
+    EngineDatabase(const QString &engine, const QString &folder,
+                   const QString &templateName = QStringLiteral("nubo0.fdb"));
     ~EngineDatabase();
     EngineDatabase(const EngineDatabase &) = delete;
     EngineDatabase &operator=(const EngineDatabase &) = delete;
@@ -93,8 +96,7 @@ QStringList rows(db::Statement statement);
 
 // Drives the next modal dialog of that class once the event loop runs (call it just before the
 // action that opens the dialog); another dialog fails the test and is closed.
-template<class Dialog>
-void whenModal(std::function<void(Dialog &)> drive)
+template<class Dialog> void whenModal(std::function<void(Dialog &)> drive)
 {
     QTimer::singleShot(0, [drive] {
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
@@ -109,8 +111,7 @@ void whenModal(std::function<void(Dialog &)> drive)
 }
 
 // The child of that name and class, failing the test when there is none.
-template<typename T>
-T *child(QWidget *w, const QString &name)
+template<typename T> T *child(QWidget *w, const QString &name)
 {
     T *c = w->findChild<T *>(name);
     EXPECT_NE(c, nullptr) << name.toStdString();

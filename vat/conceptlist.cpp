@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 QString ConceptCaption(int kind)
 {
     static const char16_t *const captions[] = {
-        u"TOTAL",   u"EXENTO",  u"NETO GRAVADO", u"IVA",    u"Imp.Interno", u"Ret.IVA",
-        u"Perc.IVA", u"Ret.IB", u"Perc.IB",      u"Perc.Muni",
+        u"TOTAL",   u"EXENTO",   u"NETO GRAVADO", u"IVA",     u"Imp.Interno",
+        u"Ret.IVA", u"Perc.IVA", u"Ret.IB",       u"Perc.IB", u"Perc.Muni",
     };
     return kind >= 0 && kind < int(std::size(captions)) ? QString::fromUtf16(captions[kind]) : QString();
 }
@@ -84,8 +84,7 @@ CompanyConcepts LoadCompanyConcepts(db::Transaction &tr, bool sales)
     return {s.text(0), s.text(1)};
 }
 
-CompanyConcepts SaveCompanyConcepts(db::Transaction &tr, bool sales, const QStringList &names,
-                                    const ConceptList &list)
+CompanyConcepts SaveCompanyConcepts(db::Transaction &tr, bool sales, const QStringList &names, const ConceptList &list)
 {
     const CompanyConcepts stored{ConceptNamesText(names), list.text()};
     tr.exec(sales ? u"update empresa set vConcepts = ?, vCodList = ?"_s
@@ -120,7 +119,8 @@ void RecodeConceptLists(db::Transaction &tr, const QString &from, const QString 
 
     // Parties' lists may hold dotted codes, so the prefix cannot be matched in the query.
     QList<std::pair<qint64, QString>> changed;
-    for (db::Statement s = tr.query(u"select id, codlist from cuentas where coalesce(codlist, '') <> ''"_s); s.next();) {
+    for (db::Statement s = tr.query(u"select id, codlist from cuentas where coalesce(codlist, '') <> ''"_s);
+         s.next();) {
         const QString list = s.text(1);
         const QString recoded = RecodeConceptList(list, from, to, length);
         if (recoded != list)

@@ -6,7 +6,9 @@
 #include <array>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The billing concepts of a voucher line, numbered by line kind: 00 the total (the other party),
 // 01 exempt, 02 taxed net, 03 VAT, 04 to 12 the concepts 1 to 9 of the voucher types' concept
@@ -62,8 +64,7 @@ struct CompanyConcepts
 };
 CompanyConcepts LoadCompanyConcepts(db::Transaction &tr, bool sales);
 // Stores the side's names and list; gives what was stored.
-CompanyConcepts SaveCompanyConcepts(db::Transaction &tr, bool sales, const QStringList &names,
-                                    const ConceptList &list);
+CompanyConcepts SaveCompanyConcepts(db::Transaction &tr, bool sales, const QStringList &names, const ConceptList &list);
 
 // An account recode moves every code starting with `from` to start with `to` instead (only
 // codes of `length` characters when it is above 0): the concept lists of the company and of

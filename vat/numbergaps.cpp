@@ -1,9 +1,9 @@
 #include "vat/numbergaps.h"
 
 #include "base/helpers.h"
+#include "base/windows1252.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "base/windows1252.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -85,7 +85,7 @@ QStringList NumberGapLines(const QList<NumberedVoucher> &rows)
         const qint64 gap = v - previous;
         if (gap > 1)
             lines << formatted(previous + 1) + u'\t' + formatted(v - 1) + u'\t' + row.date.toString(u"dd/MM/yyyy"_s)
-                         + u'\t' + QString::number(gap - 1);
+                    + u'\t' + QString::number(gap - 1);
         previous = qMax(previous, lastNumber(row));
     }
     if (!apart.isEmpty()) {

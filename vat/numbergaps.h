@@ -7,7 +7,9 @@
 
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The report of numbers missing between the sale vouchers of a fiscal year, per voucher type
 // and point of sale.
@@ -15,7 +17,7 @@ namespace db { class Transaction; }
 // A voucher as PCOMPRAS gives it: first number and, for a range, the last one.
 struct NumberedVoucher
 {
-    QString nro;  // point of sale (4) + number (8)
+    QString nro; // point of sale (4) + number (8)
     QString nro2;
     QDate date;
     int type = 0;

@@ -22,7 +22,7 @@ namespace {
 
 bool rejectedType(int type)
 {
-    static const QList<int> rejected = {65, 67, 71, 72, 73, 74, 75, 80, 84, 85, 86, 87, 88, 89,
+    static const QList<int> rejected = {65, 67, 71, 72, 73, 74, 75, 80,  84,  85,  86,  87,  88, 89,
                                         91, 92, 93, 94, 95, 96, 97, 101, 102, 103, 104, 201, 202};
     return rejected.contains(type);
 }
@@ -108,16 +108,15 @@ void buildSide(db::Transaction &tr, bool sales, int month, const QString &compan
         line.reserve(40 + 11 * 15 + 12);
         line += QStringView(row.nro1).first(qMin(row.nro1.size(), qsizetype(12)));
         line += u"  "_s + r.documentCode + u' ' + r.document;
-        for (Cents a : {r.total, row.exento, row.periva, Cents(), row.perib, row.permuni, row.impint, r.credit,
-                        Cents(), r.net, r.vat})
+        for (Cents a : {r.total, row.exento, row.periva, Cents(), row.perib, row.permuni, row.impint, r.credit, Cents(),
+                        r.net, r.vat})
             AppendPaneAmount(line, a, 15);
         AppendPaneAmount(line, z, 12);
         detail << line;
         ++sums.correct;
         if (!z.isZero())
             p.errors << differencePrefix + Number(row) + u"=t"_s + PaneAmount(r.total) + u"-i"_s + PaneAmount(r.vat)
-                            + u"-n"_s + PaneAmount(r.net) + u"-e"_s + PaneAmount(r.others) + u'='
-                            + PaneAmount(z) + u") "_s;
+                    + u"-n"_s + PaneAmount(r.net) + u"-e"_s + PaneAmount(r.others) + u'=' + PaneAmount(z) + u") "_s;
         sums.net += r.net;
         sums.vat += r.vat;
         sums.others += r.others;
@@ -176,8 +175,8 @@ void buildGrossIncome(db::Transaction &tr, int month, bool withholdings, Withhol
         records << built.record;
         total += g.amount;
         detail << right(QString::number(records.size()), 4) + u"  "_s + g.date.toString(u"dd/MM/yyyy"_s) + u"  "_s
-                      + g.jurisdiction + u"  "_s + g.cuit + u"  "_s + g.branch + g.number + u"  "_s + g.typeLetter
-                      + u"  "_s + g.origin + u"  "_s + SiFeReAmount(g.amount);
+                + g.jurisdiction + u"  "_s + g.cuit + u"  "_s + g.branch + g.number + u"  "_s + g.typeLetter + u"  "_s
+                + g.origin + u"  "_s + SiFeReAmount(g.amount);
     }
     if (!records.isEmpty())
         detail << QString(79, u'-') << u"Total"_s.leftJustified(68, u' ') + SiFeReAmount(total);
@@ -239,8 +238,7 @@ void buildVatWithholdingsOfYear(db::Transaction &tr, int yearId, int month, bool
         records << built.record;
         const QString number = withholdings ? nro.left(4) + u"0000"_s + nro.mid(4, 8) : u"      "_s + nro;
         detail << right(QString::number(records.size()), 4) + u"  "_s + regime + u"     "_s + DashedCuit(document)
-                      + u"  "_s + date.toString(u"dd/MM/yyyy"_s) + u"  "_s + number + u' '
-                      + right(SiapAmount(amount), 12);
+                + u"  "_s + date.toString(u"dd/MM/yyyy"_s) + u"  "_s + number + u' ' + right(SiapAmount(amount), 12);
     }
 }
 
@@ -429,9 +427,8 @@ PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int month, con
     return p;
 }
 
-void BuildPurchasesSalesPanes(db::Transaction &tr, int month, const QString &companyCuit,
-                              bool creditProratedGlobally, PurchasesSalesPanes &panes,
-                              const std::function<void(int)> &progress)
+void BuildPurchasesSalesPanes(db::Transaction &tr, int month, const QString &companyCuit, bool creditProratedGlobally,
+                              PurchasesSalesPanes &panes, const std::function<void(int)> &progress)
 {
     int read = 0;
     buildSide(tr, true, month, companyCuit, creditProratedGlobally, panes, read, progress);

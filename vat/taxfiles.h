@@ -12,7 +12,9 @@
 #include <optional>
 #include <span>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 struct PurchaseSalesRow;
 
 // The files of one VAT month for the tax authority's applications, as the export dialog and
@@ -34,13 +36,13 @@ struct SideSums
 
 struct PurchasesSalesPanes
 {
-    QStringList sales;          // VENTAS.txt
-    QStringList salesRates;     // VENTAS_ALICUOTAS.txt
+    QStringList sales;      // VENTAS.txt
+    QStringList salesRates; // VENTAS_ALICUOTAS.txt
     QStringList salesDetail;
-    QStringList purchases;      // COMPRAS.txt
-    QStringList purchaseRates;  // COMPRAS_ALICUOTAS.txt
+    QStringList purchases;     // COMPRAS.txt
+    QStringList purchaseRates; // COMPRAS_ALICUOTAS.txt
     QStringList purchaseDetail;
-    QStringList errors;         // "Erroneos"
+    QStringList errors; // "Erroneos"
     SideSums salesSums;
     SideSums purchaseSums;
 
@@ -52,9 +54,9 @@ struct PurchasesSalesPanes
 // The withholdings and perceptions of SiFeRe or SIAP VAT.
 struct WithholdingPanes
 {
-    QStringList withholdings;      // RET_IB.txt / RET_IVA.txt
+    QStringList withholdings; // RET_IB.txt / RET_IVA.txt
     QStringList withholdingDetail;
-    QStringList perceptions;       // PER_IB.txt / PER_IVA.txt
+    QStringList perceptions; // PER_IB.txt / PER_IVA.txt
     QStringList perceptionDetail;
     QStringList errors;
 
@@ -88,9 +90,8 @@ PurchasesSalesPanes BuildPurchasesSalesPanes(db::Transaction &tr, int month, con
                                              bool creditProratedGlobally);
 // The same into `panes`, which keeps what was built when a database error stops the work;
 // `progress` hears the count of vouchers read so far (sales first).
-void BuildPurchasesSalesPanes(db::Transaction &tr, int month, const QString &companyCuit,
-                              bool creditProratedGlobally, PurchasesSalesPanes &panes,
-                              const std::function<void(int)> &progress = {});
+void BuildPurchasesSalesPanes(db::Transaction &tr, int month, const QString &companyCuit, bool creditProratedGlobally,
+                              PurchasesSalesPanes &panes, const std::function<void(int)> &progress = {});
 // The same, sales and purchases read at once, each in a connection of its own to `company`: the
 // engine's reading is most of the work and the two sides share nothing. `panes` keeps what was
 // built when a database error stops the work.

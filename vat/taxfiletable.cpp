@@ -13,11 +13,10 @@ namespace {
 const QString kPurchasesSalesDetail =
     u"COMPROBANTE   COD  DOCUMENTO        9-TOTAL      11-EXENTO     12-PER.IVA     13-PER-OTR      14-PER-IB    "
     "15-PER-MUNI     16-IMP.INT   21-CF-COMPUT    22-OTR-TRIB    6-NETO.GRAV      8-IVA-LIQ      CIERRE"_s;
-const QString kGrossIncomeDetail =
-    u" NRO  FECHA       JUR  CUIT         CONSTANCIA   TIPO COMPR-ORIGEN      IMPORTE"_s;
+const QString kGrossIncomeDetail = u" NRO  FECHA       JUR  CUIT         CONSTANCIA   TIPO COMPR-ORIGEN      IMPORTE"_s;
 
-TaxPane text(const QString &caption, const QString &name, int row, int column,
-             QStringList (*lines)(const TaxPanes &), std::optional<TaxFileSpec> file = std::nullopt)
+TaxPane text(const QString &caption, const QString &name, int row, int column, QStringList (*lines)(const TaxPanes &),
+             std::optional<TaxFileSpec> file = std::nullopt)
 {
     TaxPane p;
     p.caption = caption;
@@ -29,8 +28,8 @@ TaxPane text(const QString &caption, const QString &name, int row, int column,
     return p;
 }
 
-TaxPane detail(const QString &caption, const QString &name, int row, int column, int columnSpan,
-               const QString &header, QStringList (*lines)(const TaxPanes &))
+TaxPane detail(const QString &caption, const QString &name, int row, int column, int columnSpan, const QString &header,
+               QStringList (*lines)(const TaxPanes &))
 {
     TaxPane p = text(caption, name, row, column, lines);
     p.columnSpan = columnSpan;
@@ -95,8 +94,9 @@ TaxApplication purchasesSales()
     a.clearedOnShow = true;
     a.columnStretches = {3, 2};
     a.panes = {
-        records(u"Ventas"_s, u"MVentas"_s, 0, 0, [](const TaxPanes &p) { return p.purchasesSales.sales; },
-                {u"VENTAS.txt"_s, TaxSide::Sales, 266, {}}, true),
+        records(
+            u"Ventas"_s, u"MVentas"_s, 0, 0, [](const TaxPanes &p) { return p.purchasesSales.sales; },
+            {u"VENTAS.txt"_s, TaxSide::Sales, 266, {}}, true),
         records(u"Ventas Alicuotas"_s, u"MVentasAlic"_s, 0, 1,
                 [](const TaxPanes &p) { return p.purchasesSales.salesRates; },
                 {u"VENTAS_ALICUOTAS.txt"_s, TaxSide::Sales, 62, {}}),
@@ -104,21 +104,24 @@ TaxApplication purchasesSales()
                  [](const TaxPanes &p) { return PurchasesSalesPanes::counterLines(p.purchasesSales.salesSums, true); }),
         detail(u"Ventas Detalle"_s, u"MVentasDet"_s, 1, 0, 2, kPurchasesSalesDetail,
                [](const TaxPanes &p) { return p.purchasesSales.salesDetail; }),
-        records(u"Compras"_s, u"MCompras"_s, 2, 0, [](const TaxPanes &p) { return p.purchasesSales.purchases; },
-                {u"COMPRAS.txt"_s, TaxSide::Purchases, 325, {}}, true),
+        records(
+            u"Compras"_s, u"MCompras"_s, 2, 0, [](const TaxPanes &p) { return p.purchasesSales.purchases; },
+            {u"COMPRAS.txt"_s, TaxSide::Purchases, 325, {}}, true),
         records(u"Compras Alicuotas"_s, u"MComprasAlic"_s, 2, 1,
                 [](const TaxPanes &p) { return p.purchasesSales.purchaseRates; },
                 {u"COMPRAS_ALICUOTAS.txt"_s, TaxSide::Purchases, 84, {}}),
-        counters(u"Compras"_s, u"LContCompras"_s, 2, [](const TaxPanes &p) {
-            return PurchasesSalesPanes::counterLines(p.purchasesSales.purchaseSums, false);
-        }),
+        counters(
+            u"Compras"_s, u"LContCompras"_s, 2,
+            [](const TaxPanes &p) { return PurchasesSalesPanes::counterLines(p.purchasesSales.purchaseSums, false); }),
         detail(u"Compras Detalle"_s, u"MComprasDet"_s, 3, 0, 2, kPurchasesSalesDetail,
                [](const TaxPanes &p) { return p.purchasesSales.purchaseDetail; }),
         errors(u"MErroneos"_s, 4, 3, [](const TaxPanes &p) { return p.purchasesSales.errors; }),
     };
     a.build = buildPurchasesSales;
     a.hasData = [](const TaxPanes &p) { return p.purchasesSales.hasData(); };
-    a.rejected = [](const TaxPanes &p) { return p.purchasesSales.salesSums.wrong + p.purchasesSales.purchaseSums.wrong; };
+    a.rejected = [](const TaxPanes &p) {
+        return p.purchasesSales.salesSums.wrong + p.purchasesSales.purchaseSums.wrong;
+    };
     a.summary = [](const TaxApplication &, const TaxPanes &, const QDate &month) {
         return u"Compras y Ventas "_s + month.toString(u"MM/yyyy"_s);
     };
@@ -141,8 +144,7 @@ struct WithholdingRow
     void (*build)(const TaxMonthInput &, TaxPanes &);
 };
 
-template<WithholdingPanes TaxPanes::*of>
-TaxApplication withholdings(const WithholdingRow &w)
+template<WithholdingPanes TaxPanes::*of> TaxApplication withholdings(const WithholdingRow &w)
 {
     TaxApplication a;
     a.tab = w.tab;
@@ -171,8 +173,8 @@ TaxApplication withholdings(const WithholdingRow &w)
     a.hasData = [](const TaxPanes &p) { return (p.*of).hasData(); };
     a.rejected = [](const TaxPanes &p) { return int((p.*of).errors.size()); };
     a.summary = [](const TaxApplication &a, const TaxPanes &p, const QDate &) {
-        return a.caption + u": %1 retenciones, %2 percepciones"_s.arg((p.*of).withholdings.size())
-                               .arg((p.*of).perceptions.size());
+        return a.caption
+            + u": %1 retenciones, %2 percepciones"_s.arg((p.*of).withholdings.size()).arg((p.*of).perceptions.size());
     };
     return a;
 }

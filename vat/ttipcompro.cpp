@@ -90,8 +90,8 @@ void take(AdditionalType &row, const AdditionalType &input, bool simple)
 } // namespace
 
 TTipCompro::TTipCompro()
-    : ConceptNames{u"Elija un Concepto"_s, u"Imp.Int."_s, u"Ret.IVA"_s,  u"Per.IVA"_s, u"Ret.I.B."_s,
-                   u"Per.I.B."_s,          u"Per.Muni"_s, u"ADIC1"_s,    u"ADIC2"_s,   u"ADIC3"_s}
+    : ConceptNames{u"Elija un Concepto"_s, u"Imp.Int."_s, u"Ret.IVA"_s, u"Per.IVA"_s, u"Ret.I.B."_s,
+                   u"Per.I.B."_s,          u"Per.Muni"_s, u"ADIC1"_s,   u"ADIC2"_s,   u"ADIC3"_s}
 {
 }
 

@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // A voucher type the company defines for one side: a normal one (181 to 186) or one of simple
 // imputation (203 to 208), whose single line is coded as the concept `conceptIndex` (1 to 9).
@@ -75,7 +77,10 @@ public:
 
 // What a voucher is, by its type number.
 // An ordinary voucher (below 200: the built-in and normal types) has taxed groups and concept rows.
-constexpr bool IsOrdinaryType(int type) { return type < 200; }
+constexpr bool IsOrdinaryType(int type)
+{
+    return type < 200;
+}
 // The two withholding certificates: a certificate's number (and a regime or jurisdiction) where
 // other vouchers keep their own.
 constexpr bool IsCertificateType(int type)
@@ -83,9 +88,15 @@ constexpr bool IsCertificateType(int type)
     return type == TTipCompro::VatWithholding || type == TTipCompro::GrossIncomeWithholding;
 }
 // Every voucher but a certificate is numbered by its point of sale and number.
-constexpr bool HasOwnNumber(int type) { return type < 200 || type > TTipCompro::GrossIncomeWithholding; }
+constexpr bool HasOwnNumber(int type)
+{
+    return type < 200 || type > TTipCompro::GrossIncomeWithholding;
+}
 // The cash-register tickets (81 to 83), which fall due on no date.
-constexpr bool IsTicketType(int type) { return type >= 81 && type <= 83; }
+constexpr bool IsTicketType(int type)
+{
+    return type >= 81 && type <= 83;
+}
 
 // What "Agregar" and "Reemplazar" of the voucher-type dialog do to the rows of one tab.
 // `selected` is the selected row or -1. Gives the refusal to show, rows untouched; otherwise

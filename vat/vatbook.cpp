@@ -5,8 +5,8 @@
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"
 #include "vat/conceptlist.h"
-#include "vat/voucher.h"
 #include "vat/ttipcompro.h"
+#include "vat/voucher.h"
 
 #include <algorithm>
 #include <map>
@@ -108,8 +108,8 @@ int VatBookColumn(int kind, const QString &rateCode)
 
 QStringList VatBookHeadings(const QStringList &additionalNames)
 {
-    QStringList h{u"EXENTO"_s, u"NETO"_s, u"IVA 21%"_s, u"IVA 10,5%"_s, u"IVA 27%"_s, u"IVA 5%"_s, u"IVA 2,5%"_s,
-                  u"IMP.INT"_s, u"RET.IVA"_s, u"PER.IVA"_s, u"RET.IB"_s, u"PER.IB"_s, u"PER.MUNI"_s};
+    QStringList h{u"EXENTO"_s,  u"NETO"_s,    u"IVA 21%"_s, u"IVA 10,5%"_s, u"IVA 27%"_s, u"IVA 5%"_s,  u"IVA 2,5%"_s,
+                  u"IMP.INT"_s, u"RET.IVA"_s, u"PER.IVA"_s, u"RET.IB"_s,    u"PER.IB"_s,  u"PER.MUNI"_s};
     for (int i = 0; i < 3; ++i)
         h << additionalNames.value(i).trimmed();
     h << u"TOTAL"_s;
@@ -123,12 +123,12 @@ QString LikeContaining(const QString &text)
     return u'%' + escaped + u'%';
 }
 
-db::Statement QueryVatBook(db::Transaction &tr, const VatBookQuery &q, const QString &procedure,
-                           const QString &columns)
+db::Statement QueryVatBook(db::Transaction &tr, const VatBookQuery &q, const QString &procedure, const QString &columns)
 {
     const VatBookFilter &f = q.filter;
-    db::Params params{q.yearId, q.sales ? 2 : 1, q.month, f.minimum.value(), int(f.vatWithholdings),
-                      int(f.grossIncomeWithholdings), DigitsOnly(f.cuit)};
+    db::Params params{q.yearId,          q.sales ? 2 : 1,        q.month,
+                      f.minimum.value(), int(f.vatWithholdings), int(f.grossIncomeWithholdings),
+                      DigitsOnly(f.cuit)};
     QStringList conditions;
     if (f.type > 0) {
         conditions << u"(tip = ?)"_s;
@@ -186,9 +186,8 @@ VatBook GenerateVatBook(db::Transaction &tr, const VatBookQuery &q, const VatBoo
         const QString datos = rows.text(4);
         const QString acts = datos.left(3);
         std::array<int, Groups> activity{};
-        const bool digits = acts.size() == 3 && std::all_of(acts.begin(), acts.end(), [](QChar c) {
-            return c >= u'0' && c <= u'9';
-        });
+        const bool digits = acts.size() == 3
+            && std::all_of(acts.begin(), acts.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         for (int g = 0; g < Groups; ++g) {
             const int a = digits ? acts[g].digitValue() : 0;
             activity[size_t(g)] = a < activityCount ? a : 0;
@@ -264,8 +263,9 @@ VatBook GenerateVatBook(db::Transaction &tr, const VatBookQuery &q, const VatBoo
     }
 
     const QStringList headings = VatBookHeadings(names.additional);
-    book.heading = q.sales ? u" Nº  FECHA    FACTURA            CLIENTE                               CUIT           "_s
-                           : u" Nº  FECHA    FACTURA            PROVEEDOR                             CUIT           "_s;
+    book.heading = q.sales
+        ? u" Nº  FECHA    FACTURA            CLIENTE                               CUIT           "_s
+        : u" Nº  FECHA    FACTURA            PROVEEDOR                             CUIT           "_s;
     for (int c = 0; c < VatBookColumns; ++c)
         if (book.shown[size_t(c)])
             book.heading += headings[c].left(12).rightJustified(12);
@@ -289,9 +289,9 @@ VatBook GenerateVatBook(db::Transaction &tr, const VatBookQuery &q, const VatBoo
             QString print, sheet;
             if (g == 0) {
                 print = counter + u' ' + date + u"  "_s + fit(v.voucher, 18) + u' ' + fit(v.party, 37) + u' '
-                        + fit(v.cuit, 15);
+                    + fit(v.cuit, 15);
                 sheet = (counted ? counter : QString()) + u'|' + date + u'|' + v.voucher.left(18) + u'|'
-                        + v.party.left(38) + u'|' + v.cuit.left(15) + u'|';
+                    + v.party.left(38) + u'|' + v.cuit.left(15) + u'|';
             } else {
                 print = ditto;
                 sheet = u"| \"| \"| \"| \"|"_s;
@@ -369,8 +369,8 @@ VatBook GenerateVatBook(db::Transaction &tr, const VatBookQuery &q, const VatBoo
                     if (!acc.used)
                         continue;
                     const QString line = QString::fromUtf16(rateTitles[rate])
-                                         + acc.net.format(u",0.00").rightJustified(12) + u"]   [Iva = "_s
-                                         + acc.vat.format(u",0.00").rightJustified(12) + u']';
+                        + acc.net.format(u",0.00").rightJustified(12) + u"]   [Iva = "_s
+                        + acc.vat.format(u",0.00").rightJustified(12) + u']';
                     book.printLines << line;
                     book.sheetLines << line + u'|';
                 }
@@ -401,7 +401,8 @@ QString VatColumnTotals(db::Transaction &tr, const VatBookQuery &q, const QStrin
             case 0: label = u"TOTAL"_s; break;
             case 1:
                 label = tipnro.startsWith(u"RETIV"_s) ? u"RET-IVA"_s
-                        : tipnro.startsWith(u"RETIB"_s) ? u"RET-IB"_s : u"EXENTO"_s;
+                    : tipnro.startsWith(u"RETIB"_s)   ? u"RET-IB"_s
+                                                      : u"EXENTO"_s;
                 break;
             case 2: label = u"NETO"_s; break;
             case 3:
@@ -420,7 +421,9 @@ QString VatColumnTotals(db::Transaction &tr, const VatBookQuery &q, const QStrin
             case 7: label = u"Ret.IB."_s; break;
             case 8: label = u"Per.IB."_s; break;
             case 9: label = u"Per.Mun"_s; break;
-            case 10: case 11: case 12: label = additionalNames.value(kind - 10).trimmed(); break;
+            case 10:
+            case 11:
+            case 12: label = additionalNames.value(kind - 10).trimmed(); break;
             default: continue;
             }
             if (kind != 3)
@@ -437,7 +440,7 @@ QString VatColumnTotals(db::Transaction &tr, const VatBookQuery &q, const QStrin
     QString text, total;
     for (const auto &[key, item] : items) {
         const QString line = key + u' ' + item.first.left(12).rightJustified(12)
-                             + item.second.format(u"0.00;-0.00;  ").rightJustified(12) + u'|';
+            + item.second.format(u"0.00;-0.00;  ").rightJustified(12) + u'|';
         if (key.startsWith(u"00"_s))
             total = line;
         else
@@ -480,8 +483,8 @@ QString VatBookProblems(const FiscalYear &year, const QDate &month, bool allMont
     const QString f = u"dd/MM/yyyy"_s;
     if (!allMonths && !MonthOfYear(year, month))
         problems += u"El mes "_s + (month.isValid() ? month.toString(u"MM/yyyy"_s) : QString())
-                    + u" no corresponde al ejercicio "_s + year.fech1.toString(f) + u" - "_s + year.fech2.toString(f)
-                    + u"\r\n"_s;
+            + u" no corresponde al ejercicio "_s + year.fech1.toString(f) + u" - "_s + year.fech2.toString(f)
+            + u"\r\n"_s;
     if (!cuit.trimmed().isEmpty() && !CuitCheckDigitOk(cuit))
         problems += u"El cuit no es válido\r\n"_s;
     return problems;
@@ -489,5 +492,6 @@ QString VatBookProblems(const FiscalYear &year, const QDate &month, bool allMont
 
 QString VatBookProblemsQuestion(const QString &problems)
 {
-    return problems + u"\r\n\r\n[Si] para aplicar los datos como están.\r\n[No] Para corregir datos e intentar nuevamente."_s;
+    return problems
+        + u"\r\n\r\n[Si] para aplicar los datos como están.\r\n[No] Para corregir datos e intentar nuevamente."_s;
 }

@@ -9,7 +9,10 @@
 #include <functional>
 #include <optional>
 
-namespace db { class Statement; class Transaction; }
+namespace db {
+class Statement;
+class Transaction;
+} // namespace db
 struct FiscalYear;
 class TTipCompro;
 
@@ -30,10 +33,10 @@ QStringList VatBookHeadings(const QStringList &additionalNames);
 // "Listar solo un grupo de comprobantes": every field empty or 0 takes every voucher.
 struct VatBookFilter
 {
-    int type = 0;           // voucher type number
-    QString cuit;           // digits or formatted
-    Cents minimum;          // the least voucher total
-    QString refContains;    // taken as typed: "%" and "_" are no wildcards
+    int type = 0;        // voucher type number
+    QString cuit;        // digits or formatted
+    Cents minimum;       // the least voucher total
+    QString refContains; // taken as typed: "%" and "_" are no wildcards
     QString refNotContains;
     bool vatWithholdings = true;         // the 201 certificates
     bool grossIncomeWithholdings = true; // the 202 certificates

@@ -8,7 +8,9 @@
 #include <array>
 #include <optional>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 class TTipCompro;
 
 // The VAT position of a month: the sales and purchases per voucher type, and the position
@@ -37,16 +39,16 @@ struct VatCarriedCredits
 
 struct VatPosition
 {
-    Cents debito, credito;       // output and input VAT
-    Cents d1;                    // debito - credito - art20First - decree814
-    bool d1Owed = false;         // d1 >= 0: "Diferencia (D.F.)", else "Saldo a favor"
-    Cents d2;                    // what is left after the second paragraph
+    Cents debito, credito; // output and input VAT
+    Cents d1;              // debito - credito - art20First - decree814
+    bool d1Owed = false;   // d1 >= 0: "Diferencia (D.F.)", else "Saldo a favor"
+    Cents d2;              // what is left after the second paragraph
     Cents retCompras, perCompras, retVentas;
     // The result deducts only what the company suffered: the VAT perceived by its providers
     // and withheld by its customers. What it withheld from providers it owes to the tax office:
     // shown, not deducted.
     Cents result;
-    bool resultOwed = false;     // "Diferencia a pagar" when >= 0, else "Saldo a favor"
+    bool resultOwed = false; // "Diferencia a pagar" when >= 0, else "Saldo a favor"
 
     QString d1Title() const;
     QString resultTitle() const;

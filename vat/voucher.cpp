@@ -46,7 +46,7 @@ QString accountOf(const QString &typed, const ConceptEntry &fallback)
 QString LineCode::text() const
 {
     return zeros(qBound(0, kind, 99), 2) + digit(group) + digit(position) + digit(sub)
-           + zeros(qBound(0, figure, 9999), 4) + (calc ? u'1' : u'0') + (subtract ? u'1' : u'0') + side;
+        + zeros(qBound(0, figure, 9999), 4) + (calc ? u'1' : u'0') + (subtract ? u'1' : u'0') + side;
 }
 
 std::optional<LineCode> LineCode::parse(const QString &text)
@@ -71,7 +71,7 @@ std::optional<LineCode> LineCode::parse(const QString &text)
 QString VoucherLine::text() const
 {
     return code + u'|' + account + u'|' + pieceText(detail, 30) + u'|' + QString::number(amount.value()) + u'|'
-           + jurisdiction + u'|' + regime + u'|';
+        + jurisdiction + u'|' + regime + u'|';
 }
 
 std::optional<VoucherLine> VoucherLine::parse(const QString &text)
@@ -317,7 +317,6 @@ int exemptKind(const Voucher &v)
     return 1;
 }
 
-
 } // namespace
 
 namespace {
@@ -345,7 +344,7 @@ GrossIncomeRecord BuildGrossIncomeRecord(const GrossIncomeData &d)
     if (d.kind == u'R' && d.number <= 0)
         return {{}, u"Falta el número de certificado de la retención de ingresos brutos."_s};
     QString t = QString(d.kind) + d.jurisdiction + cuit + d.date.toString(u"ddMMyy"_s) + zeros(d.branch, 4)
-                + zeros(d.number, 8) + originTypeLetter(d.typeLetter);
+        + zeros(d.number, 8) + originTypeLetter(d.typeLetter);
     if (d.kind == u'R')
         t += zeros(d.originBranch, 4) + zeros(d.originNumber, 8);
     t += zeros(d.amount.value(), 10);
@@ -468,8 +467,8 @@ void addOrdinaryRows(const Voucher &v, LineSink &sink, RecordRow &record)
                 continue;
             }
             const int percent = row.percent > 0 && row.percent <= MaxConceptPercent ? row.percent : 0;
-            const QString code = zeros(kind, 2) + u'1' + digit(r + 2) + digit(row.conceptIndex) + zeros(percent, 4) + u'0'
-                                 + flagSide(row);
+            const QString code = zeros(kind, 2) + u'1' + digit(r + 2) + digit(row.conceptIndex) + zeros(percent, 4)
+                + u'0' + flagSide(row);
             const QString caption = ConceptCaption(kind);
             addTaxRow(sink, v, kind, code, account, row, row.regime, caption.isEmpty() ? name : caption,
                       caption.isEmpty() ? name : name + u" ("_s + caption + u')');
@@ -707,7 +706,7 @@ QString StartingLinesText(const QString &conceptListText, bool sales)
         const ConceptEntry &e = list.entries[i == 0 ? 0 : i + 1];
         const QChar side = i == 0 ? (sales ? u'D' : u'C') : (sales ? u'C' : u'D');
         text += QString::fromUtf16(codes[i]) + u'0' + side + u'|' + (e.isEmpty() ? QString() : CodeToDotted(e.code))
-                + u'|' + QString::fromUtf16(details[i]) + u"0|||~"_s;
+            + u'|' + QString::fromUtf16(details[i]) + u"0|||~"_s;
     }
     return text;
 }

@@ -56,8 +56,8 @@ QString VoucherLinesText(const QList<VoucherLine> &lines);
 
 // The rate list of the VAT lines, by rate position 0 to 5.
 inline constexpr int RateCount = 6;
-int RateTenths(int ratePosition);      // 210, 105, 270, 50, 25, 0
-QString RateCode(int ratePosition);    // "2100", ... ; 0 % is written "2100"
+int RateTenths(int ratePosition);   // 210, 105, 270, 50, 25, 0
+QString RateCode(int ratePosition); // "2100", ... ; 0 % is written "2100"
 // A concept percentage in hundredths: above 0 and at most 99.99 %.
 inline constexpr int MaxConceptPercent = 9999;
 
@@ -74,8 +74,8 @@ struct VoucherRow
 struct ConceptRow : VoucherRow
 {
     int conceptIndex = 0; // 1 to 9; 0 no concept (ends the rows)
-    int percent = 0; // hundredths of a percent; 0 when the amount is typed
-    QString regime;  // a VAT withholding or perception's own (3 digits); empty: the voucher's
+    int percent = 0;      // hundredths of a percent; 0 when the amount is typed
+    QString regime;       // a VAT withholding or perception's own (3 digits); empty: the voucher's
 };
 
 struct TaxGroup
@@ -103,32 +103,32 @@ struct Voucher
 {
     bool sales = false;
     bool special = false;
-    int id = 0;     // 0 until stored
+    int id = 0; // 0 until stored
     int yearId = 0;
     int num = 0;
 
-    QString party;  // account code, either form
+    QString party; // account code, either form
     QString partyName;
-    QString cuit;   // digits
+    QString cuit; // digits
     QString responsibility = QStringLiteral("RI");
     std::array<int, 4> activities{}; // groups 1 to 3, exempt line
 
     int type = 1;
-    int simpleConcept = 0;  // a simple-imputation type's concept index
+    int simpleConcept = 0; // a simple-imputation type's concept index
     QString typeLetter = QStringLiteral("FA");
     int branch = 0;
     qint64 number = 0;
-    qint64 lastNumber = 0;  // the end of a range; 0 none
-    int certBranch = 0;     // 201 and 202
+    qint64 lastNumber = 0; // the end of a range; 0 none
+    int certBranch = 0;    // 201 and 202
     qint64 certNumber = 0;
     QDate date;
-    QDate due;              // null: the zero date
-    int month = 0;          // VAT month index
+    QDate due;     // null: the zero date
+    int month = 0; // VAT month index
     QString descrip;
     QString ref;
     qint64 operationType = 0;
-    int porib = 0;          // hundredths
-    QString jurisdiction;   // 3 digits
+    int porib = 0;        // hundredths
+    QString jurisdiction; // 3 digits
     // 201: the certificate's regime; otherwise the regime of the withholding and perception
     // lines that have none of their own (3 digits).
     QString regime;
@@ -152,8 +152,7 @@ struct Voucher
 
 // Every row of an ordinary voucher, as its lines are built: total, exempt, the concept rows,
 // then net and VAT of each group. `V` is Voucher or const Voucher.
-template<class V, class Use>
-void ForEachVoucherRow(V &v, Use &&use)
+template<class V, class Use> void ForEachVoucherRow(V &v, Use &&use)
 {
     use(v.total);
     use(v.exempt);
@@ -181,7 +180,10 @@ QString TypeLetter(const QString &shortCode);
 bool IsCreditNoteType(int type);
 // The side of a voucher's total: a purchase's on the credit, a sale's on the debit; a credit
 // note's on the other.
-inline QChar VoucherTotalSide(bool sales, bool creditNote) { return sales != creditNote ? u'D' : u'C'; }
+inline QChar VoucherTotalSide(bool sales, bool creditNote)
+{
+    return sales != creditNote ? u'D' : u'C';
+}
 // Sides and "RESTA" of an ordinary voucher's rows (types below 200) as its type books them: an
 // invoice's total on the party's usual side (a purchase's "C", a sale's "D"), a credit note's on
 // the other, every row turning with the total so each keeps its side relative to it; every row
@@ -199,9 +201,9 @@ struct BuiltLines
     QList<VoucherLine> lines;
     Cents debit;
     Cents credit;
-    QString concepto;                    // the gross-income record, "I" + regime, or ""
-    QStringList unwritten;               // rows with an amount but no account to write them on
-    QStringList withoutRegime;           // VAT withholding and perception lines written without one
+    QString concepto;                     // the gross-income record, "I" + regime, or ""
+    QStringList unwritten;                // rows with an amount but no account to write them on
+    QStringList withoutRegime;            // VAT withholding and perception lines written without one
     std::optional<QString> recordRefusal; // a gross-income record that cannot be built
 
     QString text() const { return VoucherLinesText(lines); }
@@ -212,14 +214,14 @@ BuiltLines BuildVoucherLines(const Voucher &v);
 // The gross-income record: "P" 45 characters, "R" 57; the refusal names the missing field.
 struct GrossIncomeData
 {
-    QChar kind;            // 'P' or 'R'
+    QChar kind; // 'P' or 'R'
     QString jurisdiction;
     QString cuit;
     QDate date;
     int branch = 0;
     qint64 number = 0;
     QString typeLetter;
-    int originBranch = 0;  // withholding only
+    int originBranch = 0; // withholding only
     qint64 originNumber = 0;
     Cents amount;
 };
@@ -247,11 +249,14 @@ QString RecodeVoucherLinesText(const QString &text, const QString &from, const Q
 // The starting lines of a party with no remembered ones: the first three concept-list entries.
 QString StartingLinesText(const QString &conceptListText, bool sales);
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 inline const QString DuplicateVoucherMessage = QStringLiteral("Comprobante duplicado.");
 inline const QString NoPartyMessage = QStringLiteral("Elija el proveedor o cliente del comprobante.");
-inline const QString BadCuitWarning = QStringLiteral("Le advertimos que el CUIT de este proveedor/cliente no es correcto.");
+inline const QString BadCuitWarning = QStringLiteral(
+    "Le advertimos que el CUIT de este proveedor/cliente no es correcto.");
 
 struct PartyChoice
 {
@@ -262,7 +267,7 @@ struct PartyChoice
     int porib = 0;
     qint64 operationType = 0;
     QString responsibility;
-    QString cuit; // digits
+    QString cuit;         // digits
     bool posting = false; // a posting account of its own: the voucher's total goes to it
     std::optional<QString> warning;
 };
@@ -293,8 +298,8 @@ std::optional<QString> VoucherDateRefusal(const FiscalYear &year, const QDate &d
 // lock for the whole run), and no party memory.
 struct VoucherStoreOptions
 {
-    int num = 0;               // 0: the year's next number
-    bool rememberParty = true; // the party's ultimasi and codlist
+    int num = 0;                // 0: the year's next number
+    bool rememberParty = true;  // the party's ultimasi and codlist
     bool duplicateCheck = true; // off when the caller checks duplicates by its own rule
 };
 

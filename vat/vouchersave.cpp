@@ -4,10 +4,10 @@
 #include "base/helpers.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "vat/ttipcompro.h"
 #include "entries/entrytotals.h"
 #include "entries/fiscalyear.h"
 #include "entries/journalentry.h"
+#include "vat/ttipcompro.h"
 
 #include <algorithm>
 
@@ -80,7 +80,7 @@ std::optional<QString> VoucherRefusal(const Voucher &v, const BuiltLines &built)
         return NoPartyMessage;
     if (!built.unwritten.isEmpty())
         return u"La línea "_s + built.unwritten.first()
-               + u" no tiene una cuenta válida: el comprobante no se guardará."_s;
+            + u" no tiene una cuenta válida: el comprobante no se guardará."_s;
     if (built.lines.isEmpty())
         return u"El comprobante no tiene una cuenta de total válida."_s;
     if (built.recordRefusal)
@@ -95,7 +95,7 @@ std::optional<QString> RegimeRefusal(const BuiltLines &built)
     if (built.withoutRegime.isEmpty())
         return std::nullopt;
     return u"La línea "_s + built.withoutRegime.first()
-           + u" no tiene su régimen de retención o percepción (3 dígitos): el comprobante no se guardará."_s;
+        + u" no tiene su régimen de retención o percepción (3 dígitos): el comprobante no se guardará."_s;
 }
 
 std::optional<QString> VoucherDateRefusal(const FiscalYear &year, const QDate &date)
@@ -104,7 +104,7 @@ std::optional<QString> VoucherDateRefusal(const FiscalYear &year, const QDate &d
         return std::nullopt;
     const QString f = u"dd/MM/yyyy"_s;
     return u"La fecha debe corresponder al ejercicio ("_s + year.fech1.toString(f) + u" - "_s + year.fech2.toString(f)
-           + u')';
+        + u')';
 }
 
 namespace {
@@ -159,16 +159,27 @@ struct LineWriter
     db::Params params(const VoucherLine &l, int row) const
     {
         const auto c = LineCode::parse(l.code);
-        return {DottedToCode(l.account), SqlText(l.detail, 30), QString(c->side), c->subtract ? u"1"_s : u"0"_s,
-                c->kind, booked, dueDate(v), l.amount.value(), v.sales ? 2 : 1, QString(), l.text(), row};
+        return {DottedToCode(l.account),
+                SqlText(l.detail, 30),
+                QString(c->side),
+                c->subtract ? u"1"_s : u"0"_s,
+                c->kind,
+                booked,
+                dueDate(v),
+                l.amount.value(),
+                v.sales ? 2 : 1,
+                QString(),
+                l.text(),
+                row};
     }
     void insert(const VoucherLine &l, int row)
     {
         db::Params p = params(l, row);
         p.insert(1, v.id);
         p.insert(2, v.yearId);
-        db::LastInsertedId(tr, u"insert into pases (cod, idasi, idej, detalle, dh, resta, nconcep, fecha, fechav, "
-                               "imp, clas, conc, ivadata, nro) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+        db::LastInsertedId(tr,
+                           u"insert into pases (cod, idasi, idej, detalle, dh, resta, nconcep, fecha, fechav, "
+                           "imp, clas, conc, ivadata, nro) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                            p);
     }
     void update(const VoucherLine &l, int row, int id)
@@ -192,7 +203,8 @@ std::optional<QString> checkParty(db::Transaction &tr, const Voucher &v)
 }
 
 // The checks of a new and of a changed voucher: date, what it is built of, its party.
-std::optional<QString> saveRefusal(db::Transaction &tr, const FiscalYear &year, const Voucher &v, const BuiltLines &built)
+std::optional<QString> saveRefusal(db::Transaction &tr, const FiscalYear &year, const Voucher &v,
+                                   const BuiltLines &built)
 {
     if (auto refusal = VoucherDateRefusal(year, v.date))
         return refusal;
@@ -228,12 +240,13 @@ std::optional<QString> SaveNewVoucher(db::Transaction &tr, Voucher &v, const Vou
         rememberForParty(tr, v, built);
     v.num = options.num > 0 ? options.num : NextEntryNumber(tr, v.yearId);
     v.id = int(db::LastInsertedId(
-        tr, u"insert into asientos (num, idtip, idej, clas, descrip, concepto, ref, fecha, fechav, codprov, idtipop, "
-            "mes, tipo, tip2, letra, nro, nro2, porib, actividad) "
-            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-        {v.num, v.special ? -1 : 0, v.yearId, v.sales ? 2 : 1, SqlText(v.descrip.trimmed(), 60),
-         built.concepto, SqlText(v.ref.trimmed(), 30), v.date, dueDate(v), storedCode(v.party), v.operationType,
-         v.month, QString::number(v.type), v.typeLetter.left(1), v.typeLetter.mid(1, 1), v.nro(), v.nro2(), v.porib,
+        tr,
+        u"insert into asientos (num, idtip, idej, clas, descrip, concepto, ref, fecha, fechav, codprov, idtipop, "
+        "mes, tipo, tip2, letra, nro, nro2, porib, actividad) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+        {v.num, v.special ? -1 : 0, v.yearId, v.sales ? 2 : 1, SqlText(v.descrip.trimmed(), 60), built.concepto,
+         SqlText(v.ref.trimmed(), 30), v.date, dueDate(v), storedCode(v.party), v.operationType, v.month,
+         QString::number(v.type), v.typeLetter.left(1), v.typeLetter.mid(1, 1), v.nro(), v.nro2(), v.porib,
          v.actividad()}));
     LineWriter writer{tr, v, bookingDate(v, year)};
     for (int i = 0; i < built.count(); ++i)
@@ -246,8 +259,8 @@ std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v)
 {
     if (auto refusal = ChangeRefusal(tr, v.id))
         return refusal;
-    db::Statement h =
-        tr.query(u"select idej, tipo, nro, nro2, codprov, ref, concepto from asientos where id = ?"_s, {v.id});
+    db::Statement h = tr.query(u"select idej, tipo, nro, nro2, codprov, ref, concepto from asientos where id = ?"_s,
+                               {v.id});
     if (!h.next())
         return u"El asiento ya no existe."_s;
     v.yearId = int(h.integer(0));
@@ -256,7 +269,7 @@ std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v)
     if (auto refusal = saveRefusal(tr, year, v, built))
         return refusal;
     const bool renumbered = h.text(1).trimmed() != QString::number(v.type) || h.text(2).trimmed() != v.nro()
-                            || h.text(3).trimmed() != v.nro2() || h.text(4).trimmed() != storedCode(v.party);
+        || h.text(3).trimmed() != v.nro2() || h.text(4).trimmed() != storedCode(v.party);
     if (renumbered) {
         // Serialised with new vouchers and imports of the year: a snapshot cannot see a number
         // another workstation is storing at the same moment.
@@ -269,8 +282,7 @@ std::optional<QString> SaveChangedVoucher(db::Transaction &tr, Voucher &v)
             "porib = ?, fechav = ?, idtipop = ?, concepto = ?, actividad = ?, descrip = ?, fecha = ? where id = ?"_s,
             {storedCode(v.party), v.month, QString::number(v.type), v.typeLetter.left(1), v.typeLetter.mid(1, 1),
              keptForm(h, 5, SqlText(v.ref.trimmed(), 30)), v.nro(), v.nro2(), v.porib, dueDate(v), v.operationType,
-             keptForm(h, 6, built.concepto),
-             v.actividad(), SqlText(v.descrip.trimmed(), 60), v.date, v.id});
+             keptForm(h, 6, built.concepto), v.actividad(), SqlText(v.descrip.trimmed(), 60), v.date, v.id});
     QList<int> stored;
     db::Statement s = tr.query(u"select id from pases where idasi = ? order by nro, id"_s, {v.id});
     while (s.next())
@@ -425,7 +437,7 @@ std::optional<QString> RememberedLinesDeletionRefusal(db::Transaction &tr, const
         });
         if (names)
             return u"La cuenta no se puede borrar por figurar en el último comprobante de "_s
-                   + CodeToDotted(s.text(0).trimmed()) + u' ' + s.text(1).trimmed() + u'.';
+                + CodeToDotted(s.text(0).trimmed()) + u' ' + s.text(1).trimmed() + u'.';
     }
     return std::nullopt;
 }

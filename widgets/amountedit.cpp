@@ -34,8 +34,7 @@ bool away(const QFocusEvent *event)
 }
 
 // Runs an event handler as the accountant's own doing.
-template<class Handler>
-void asUser(bool &flag, Handler &&handler)
+template<class Handler> void asUser(bool &flag, Handler &&handler)
 {
     flag = true;
     handler();

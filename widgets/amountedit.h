@@ -35,7 +35,7 @@ private:
     void shown();
     void refuseNonAmount();
 
-    QString m_accepted;             // the amount shown before the accountant began to type
-    bool m_userAction = false;      // a key, the mouse or an input method is at work
+    QString m_accepted;        // the amount shown before the accountant began to type
+    bool m_userAction = false; // a key, the mouse or an input method is at work
     bool m_selectOnRelease = false;
 };

@@ -10,7 +10,7 @@ namespace {
 class ChoiceKeys : public QObject
 {
 public:
-    explicit ChoiceKeys(QComboBox *box) : QObject(box), m_box(box) {}
+    explicit ChoiceKeys(QComboBox *box) : QObject(box), m_box(box) { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -54,8 +54,8 @@ void place(QWidget *window, bool remembered = true)
     // The title bar and borders take room the client geometry does not count.
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
     const QRect fitted = FitInside(wanted, area.marginsRemoved(margins));
     if (fitted.size() != client.size())
         window->resize(fitted.size().expandedTo(window->minimumSize()));

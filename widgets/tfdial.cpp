@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFDial::TFDial(Mode mode, const QString &message, QWidget *parent)
-    : QDialog(parent), m_mode(mode)
+TFDial::TFDial(Mode mode, const QString &message, QWidget *parent) : QDialog(parent), m_mode(mode)
 {
     setObjectName(QStringLiteral("TFDial"));
     setWindowTitle(QStringLiteral("Atención!"));

@@ -5,18 +5,18 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QLayout>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QPushButton>
-#include <QHBoxLayout>
-#include <QDialog>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -72,8 +72,9 @@ void SetupDatePicker(QDateEdit *picker, const QString &dateLanguage)
     if (spanish)
         calendar->setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
     relabelMonths(calendar);
-    QObject::connect(calendar, &QCalendarWidget::currentPageChanged, calendar,
-                     [calendar] { relabelMonths(calendar); }, Qt::QueuedConnection);
+    QObject::connect(
+        calendar, &QCalendarWidget::currentPageChanged, calendar, [calendar] { relabelMonths(calendar); },
+        Qt::QueuedConnection);
 }
 
 void FillComboFromWords(const QString &text, QComboBox *box)

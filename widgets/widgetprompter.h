@@ -8,7 +8,7 @@ class QWidget;
 class WidgetPrompter : public Prompter
 {
 public:
-    explicit WidgetPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
+    explicit WidgetPrompter(QWidget *parent = nullptr) : m_parent(parent) { }
 
     bool confirmYesNo(const QString &message) override;
     void showNotice(const QString &message) override;

@@ -50,7 +50,8 @@ qint64 ChartFixture::addEntry(db::Transaction &tr, const QString &partyDotted, c
         tr, u"insert into asientos (idej, num, clas, fecha, descrip, codprov) values (1, 1, ?, ?, 'Prueba', ?)"_s,
         {party.isEmpty() ? 0 : 1, QDate(2026, 3, 1), party.isEmpty() ? db::Value() : db::Value(party)});
     for (const QString &code : lineCodes)
-        tr.exec(u"insert into pases (idasi, idej, cod, dh, imp) values (?, 1, ?, 'D', 100)"_s, {id, DottedToCode(code)});
+        tr.exec(u"insert into pases (idasi, idej, cod, dh, imp) values (?, 1, ?, 'D', 100)"_s,
+                {id, DottedToCode(code)});
     return id;
 }
 

@@ -24,7 +24,8 @@ protected:
     {
         ChartFixture::SetUp();
         db::Transaction tr = begin();
-        m_year = db::LastInsertedId(tr, u"insert into ejerc (fech1, fech2, descrip, activ) values (?, ?, 'EJ 2026', '+')"_s,
+        m_year = db::LastInsertedId(tr,
+                                    u"insert into ejerc (fech1, fech2, descrip, activ) values (?, ?, 'EJ 2026', '+')"_s,
                                     {QDate(2026, 1, 1), QDate(2026, 12, 31)});
         const qint64 opening = entry(tr, -1, 1, QDate(2026, 1, 1));
         line(tr, opening, u"1.1.1.1"_s, u"D"_s, 1000, -1);
@@ -38,7 +39,8 @@ protected:
 
     qint64 entry(db::Transaction &tr, int clas, int num, const QDate &date)
     {
-        return db::LastInsertedId(tr, u"insert into asientos (idej, num, clas, fecha, descrip) values (?, ?, ?, ?, 'A')"_s,
+        return db::LastInsertedId(tr,
+                                  u"insert into asientos (idej, num, clas, fecha, descrip) values (?, ?, ?, ?, 'A')"_s,
                                   {int(m_year), num, clas, date});
     }
     void line(db::Transaction &tr, qint64 entry, const QString &dotted, const QString &dh, int cents, int lineKind)
@@ -127,7 +129,8 @@ TEST_F(BrowserData, LedgerRunsTheBalanceInDateOrder)
     EXPECT_EQ(lines[0].clase, -1);
     EXPECT_EQ(lines[1].fech, QDate(2026, 2, 1));
     EXPECT_EQ(lines[1].nro, 2);
-    EXPECT_EQ((std::array{lines[0].saldo.value(), lines[1].saldo.value(), lines[2].saldo.value()}), (std::array<qint64, 3>{1000, 1500, 1300}));
+    EXPECT_EQ((std::array{lines[0].saldo.value(), lines[1].saldo.value(), lines[2].saldo.value()}),
+              (std::array<qint64, 3>{1000, 1500, 1300}));
     EXPECT_EQ(lines[2].haber.value(), 200);
     EXPECT_EQ(LoadLedger(tr, u"1.1.1.1"_s, 0).size(), 3) << "the active years";
     EXPECT_TRUE(LoadLedger(tr, u"1.1.1.1"_s, int(m_year) + 1).isEmpty());
@@ -139,7 +142,8 @@ TEST_F(BrowserData, BalancesPerYearAndMovements)
     const QList<YearBalance> years = LoadYearBalances(tr, u"1.1.1"_s, -1);
     ASSERT_EQ(years.size(), 1);
     EXPECT_EQ(years[0].fulldescrip, QString::number(m_year) + u". EJ 2026"_s);
-    EXPECT_EQ((std::array{years[0].sal0.value(), years[0].deb1.value(), years[0].hab1.value(), years[0].sal1.value(), years[0].sal2.value()}),
+    EXPECT_EQ((std::array{years[0].sal0.value(), years[0].deb1.value(), years[0].hab1.value(), years[0].sal1.value(),
+                          years[0].sal2.value()}),
               (std::array<qint64, 5>{1000, 500, 500, 0, 1000}));
     EXPECT_TRUE(AccountHasMovements(tr, u"1.1.1.2"_s, int(m_year)));
     EXPECT_TRUE(AccountHasMovements(tr, u"1"_s, -1));
@@ -150,29 +154,42 @@ TEST_F(BrowserData, SaveAccountAddsChangesAndRefuses)
 {
     {
         db::Transaction tr = begin();
-        EXPECT_EQ(SaveAccount(tr, {true, u"1.1.1.3"_s, {}, u"Caja chica"_s, u"cc1234"_s, 1, true}).value_or(QString()), QString());
+        EXPECT_EQ(SaveAccount(tr, {true, u"1.1.1.3"_s, {}, u"Caja chica"_s, u"cc1234"_s, 1, true}).value_or(QString()),
+                  QString());
         tr.commit();
     }
     db::Transaction tr = begin();
     EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod = ? and token = 'CC123' and imp = 1 and clase = 0"_s,
-                    {DottedToCode(u"1.1.1.3"_s)}), 1);
-    EXPECT_NE(SaveAccount(tr, {true, u"1.1.1.3"_s, {}, u"Otra"_s, {}, 0, true}).value_or(QString()), QString()) << "taken code";
-    EXPECT_NE(SaveAccount(tr, {true, u"1.1.99999"_s, {}, u"Mala"_s, {}, 0, true}).value_or(QString()), QString()) << "invalid code";
+                    {DottedToCode(u"1.1.1.3"_s)}),
+              1);
+    EXPECT_NE(SaveAccount(tr, {true, u"1.1.1.3"_s, {}, u"Otra"_s, {}, 0, true}).value_or(QString()), QString())
+        << "taken code";
+    EXPECT_NE(SaveAccount(tr, {true, u"1.1.99999"_s, {}, u"Mala"_s, {}, 0, true}).value_or(QString()), QString())
+        << "invalid code";
 
     // A code change stores the window's other fields as well.
-    EXPECT_EQ(SaveAccount(tr, {false, u"1.1.1.3"_s, u"1.1.1.7"_s, u"Caja menor"_s, u"cm"_s, 2, true}).value_or(QString()), QString());
-    EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod = ? and cuenta = 'Caja menor' and ajus = 2 "
-                        u"and token = 'CM'"_s,
-                    {DottedToCode(u"1.1.1.7"_s)}), 1);
+    EXPECT_EQ(
+        SaveAccount(tr, {false, u"1.1.1.3"_s, u"1.1.1.7"_s, u"Caja menor"_s, u"cm"_s, 2, true}).value_or(QString()),
+        QString());
+    EXPECT_EQ(count(tr,
+                    u"select count(*) from cuentas where cod = ? and cuenta = 'Caja menor' and ajus = 2 "
+                    u"and token = 'CM'"_s,
+                    {DottedToCode(u"1.1.1.7"_s)}),
+              1);
     // The index of a summary account goes to its whole subtree.
-    EXPECT_EQ(SaveAccount(tr, {false, u"1.1.1"_s, {}, u"DISPONIBILIDADES"_s, {}, 3, false}).value_or(QString()), QString());
-    EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod starting with ? and ajus = 3"_s,
-                    {DottedToCode(u"1.1.1"_s)}), 4);
+    EXPECT_EQ(SaveAccount(tr, {false, u"1.1.1"_s, {}, u"DISPONIBILIDADES"_s, {}, 3, false}).value_or(QString()),
+              QString());
+    EXPECT_EQ(
+        count(tr, u"select count(*) from cuentas where cod starting with ? and ajus = 3"_s, {DottedToCode(u"1.1.1"_s)}),
+        4);
 }
 
 TEST_F(BrowserData, SavePartyKeepsTheChosenDocumentTypeAndDigits)
 {
-    const struct { const char16_t *type, *typed, *storedType, *storedDoc; } cases[] = {
+    const struct
+    {
+        const char16_t *type, *typed, *storedType, *storedDoc;
+    } cases[] = {
         {u"80", u"20-12345678-6", u"80", u"20123456786"},
         {u"86", u"20-12345678-6", u"86", u"20123456786"}, // a CUIL stays a CUIL
         {u"94", u"AB 1234567", u"94", u"1234567"},        // a passport is not turned into a DNI
@@ -209,18 +226,24 @@ TEST_F(BrowserData, SavePartyKeepsTheChosenDocumentTypeAndDigits)
     change.tipodoc = u"96"_s;
     change.doc = u"12.345.678"_s;
     EXPECT_EQ(SaveParty(tr, change).value_or(QString()), QString());
-    EXPECT_EQ(count(tr, u"select count(*) from cuentas where cuenta = 'Cambiado' and tipodoc = '96' and doc = '12345678'"_s), 1);
+    EXPECT_EQ(
+        count(tr, u"select count(*) from cuentas where cuenta = 'Cambiado' and tipodoc = '96' and doc = '12345678'"_s),
+        1);
     change.code = u"2.1.8.40"_s;
     EXPECT_NE(SaveParty(tr, change).value_or(QString()), QString()) << "no such account";
 }
 
 TEST(DocumentNumber, CheckDigitWarningsOnlyForCuitTypes)
 {
-    const struct { const char16_t *type, *number; bool warned, valid; } cases[] = {
-        {u"80", u"20-12345678-6", false, true},  {u"80", u"20-12345678-5", true, false},
-        {u"86", u"20123456785", true, false},    {u"87", u"20123456785", true, false},
-        {u"87", u"20123456786", false, false},   {u"94", u"20123456785", false, false},
-        {u"96", u"12345678", false, false},      {u"80", u"", false, false},
+    const struct
+    {
+        const char16_t *type, *number;
+        bool warned, valid;
+    } cases[] = {
+        {u"80", u"20-12345678-6", false, true}, {u"80", u"20-12345678-5", true, false},
+        {u"86", u"20123456785", true, false},   {u"87", u"20123456785", true, false},
+        {u"87", u"20123456786", false, false},  {u"94", u"20123456785", false, false},
+        {u"96", u"12345678", false, false},     {u"80", u"", false, false},
     };
     for (const auto &c : cases) {
         const QString type = QString::fromUtf16(c.type), number = QString::fromUtf16(c.number);
@@ -282,8 +305,9 @@ TEST_F(BrowserData, AdjustmentRangeCoversTheEndAccountsSubAccounts)
     db::Transaction tr = begin();
     SetAdjustmentIndexRange(tr, u"1.1.1"_s, u"1.1.4"_s, 2);
     EXPECT_EQ(count(tr, u"select count(*) from cuentas where ajus = 2"_s), 9) << "1.1.1 (3) and 1.1.4 (6)";
-    EXPECT_EQ(count(tr, u"select count(*) from cuentas where ajus = 2 and cod starting with ?"_s,
-                    {DottedToCode(u"1.1.4"_s)}), 6);
+    EXPECT_EQ(
+        count(tr, u"select count(*) from cuentas where ajus = 2 and cod starting with ?"_s, {DottedToCode(u"1.1.4"_s)}),
+        6);
 }
 
 TEST(WildcardContains, StarAndQuestionMark)
@@ -308,7 +332,8 @@ TEST_F(BrowserData, YearSumsRolledUpInMemoryEqualTheProcedures)
     ASSERT_EQ(rows.size(), 41);
     for (const AccountRow &r : rows) {
         const AccountAmounts a = amounts.of(DottedToCode(r.cod), r.imp != 0);
-        EXPECT_EQ((std::array{a.inicio, a.debe, a.haber}), (std::array{r.inicio, r.debe, r.haber})) << r.cod.toStdString();
+        EXPECT_EQ((std::array{a.inicio, a.debe, a.haber}), (std::array{r.inicio, r.debe, r.haber}))
+            << r.cod.toStdString();
     }
     EXPECT_EQ(amounts.of(DottedToCode(u"1"_s), false), (AccountAmounts{Cents(1000), Cents(1200), Cents(500)}));
     EXPECT_EQ(YearAmounts::load(tr, int(m_year) + 1).of(DottedToCode(u"1"_s), false), AccountAmounts{});
@@ -379,7 +404,12 @@ TEST_F(BrowserData, SearchesAndPagesPositionOnTheRightRows)
     AccountListModel model;
     model.open(tr, {});
     ASSERT_EQ(model.rowCount(), rows.size());
-    const struct { AccountListModel::Field field; const char16_t *pattern; int from; } cases[] = {
+    const struct
+    {
+        AccountListModel::Field field;
+        const char16_t *pattern;
+        int from;
+    } cases[] = {
         {AccountListModel::Field::Name, u"caja", 0},
         {AccountListModel::Field::Name, u"iva*perc", 0},
         {AccountListModel::Field::Code, u"2.1.?.1", 0},
@@ -390,7 +420,8 @@ TEST_F(BrowserData, SearchesAndPagesPositionOnTheRightRows)
         const QString pattern = QString::fromUtf16(c.pattern);
         int expected = -1;
         for (int i = c.from; i < rows.size() && expected < 0; ++i)
-            if (WildcardContains(c.field == AccountListModel::Field::Code ? rows.at(i).cod : rows.at(i).cuenta, pattern))
+            if (WildcardContains(c.field == AccountListModel::Field::Code ? rows.at(i).cod : rows.at(i).cuenta,
+                                 pattern))
                 expected = i;
         EXPECT_EQ(model.find(c.from, c.field, pattern), expected) << pattern.toStdString();
     }

@@ -16,8 +16,8 @@ namespace {
 // are all of one kind; posting accounts are exactly those of the deepest level.
 void expectWellFormed(const QList<ChartAccount> &chart, int levels)
 {
-    QHash<QString, bool> seen;          // code -> posting
-    QHash<QString, bool> childrenKind;  // parent -> posting of its children
+    QHash<QString, bool> seen;         // code -> posting
+    QHash<QString, bool> childrenKind; // parent -> posting of its children
     for (const ChartAccount &a : chart) {
         const std::string code = a.code.toStdString();
         EXPECT_TRUE(IsValidAccountCode(a.code)) << code;
@@ -70,13 +70,22 @@ TEST(StandardChart, FiveLevelsAddALevelBelowEachLevelOneAccount)
     const QList<ChartAccount> five = StandardChart(5);
     ASSERT_EQ(five.size(), 45);
     expectWellFormed(five, 5);
-    const struct { const char16_t *code, *name; } cases[] = {
-        {u"1.1", u"ACTIVO"}, {u"2.2", u"PASIVO"}, {u"3.3", u"PATRIMONIO NETO"}, {u"4.4", u"RESULTADOS"},
-        {u"1.1.1.1.1", u"Caja"}, {u"2.2.1.3.1", u"IVA Débito Fiscal"}, {u"4.4.2.2.1", u"Gastos Varios"},
+    const struct
+    {
+        const char16_t *code, *name;
+    } cases[] = {
+        {u"1.1", u"ACTIVO"},
+        {u"2.2", u"PASIVO"},
+        {u"3.3", u"PATRIMONIO NETO"},
+        {u"4.4", u"RESULTADOS"},
+        {u"1.1.1.1.1", u"Caja"},
+        {u"2.2.1.3.1", u"IVA Débito Fiscal"},
+        {u"4.4.2.2.1", u"Gastos Varios"},
         {u"1.1.1.8.2", u"Consumidor Final"},
     };
     for (const auto &c : cases) {
-        const auto it = std::find_if(five.begin(), five.end(), [&](const ChartAccount &a) { return a.code == QString::fromUtf16(c.code); });
+        const auto it = std::find_if(five.begin(), five.end(),
+                                     [&](const ChartAccount &a) { return a.code == QString::fromUtf16(c.code); });
         ASSERT_NE(it, five.end()) << QString::fromUtf16(c.code).toStdString();
         EXPECT_EQ(it->name, QString::fromUtf16(c.name));
     }
@@ -102,8 +111,7 @@ protected:
 };
 
 class StandardChartInDatabase : public EmptyCompany, public ::testing::WithParamInterface<int>
-{
-};
+{ };
 
 TEST_P(StandardChartInDatabase, InsertsParentsBeforeChildrenAndSetsTheLevel)
 {
@@ -120,12 +128,17 @@ TEST_P(StandardChartInDatabase, InsertsParentsBeforeChildrenAndSetsTheLevel)
     // Ids follow the insertion order.
     QStringList byId;
     for (db::Statement s = after.query(u"select cod, imp, clase, cuenta from cuentas order by id"_s); s.next();)
-        byId << CodeToDotted(s.text(0)) + u' ' + QString::number(s.integer(1)) + u' ' + QString::number(s.integer(2)) + u' ' + s.text(3);
+        byId << CodeToDotted(s.text(0)) + u' ' + QString::number(s.integer(1)) + u' ' + QString::number(s.integer(2))
+                + u' ' + s.text(3);
     EXPECT_EQ(byId, expected);
 
     // Every account below level 1 has its parent, a summary account.
-    EXPECT_EQ(count(after, u"select count(*) from cuentas c where char_length(c.cod) > 4 and not exists "
-                           u"(select 1 from cuentas p where p.cod = substring(c.cod from 1 for char_length(c.cod) - 4) and p.imp = 0)"_s), 0);
+    EXPECT_EQ(
+        count(
+            after,
+            u"select count(*) from cuentas c where char_length(c.cod) > 4 and not exists "
+            u"(select 1 from cuentas p where p.cod = substring(c.cod from 1 for char_length(c.cod) - 4) and p.imp = 0)"_s),
+        0);
     EXPECT_EQ(count(after, u"select nivel from pGetNivel"_s), levels);
     EXPECT_EQ(count(after, u"select nivel from empresa"_s), levels);
 
@@ -155,7 +168,8 @@ TEST(DemoCompany, HasTheStandardChartAndPartiesWithValidCuits)
 
     QHash<QString, ChartAccount> stored;
     for (db::Statement s = tr.query(u"select cod, cuenta, clase, imp from cuentas"_s); s.next();)
-        stored.insert(CodeToDotted(s.text(0)), {CodeToDotted(s.text(0)), s.text(1), int(s.integer(2)), s.integer(3) == 1});
+        stored.insert(CodeToDotted(s.text(0)),
+                      {CodeToDotted(s.text(0)), s.text(1), int(s.integer(2)), s.integer(3) == 1});
     for (const ChartAccount &a : StandardChart(4)) {
         ASSERT_TRUE(stored.contains(a.code)) << a.code.toStdString();
         const ChartAccount &s = stored.take(a.code);
@@ -176,7 +190,9 @@ TEST(DemoCompany, HasTheStandardChartAndPartiesWithValidCuits)
     EXPECT_GE(customers, 3);
 
     int parties = 0;
-    for (db::Statement s = tr.query(u"select cod, doc, tipodoc from cuentas where clase in (1, 2) and doc is not null"_s); s.next(); ++parties) {
+    for (db::Statement s =
+             tr.query(u"select cod, doc, tipodoc from cuentas where clase in (1, 2) and doc is not null"_s);
+         s.next(); ++parties) {
         const QString doc = s.text(1);
         EXPECT_EQ(doc.size(), 11) << doc.toStdString();
         EXPECT_TRUE(IsAllDigits(doc)) << doc.toStdString();

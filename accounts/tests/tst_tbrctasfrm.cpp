@@ -9,11 +9,11 @@
 #include "accounts/ui/tedctafrm.h"
 #include "base/appstate.h"
 #include "base/permissions.h"
-#include "testsupport/scriptedprompter.h"
 #include "db/statement.h"
 #include "entries/templateentry.h"
 #include "entries/ui/tedasi2form.h"
 #include "testsupport/modalscript.h"
+#include "testsupport/scriptedprompter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,8 +35,7 @@ using testsupport::ModalScript;
 
 namespace {
 
-template<typename T>
-T *child(QWidget *w, const char *name)
+template<typename T> T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -85,7 +84,13 @@ protected:
 
 TEST_F(BrowserWindow, ModesListTheirAccountsAndTitles)
 {
-    const struct { int kind; const char16_t *title; int rows; int section; } cases[] = {
+    const struct
+    {
+        int kind;
+        const char16_t *title;
+        int rows;
+        int section;
+    } cases[] = {
         {-1, u"TODAS LAS CUENTAS", 41, 1}, // cbSecIdx defaults to 1
         {1, u"CUENTAS DE PROVEEDORES", 1, 2},
         {2, u"CUENTAS DE CLIENTES", 2, 1},
@@ -143,7 +148,8 @@ TEST_F(BrowserWindow, AddingBesideCajaProposesTheNextPostingSibling)
     EXPECT_EQ(current(*w), u"1.1.1.1") << "back on the remembered row";
     db::Transaction tr = begin();
     EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod = ? and cuenta = 'Caja chica' and imp = 1"_s,
-                    {DottedToCode(u"1.1.1.3"_s)}), 1);
+                    {DottedToCode(u"1.1.1.3"_s)}),
+              1);
     EXPECT_GE(w->model()->rowOfCode(u"1.1.1.3"_s), 0) << "the list shows it";
 }
 
@@ -165,7 +171,8 @@ TEST_F(BrowserWindow, ChangingTheCodeAlsoStoresTheName)
     EXPECT_TRUE(script.done());
     db::Transaction tr = begin();
     EXPECT_EQ(count(tr, u"select count(*) from cuentas where cod = ? and cuenta = 'Banco Nación'"_s,
-                    {DottedToCode(u"1.1.1.5"_s)}), 1);
+                    {DottedToCode(u"1.1.1.5"_s)}),
+              1);
 }
 
 TEST_F(BrowserWindow, RefusedSaveKeepsTheEditorAndItsInput)
@@ -270,7 +277,11 @@ TEST_F(BrowserWindow, DeleteIsRefusedForSubAccountsAndConfirmedOtherwise)
 
 TEST_F(BrowserWindow, LevelsAreRefusedTheirCommands)
 {
-    const struct { int level; const char *button; } cases[] = {
+    const struct
+    {
+        int level;
+        const char *button;
+    } cases[] = {
         {4, "BtAgregar"}, {4, "BtProveedor"}, {4, "BtCliente"}, {3, "BtModificar"}, {2, "BtBorrar"},
     };
     for (const auto &c : cases) {
@@ -330,7 +341,10 @@ TEST_F(BrowserWindow, PickerReturnsThePostingAccountChosen)
             EXPECT_TRUE(picker->isVisible());
             click(picker, "BtCancel");
         },
-        [](QWidget *modal) { QTest::keyClicks(child<QLineEdit>(modal, "Edit1"), u"caja"_s); click(modal, "BtBuscar"); },
+        [](QWidget *modal) {
+            QTest::keyClicks(child<QLineEdit>(modal, "Edit1"), u"caja"_s);
+            click(modal, "BtBuscar");
+        },
         [](QWidget *modal) {
             auto *picker = qobject_cast<TBrCtasFrm *>(modal);
             ASSERT_TRUE(picker);
@@ -352,7 +366,8 @@ TEST_F(BrowserWindow, LedgerRowsEntryIsDeletedFromTheLedgerView)
     qint64 entry = 0;
     {
         db::Transaction tr = begin();
-        tr.exec(u"insert into ejerc (id, descrip, fech1, fech2, activ) values (1, '2026', '2026-01-01', '2026-12-31', '+')"_s);
+        tr.exec(
+            u"insert into ejerc (id, descrip, fech1, fech2, activ) values (1, '2026', '2026-01-01', '2026-12-31', '+')"_s);
         entry = addEntry(tr, {}, {u"1.1.1.1"_s, u"1.1.1.2"_s});
         tr.commit();
     }
@@ -382,7 +397,8 @@ TEST_F(BrowserWindow, LedgerRowsTemplateEntryChangesInTheTemplateEditor)
     TemplateEntry entry;
     {
         db::Transaction tr = begin();
-        tr.exec(u"insert into ejerc (id, descrip, fech1, fech2, activ) values (1, '2026', '2026-01-01', '2026-12-31', '+')"_s);
+        tr.exec(
+            u"insert into ejerc (id, descrip, fech1, fech2, activ) values (1, '2026', '2026-01-01', '2026-12-31', '+')"_s);
         EntryTemplate deposit{0, u"Depósito"_s, {{banco, u"D"_s, u"Al banco"_s}, {caja, u"C"_s, u"De caja"_s}}};
         ASSERT_EQ(SaveTemplate(tr, deposit), std::nullopt);
         entry.yearId = 1;

@@ -1,7 +1,7 @@
 #include "accounts/ui/accountdetailpane.h"
 
-#include "money/cents.h"
 #include "base/wincolor.h"
+#include "money/cents.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -47,8 +47,8 @@ AccountDetailPane::AccountDetailPane(QWidget *parent) : QTabWidget(parent)
     auto *ledger = new QVBoxLayout(m_TabAsientos);
     m_GridMayor = new QTableWidget(0, 8, m_TabAsientos);
     m_GridMayor->setObjectName(u"GridMayor"_s);
-    m_GridMayor->setHorizontalHeaderLabels({u"EJ."_s, u"FECHA"_s, u"NRO"_s, u"ASIENTO"_s, u"DETALLE"_s, u"DEBITO"_s,
-                                            u"CREDITO"_s, u"SALDO"_s});
+    m_GridMayor->setHorizontalHeaderLabels(
+        {u"EJ."_s, u"FECHA"_s, u"NRO"_s, u"ASIENTO"_s, u"DETALLE"_s, u"DEBITO"_s, u"CREDITO"_s, u"SALDO"_s});
     m_GridMayor->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_GridMayor->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_GridMayor->verticalHeader()->hide();
@@ -86,8 +86,8 @@ AccountDetailPane::AccountDetailPane(QWidget *parent) : QTabWidget(parent)
     auto *balances = new QVBoxLayout(m_TabSaldos);
     m_GridSaldos = new QTableWidget(0, 6, m_TabSaldos);
     m_GridSaldos->setObjectName(u"GridSaldos"_s);
-    m_GridSaldos->setHorizontalHeaderLabels({u"EJERCICIO"_s, u"INICIO"_s, u"DEBITOS"_s, u"CREDITOS"_s, u"SALDO"_s,
-                                             u"FINAL"_s});
+    m_GridSaldos->setHorizontalHeaderLabels(
+        {u"EJERCICIO"_s, u"INICIO"_s, u"DEBITOS"_s, u"CREDITOS"_s, u"SALDO"_s, u"FINAL"_s});
     m_GridSaldos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_GridSaldos->verticalHeader()->hide();
     m_GridSaldos->setColumnWidth(0, 220);
@@ -141,7 +141,6 @@ AccountDetailPane::AccountDetailPane(QWidget *parent) : QTabWidget(parent)
     value("DAlicIB", u"Alic.IB"_s, m_pPartyData, party, 6, 0);
     data->addWidget(m_pPartyData, 1, 0, 1, 6);
     data->setRowStretch(2, 1);
-
 }
 
 void AccountDetailPane::loadLedger(db::Transaction &tr, const AccountRow &row, int selector, const FiscalYear &year)
@@ -228,7 +227,6 @@ void AccountDetailPane::showAccountData(db::Transaction &tr, const AccountRow &r
     set("DWeb", d.web);
     set("DAlicIB", Cents(d.porib).format(u"0.00"));
 }
-
 
 void AccountDetailPane::showAccount(db::Transaction &tr, const AccountRow &row, int selector, const FiscalYear &year,
                                     const KeptAmounts &kept)

@@ -10,7 +10,9 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The account browser's lower pane: the selected account's ledger ("Asientos") with the entry
 // buttons, its balances per year ("Saldos") and, for providers and customers, its data.

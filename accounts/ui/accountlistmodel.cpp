@@ -1,11 +1,11 @@
 #include "accounts/ui/accountlistmodel.h"
 
 #include "accounts/accountcodes.h"
-#include "base/storerunner.h"
-#include "money/cents.h"
 #include "base/storedform.h"
+#include "base/storerunner.h"
 #include "base/wincolor.h"
 #include "db/transaction.h"
+#include "money/cents.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,7 +20,9 @@ const QColor kLightBackground = ColorFromWin(16579320);
 
 } // namespace
 
-AccountListModel::AccountListModel(QObject *parent) : QAbstractTableModel(parent) {}
+AccountListModel::AccountListModel(QObject *parent) : QAbstractTableModel(parent)
+{
+}
 
 AccountListModel::~AccountListModel()
 {
@@ -278,10 +280,10 @@ QVariant AccountListModel::data(const QModelIndex &index, int role) const
         case ColToken: return r.token;
         case ColCod: return r.cod;
         case ColCuenta: return r.cuenta2;
-        case ColInicial: case ColDebito: case ColCredito:
-            return amount().format(u",0.00;-0.00;  ");
-        default:
-            return amount().format(u",0.00 D;,0.00 C;  ");
+        case ColInicial:
+        case ColDebito:
+        case ColCredito: return amount().format(u",0.00;-0.00;  ");
+        default: return amount().format(u",0.00 D;,0.00 C;  ");
         }
     case Qt::TextAlignmentRole:
         if (c == ColToken)
@@ -299,14 +301,12 @@ QVariant AccountListModel::data(const QModelIndex &index, int role) const
         if (c == ColInicial || c == ColFinal)
             return kLightBackground;
         return {};
-    case Qt::FontRole:
-        return m_font;
+    case Qt::FontRole: return m_font;
     case Qt::DecorationRole:
         if (c != ColCuenta)
             return {};
         return QApplication::style()->standardIcon(r.imp == 0 ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -314,7 +314,7 @@ QVariant AccountListModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char16_t *const titles[] = {u"ID", u"CODIGO", u"      CUENTA", u"INICIAL", u"DEBITO", u"CREDITO",
-                                             u"SALDO", u"FINAL"};
+    static const char16_t *const titles[] = {u"ID",     u"CODIGO",  u"      CUENTA", u"INICIAL",
+                                             u"DEBITO", u"CREDITO", u"SALDO",        u"FINAL"};
     return QString::fromUtf16(titles[section]);
 }

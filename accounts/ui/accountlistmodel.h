@@ -12,7 +12,9 @@
 #include <optional>
 #include <thread>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The account browser's list. Opening reads only the rows' codes and names (so the row count,
 // a jump to any row and the searches need no more); the other columns are read a page at a

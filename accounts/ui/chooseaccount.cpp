@@ -9,8 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-std::optional<Account> ChooseAccount(AppState &state, Prompter &prompter, QWidget *parent,
-                                     const QString &startCode, int posting, int kind)
+std::optional<Account> ChooseAccount(AppState &state, Prompter &prompter, QWidget *parent, const QString &startCode,
+                                     int posting, int kind)
 {
     TBuscarFrm box(u"Buscar Cuenta"_s, parent);
     if (box.exec() != QDialog::Accepted)

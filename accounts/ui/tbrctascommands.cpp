@@ -180,7 +180,8 @@ void TBrCtasFrm::BtPorCodigoClick()
 
 void TBrCtasFrm::BtPorNombreClick()
 {
-    const std::optional<QString> text = m_prompter.askText(u"CUENTAS"_s, u"Introduzca el nombre de la cuenta a localizar"_s);
+    const std::optional<QString> text = m_prompter.askText(u"CUENTAS"_s,
+                                                           u"Introduzca el nombre de la cuenta a localizar"_s);
     if (text && !text->isEmpty())
         search(0, false, *text);
 }
@@ -213,8 +214,9 @@ void TBrCtasFrm::BtProcesosClick()
 void TBrCtasFrm::BtPlanBasicoClick()
 {
     if (m_model->rowCount() > 1) {
-        ShowNotice(m_prompter, u"esta opción solo está disponible al iniciar una nueva empresa y antes de crear cuentas "
-                               u"manualmente. Si lo desea puede borrar las cuentas creadas e intentarlo nuevamente"_s);
+        ShowNotice(m_prompter,
+                   u"esta opción solo está disponible al iniciar una nueva empresa y antes de crear cuentas "
+                   u"manualmente. Si lo desea puede borrar las cuentas creadas e intentarlo nuevamente"_s);
         return;
     }
     runner().run([this] { OfferDefaultChart(m_state.company, true, this); });

@@ -9,13 +9,13 @@
 #include "accounts/ui/chooseaccount.h"
 #include "accounts/ui/tdlgnewplanform.h"
 #include "base/appstate.h"
-#include "money/cents.h"
 #include "base/companydata.h"
 #include "base/prompter.h"
-#include "base/wincolor.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
+#include "base/wincolor.h"
 #include "db/statement.h"
+#include "money/cents.h"
+#include "widgets/widgethelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -172,7 +172,7 @@ TBrCtasFrm::TBrCtasFrm(AppState &state, Prompter &prompter, const Options &optio
                 closeConnection();
                 m_model->forgetAmounts(); // a restored copy may carry the same journal version
             },
-                                                       [this] { LoadAccountList(); });
+            [this] { LoadAccountList(); });
     } else {
         m_details->hide();
         const QRect screen = QApplication::primaryScreen()->availableGeometry();
@@ -485,8 +485,7 @@ void TBrCtasFrm::keyPressEvent(QKeyEvent *event)
         if (m_options.mode == Mode::Browse)
             return; // the browser closes with the main window or another browser, not on Escape
         break;
-    default:
-        break;
+    default: break;
     }
     QDialog::keyPressEvent(event);
 }
@@ -500,8 +499,7 @@ bool TBrCtasFrm::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             if ((key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F11)
-                || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                    && m_options.mode == Mode::Selection)
+                || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_options.mode == Mode::Selection)
                 || (key->key() == Qt::Key_R && (key->modifiers() & Qt::ControlModifier))) {
                 keyPressEvent(key);
                 return true;

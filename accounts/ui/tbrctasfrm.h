@@ -63,9 +63,9 @@ public:
     void setToggleYearPanel(std::function<void()> toggle) { m_toggleYearPanel = std::move(toggle); }
 
     // Commands
-    void BtAgregarClick();    // add a general account
-    void BtProveedorClick();  // add a provider
-    void BtClienteClick();    // add a customer
+    void BtAgregarClick();   // add a general account
+    void BtProveedorClick(); // add a provider
+    void BtClienteClick();   // add a customer
     void BtModificarClick();
     void BtBorrarClick();
     // The ledger view's entry: change it in the entry editor, or delete it.
@@ -77,7 +77,7 @@ public:
     void BtSiguienteClick();
     void BtProcesosClick();
     void BtPlanBasicoClick();
-    void RangoAjusteClick();  // Ctrl+R
+    void RangoAjusteClick(); // Ctrl+R
     void BtOkClick();
     void BtCancelClick();
 

@@ -56,7 +56,19 @@ TDlgAbrevForm::TDlgAbrevForm(QWidget *parent) : QDialog(parent)
     connect(m_BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TDlgAbrevForm::generateTokens() const { return m_chGenerarIds->isChecked(); }
-bool TDlgAbrevForm::overwrite() const { return m_chSobreescribir->isChecked(); }
-bool TDlgAbrevForm::classLetters() const { return m_rbLetras->isChecked(); }
-int TDlgAbrevForm::start() const { return m_EdInicial->value(); }
+bool TDlgAbrevForm::generateTokens() const
+{
+    return m_chGenerarIds->isChecked();
+}
+bool TDlgAbrevForm::overwrite() const
+{
+    return m_chSobreescribir->isChecked();
+}
+bool TDlgAbrevForm::classLetters() const
+{
+    return m_rbLetras->isChecked();
+}
+int TDlgAbrevForm::start() const
+{
+    return m_EdInicial->value();
+}

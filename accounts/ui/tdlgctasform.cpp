@@ -146,7 +146,7 @@ void TDlgCtasForm::chTodasClick(bool on)
 void TDlgCtasForm::BtOkClick()
 {
     const QString question = u"Se marcarán como ["_s + m_cbIndice->currentText() + u"] las cuentas del rango:\r\n"_s
-                             + u"   Inicio: "_s + m_LInicio->text() + u"\r\n   Fin: "_s + m_LFin->text() + u"\r\n"_s;
+        + u"   Inicio: "_s + m_LInicio->text() + u"\r\n   Fin: "_s + m_LFin->text() + u"\r\n"_s;
     if (!ConfirmYesNo(m_prompter, question))
         return;
     if (runner().operation([this](db::Transaction &tr) {

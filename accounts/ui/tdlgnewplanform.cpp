@@ -11,15 +11,15 @@
 
 using namespace Qt::StringLiterals;
 
-TDlgNewPlanForm::TDlgNewPlanForm(QWidget *parent)
-    : QDialog(parent)
+TDlgNewPlanForm::TDlgNewPlanForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"TDlgNewPlanForm"_s);
     setWindowTitle(u"Plan de Cuentas"_s);
     setModal(true);
 
     m_LMensaje = new QLabel(u"Desea que se genere en forma automática un plan de cuentas estandar con las cuentas "
-                            u"mínimas necesarias para Compras y Ventas?"_s, this);
+                            u"mínimas necesarias para Compras y Ventas?"_s,
+                            this);
     m_LMensaje->setObjectName(u"LMensaje"_s);
     m_LMensaje->setWordWrap(true);
     m_LMensaje->setMinimumWidth(360);

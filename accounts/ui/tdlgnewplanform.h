@@ -8,7 +8,9 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace db { class Company; }
+namespace db {
+class Company;
+}
 
 // The offer of the standard chart to a company without accounts. The 5-level form is a
 // hidden choice: the level buttons appear when the background is double-clicked.

@@ -1,18 +1,18 @@
 #include "accounts/ui/tedcta2frm.h"
 
-#include "base/amountreading.h"
 #include "accounts/accountcodes.h"
 #include "accounts/accountdetails.h"
 #include "accounts/accountlist.h"
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/chartrules.h"
-#include "base/storerunner.h"
-#include "base/appstate.h"
-#include "money/cents.h"
-#include "base/prompter.h"
 #include "accounts/operationtypes.h"
 #include "accounts/ui/toperfrm.h"
+#include "base/amountreading.h"
+#include "base/appstate.h"
+#include "base/prompter.h"
+#include "base/storerunner.h"
+#include "money/cents.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -274,8 +274,8 @@ void TEdCta2Frm::documentChanged()
 void TEdCta2Frm::BtTipoOperClick()
 {
     // Providers' vouchers are purchases; every other party's are sales.
-    const OperationType chosen =
-        ChooseOperationType(m_state, m_prompter, this, m_cbClase->currentIndex() == 1 ? u'C' : u'V');
+    const OperationType chosen = ChooseOperationType(m_state, m_prompter, this,
+                                                     m_cbClase->currentIndex() == 1 ? u'C' : u'V');
     m_idtipoper = int(chosen.id);
     m_BtTipoOper->setText(chosen.descrip);
 }
@@ -318,8 +318,8 @@ void TEdCta2Frm::BtAceptarClick()
     form.contacto = m_EdContacto->text();
     form.email = m_EdEmail->text();
     form.web = m_EdWeb->text();
-    const std::optional<Cents> rate =
-        ReadAmount(m_EdAlicuota->text().trimmed().isEmpty() ? u"0"_s : m_EdAlicuota->text(), AmountReading::Typed);
+    const std::optional<Cents> rate = ReadAmount(
+        m_EdAlicuota->text().trimmed().isEmpty() ? u"0"_s : m_EdAlicuota->text(), AmountReading::Typed);
     if (!rate) {
         ShowNotice(m_prompter, u"La alícuota de Ingresos Brutos no es un número."_s);
         return;

@@ -5,9 +5,9 @@
 #include "accounts/accountlookups.h"
 #include "accounts/accountsave.h"
 #include "accounts/chartrules.h"
-#include "base/storerunner.h"
 #include "base/appstate.h"
 #include "base/prompter.h"
+#include "base/storerunner.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -100,8 +100,8 @@ TEdCtaFrm::TEdCtaFrm(AppState &state, Prompter &prompter, Mode mode, QWidget *pa
     connect(m_BtCerrar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_BtQuitarNivel, &QPushButton::clicked, this, &TEdCtaFrm::BtQuitarNivelClick);
     m_EdCodigo->installEventFilter(this);
-    for (QWidget *w : {static_cast<QWidget *>(m_LCodigo), static_cast<QWidget *>(m_LPath),
-                       static_cast<QWidget *>(m_LAjuste)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_LCodigo), static_cast<QWidget *>(m_LPath), static_cast<QWidget *>(m_LAjuste)})
         w->installEventFilter(this);
 
     const bool adding = m_mode == Mode::Add;
@@ -171,8 +171,8 @@ void TEdCtaFrm::EdCodigoChange()
         } else if (level >= 4) {
             m_rbImputable->setChecked(true);
         }
-        const std::optional<QString> refusal
-            = code.isEmpty() ? std::optional<QString>(QString()) : CheckNewAccount(tr, code, m_rbImputable->isChecked());
+        const std::optional<QString> refusal = code.isEmpty() ? std::optional<QString>(QString())
+                                                              : CheckNewAccount(tr, code, m_rbImputable->isChecked());
         m_LResult->setText(refusal.value_or(u"Ok"_s));
         m_LResult->setStyleSheet(refusal ? u"color: red"_s : u"color: blue"_s);
     });
@@ -205,7 +205,7 @@ bool TEdCtaFrm::eventFilter(QObject *watched, QEvent *event)
         const int groups = int(typed.split(u'.', Qt::SkipEmptyParts).size());
         const int nivel = m_state.companyData.nivel;
         const bool refused = m_LPath->text().endsWith(u"()"_s) || typed.endsWith(u'.') || typed.isEmpty()
-                             || (nivel > 0 && groups >= nivel) || groups >= kMaxCodeLevels;
+            || (nivel > 0 && groups >= nivel) || groups >= kMaxCodeLevels;
         return refused;
     }
     if (m_mode == Mode::Change) {
@@ -233,10 +233,11 @@ bool TEdCtaFrm::eventFilter(QObject *watched, QEvent *event)
 void TEdCtaFrm::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return;
+    default: QDialog::keyPressEvent(event);
     }
 }
 
@@ -256,6 +257,8 @@ void TEdCtaFrm::BtAceptarClick()
 
 void TEdCtaFrm::BtQuitarNivelClick()
 {
-    if (StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { return RemoveLevel(tr, m_code); }))
+    if (StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+            return RemoveLevel(tr, m_code);
+        }))
         accept();
 }

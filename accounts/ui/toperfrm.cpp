@@ -1,8 +1,8 @@
 #include "accounts/ui/toperfrm.h"
 
 #include "base/appstate.h"
-#include "base/storerunner.h"
 #include "base/prompter.h"
+#include "base/storerunner.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -93,8 +93,14 @@ TOperFrm::TOperFrm(AppState &state, Prompter &prompter, QChar side, QWidget *par
     right->addWidget(dialogCancel);
     layout->addLayout(right);
 
-    connect(m_ChkCompras, &QRadioButton::toggled, this, [this](bool on) { if (on) setSide(u'C'); });
-    connect(m_ChkVentas, &QRadioButton::toggled, this, [this](bool on) { if (on) setSide(u'V'); });
+    connect(m_ChkCompras, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            setSide(u'C');
+    });
+    connect(m_ChkVentas, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            setSide(u'V');
+    });
     connect(m_btnAdd, &QPushButton::clicked, this, &TOperFrm::btnAddClick);
     connect(m_btnEdit, &QPushButton::clicked, this, &TOperFrm::btnEditClick);
     connect(m_btnDel, &QPushButton::clicked, this, &TOperFrm::btnDelClick);
@@ -224,8 +230,9 @@ void TOperFrm::btnDelClick()
     if (!ConfirmYesNo(m_prompter, u"Realmente desea borrar el Tipo de Operación "_s + type.descrip + u"?"_s))
         return;
     // Counted again inside the deletion: a voucher may have taken the type meanwhile.
-    if (StoreRunner(m_state.company, m_prompter).operation(
-            [&](db::Transaction &tr) { return DeleteOperationType(tr, type.id); }))
+    if (StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+            return DeleteOperationType(tr, type.id);
+        }))
         reload(0, row);
 }
 
@@ -242,9 +249,7 @@ void TOperFrm::keyPressEvent(QKeyEvent *event)
         }
     } else {
         switch (event->key()) {
-        case Qt::Key_F2:
-            btnAddClick();
-            return;
+        case Qt::Key_F2: btnAddClick(); return;
         case Qt::Key_F5:
             if (m_btnEdit->isEnabled())
                 btnEditClick();
@@ -253,8 +258,7 @@ void TOperFrm::keyPressEvent(QKeyEvent *event)
             if (m_btnDel->isEnabled())
                 btnDelClick();
             return;
-        default:
-            break;
+        default: break;
         }
     }
     QDialog::keyPressEvent(event);

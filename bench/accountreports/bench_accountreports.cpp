@@ -13,8 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QProcess>
@@ -43,7 +43,8 @@ double seconds(const QElapsedTimer &t)
 QByteArray amountText(qint64 cents)
 {
     const qint64 a = cents < 0 ? -cents : cents;
-    return (cents < 0 ? "-" : "") + QByteArray::number(a / 100) + '.' + QByteArray::number(a % 100).rightJustified(2, '0');
+    return (cents < 0 ? "-" : "") + QByteArray::number(a / 100) + '.'
+        + QByteArray::number(a % 100).rightJustified(2, '0');
 }
 
 // hledger's account for a stored code: its dotted groups as the account tree.
@@ -99,9 +100,11 @@ void dayOfWork(const QString &file, int idej, const SumasQuery &sumas)
     const db::Connection connection = db::Connection::open(db::ConnectionParams{file});
     db::Transaction work = connection.begin();
     QStringList codes;
-    for (db::Statement s = work.query(u"select first 1000 cod from cuentas where imp = 1 order by id desc"_s); s.next();)
+    for (db::Statement s = work.query(u"select first 1000 cod from cuentas where imp = 1 order by id desc"_s);
+         s.next();)
         codes << s.text(0);
-    db::Statement line = work.prepare(u"insert into pases (idasi, idej, nro, cod, dh, imp, fecha) values (0, ?, 1, ?, ?, ?, ?)"_s);
+    db::Statement line = work.prepare(
+        u"insert into pases (idasi, idej, nro, cod, dh, imp, fecha) values (0, ?, 1, ?, ?, ?, ?)"_s);
     for (int i = 0; i < 1000; ++i) {
         const QDate date(sumas.period.start.year(), i % 12 + 1, 15);
         line.execute({idej, codes[i], u"D"_s, 1000 + i, date});
@@ -141,17 +144,18 @@ int main(int argc, char **argv)
         const bool generated = file.isEmpty();
         if (generated) {
             file = dir.filePath(u"grande.nb3"_s);
-            const BigCompany big =
-                GenerateBigCompany(QDir(QCoreApplication::applicationDirPath()).filePath(u"nubo0.fdb"_s), file);
+            const BigCompany big = GenerateBigCompany(
+                QDir(QCoreApplication::applicationDirPath()).filePath(u"nubo0.fdb"_s), file);
             std::printf("big company: %lld lines in %.1f s\n", big.lines, big.seconds);
         }
         db::Transaction tr = db::OpenCompanyConnection(db::ConnectionParams{file});
-        db::Statement year = tr.query(u"select max(idej), count(*), sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)),"
-                                      " min(cod), max(cod) from pases"_s);
+        db::Statement year = tr.query(
+            u"select max(idej), count(*), sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)),"
+            " min(cod), max(cod) from pases"_s);
         year.next();
         const int idej = int(year.integer(0));
-        std::printf("%lld journal lines, debits %s, credits %s\n", year.integer(1), amountText(year.integer(2)).constData(),
-                    amountText(year.integer(3)).constData());
+        std::printf("%lld journal lines, debits %s, credits %s\n", year.integer(1),
+                    amountText(year.integer(2)).constData(), amountText(year.integer(3)).constData());
         const AccountRange range = FullAccountRange(tr);
         db::Statement bounds = tr.query(u"select fech1, fech2 from ejerc where id = ?"_s, {idej});
         bounds.next();
@@ -175,8 +179,10 @@ int main(int argc, char **argv)
             balances[s.row().cod] = (s.row().deb2 - s.row().hab2).value();
         }
         const double streamTime = seconds(timer);
-        std::printf("Sumas y Saldos rows (monthly sums in code order, levels rolled up while reading): %lld rows in %.2f s, "
-                    "first row after %.2f s\n", rows, streamTime, firstRow);
+        std::printf(
+            "Sumas y Saldos rows (monthly sums in code order, levels rolled up while reading): %lld rows in %.2f s, "
+            "first row after %.2f s\n",
+            rows, streamTime, firstRow);
 
         timer.restart();
         rows = 0;
@@ -249,8 +255,9 @@ int main(int argc, char **argv)
         const bool agree = disagree == 0 && compared == posting.integer(0);
         std::printf("hledger bal: %.2f s; %d posting accounts compared (%lld with lines), %d disagree: %s\n",
                     hledgerTime, compared, posting.integer(0), disagree, agree ? "agree" : "DISAGREE");
-        std::printf("ratio hledger / Sumas y Saldos (with the merge): rows %.1fx, page document %.1fx (target: at least 10x)\n",
-                    hledgerTime / (foldTime + streamTime), hledgerTime / (foldTime + documentTime));
+        std::printf(
+            "ratio hledger / Sumas y Saldos (with the merge): rows %.1fx, page document %.1fx (target: at least 10x)\n",
+            hledgerTime / (foldTime + streamTime), hledgerTime / (foldTime + documentTime));
         if (generated)
             dayOfWork(file, idej, sumas);
         return agree ? 0 : 1;

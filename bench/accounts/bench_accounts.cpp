@@ -5,10 +5,10 @@
 #include "accounts/yearamounts.h"
 #include "base/appstate.h"
 #include "bench/benchargs.h"
-#include "testsupport/scriptedprompter.h"
 #include "db/connection.h"
 #include "db/statement.h"
 #include "shell/connectwindows.h"
+#include "testsupport/scriptedprompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,7 +106,8 @@ int main(int argc, char **argv)
     t.start();
     if (!reuse) {
         db::Transaction tr = db::OpenCompanyConnection(params);
-        tr.exec(u"insert into ejerc (id, fech1, fech2, descrip, activ) values (1, '2026-01-01', '2026-12-31', 'EJ', '+')"_s);
+        tr.exec(
+            u"insert into ejerc (id, fech1, fech2, descrip, activ) values (1, '2026-01-01', '2026-12-31', 'EJ', '+')"_s);
         tr.exec(QString::fromUtf16(kAccounts));
         tr.exec(QString::fromUtf16(kLines));
         tr.commit();

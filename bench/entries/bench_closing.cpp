@@ -20,8 +20,10 @@ using namespace Qt::StringLiterals;
 // the closing entry over every account, the next year's opening entry, then removing both.
 int main(int argc, char **argv)
 {
-    const QStringList args = BenchArguments(argc, argv, "bench_closing [ACCOUNTS ENTRIES] "
-                                                        "(default 20000 200000, 5 lines each)", 0, 2, {1, 2});
+    const QStringList args = BenchArguments(argc, argv,
+                                            "bench_closing [ACCOUNTS ENTRIES] "
+                                            "(default 20000 200000, 5 lines each)",
+                                            0, 2, {1, 2});
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     try {
@@ -64,7 +66,8 @@ int main(int argc, char **argv)
         t.restart();
         {
             db::Transaction tr = db::OpenCompanyConnection(params);
-            const int next = AddFiscalYear(tr, u"Siguiente"_s, QDate(size.year + 1, 1, 1), QDate(size.year + 1, 12, 31));
+            const int next = AddFiscalYear(tr, u"Siguiente"_s, QDate(size.year + 1, 1, 1),
+                                           QDate(size.year + 1, 12, 31));
             CreateOpeningEntry(tr, next, QDate(size.year + 1, 1, 1), closingEntry);
             tr.commit();
         }

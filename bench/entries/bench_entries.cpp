@@ -1,6 +1,5 @@
 #include "base/appstate.h"
 #include "bench/benchargs.h"
-#include "testsupport/scriptedprompter.h"
 #include "bench/generator/bigcompany.h"
 #include "db/dberror.h"
 #include "db/statement.h"
@@ -8,6 +7,7 @@
 #include "entries/ui/entrylistmodel.h"
 #include "entries/ui/tbrasifrm.h"
 #include "shell/connectwindows.h"
+#include "testsupport/scriptedprompter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,7 +55,8 @@ int main(int argc, char **argv)
         BigCompanySize size;
         if (path.isEmpty()) {
             path = work.filePath(u"big.nb3"_s);
-            const BigCompany big = GenerateBigCompany(QDir(app.applicationDirPath()).filePath(u"nubo0.fdb"_s), path, size);
+            const BigCompany big = GenerateBigCompany(QDir(app.applicationDirPath()).filePath(u"nubo0.fdb"_s), path,
+                                                      size);
             std::printf("generate: %d accounts, %d entries, %lld lines: %.1f s\n", size.accounts, size.entries,
                         big.lines, big.seconds);
         }

@@ -8,9 +8,9 @@
 // that leaves npas, checksum and imp consistent.
 struct BigCompanySize
 {
-    int accounts = 20000;      // posting accounts, under 10 level-3 groups
-    int entries = 200000;      // in one calendar year
-    int linesPerEntry = 5;     // 4 debits and 1 credit
+    int accounts = 20000;  // posting accounts, under 10 level-3 groups
+    int entries = 200000;  // in one calendar year
+    int linesPerEntry = 5; // 4 debits and 1 credit
     int year = 2024;
 };
 

@@ -9,7 +9,8 @@
 // generate_bigcompany OUTPUT [ENTRIES] [ACCOUNTS]: builds a big company file for trying things by hand.
 int main(int argc, char **argv)
 {
-    const QStringList args = BenchArguments(argc, argv, "generate_bigcompany OUTPUT.nb3 [ENTRIES] [ACCOUNTS]", 1, 3, {2, 3});
+    const QStringList args = BenchArguments(argc, argv, "generate_bigcompany OUTPUT.nb3 [ENTRIES] [ACCOUNTS]", 1, 3,
+                                            {2, 3});
     QCoreApplication app(argc, argv);
     BigCompanySize size;
     if (args.size() > 1)

@@ -42,8 +42,8 @@ void run(const char *name, ReportForm &form, db::Transaction &tr, const QString 
 
 int main(int argc, char **argv)
 {
-    const QStringList args =
-        BenchArguments(argc, argv, "bench_journalreports [ENTRIES] [ACCOUNTS] [COMPANY.nb3]", 0, 3, {1, 2});
+    const QStringList args = BenchArguments(argc, argv, "bench_journalreports [ENTRIES] [ACCOUNTS] [COMPANY.nb3]", 0, 3,
+                                            {1, 2});
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -28,7 +28,8 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
 {
-    const QStringList args = BenchArguments(argc, argv, "bench_sheetexport [ENTRIES [ACCOUNTS [COMPANY]]]", 0, 3, {1, 2});
+    const QStringList args = BenchArguments(argc, argv, "bench_sheetexport [ENTRIES [ACCOUNTS [COMPANY]]]", 0, 3,
+                                            {1, 2});
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     try {

@@ -1,8 +1,8 @@
 #include "bench/benchargs.h"
+#include "siapedit/tform1.h"
 #include "taxformats/infofilepair.h"
 #include "taxformats/linefile.h"
 #include "testsupport/scriptedprompter.h"
-#include "siapedit/tform1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,10 +28,31 @@ void writePurchases(const QString &folder)
         const QString number = QString::number(i + 1);
         const QString doc = QString::number(20000000000LL + i % 5000);
         const int count = 1 + i % 2;
-        vouchers.append(voucher.write({u"20240115"_s, u"1"_s, u"2"_s, number, {}, u"80"_s, doc,
-                                       u"PROVEEDOR Ñ %1"_s.arg(i % 5000), u"12100"_s, {}, {}, {}, {}, {}, {}, {},
-                                       u"PES"_s, u"0001000000"_s, QString::number(count), u"0"_s, u"2100"_s, {},
-                                       {}, {}, {}}));
+        vouchers.append(voucher.write({u"20240115"_s,
+                                       u"1"_s,
+                                       u"2"_s,
+                                       number,
+                                       {},
+                                       u"80"_s,
+                                       doc,
+                                       u"PROVEEDOR Ñ %1"_s.arg(i % 5000),
+                                       u"12100"_s,
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       {},
+                                       u"PES"_s,
+                                       u"0001000000"_s,
+                                       QString::number(count),
+                                       u"0"_s,
+                                       u"2100"_s,
+                                       {},
+                                       {},
+                                       {},
+                                       {}}));
         for (int r = 0; r < count; ++r)
             rates.append(rate.write({u"1"_s, u"2"_s, number, u"80"_s, doc, u"10000"_s, u"0005"_s, u"2100"_s}));
     }

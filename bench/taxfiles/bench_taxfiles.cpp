@@ -88,8 +88,9 @@ int main(int argc, char **argv)
             tr.exec(u"update cuentas set doc = '30-50001091-2' where cod in (?, ?)"_s,
                     {DottedToCode(u"1.1.8.1"_s), DottedToCode(u"2.1.8.1"_s)});
             tr.exec(u"update empresa set cuit = '30-50001091-2'"_s);
-            tr.exec(kFill, {total, year, month, DottedToCode(u"1.1.8.1"_s), DottedToCode(u"2.1.8.1"_s),
-                            DottedToCode(u"4.1.1.1"_s)});
+            tr.exec(kFill,
+                    {total, year, month, DottedToCode(u"1.1.8.1"_s), DottedToCode(u"2.1.8.1"_s),
+                     DottedToCode(u"4.1.1.1"_s)});
             tr.commit();
             std::printf("filled %d vouchers in %.1f s\n", total, seconds(fill));
         }
@@ -124,9 +125,8 @@ int main(int argc, char **argv)
                     "processor %.2f s; SiFeRe %.2f s, SIAP %.2f s, writing the eight files %.2f s); %lld sales, "
                     "%lld purchases, %lld rejected; peak memory %lld MB\n",
                     total, seconds(t), double(std::clock() - cpu) / CLOCKS_PER_SEC, cyvSeconds, cyvCpu, ibSeconds,
-                    ivaSeconds, seconds(w), qint64(cyv.sales.size()),
-                    qint64(cyv.purchases.size()), qint64(cyv.salesSums.wrong + cyv.purchaseSums.wrong),
-                    peakKb() / 1024);
+                    ivaSeconds, seconds(w), qint64(cyv.sales.size()), qint64(cyv.purchases.size()),
+                    qint64(cyv.salesSums.wrong + cyv.purchaseSums.wrong), peakKb() / 1024);
     } catch (const db::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -36,7 +36,11 @@ Outcome run(const QString &program, const QStringList &args, const QString &fold
 
 TEST(BenchPrograms, HelpAndWrongCommandLinesWriteNothing)
 {
-    const struct { const char *program; QStringList tooMany, notANumber; } programs[] = {
+    const struct
+    {
+        const char *program;
+        QStringList tooMany, notANumber;
+    } programs[] = {
         {"generate_bigcompany", {u"a.nb3"_qs, u"1"_qs, u"2"_qs, u"3"_qs}, {u"a.nb3"_qs, u"diez"_qs}},
         {"bench_entries", {u"a.nb3"_qs}, {}},
         {"bench_accountreports", {u"a.nb3"_qs, u"b.nb3"_qs}, {u"no-existe.nb3"_qs}},
@@ -64,11 +68,13 @@ TEST(BenchPrograms, HelpAndWrongCommandLinesWriteNothing)
             wrong.append(p.notANumber);
         for (const QStringList &args : wrong) {
             const Outcome r = run(program, args, folder.path());
-            EXPECT_EQ(r.exitCode, 2) << p.program << " " << args.join(u' ').toStdString() << ": " << r.err.toStdString();
+            EXPECT_EQ(r.exitCode, 2) << p.program << " " << args.join(u' ').toStdString() << ": "
+                                     << r.err.toStdString();
             EXPECT_TRUE(r.err.contains(u"usage: "_qs + program)) << p.program << ": " << r.err.toStdString();
         }
         EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-            << p.program << " wrote " << QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+            << p.program << " wrote "
+            << QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
     }
 }
 

@@ -44,13 +44,24 @@ QByteArray fileText(int count)
         const qint64 vat = net * (reduced ? 105 : 210) / 1000;
         const qint64 exempt = i % 7 == 0 ? 1234 : 0;
         const qint64 internal = i % 11 == 0 ? 567 : 0;
-        auto money = [](qint64 c) { return QString::number(c / 100) + u',' + QString::number(c % 100).rightJustified(2, u'0'); };
-        const QStringList fields = {
-            QDate(2024, 1, 1).addDays(i % 366).toString(u"dd/MM/yyyy"_s), consumer ? u"B"_s : u"A"_s,
-            QString::number(1 + i % 4), QString::number(i + 1), consumer ? QString() : cuit(i % 1000),
-            consumer ? u"CF"_s : u"RI"_s, reduced ? u"10,5"_s : u"21"_s,
-            consumer ? u"Consumidor "_s + QString::number(i % 200) : u"Cliente "_s + QString::number(i % 1000),
-            money(net), money(vat), money(internal), QString(), money(exempt), money(net + vat + internal + exempt)};
+        auto money = [](qint64 c) {
+            return QString::number(c / 100) + u',' + QString::number(c % 100).rightJustified(2, u'0');
+        };
+        const QStringList fields = {QDate(2024, 1, 1).addDays(i % 366).toString(u"dd/MM/yyyy"_s),
+                                    consumer ? u"B"_s : u"A"_s,
+                                    QString::number(1 + i % 4),
+                                    QString::number(i + 1),
+                                    consumer ? QString() : cuit(i % 1000),
+                                    consumer ? u"CF"_s : u"RI"_s,
+                                    reduced ? u"10,5"_s : u"21"_s,
+                                    consumer ? u"Consumidor "_s + QString::number(i % 200)
+                                             : u"Cliente "_s + QString::number(i % 1000),
+                                    money(net),
+                                    money(vat),
+                                    money(internal),
+                                    QString(),
+                                    money(exempt),
+                                    money(net + vat + internal + exempt)};
         out += fields.join(u'\t').toLatin1() + "\r\n";
     }
     return out;

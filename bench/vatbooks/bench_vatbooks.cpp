@@ -27,7 +27,8 @@ namespace {
 
 // One month of purchase vouchers, filled inside the engine: total, net and VAT at 21 %, and on
 // every tenth voucher a VAT perception, each with the coded line texts the voucher windows write.
-const QString FillMonth = uR"(execute block (idej integer = ?, n integer = ?, mes integer = ?, f date = ?, prov varchar(20) = ?,
+const QString FillMonth =
+    uR"(execute block (idej integer = ?, n integer = ?, mes integer = ?, f date = ?, prov varchar(20) = ?,
                                     neto varchar(20) = ?, iva varchar(20) = ?, per varchar(20) = ?)
 as
 declare i integer = 0;
@@ -88,8 +89,9 @@ int main(int argc, char **argv)
             tr.exec(u"update empresa set nombre = 'Empresa de prueba', actividades = '101010 '"_s);
             QElapsedTimer fill;
             fill.start();
-            tr.exec(FillMonth, {q.yearId, count, q.month, QDate(2024, 3, 1), provider, DottedToCode(u"1.1.6.1"_s),
-                                DottedToCode(u"1.1.4.3"_s), DottedToCode(u"1.1.4.14"_s)});
+            tr.exec(FillMonth,
+                    {q.yearId, count, q.month, QDate(2024, 3, 1), provider, DottedToCode(u"1.1.6.1"_s),
+                     DottedToCode(u"1.1.4.3"_s), DottedToCode(u"1.1.4.14"_s)});
             tr.commit();
             std::printf("filled %d vouchers in %.1f s\n", count, seconds(fill));
         }

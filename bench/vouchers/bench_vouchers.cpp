@@ -17,12 +17,14 @@ using namespace Qt::StringLiterals;
 // NUBO_BENCH_VOUCHERS sets how many vouchers are saved (10,000 by default).
 int main(int argc, char **argv)
 {
-    BenchArguments(argc, argv, "bench_vouchers (NUBO_BENCH_VOUCHERS=count, NUBO_BENCH_SHARED=1 for one transaction)", 0, 0);
+    BenchArguments(argc, argv, "bench_vouchers (NUBO_BENCH_VOUCHERS=count, NUBO_BENCH_SHARED=1 for one transaction)", 0,
+                   0);
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     const QString path = work.filePath(u"vouchers.nb3"_s);
-    const int total = qEnvironmentVariableIsSet("NUBO_BENCH_VOUCHERS") ? qEnvironmentVariableIntValue("NUBO_BENCH_VOUCHERS")
-                                                                       : 10000;
+    const int total = qEnvironmentVariableIsSet("NUBO_BENCH_VOUCHERS")
+        ? qEnvironmentVariableIntValue("NUBO_BENCH_VOUCHERS")
+        : 10000;
     try {
         const int year = PrepareVoucherCompany(QDir(app.applicationDirPath()).filePath(u"nubo0.fdb"_s), path);
         db::Company company({path});
@@ -60,7 +62,8 @@ int main(int argc, char **argv)
         std::printf("save %d vouchers (%lld entries, %lld lines), %s: %.1f s, %.2f ms each, "
                     "slowest %.1f ms\n",
                     total, s.integer(0), s.integer(1),
-                    shared ? "all in one transaction" : "each in its own connection and transaction", seconds, seconds * 1000 / total, slowest / 1e6);
+                    shared ? "all in one transaction" : "each in its own connection and transaction", seconds,
+                    seconds * 1000 / total, slowest / 1e6);
     } catch (const db::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

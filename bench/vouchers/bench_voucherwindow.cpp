@@ -62,8 +62,9 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     qputenv("XDG_DATA_HOME", QFile::encodeName(work.path()));
     QApplication app(argc, argv);
-    const int total = qEnvironmentVariableIsSet("NUBO_BENCH_VOUCHERS") ? qEnvironmentVariableIntValue("NUBO_BENCH_VOUCHERS")
-                                                                       : 100000;
+    const int total = qEnvironmentVariableIsSet("NUBO_BENCH_VOUCHERS")
+        ? qEnvironmentVariableIntValue("NUBO_BENCH_VOUCHERS")
+        : 100000;
     QString path = qEnvironmentVariable("NUBO_BENCH_COMPANY");
     if (path.isEmpty())
         path = work.filePath(u"vouchers.nb3"_s);
@@ -113,9 +114,9 @@ int main(int argc, char **argv)
 
         measure("open new purchase window", [&] { open(state, prompter, false, yearId, 0, 0); });
         measure("open new sale window (browser month June)", [&] { open(state, prompter, true, yearId, 0, 6); });
-        for (const auto &[what, id] : {std::pair{"open first voucher to change", first},
-                                       std::pair{"open middle voucher to change", middle},
-                                       std::pair{"open last voucher to change", last}}) {
+        for (const auto &[what, id] :
+             {std::pair{"open first voucher to change", first}, std::pair{"open middle voucher to change", middle},
+              std::pair{"open last voucher to change", last}}) {
             bool sales = false;
             {
                 db::Transaction tr = state.company.operation();

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // A company of many vouchers for the voucher benchmarks, stored through the voucher core.
 

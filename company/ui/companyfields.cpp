@@ -34,19 +34,12 @@ QWidget *row(QWidget *parent, QWidget *first, QWidget *second)
 } // namespace
 
 CompanyFields::CompanyFields(QWidget *parent)
-    : QObject(parent),
-      EdNom(field(parent, "EdNom", 80)),
-      EdDomicilio(field(parent, "EdDomicilio", 80)),
-      EdCodPostal(field(parent, "EdCodPostal", 20)),
-      EdCiudad(field(parent, "EdCiudad", 60)),
-      EdTelefonos(field(parent, "EdTelefonos", 80)),
-      EdCuit(field(parent, "EdCuit", 20)),
-      EdEmail(field(parent, "EdEmail", 80)),
-      EdIngBrut(field(parent, "EdIngBrut", 20)),
-      EdGanancias(field(parent, "EdGanancias", 20)),
-      EdObs(field(parent, "EdObs", 255)),
-      EdActividades(field(parent, "EdActividades", 100)),
-      m_parent(parent)
+    : QObject(parent), EdNom(field(parent, "EdNom", 80)), EdDomicilio(field(parent, "EdDomicilio", 80)),
+      EdCodPostal(field(parent, "EdCodPostal", 20)), EdCiudad(field(parent, "EdCiudad", 60)),
+      EdTelefonos(field(parent, "EdTelefonos", 80)), EdCuit(field(parent, "EdCuit", 20)),
+      EdEmail(field(parent, "EdEmail", 80)), EdIngBrut(field(parent, "EdIngBrut", 20)),
+      EdGanancias(field(parent, "EdGanancias", 20)), EdObs(field(parent, "EdObs", 255)),
+      EdActividades(field(parent, "EdActividades", 100)), m_parent(parent)
 {
     m_ImgOk = new QLabel(parent);
     m_ImgOk->setObjectName(QStringLiteral("ImgOk"));

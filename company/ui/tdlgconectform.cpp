@@ -1,10 +1,10 @@
 #include "company/ui/tdlgconectform.h"
 
 #include "base/appstate.h"
-#include "company/companyconvert.h"
-#include "company/companylist.h"
 #include "base/companypaths.h"
 #include "base/prompter.h"
+#include "company/companyconvert.h"
+#include "company/companylist.h"
 #include "widgets/widgethelpers.h"
 
 #include "base/storerunner.h"
@@ -190,8 +190,7 @@ void TDlgConectForm::BtImportarClick()
         m_prompter.showNotice(QStringLiteral("La base de datos seleccionada no se puede convertir porque ya existe "
                                              "una base NUBO3 con el mismo nombre"));
         return;
-    case ConversionResult::Outcome::Converted:
-        break;
+    case ConversionResult::Outcome::Converted: break;
     }
     remember(result.path);
     ShowNotice(m_prompter, ConversionSummary(result));

@@ -12,7 +12,8 @@ TEdActivFrm::TEdActivFrm(const QString &activities, QWidget *parent) : QDialog(p
 {
     setWindowTitle(QStringLiteral("ACTIVIDADES "));
     auto *layout = new QVBoxLayout(this);
-    auto *text = new QLabel(QStringLiteral("Introduzca abajo los códigos de actividades económicas en orden de prioridad   "), this);
+    auto *text = new QLabel(
+        QStringLiteral("Introduzca abajo los códigos de actividades económicas en orden de prioridad   "), this);
     text->setWordWrap(true);
     layout->addWidget(text);
     m_Memo1 = new QPlainTextEdit(this);

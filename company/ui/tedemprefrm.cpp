@@ -1,11 +1,11 @@
 #include "company/ui/tedemprefrm.h"
 
 #include "base/appstate.h"
-#include "company/companyfiles.h"
 #include "base/permissions.h"
 #include "base/prompter.h"
-#include "company/ui/companyfields.h"
 #include "base/storerunner.h"
+#include "company/companyfiles.h"
+#include "company/ui/companyfields.h"
 #include "widgets/widgethelpers.h"
 
 #include <QFormLayout>

@@ -1,17 +1,17 @@
 #include "company/ui/timport1form.h"
 
 #include "base/appstate.h"
-#include "company/companycopy.h"
 #include "base/companypaths.h"
 #include "base/prompter.h"
-#include "company/ui/tdlgconectform.h"
-#include "base/workfolder.h"
-#include "widgets/dateedit.h"
-#include "widgets/widgethelpers.h"
-#include "entries/ui/yearlistbox.h"
 #include "base/storerunner.h"
+#include "base/workfolder.h"
+#include "company/companycopy.h"
+#include "company/ui/tdlgconectform.h"
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"
+#include "entries/ui/yearlistbox.h"
+#include "widgets/dateedit.h"
+#include "widgets/widgethelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,8 +72,8 @@ TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent,
         companies->addWidget(button, row, 2);
         return button;
     };
-    QToolButton *open1 = addCompany(0, u"EMPRESA ORIGEN"_s, u"LBase1"_s, u"BtnOpen1"_s,
-                                    u"Seleccionar empresa origen"_s, m_LBase1);
+    QToolButton *open1 = addCompany(0, u"EMPRESA ORIGEN"_s, u"LBase1"_s, u"BtnOpen1"_s, u"Seleccionar empresa origen"_s,
+                                    m_LBase1);
     QToolButton *open2 = addCompany(1, u"EMPRESA DESTINO"_s, u"LBase2"_s, u"BtnOpen2"_s,
                                     u"Seleccionar empresa destino"_s, m_LBase2);
     companies->setColumnStretch(1, 1); // the paths take the width, the captions keep theirs
@@ -166,9 +166,10 @@ TImport1Form::TImport1Form(AppState &state, Prompter &prompter, QWidget *parent,
     layout->addLayout(buttons.row);
 
     // Down each column of parts, as they are read.
-    QWidget *order[] = {open1, open2, m_ChkPlan, m_ChkInformes, m_ChkIndices, m_ChkEmpresa, m_ChkGenericos,
-                        m_ChkCompras, m_ChkVentas, m_cmEj1, m_DesdeFecha, m_HastaFecha, m_ChkAllDate, m_cmEj2,
-                        m_chkNewEj, m_Edit1, m_EdFech1, m_EdFech2, m_BtnImport, buttons.cancel};
+    QWidget *order[] = {open1,        open2,          m_ChkPlan,    m_ChkInformes, m_ChkIndices,
+                        m_ChkEmpresa, m_ChkGenericos, m_ChkCompras, m_ChkVentas,   m_cmEj1,
+                        m_DesdeFecha, m_HastaFecha,   m_ChkAllDate, m_cmEj2,       m_chkNewEj,
+                        m_Edit1,      m_EdFech1,      m_EdFech2,    m_BtnImport,   buttons.cancel};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -208,7 +209,7 @@ void TImport1Form::Timer1Timer()
     m_BtnImport->setEnabled(hasDestination);
 
     const int shown = int(m_GrPartes->isVisibleTo(this)) | int(m_GrEjOrigen->isVisibleTo(this)) << 1
-                      | int(m_GrEjDestino->isVisibleTo(this)) << 2 | int(m_NewYear->isVisibleTo(this)) << 3;
+        | int(m_GrEjDestino->isVisibleTo(this)) << 2 | int(m_NewYear->isVisibleTo(this)) << 3;
     if (shown != m_shown) {
         m_shown = shown;
         fitToScreen();

@@ -1,14 +1,14 @@
 #include "company/ui/tnewbookfrm.h"
 
 #include "base/appstate.h"
-#include "company/companyfiles.h"
-#include "company/companylist.h"
 #include "base/permissions.h"
 #include "base/prompter.h"
+#include "company/companyfiles.h"
+#include "company/companylist.h"
 #include "company/ui/companyfields.h"
+#include "entries/fiscalyear.h"
 #include "widgets/dateedit.h"
 #include "widgets/widgethelpers.h"
-#include "entries/fiscalyear.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -19,8 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
@@ -161,7 +161,8 @@ void TNewBookFrm::EdNomExit()
 
 void TNewBookFrm::BtLogoClick()
 {
-    const QString file = m_prompter.openFileName(QStringLiteral("Logo"), m_folder, QStringLiteral("Imagenes bmp (*.bmp)"));
+    const QString file = m_prompter.openFileName(QStringLiteral("Logo"), m_folder,
+                                                 QStringLiteral("Imagenes bmp (*.bmp)"));
     if (file.isEmpty())
         return;
     m_logo = file;

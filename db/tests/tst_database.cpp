@@ -1,5 +1,5 @@
-#include "db/company.h"
 #include "company/corrective.h"
+#include "db/company.h"
 #include "db/dberror.h"
 #include "db/statement.h"
 #include "testsupport/testsupport.h"
@@ -172,7 +172,11 @@ TEST_P(Database, TransactionKinds)
 TEST_P(Database, ConcurrentChangesReachTheUserInSpanish)
 {
     enum class Other { HoldsTheRowNoWait, HoldsTheRowPastTheWait, CommittedAfterOurSnapshot };
-    const struct { Other other; const char *name; } cases[] = {
+    const struct
+    {
+        Other other;
+        const char *name;
+    } cases[] = {
         {Other::HoldsTheRowNoWait, "lock conflict"},
         {Other::HoldsTheRowPastTheWait, "lock time-out"},
         {Other::CommittedAfterOurSnapshot, "update conflict"},
@@ -183,7 +187,7 @@ TEST_P(Database, ConcurrentChangesReachTheUserInSpanish)
         Connection ours = Connection::open(shortWait);
         Connection theirs = Connection::open(m_params);
         Transaction mine = ours.begin(c.other == Other::HoldsTheRowNoWait ? TransactionKind::Upkeep
-                                                                           : TransactionKind::Operation);
+                                                                          : TransactionKind::Operation);
         mine.query(QStringLiteral("select nombre from empresa")); // our snapshot starts here
         Transaction other = theirs.begin();
         other.exec(QStringLiteral("update empresa set nombre = ?"), {QString::fromLatin1(c.name)});
@@ -273,8 +277,15 @@ TEST_F(Corrective, KeptConnectionsAreClosedAndReopened)
 {
     std::optional<Connection> kept = m_company.connect();
     QStringList events;
-    m_company.addConnectionHolder([&] { kept.reset(); events << u"close"_qs; },
-                                  [&] { kept = m_company.connect(); events << u"reopen"_qs; });
+    m_company.addConnectionHolder(
+        [&] {
+            kept.reset();
+            events << u"close"_qs;
+        },
+        [&] {
+            kept = m_company.connect();
+            events << u"reopen"_qs;
+        });
     const CorrectiveResult r = apply("update empresa set nombre = 'CON VENTANAS ABIERTAS';\ncommit;\n");
     EXPECT_TRUE(r.applied) << r.output.toStdString();
     EXPECT_EQ(events, QStringList({u"close"_qs, u"reopen"_qs}));
@@ -293,9 +304,17 @@ TEST(TemplateFunctions, CodeInDottedForm)
 {
     testsupport::TempWorkFolder work;
     Transaction tr = OpenCompanyConnection({testsupport::copyTemplate(work.path())});
-    const struct { const char *code, *dotted; } cases[] = {
-        {"0001", "1"}, {"000100030012", "1.3.12"}, {"00010002000300040005", "1.2.3.4.5"},
-        {"99990001", "9999.1"}, {"00a1", "00a1"}, {"ABC", "ABC"}, {"", ""},
+    const struct
+    {
+        const char *code, *dotted;
+    } cases[] = {
+        {"0001", "1"},
+        {"000100030012", "1.3.12"},
+        {"00010002000300040005", "1.2.3.4.5"},
+        {"99990001", "9999.1"},
+        {"00a1", "00a1"},
+        {"ABC", "ABC"},
+        {"", ""},
     };
     Statement s = tr.prepare(QStringLiteral("select f_coddotted(?) from rdb$database"));
     for (const auto &c : cases) {

@@ -29,7 +29,8 @@ IsqlRun runIsql(const QString &database, const QString &script)
         return run;
     }
     QProcess process;
-    process.start(isql, {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"), database});
+    process.start(
+        isql, {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"), database});
     if (!process.waitForStarted()) {
         run.errors = process.errorString();
         return run;
@@ -141,19 +142,19 @@ protected:
 
 TEST_F(SchemaTest, EveryTableAndColumnHasItsType)
 {
-    const QStringList rows = query(QStringLiteral(
-        "select trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name) || ' ' ||"
-        " case f.rdb$field_type"
-        "  when 7 then 'SMALLINT' when 8 then 'INTEGER' when 12 then 'DATE'"
-        "  when 37 then 'VARCHAR(' || f.rdb$character_length || ')'"
-        "  when 16 then case when f.rdb$field_scale = 0 then 'BIGINT'"
-        "   else 'NUMERIC(' || f.rdb$field_precision || ',' || (-f.rdb$field_scale) || ')' end"
-        "  else 'TYPE' || f.rdb$field_type end"
-        " from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source"
-        " join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name"
-        // Global temporary tables (types 4 and 5) are the report procedures' working tables.
-        " where coalesce(r.rdb$system_flag, 0) = 0 and r.rdb$view_blr is null"
-        " and coalesce(r.rdb$relation_type, 0) not in (4, 5);"));
+    const QStringList rows = query(
+        QStringLiteral("select trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name) || ' ' ||"
+                       " case f.rdb$field_type"
+                       "  when 7 then 'SMALLINT' when 8 then 'INTEGER' when 12 then 'DATE'"
+                       "  when 37 then 'VARCHAR(' || f.rdb$character_length || ')'"
+                       "  when 16 then case when f.rdb$field_scale = 0 then 'BIGINT'"
+                       "   else 'NUMERIC(' || f.rdb$field_precision || ',' || (-f.rdb$field_scale) || ')' end"
+                       "  else 'TYPE' || f.rdb$field_type end"
+                       " from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source"
+                       " join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name"
+                       // Global temporary tables (types 4 and 5) are the report procedures' working tables.
+                       " where coalesce(r.rdb$system_flag, 0) = 0 and r.rdb$view_blr is null"
+                       " and coalesce(r.rdb$relation_type, 0) not in (4, 5);"));
 
     std::map<QString, QString> actual; // TABLE.COLUMN -> type
     std::set<QString> tables;
@@ -173,7 +174,8 @@ TEST_F(SchemaTest, EveryTableAndColumnHasItsType)
             const auto found = actual.find(name);
             ASSERT_NE(found, actual.end()) << "missing column " << name.toStdString();
             if (type == QLatin1String("TEXT"))
-                EXPECT_TRUE(found->second.startsWith(QLatin1String("VARCHAR("))) << name.toStdString() << " is " << found->second.toStdString();
+                EXPECT_TRUE(found->second.startsWith(QLatin1String("VARCHAR(")))
+                    << name.toStdString() << " is " << found->second.toStdString();
             else
                 EXPECT_EQ(found->second, type) << name.toStdString();
         }
@@ -200,7 +202,8 @@ TEST_F(SchemaTest, ConstraintsAreNamedAndKeysAreIds)
             EXPECT_EQ(parts[3], QStringLiteral("ID")) << row.toStdString();
             primaryKeys.insert(parts[0]);
         }
-        if (parts[0] == QLatin1String("CUENTAS") && parts[1] == QLatin1String("UNIQUE") && parts[3] == QLatin1String("COD"))
+        if (parts[0] == QLatin1String("CUENTAS") && parts[1] == QLatin1String("UNIQUE")
+            && parts[3] == QLatin1String("COD"))
             uniqueCode = true;
     }
     std::set<QString> tables;
@@ -237,17 +240,15 @@ TEST_F(SchemaTest, IndexesServeTheAccessPaths)
         fieldLists[tableOf[index]].insert(list.join(QLatin1Char(',')));
     }
 
-    struct Path { const char *table; const char *leadingFields; };
+    struct Path
+    {
+        const char *table;
+        const char *leadingFields;
+    };
     const Path paths[] = {
-        {"PASES", "IDEJ,COD,FECHA"},
-        {"PASES", "IDASI"},
-        {"ASIENTOS", "IDEJ,NUM"},
-        {"ASIENTOS", "IDEJ,FECHA"},
-        {"ASIENTOS", "CODPROV"},
-        {"ASIENTOS", "NRO"},
-        {"CUENTAS", "CLASE"},
-        {"CUENTAS", "COD"},
-        {"DEFQUERY", "TYP,QRY"},
+        {"PASES", "IDEJ,COD,FECHA"}, {"PASES", "IDASI"},      {"ASIENTOS", "IDEJ,NUM"},
+        {"ASIENTOS", "IDEJ,FECHA"},  {"ASIENTOS", "CODPROV"}, {"ASIENTOS", "NRO"},
+        {"CUENTAS", "CLASE"},        {"CUENTAS", "COD"},      {"DEFQUERY", "TYP,QRY"},
     };
     for (const Path &path : paths) {
         const QString wanted = QString::fromLatin1(path.leadingFields);
@@ -260,14 +261,14 @@ TEST_F(SchemaTest, IndexesServeTheAccessPaths)
 
 TEST_F(SchemaTest, NewCompanyHasOneCompanyRowAndNoData)
 {
-    const QStringList counts = query(QStringLiteral(
-        "select 'empresa ' || count(*) from empresa;"
-        "select 'ejerc ' || count(*) from ejerc;"
-        "select 'cuentas ' || count(*) from cuentas;"
-        "select 'asientos ' || count(*) from asientos;"
-        "select 'pases ' || count(*) from pases;"));
-    EXPECT_EQ(counts, QStringList({QStringLiteral("empresa 1"), QStringLiteral("ejerc 0"), QStringLiteral("cuentas 0"),
-                                   QStringLiteral("asientos 0"), QStringLiteral("pases 0")}));
+    const QStringList counts = query(QStringLiteral("select 'empresa ' || count(*) from empresa;"
+                                                    "select 'ejerc ' || count(*) from ejerc;"
+                                                    "select 'cuentas ' || count(*) from cuentas;"
+                                                    "select 'asientos ' || count(*) from asientos;"
+                                                    "select 'pases ' || count(*) from pases;"));
+    EXPECT_EQ(counts,
+              QStringList({QStringLiteral("empresa 1"), QStringLiteral("ejerc 0"), QStringLiteral("cuentas 0"),
+                           QStringLiteral("asientos 0"), QStringLiteral("pases 0")}));
 
     // Nulls would turn the whole text into <null>.
     const QStringList company = query(QStringLiteral(
@@ -275,13 +276,19 @@ TEST_F(SchemaTest, NewCompanyHasOneCompanyRowAndNoData)
         " || ' nctasmode=' || nctasmode || ' nasimode=' || nasimode || ' ultimolote=' || ultimolote from empresa;"
         "select '[' || nombre || cuit || actividades || cconcepts || vconcepts || ccodlist || vcodlist"
         " || ctipcompronormal || ctipcomprosimple || vtipcompronormal || vtipcomprosimple || confimport || ']' from empresa;"));
-    EXPECT_EQ(company, QStringList({QStringLiteral("vmodo=30 nasiclase=1 nivel=0 sucursal=0 nctasmode=0 nasimode=0 ultimolote=0"),
-                                    QStringLiteral("[]")}));
+    EXPECT_EQ(
+        company,
+        QStringList({QStringLiteral("vmodo=30 nasiclase=1 nivel=0 sucursal=0 nctasmode=0 nasimode=0 ultimolote=0"),
+                     QStringLiteral("[]")}));
 }
 
 TEST_F(SchemaTest, LevelsFollowTheLongestAccountCode)
 {
-    struct Case { QStringList codes; const char *nivel; };
+    struct Case
+    {
+        QStringList codes;
+        const char *nivel;
+    };
     const Case cases[] = {
         {{}, "0"},
         {{QStringLiteral("0001"), QStringLiteral("00010001"), QStringLiteral("000100010001")}, "3"},
@@ -293,14 +300,19 @@ TEST_F(SchemaTest, LevelsFollowTheLongestAccountCode)
         for (const QString &code : c.codes)
             script += QStringLiteral("insert into cuentas (cod, cuenta) values ('%1', 'X');\n").arg(code);
         script += QStringLiteral("select nivel from pGetNivel;\nrollback;\n");
-        EXPECT_EQ(query(script), QStringList({QString::fromLatin1(c.nivel)})) << c.codes.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(query(script), QStringList({QString::fromLatin1(c.nivel)}))
+            << c.codes.join(QLatin1Char(' ')).toStdString();
     }
 }
 
 TEST_F(SchemaTest, EveryTableAssignsIncreasingIds)
 {
     // Two inserts per table in one transaction: the largest id after each is the new row's id.
-    struct Case { const char *table; const char *insert; };
+    struct Case
+    {
+        const char *table;
+        const char *insert;
+    };
     const Case cases[] = {
         {"empresa", "(nombre) values ('%1')"},
         {"ejerc", "(fech1, fech2, descrip) values ('2025-01-01', '2025-12-31', '%1')"},
@@ -315,7 +327,8 @@ TEST_F(SchemaTest, EveryTableAssignsIncreasingIds)
     for (const Case &c : cases) {
         QString script;
         for (int n = 1; n <= 2; ++n) {
-            script += QStringLiteral("insert into %1 %2 returning id;\n").arg(QLatin1String(c.table), QString::fromLatin1(c.insert).arg(n));
+            script += QStringLiteral("insert into %1 %2 returning id;\n")
+                          .arg(QLatin1String(c.table), QString::fromLatin1(c.insert).arg(n));
             script += QStringLiteral("select max(id) from %1;\n").arg(QLatin1String(c.table));
         }
         script += QStringLiteral("rollback;\n");
@@ -341,33 +354,35 @@ TEST_F(SchemaTest, ColumnsLeftOutGetTheirDefaults)
         "insert into cuentas (cod, clase, cuenta) values ('0001', 0, 'ACTIVO');\n"
         "select imp || ' ' || ajus || ' ' || nro || ' ' || porib || ' ' || idtipoper from cuentas;\n"
         "rollback;\n"));
-    EXPECT_EQ(rows, QStringList({QStringLiteral("E - 0 0 0 0"), QStringLiteral("F - 0 0 0 0"),
-                                 QStringLiteral("0 0.00 0 0 0 0 0 0.00 0"), QStringLiteral("0 0 0 0 123456"),
-                                 QStringLiteral("0 0 0 0.00 0")}));
+    EXPECT_EQ(rows,
+              QStringList({QStringLiteral("E - 0 0 0 0"), QStringLiteral("F - 0 0 0 0"),
+                           QStringLiteral("0 0.00 0 0 0 0 0 0.00 0"), QStringLiteral("0 0 0 0 123456"),
+                           QStringLiteral("0 0 0 0.00 0")}));
 }
 
 TEST_F(SchemaTest, DuplicateAccountCodeIsRefusedByName)
 {
-    const IsqlRun run = runIsql(m_db, QStringLiteral(
-        "insert into cuentas (cod, cuenta) values ('0001', 'ACTIVO');\n"
-        "insert into cuentas (cod, cuenta) values ('0001', 'OTRA');\n"
-        "rollback;\n"));
+    const IsqlRun run = runIsql(m_db,
+                                QStringLiteral("insert into cuentas (cod, cuenta) values ('0001', 'ACTIVO');\n"
+                                               "insert into cuentas (cod, cuenta) values ('0001', 'OTRA');\n"
+                                               "rollback;\n"));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.errors.contains(QLatin1String("UQ_CUENTAS_COD"), Qt::CaseInsensitive)) << run.errors.toStdString();
 }
 
 TEST_F(SchemaTest, LrtrimRemovesOuterBlanksOnly)
 {
-    struct Case { const char *argument; const char *result; };
+    struct Case
+    {
+        const char *argument;
+        const char *result;
+    };
     const Case cases[] = {
-        {"  0001  ", "0001"},
-        {"0001", "0001"},
-        {" a b ", "a b"},
-        {"   ", ""},
-        {"", ""},
+        {"  0001  ", "0001"}, {"0001", "0001"}, {" a b ", "a b"}, {"   ", ""}, {"", ""},
     };
     for (const Case &c : cases) {
-        const QStringList rows = query(QStringLiteral("select '[' || f_lrtrim('%1') || ']' from rdb$database;").arg(QLatin1String(c.argument)));
+        const QStringList rows = query(
+            QStringLiteral("select '[' || f_lrtrim('%1') || ']' from rdb$database;").arg(QLatin1String(c.argument)));
         EXPECT_EQ(rows, QStringList({QStringLiteral("[%1]").arg(QLatin1String(c.result))})) << '"' << c.argument << '"';
     }
 }
@@ -384,20 +399,24 @@ TEST(DemoDatabase, HasTheDemoCompanyAndItsFiscalYear)
     ASSERT_TRUE(dir.isValid());
     const QString db = testsupport::copyTemplate(dir.path(), QStringLiteral("demo0.fdb"));
 
-    const IsqlRun years = runIsql(db, QStringLiteral(
-        "select descrip || '|' || fech1 || '|' || fech2 || '|' || activ || '|' || suc || '|' || ultfac || '|'"
-        " || sign(idrefun) || '|' || sign(idcierre) from ejerc order by id;"));
+    const IsqlRun years = runIsql(
+        db,
+        QStringLiteral(
+            "select descrip || '|' || fech1 || '|' || fech2 || '|' || activ || '|' || suc || '|' || ultfac || '|'"
+            " || sign(idrefun) || '|' || sign(idcierre) from ejerc order by id;"));
     ASSERT_EQ(years.exitCode, 0) << years.errors.toStdString();
     // 2025 is closed: its result-closing and closing entries are made.
-    EXPECT_EQ(years.rows, QStringList({QStringLiteral("EJERCICIO 2025|2025-01-01|2025-12-31|-|1|0|1|1"),
-                                       QStringLiteral("EJERCICIO 2026|2026-01-01|2026-12-31|-|1|0|0|0")}));
+    EXPECT_EQ(years.rows,
+              QStringList({QStringLiteral("EJERCICIO 2025|2025-01-01|2025-12-31|-|1|0|1|1"),
+                           QStringLiteral("EJERCICIO 2026|2026-01-01|2026-12-31|-|1|0|0|0")}));
 
-    const IsqlRun company = runIsql(db, QStringLiteral(
-        "select count(*) from empresa;"
-        "select vmodo || '|' || nasiclase || '|' || sucursal || '|' || nivel from empresa;"
-        "select nombre from empresa;"
-        "select domicilio || '|' || ciudad || '|' || codpostal from empresa;"
-        "select cuit from empresa;"));
+    const IsqlRun company = runIsql(
+        db,
+        QStringLiteral("select count(*) from empresa;"
+                       "select vmodo || '|' || nasiclase || '|' || sucursal || '|' || nivel from empresa;"
+                       "select nombre from empresa;"
+                       "select domicilio || '|' || ciudad || '|' || codpostal from empresa;"
+                       "select cuit from empresa;"));
     ASSERT_EQ(company.exitCode, 0) << company.errors.toStdString();
     ASSERT_EQ(company.rows.size(), 5) << company.rows.join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(company.rows[0], QStringLiteral("1"));
@@ -411,14 +430,15 @@ TEST(DemoDatabase, HasTheDemoCompanyAndItsFiscalYear)
 TEST(CuitCheckDigit, RuleUsedByTheDemoCheck)
 {
     // Guards the test's own rule, so a wrong demo CUIT cannot pass through a wrong check.
-    struct Case { const char *cuit; bool valid; };
+    struct Case
+    {
+        const char *cuit;
+        bool valid;
+    };
     const Case cases[] = {
-        {"30-71234567-1", true},
-        {"20-12345678-6", true},
-        {"30-71234567-2", false},
-        {"30-71234506-0", false}, // remainder 1 would need the check digit 10
-        {"30-71234506-1", false},
-        {"3071234567", false},
+        {"30-71234567-1", true},  {"20-12345678-6", true},
+        {"30-71234567-2", false}, {"30-71234506-0", false}, // remainder 1 would need the check digit 10
+        {"30-71234506-1", false}, {"3071234567", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(cuitCheckDigitHolds(QString::fromLatin1(c.cuit)), c.valid) << c.cuit;

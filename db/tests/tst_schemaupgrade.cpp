@@ -22,7 +22,8 @@ TEST(SplitSqlScript, StatementsAsIsqlRunsThem)
         {u"select 1 from rdb$database; select 2 from rdb$database;",
          {u"select 1 from rdb$database"_s, u"select 2 from rdb$database"_s}},
         // isql's own commands and the transactions are left to whoever runs the statements
-        {u"SET SQL DIALECT 3;\nSET NAMES UTF8;\nset bail on;\nCOMMIT;\ncommit work;\nDELETE FROM t;", {u"DELETE FROM t"_s}},
+        {u"SET SQL DIALECT 3;\nSET NAMES UTF8;\nset bail on;\nCOMMIT;\ncommit work;\nDELETE FROM t;",
+         {u"DELETE FROM t"_s}},
         // a PSQL body keeps its semicolons
         {u"SET TERM ^ ;\nCREATE PROCEDURE p AS BEGIN x = 1; y = 2; END^\nSET TERM ; ^\nDELETE FROM t;",
          {u"CREATE PROCEDURE p AS BEGIN x = 1; y = 2; END"_s, u"DELETE FROM t"_s}},
@@ -35,7 +36,8 @@ TEST(SplitSqlScript, StatementsAsIsqlRunsThem)
         {u"  \n-- only a comment\n", {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SplitSqlScript(QString::fromUtf16(c.script)), c.statements) << qPrintable(QString::fromUtf16(c.script));
+        EXPECT_EQ(SplitSqlScript(QString::fromUtf16(c.script)), c.statements)
+            << qPrintable(QString::fromUtf16(c.script));
 }
 
 TEST(SplitSqlScript, RefusesWhatIsqlCouldNotRunEither)
@@ -67,8 +69,9 @@ protected:
     void SetUp() override
     {
         m_old.database = m_work.file(u"old.nb3"_s);
-        testsupport::buildDatabase(m_old.database, {testsupport::testDataFile(u"schema_before_versions.sql"_s),
-                                                    testsupport::testDataFile(u"book_before_versions.sql"_s)});
+        testsupport::buildDatabase(m_old.database,
+                                   {testsupport::testDataFile(u"schema_before_versions.sql"_s),
+                                    testsupport::testDataFile(u"book_before_versions.sql"_s)});
         m_new.database = testsupport::copyTemplate(m_work.path(), u"nubo0.fdb"_s, u"new.nb3"_s);
         testsupport::runIsql(m_new.database, testsupport::testDataFile(u"book_before_versions.sql"_s));
     }
@@ -92,8 +95,9 @@ TEST_F(SchemaUpgrade, AFileOfTheFirstVersionBecomesAsANewOne)
         EXPECT_EQ(before.version, 1);
     }
     QStringList progress;
-    UpgradeSchema(Connection::open(m_old), SchemaPlan::program(),
-                  [&](int done, int total, const QString &what) { progress << u"%1/%2 %3"_s.arg(done).arg(total).arg(what); });
+    UpgradeSchema(Connection::open(m_old), SchemaPlan::program(), [&](int done, int total, const QString &what) {
+        progress << u"%1/%2 %3"_s.arg(done).arg(total).arg(what);
+    });
     EXPECT_EQ(progress.last(), u"%1/%1 "_s.arg(progress.size() - 1)) << qPrintable(progress.join(u", "));
 
     for (const ConnectionParams *params : {&m_old, &m_new}) {
@@ -144,16 +148,16 @@ TEST_F(SchemaUpgrade, AFileOfTheFirstVersionBecomesAsANewOne)
 
     // The kept monthly sums are the sums of the lines.
     EXPECT_EQ(query(m_old, u"select idej, cod, an, mes, sum(n), sum(d), sum(h) from sumasmes group by 1, 2, 3, 4"_s),
-              query(m_old, u"select idej, cod, extract(year from fecha), extract(month from fecha), count(*), "
-                            "sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)) from pases group by 1, 2, 3, 4"_s));
+              query(m_old,
+                    u"select idej, cod, extract(year from fecha), extract(month from fecha), count(*), "
+                    "sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)) from pases group by 1, 2, 3, 4"_s));
 }
 
 TEST_F(SchemaUpgrade, AFailedStepKeepsTheStepsBeforeItAndTheNextTryFinishes)
 {
     SchemaPlan failing = SchemaPlan::program();
     const QString name = QString::number(failing.version() + 1).rightJustified(4, u'0') + u"_falla.sql"_s;
-    failing.steps.push_back({name,
-                             u"ALTER TABLE ejerc ADD prueba INTEGER;\nSELECT nada FROM tabla_que_no_existe;"_s});
+    failing.steps.push_back({name, u"ALTER TABLE ejerc ADD prueba INTEGER;\nSELECT nada FROM tabla_que_no_existe;"_s});
     try {
         UpgradeSchema(Connection::open(m_old), failing);
         FAIL() << "the failing step did not fail";

@@ -26,8 +26,7 @@ bool write(const QString &path, const QByteArray &bytes)
 }
 
 class Validation : public testsupport::EngineTest
-{
-};
+{ };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Validation, ::testing::Values("embedded", "server"));
 

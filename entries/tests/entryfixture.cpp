@@ -6,16 +6,14 @@ int PrepareEntryCompany(const db::ConnectionParams &params)
 {
     auto tr = db::OpenCompanyConnection(params);
     const int year = AddFiscalYear(tr, QStringLiteral("Ejercicio 2024"), QDate(2024, 1, 1), QDate(2024, 12, 31));
-    const struct { const char *cod, *name, *token; int imp; } accounts[] = {
-        {"0001", "ACTIVO", "", 0},
-        {"00010001", "CAJA Y BANCOS", "", 0},
-        {"000100010001", "Caja", "CA", 1},
-        {"000100010002", "Banco", "BA", 1},
-        {"0004", "RESULTADOS", "", 0},
-        {"00040001", "INGRESOS", "", 0},
-        {"000400010001", "Ventas", "VE", 1},
-        {"00040002", "EGRESOS", "", 0},
-        {"000400020001", "Gastos", "", 1},
+    const struct
+    {
+        const char *cod, *name, *token;
+        int imp;
+    } accounts[] = {
+        {"0001", "ACTIVO", "", 0},           {"00010001", "CAJA Y BANCOS", "", 0}, {"000100010001", "Caja", "CA", 1},
+        {"000100010002", "Banco", "BA", 1},  {"0004", "RESULTADOS", "", 0},        {"00040001", "INGRESOS", "", 0},
+        {"000400010001", "Ventas", "VE", 1}, {"00040002", "EGRESOS", "", 0},       {"000400020001", "Gastos", "", 1},
     };
     for (const auto &a : accounts)
         tr.exec(QStringLiteral("insert into cuentas (cod, cuenta, imp, clase, token) values (?, ?, ?, 0, ?)"),

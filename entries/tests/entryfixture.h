@@ -1,9 +1,9 @@
 #pragma once
 
-#include "money/cents.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "entries/journalentry.h"
+#include "money/cents.h"
 #include "testsupport/testsupport.h"
 
 #include <QStringList>
@@ -41,8 +41,7 @@ inline EntryLine line(int row, const char *code, qint64 debit, qint64 credit, co
 }
 
 // A control of a window by its name; fails the test when there is none.
-template<typename T>
-T *child(QWidget *w, const char *name)
+template<typename T> T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;

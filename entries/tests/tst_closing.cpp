@@ -1,10 +1,10 @@
+#include "base/appstate.h"
+#include "base/settings.h"
 #include "db/statement.h"
 #include "entries/closing.h"
 #include "entries/entrytotals.h"
 #include "entries/tests/entryfixture.h"
 #include "entries/ui/tdlgcierreform.h"
-#include "base/appstate.h"
-#include "base/settings.h"
 #include "testsupport/scriptedprompter.h"
 
 #include <QCheckBox>
@@ -46,9 +46,9 @@ protected:
     void addBook()
     {
         auto tr = begin();
-        for (const auto &[cod, name, imp] : {std::tuple{"0003", "PATRIMONIO NETO", 0},
-                                             std::tuple{"00030001", "RESULTADOS ACUMULADOS", 0},
-                                             std::tuple{"000300010001", "Resultado del ejercicio", 1}})
+        for (const auto &[cod, name, imp] :
+             {std::tuple{"0003", "PATRIMONIO NETO", 0}, std::tuple{"00030001", "RESULTADOS ACUMULADOS", 0},
+              std::tuple{"000300010001", "Resultado del ejercicio", 1}})
             tr.exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, ?, ?, 0)"_s,
                     {QString::fromLatin1(cod), QString::fromLatin1(name), imp});
         JournalEntry e;
@@ -98,7 +98,8 @@ protected:
     QStringList lines(int entryId)
     {
         auto tr = begin();
-        db::Statement s = tr.query(u"select cod, dh, imp, nconcep from pases where idasi = ? order by nro, id"_s, {entryId});
+        db::Statement s = tr.query(u"select cod, dh, imp, nconcep from pases where idasi = ? order by nro, id"_s,
+                                   {entryId});
         QStringList rows;
         while (s.next())
             rows << u"%1 %2 %3 %4"_s.arg(s.text(0), s.text(1)).arg(s.integer(2)).arg(s.integer(3));
@@ -110,26 +111,39 @@ TEST_F(ClosingTest, HandExampleClosesOpensAndReopens)
 {
     const ClosingOutcome made = run(both());
     ASSERT_FALSE(made.refusal) << made.refusal->toStdString();
-    EXPECT_EQ(made.report, u"(1)El asiento de refundición ha sido creado\r\n(2)El asiento de cierre ha sido creado\r\n"_s);
+    EXPECT_EQ(made.report,
+              u"(1)El asiento de refundición ha sido creado\r\n(2)El asiento de cierre ha sido creado\r\n"_s);
     const FiscalYear closed = year();
     ASSERT_GT(closed.idrefun, 0);
     ASSERT_GT(closed.idcierre, 0);
     EXPECT_EQ(FiscalYearItemText(closed).section(u' ', 4, 4), u"!#"_s);
 
-    const struct { const char *what; int entryId; QStringList lines; } expected[] = {
-        {"result closing", closed.idrefun,
+    const struct
+    {
+        const char *what;
+        int entryId;
+        QStringList lines;
+    } expected[] = {
+        {"result closing",
+         closed.idrefun,
          {Ventas + u" D 100000 -2"_s, Gastos + u" C 30000 -2"_s, Result + u" C 70000 -2"_s}},
         {"closing", closed.idcierre, {Caja + u" C 70000 -3"_s, Result + u" D 70000 -3"_s}},
     };
     for (const auto &e : expected)
         EXPECT_EQ(lines(e.entryId), e.lines) << e.what;
     // Numbered after the year's entries, totals kept as for any entry.
-    EXPECT_EQ(entries(), (QStringList{u"1 0 Operaciones 3 %1 100000"_s.arg(count(u"select checksum from asientos where num = 1 and idej = ?"_s, {m_year})),
-                                      u"2 0 Refundición de Cuentas de Resultado 3 %1 100000"_s.arg(count(u"select sum(id) from pases where idasi = ?"_s, {closed.idrefun})),
-                                      u"3 0 Asiento de Cierre 2 %1 70000"_s.arg(count(u"select sum(id) from pases where idasi = ?"_s, {closed.idcierre}))}));
+    EXPECT_EQ(entries(),
+              (QStringList{u"1 0 Operaciones 3 %1 100000"_s.arg(
+                               count(u"select checksum from asientos where num = 1 and idej = ?"_s, {m_year})),
+                           u"2 0 Refundición de Cuentas de Resultado 3 %1 100000"_s.arg(
+                               count(u"select sum(id) from pases where idasi = ?"_s, {closed.idrefun})),
+                           u"3 0 Asiento de Cierre 2 %1 70000"_s.arg(
+                               count(u"select sum(id) from pases where idasi = ?"_s, {closed.idcierre}))}));
     // Every account's balance in the year is now zero.
     EXPECT_EQ(count(u"select count(*) from (select cod from pases where idej = ? group by cod "
-                    "having sum(iif(dh = 'D', imp, -imp)) <> 0)"_s, {m_year}), 0);
+                    "having sum(iif(dh = 'D', imp, -imp)) <> 0)"_s,
+                    {m_year}),
+              0);
 
     int opening = 0;
     {
@@ -146,7 +160,8 @@ TEST_F(ClosingTest, HandExampleClosesOpensAndReopens)
     remove.deleteClosing = true;
     const ClosingOutcome removed = run(remove);
     ASSERT_FALSE(removed.refusal) << removed.refusal->toStdString();
-    EXPECT_EQ(removed.report, u"(1)El asiento de Refundición ha sido borrado\r\n(2)El asiento de Cierre ha sido borrado\r\n"_s);
+    EXPECT_EQ(removed.report,
+              u"(1)El asiento de Refundición ha sido borrado\r\n(2)El asiento de Cierre ha sido borrado\r\n"_s);
     EXPECT_EQ(year().idrefun, 0);
     EXPECT_EQ(year().idcierre, 0);
     EXPECT_FALSE(year().isClosed());
@@ -180,7 +195,8 @@ TEST_F(ClosingTest, EachStepAloneRecordsOnlyItsEntry)
 
 TEST_F(ClosingTest, RefusalsLeaveTheYearAsItWas)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         std::function<void(ClosingRequest &)> change;
         std::function<void(db::Transaction &)> prepare;
@@ -198,8 +214,7 @@ TEST_F(ClosingTest, RefusalsLeaveTheYearAsItWas)
          nullptr, u"La fecha del asiento debe corresponder al ejercicio (01/01/2024 - 31/12/2024)"_s},
         {"closing date before the year", [](ClosingRequest &r) { r.closingDate = QDate(2023, 12, 31); }, nullptr,
          u"La fecha del asiento debe corresponder al ejercicio"_s},
-        {"unbalanced year: the closing step never runs",
-         [](ClosingRequest &) {},
+        {"unbalanced year: the closing step never runs", [](ClosingRequest &) {},
          [this](db::Transaction &tr) {
              tr.exec(u"insert into pases (idasi, idej, nro, cod, dh, imp) "
                      "select id, idej, 9, '000100010002', 'D', 1250 from asientos where num = 1 and idej = ?"_s,
@@ -207,7 +222,10 @@ TEST_F(ClosingTest, RefusalsLeaveTheYearAsItWas)
          },
          u"(1)Error al intentar crear el asiento de refundición: Los importes del ejercicio no cierran (diferencia 12.50)"_s},
         {"no result balances: the closing step never runs",
-         [](ClosingRequest &r) { r.groupCode = u"0001"_s; r.resultCode = Result; },
+         [](ClosingRequest &r) {
+             r.groupCode = u"0001"_s;
+             r.resultCode = Result;
+         },
          [this](db::Transaction &tr) {
              tr.exec(u"delete from pases where cod starting with '0001' and idej = ?"_s, {m_year});
              tr.exec(u"insert into pases (idasi, idej, nro, cod, dh, imp) "
@@ -283,8 +301,9 @@ TEST_F(ClosingTest, TheNextYearsOpeningEntryFollowsTheClosingEntry)
         EXPECT_EQ(found.year.id, next);
         EXPECT_EQ(found.entryIds, QList<int>{opening});
         const NextOpeningQuestion asked = AskAboutNextOpening(tr, remove);
-        EXPECT_EQ(asked.question, u"El ejercicio siguiente \"Ejercicio 2025\" (01/01/2025 - 31/12/2025) tiene un asiento de "
-                                  "apertura (Nº 1), hecho con el asiento de Cierre que se borra. ¿Desea borrarlo también?"_s);
+        EXPECT_EQ(asked.question,
+                  u"El ejercicio siguiente \"Ejercicio 2025\" (01/01/2025 - 31/12/2025) tiene un asiento de "
+                  "apertura (Nº 1), hecho con el asiento de Cierre que se borra. ¿Desea borrarlo también?"_s);
         EXPECT_EQ(asked.onYes, NextOpeningAction::Remove);
         // Only a change of the closing entry asks.
         ClosingRequest refunOnly = remove;
@@ -310,14 +329,16 @@ TEST_F(ClosingTest, TheNextYearsOpeningEntryFollowsTheClosingEntry)
     {
         auto tr = begin();
         const NextOpeningQuestion asked = AskAboutNextOpening(tr, again);
-        EXPECT_TRUE(asked.question.endsWith(u"que no refleja el nuevo asiento de Cierre. ¿Desea rehacerlo con los nuevos saldos?"_s))
+        EXPECT_TRUE(asked.question.endsWith(
+            u"que no refleja el nuevo asiento de Cierre. ¿Desea rehacerlo con los nuevos saldos?"_s))
             << asked.question.toStdString();
         EXPECT_EQ(asked.onYes, NextOpeningAction::Remake);
     }
     again.nextOpening = NextOpeningAction::Remake;
     const ClosingOutcome remade = run(again);
     ASSERT_FALSE(remade.refusal) << remade.refusal->toStdString();
-    EXPECT_TRUE(remade.report.endsWith(u"(3)El asiento de Apertura del ejercicio siguiente ha sido rehecho con los nuevos saldos\r\n"_s));
+    EXPECT_TRUE(remade.report.endsWith(
+        u"(3)El asiento de Apertura del ejercicio siguiente ha sido rehecho con los nuevos saldos\r\n"_s));
     EXPECT_EQ(lines(opening), (QStringList{Caja + u" D 75000 -1"_s, Result + u" C 75000 -1"_s}));
     EXPECT_EQ(count(u"select num from asientos where id = ?"_s, {opening}), 1);
     EXPECT_EQ(count(u"select imp from asientos where id = ?"_s, {opening}), 75000);
@@ -383,8 +404,8 @@ void ClosingTest::closeRandomBook(int accountsPerGroup, int entries, unsigned se
             const qint64 entryId = entry.integer(0);
             int nro = 0;
             for (const auto &[code, amount] : lines) {
-                insertLine.execute({entryId, m_year, ++nro, code, amount > 0 ? u"D"_s : u"C"_s,
-                                    amount > 0 ? amount : -amount, date});
+                insertLine.execute(
+                    {entryId, m_year, ++nro, code, amount > 0 ? u"D"_s : u"C"_s, amount > 0 ? amount : -amount, date});
                 balance[code] += amount;
             }
         }
@@ -396,7 +417,9 @@ void ClosingTest::closeRandomBook(int accountsPerGroup, int entries, unsigned se
 
     ASSERT_FALSE(run(both()).refusal);
     EXPECT_EQ(count(u"select count(*) from (select cod from pases where idej = ? group by cod "
-                    "having sum(iif(dh = 'D', imp, -imp)) <> 0)"_s, {m_year}), 0);
+                    "having sum(iif(dh = 'D', imp, -imp)) <> 0)"_s,
+                    {m_year}),
+              0);
 
     std::map<QString, qint64> expected;
     for (const auto &[code, amount] : balance) {
@@ -471,11 +494,13 @@ TEST_F(ClosingWindow, MakesBothEntriesThenRemovesThemInOrder)
     EXPECT_EQ(m_prompter.questions(),
               QStringList{u"¿Confirma la creación del asiento de Refundición de Cuentas de Resultado y la creación "
                           "del asiento de Cierre del ejercicio?"_s});
-    EXPECT_EQ(m_prompter.notices(),
-              QStringList{u"(1)El asiento de refundición ha sido creado\r\n(2)El asiento de cierre ha sido creado\r\n"_s});
+    EXPECT_EQ(
+        m_prompter.notices(),
+        QStringList{u"(1)El asiento de refundición ha sido creado\r\n(2)El asiento de cierre ha sido creado\r\n"_s});
     m_state.CurrentFiscalYear = year();
     EXPECT_EQ(FiscalYearItemText(m_state.CurrentFiscalYear).section(u' ', 4, 4), u"!#"_s);
-    EXPECT_EQ(lines(m_state.CurrentFiscalYear.idcierre), (QStringList{Caja + u" C 70000 -3"_s, Result + u" D 70000 -3"_s}));
+    EXPECT_EQ(lines(m_state.CurrentFiscalYear.idcierre),
+              (QStringList{Caja + u" C 70000 -3"_s, Result + u" D 70000 -3"_s}));
 
     {
         // The result-closing entry alone cannot go while the closing entry stays.
@@ -492,8 +517,9 @@ TEST_F(ClosingWindow, MakesBothEntriesThenRemovesThemInOrder)
         click(&dialog, "BtAceptar");
         EXPECT_TRUE(dialog.changed());
     }
-    EXPECT_EQ(m_prompter.notices().mid(2),
-              QStringList{u"(1)El asiento de Refundición ha sido borrado\r\n(2)El asiento de Cierre ha sido borrado\r\n"_s});
+    EXPECT_EQ(
+        m_prompter.notices().mid(2),
+        QStringList{u"(1)El asiento de Refundición ha sido borrado\r\n(2)El asiento de Cierre ha sido borrado\r\n"_s});
     EXPECT_EQ(year().idrefun, 0);
     EXPECT_EQ(year().idcierre, 0);
 }
@@ -529,10 +555,11 @@ TEST_F(ClosingWindow, ConfirmationsAndTheNextYearsOpeningEntry)
         click(&dialog, "BtAceptar");
         EXPECT_TRUE(dialog.changed());
     }
-    EXPECT_EQ(m_prompter.questions(),
-              (QStringList{u"¿Confirma el borrado del asiento de Cierre del ejercicio?"_s,
-                           u"El ejercicio siguiente \"Ejercicio 2025\" (01/01/2025 - 31/12/2025) tiene un asiento de "
-                           "apertura (Nº 1), hecho con el asiento de Cierre que se borra. ¿Desea borrarlo también?"_s}));
+    EXPECT_EQ(
+        m_prompter.questions(),
+        (QStringList{u"¿Confirma el borrado del asiento de Cierre del ejercicio?"_s,
+                     u"El ejercicio siguiente \"Ejercicio 2025\" (01/01/2025 - 31/12/2025) tiene un asiento de "
+                     "apertura (Nº 1), hecho con el asiento de Cierre que se borra. ¿Desea borrarlo también?"_s}));
     EXPECT_EQ(m_prompter.notices(),
               QStringList{u"(2)El asiento de Cierre ha sido borrado\r\n(3)El asiento de Apertura del ejercicio "
                           "siguiente ha sido borrado\r\n"_s});
@@ -562,8 +589,9 @@ TEST_F(ClosingWindow, DateOutsideTheYearAndLowLevelsAreRefused)
     m_state.CurrentUserLevel = 4;
     child<QDateEdit>(&dialog, "Fecha2")->setDate(QDate(2024, 12, 31));
     click(&dialog, "BtAceptar");
-    EXPECT_EQ(m_prompter.notices(), (QStringList{u"La fecha del asiento debe corresponder al ejercicio (01/01/2024 - 31/12/2024)"_s,
-                                                 u"Usuario no autorizado para esta operación."_s}));
+    EXPECT_EQ(m_prompter.notices(),
+              (QStringList{u"La fecha del asiento debe corresponder al ejercicio (01/01/2024 - 31/12/2024)"_s,
+                           u"Usuario no autorizado para esta operación."_s}));
     EXPECT_FALSE(year().isClosed());
 }
 
@@ -587,12 +615,14 @@ TEST(DemoCompany, ClosedYearOpensTheCurrentYearWithItsFinalBalances)
     EXPECT_FALSE(current.isClosed());
     // Every account of 2025 ends at zero, its closing entries included.
     EXPECT_EQ(testsupport::rows(tr.query(u"select cod from pases where idej = ? group by cod "
-                                         "having sum(iif(dh = 'D', imp, -imp)) <> 0"_s, {closed.id})),
+                                         "having sum(iif(dh = 'D', imp, -imp)) <> 0"_s,
+                                         {closed.id})),
               QStringList());
     // 2026's first entry reverses the closing entry line by line.
     EXPECT_EQ(testsupport::rows(tr.query(u"select a.num, a.clas, p.cod, p.dh, p.imp from asientos a "
                                          "join pases p on p.idasi = a.id where a.idej = ? and a.num = 1 "
-                                         "order by p.nro"_s, {current.id})),
+                                         "order by p.nro"_s,
+                                         {current.id})),
               (QStringList{u"1|-1|0001000100010001|D|150000000"_s, u"1|-1|0001000100010002|D|850000000"_s,
                            u"1|-1|0001000100060001|D|300000000"_s, u"1|-1|0003000100010001|C|1000000000"_s,
                            u"1|-1|0003000100010004|C|300000000"_s}));

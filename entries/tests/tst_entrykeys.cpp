@@ -91,11 +91,10 @@ public:
     // "Sueldos": Sueldos D, Cargas sociales D (both to Gastos), Caja C.
     int addSalaries()
     {
-        EntryTemplate t{0,
-                        u"Sueldos"_s,
-                        {{Gastos, u"D"_s, u"Sueldos"_s},
-                         {Gastos, u"D"_s, u"Cargas sociales"_s},
-                         {Caja, u"C"_s, u"Caja"_s}}};
+        EntryTemplate t{
+            0,
+            u"Sueldos"_s,
+            {{Gastos, u"D"_s, u"Sueldos"_s}, {Gastos, u"D"_s, u"Cargas sociales"_s}, {Caja, u"C"_s, u"Caja"_s}}};
         auto tr = begin();
         EXPECT_FALSE(SaveTemplate(tr, t));
         tr.commit();
@@ -107,8 +106,8 @@ protected:
     QStringList stored()
     {
         auto tr = begin();
-        QStringList out =
-            testsupport::rows(tr.query(u"select num, fecha, descrip, npas, imp from asientos order by num"_s));
+        QStringList out = testsupport::rows(
+            tr.query(u"select num, fecha, descrip, npas, imp from asientos order by num"_s));
         out << testsupport::rows(
             tr.query(u"select p.nro, p.cod, p.dh, p.imp, p.detalle from pases p join asientos a on a.id = p.idasi "
                      "order by a.num, p.nro, p.id"_s));
@@ -166,8 +165,9 @@ TEST_F(EntryKeys, TheEntryEditorIsWalkedWithTabAndStoredWithF12)
     EXPECT_TRUE(focusedName() == u"chApertura" || focusedName() == u"BtnAceptar") << focusedName().toStdString();
     key(Qt::Key_F12);
     EXPECT_EQ(m_prompter.messages(), QStringList());
-    EXPECT_EQ(stored(), (QStringList{u"1|15/03/2024|Cobro|2|10000.00"_s, u"1|%1|D|10000|efectivo"_s.arg(Caja),
-                                     u"2|%1|C|10000|"_s.arg(Ventas)}));
+    EXPECT_EQ(stored(),
+              (QStringList{u"1|15/03/2024|Cobro|2|10000.00"_s, u"1|%1|D|10000|efectivo"_s.arg(Caja),
+                           u"2|%1|C|10000|"_s.arg(Ventas)}));
 }
 
 // The ledger's editor: Enter from the date selects the description, so what is typed replaces
@@ -201,8 +201,9 @@ TEST_F(EntryKeys, TheLedgerEditorIsWalkedWithTabAndStoredWithF12)
     key(Qt::Key_F12);
     EXPECT_EQ(m_prompter.messages(), QStringList());
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(stored(), (QStringList{u"1|10/04/2024|Cambio|2|900.00"_s, u"1|%1|D|900|"_s.arg(Caja),
-                                     u"2|%1|C|900|"_s.arg(Ventas)}));
+    EXPECT_EQ(
+        stored(),
+        (QStringList{u"1|10/04/2024|Cambio|2|900.00"_s, u"1|%1|D|900|"_s.arg(Caja), u"2|%1|C|900|"_s.arg(Ventas)}));
 }
 
 // The entry on a template: it opens on the date; Enter walks the amounts the slots show and Tab
@@ -236,8 +237,9 @@ TEST_F(EntryKeys, TheTemplateEntryEditorIsTypedWithKeysAndStoredWithF12)
     key(Qt::Key_F12);
     EXPECT_EQ(m_prompter.messages(), QStringList());
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(stored(), (QStringList{u"1|31/03/2024|Sueldos|3|120000.00"_s, u"1|%1|D|100000|marzo"_s.arg(Gastos),
-                                     u"2|%1|D|20000|"_s.arg(Gastos), u"3|%1|C|120000|"_s.arg(Caja)}));
+    EXPECT_EQ(stored(),
+              (QStringList{u"1|31/03/2024|Sueldos|3|120000.00"_s, u"1|%1|D|100000|marzo"_s.arg(Gastos),
+                           u"2|%1|D|20000|"_s.arg(Gastos), u"3|%1|C|120000|"_s.arg(Caja)}));
 }
 
 // The template definition: Tab walks concept, side and account; Esc in a concept being typed only
@@ -351,7 +353,7 @@ TEST_F(EntryKeys, F12WithACellBeingTypedStoresWhatItShows)
         showActive(&w);
         ASSERT_EQ(focusedName(), u"Edit1");
         type(u"Planilla"_s); // over the name shown
-        key(Qt::Key_Tab); // the first concept
+        key(Qt::Key_Tab);    // the first concept
         type(u"Haberes"_s);
         key(Qt::Key_F12);
         EXPECT_EQ(w.result(), QDialog::Accepted);

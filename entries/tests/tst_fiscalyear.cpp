@@ -14,7 +14,13 @@ QDate d(const char *text)
 
 TEST(FiscalYearItems, TextCarriesIdPeriodFlagsAndName)
 {
-    const struct { int id; const char *f1, *f2; int refun, cierre; const char *text; } cases[] = {
+    const struct
+    {
+        int id;
+        const char *f1, *f2;
+        int refun, cierre;
+        const char *text;
+    } cases[] = {
         {7, "01/01/2024", "31/12/2024", 0, 0, "7. ENE/24 - DIC/24    Ejercicio"},
         {12, "01/07/2023", "30/06/2024", 3, 0, "12. JUL/23 - JUN/24 !  Ejercicio"},
         {3, "01/09/2023", "31/08/2024", 0, 9, "3. SET/23 - AGO/24  # Ejercicio"},
@@ -38,7 +44,12 @@ TEST(FiscalYearItems, TextCarriesIdPeriodFlagsAndName)
 
 TEST(FiscalYearProposal, NextYearOrCalendarYear)
 {
-    const struct { const char *currentEnd; const char *today; const char *start, *end; } cases[] = {
+    const struct
+    {
+        const char *currentEnd;
+        const char *today;
+        const char *start, *end;
+    } cases[] = {
         {"30/06/2024", "15/05/2024", "01/07/2024", "30/06/2025"},
         {"28/02/2023", "15/05/2024", "01/03/2023", "29/02/2024"},
         {"31/12/2023", "15/05/2024", "01/01/2024", "31/12/2024"},
@@ -67,16 +78,13 @@ TEST(FiscalYearWarnings, Boundaries)
     const QString end = QStringLiteral("Por favor verifique la fecha de Fin de Ejercicio");
     const QString order = QStringLiteral("Por favor Verifique Las fechas del Ejercicio. La fecha de Inicio debe ser "
                                          "menor que la fecha de Fin de Ejercicio.");
-    const struct { int startDays, endDays; QStringList expected; } cases[] = {
-        {0, 300, {}},
-        {400, 700, {}},
-        {401, 700, {start}},
-        {-7200, -6900, {}},
-        {-7201, -6900, {start}},
-        {0, 3600, {}},
-        {0, 3601, {end}},
-        {0, -7201, {end, order}},
-        {10, 5, {order}},
+    const struct
+    {
+        int startDays, endDays;
+        QStringList expected;
+    } cases[] = {
+        {0, 300, {}},  {400, 700, {}},   {401, 700, {start}},      {-7200, -6900, {}}, {-7201, -6900, {start}},
+        {0, 3600, {}}, {0, 3601, {end}}, {0, -7201, {end, order}}, {10, 5, {order}},
     };
     for (const auto &c : cases) {
         FiscalYear y;
@@ -122,7 +130,8 @@ TEST_F(FiscalYearDb, YearWithEntriesIsNotDeleted)
     const int used = AddFiscalYear(tr, QStringLiteral("Con asientos"), d("01/01/2025"), d("31/12/2025"));
     const int empty = AddFiscalYear(tr, QStringLiteral("Vacío"), d("01/01/2026"), d("31/12/2026"));
     tr.exec(QStringLiteral("insert into asientos (idej, num, fecha) values (?, 1, ?)"), {used, d("02/01/2025")});
-    EXPECT_EQ(DeleteFiscalYear(tr, used).value_or(QString()), QStringLiteral("El ejercicio tiene movimientos, no puede ser borrado"));
+    EXPECT_EQ(DeleteFiscalYear(tr, used).value_or(QString()),
+              QStringLiteral("El ejercicio tiene movimientos, no puede ser borrado"));
     EXPECT_FALSE(DeleteFiscalYear(tr, empty).has_value());
     const QList<FiscalYearItem> items = LoadFiscalYearList(tr);
     ASSERT_EQ(items.size(), 1);
@@ -136,9 +145,11 @@ TEST_F(FiscalYearDb, OpeningEntryReversesTheClosingEntry)
     const qint64 closing = db::LastInsertedId(
         tr, QStringLiteral("insert into asientos (idej, num, clas, fecha, descrip) values (?, 9, 0, ?, 'Cierre')"),
         {old, d("31/12/2025")});
-    tr.exec(QStringLiteral("insert into pases (idasi, idej, nro, cod, dh, imp, detalle) values (?, ?, 1, 'A', 'D', 100000, 'x')"),
+    tr.exec(QStringLiteral(
+                "insert into pases (idasi, idej, nro, cod, dh, imp, detalle) values (?, ?, 1, 'A', 'D', 100000, 'x')"),
             {closing, old});
-    tr.exec(QStringLiteral("insert into pases (idasi, idej, nro, cod, dh, imp, detalle) values (?, ?, 2, 'B', 'C', 100000, 'y')"),
+    tr.exec(QStringLiteral(
+                "insert into pases (idasi, idej, nro, cod, dh, imp, detalle) values (?, ?, 2, 'B', 'C', 100000, 'y')"),
             {closing, old});
     const int next = AddFiscalYear(tr, QStringLiteral("2026"), d("01/01/2026"), d("31/12/2026"));
     const int opening = CreateOpeningEntry(tr, next, d("01/01/2026"), int(closing));
@@ -146,7 +157,8 @@ TEST_F(FiscalYearDb, OpeningEntryReversesTheClosingEntry)
 
     auto read = m_company.operation();
     db::Statement entry = read.query(
-        QStringLiteral("select num, clas, idej, fecha, descrip, npas, checksum, imp, idtip from asientos where id = ?"), {opening});
+        QStringLiteral("select num, clas, idej, fecha, descrip, npas, checksum, imp, idtip from asientos where id = ?"),
+        {opening});
     ASSERT_TRUE(entry.next());
     EXPECT_EQ(entry.integer(0), 1);
     EXPECT_EQ(entry.integer(1), -1);
@@ -158,8 +170,13 @@ TEST_F(FiscalYearDb, OpeningEntryReversesTheClosingEntry)
     EXPECT_EQ(entry.integer(8), 0);
 
     db::Statement lines = read.query(
-        QStringLiteral("select cod, dh, imp, nconcep, detalle, fecha, idej, id from pases where idasi = ? order by nro"), {opening});
-    const struct { const char *cod, *dh; } expected[] = {{"A", "C"}, {"B", "D"}};
+        QStringLiteral(
+            "select cod, dh, imp, nconcep, detalle, fecha, idej, id from pases where idasi = ? order by nro"),
+        {opening});
+    const struct
+    {
+        const char *cod, *dh;
+    } expected[] = {{"A", "C"}, {"B", "D"}};
     qint64 idSum = 0;
     for (const auto &e : expected) {
         ASSERT_TRUE(lines.next());

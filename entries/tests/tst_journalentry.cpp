@@ -15,10 +15,26 @@ Cents gridAmount(const char *text)
 
 TEST(ReadAmount, CasesOfTheEntryGrid)
 {
-    const struct { const char *text; qint64 cents; } cases[] = {
-        {"", 0},          {"   ", 0},         {"12", 1200},       {"12.5", 1250},     {"12,5", 1250},
-        {"12.345", 1234}, {"99.995", 9999},   {"1.234.567", 123456}, {"1.234,56", 123456}, {"12.", 0},
-        {",5", 500},      {"-5", 500},        {"-12.30", 1230},   {" 100.00 ", 10000}, {"0.01", 1},
+    const struct
+    {
+        const char *text;
+        qint64 cents;
+    } cases[] = {
+        {"", 0},
+        {"   ", 0},
+        {"12", 1200},
+        {"12.5", 1250},
+        {"12,5", 1250},
+        {"12.345", 1234},
+        {"99.995", 9999},
+        {"1.234.567", 123456},
+        {"1.234,56", 123456},
+        {"12.", 0},
+        {",5", 500},
+        {"-5", 500},
+        {"-12.30", 1230},
+        {" 100.00 ", 10000},
+        {"0.01", 1},
         {"12345678901234567", 0},
     };
     for (const auto &c : cases)
@@ -39,8 +55,16 @@ TEST(EntryChecks, BalanceDateAndClosedYear)
     open.fech2 = QDate(2024, 12, 31);
     FiscalYear closed = open;
     closed.idcierre = 9;
-    const QString dateMessage = QStringLiteral("La fecha del asiento debe corresponder al ejercicio (01/01/2024 - 31/12/2024)");
-    const struct { FiscalYear year; QDate date; const char *debit, *credit; bool checkDate; QString refusal; } cases[] = {
+    const QString dateMessage = QStringLiteral(
+        "La fecha del asiento debe corresponder al ejercicio (01/01/2024 - 31/12/2024)");
+    const struct
+    {
+        FiscalYear year;
+        QDate date;
+        const char *debit, *credit;
+        bool checkDate;
+        QString refusal;
+    } cases[] = {
         {open, QDate(2024, 3, 1), "100.00", "99.995", true, UnbalancedMessage},
         {open, QDate(2024, 3, 1), "100.00", "100", true, {}},
         {open, QDate(2025, 1, 1), "100.00", "100", true, dateMessage},
@@ -79,9 +103,9 @@ TEST_F(Entries, ChecksumIsTheSumOfTheLineIdsAndImpTheDebitTotal)
     const int id = e.id;
     tr.commit();
     EXPECT_EQ(entries(), QStringList{QStringLiteral("1 0 Cobro d`Angelo 3 306 12550")});
-    EXPECT_EQ(count(QStringLiteral("select count(*) from pases where idasi = ? and nro = 4 and dh = 'C' and imp = 0"),
-                    {id}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("select count(*) from pases where idasi = ? and nro = 4 and dh = 'C' and imp = 0"), {id}),
+        1);
     auto check = begin();
     const JournalEntry loaded = LoadEntry(check, id);
     ASSERT_EQ(loaded.lines.size(), 3);
@@ -111,8 +135,9 @@ TEST_F(Entries, ChecksumPastTwoToThe31Fits)
     tr.exec(QStringLiteral("update asientos set checksum = 0 where id = ?"), {id});
     EXPECT_EQ(RenumberEntries(tr, m_year, 1, 1), 1);
     tr.commit();
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("1 0 grande 3 %1 100")
-                                         .arg(count(QStringLiteral("select sum(id) from pases where idasi = ?"), {id}))});
+    EXPECT_EQ(entries(),
+              QStringList{QStringLiteral("1 0 grande 3 %1 100")
+                              .arg(count(QStringLiteral("select sum(id) from pases where idasi = ?"), {id}))});
     EXPECT_GT(count(QStringLiteral("select checksum from asientos where id = ?"), {id}), 3 * 2147483000LL);
 }
 
@@ -200,8 +225,9 @@ TEST_F(Entries, ChangesAndDeletionsCheckTheEntrysOwnYear)
         // An entry of a second, closed year: refused whatever year is current.
         auto tr = begin();
         const int y2 = AddFiscalYear(tr, QStringLiteral("2023"), QDate(2023, 1, 1), QDate(2023, 12, 31));
-        other = int(db::LastInsertedId(tr, QStringLiteral("insert into asientos (idej, num, clas, fecha) values (?, 1, 0, ?)"),
-                                       {y2, QDate(2023, 5, 5)}));
+        other = int(
+            db::LastInsertedId(tr, QStringLiteral("insert into asientos (idej, num, clas, fecha) values (?, 1, 0, ?)"),
+                               {y2, QDate(2023, 5, 5)}));
         tr.exec(QStringLiteral("update ejerc set idcierre = ? where id = ?"), {other, y2});
         tr.commit();
     }
@@ -240,7 +266,9 @@ TEST_F(Entries, DeletingOneEntryAndADateRange)
     EXPECT_EQ(DeleteEntryRange(tr, m_year, QDate(2024, 2, 10), QDate(2024, 3, 10), &deleted), std::nullopt);
     EXPECT_EQ(deleted, 2);
     tr.commit();
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("4 0 abril 2 %1 100").arg(count(QStringLiteral("select checksum from asientos")))});
+    EXPECT_EQ(
+        entries(),
+        QStringList{QStringLiteral("4 0 abril 2 %1 100").arg(count(QStringLiteral("select checksum from asientos")))});
     EXPECT_EQ(count(QStringLiteral("select count(*) from pases")), 2);
     auto tr2 = begin();
     EXPECT_EQ(DeleteEntryRange(tr2, m_year, std::nullopt, std::nullopt, &deleted), std::nullopt);
@@ -258,7 +286,9 @@ TEST_F(Entries, RenumberingFrom100OpeningFirstClosingLastDuplicatesDistinct)
         auto tr = begin();
         auto insert = [&](int num, int clas, QDate date, const char *descrip) {
             return int(db::LastInsertedId(
-                tr, QStringLiteral("insert into asientos (idej, num, clas, fecha, descrip, npas) values (?, ?, ?, ?, ?, 9)"),
+                tr,
+                QStringLiteral(
+                    "insert into asientos (idej, num, clas, fecha, descrip, npas) values (?, ?, ?, ?, ?, 9)"),
                 {m_year, num, clas, date, QString::fromLatin1(descrip)}));
         };
         for (int i = 0; i < 31; ++i)
@@ -324,13 +354,16 @@ TEST_F(Entries, RenumberRepairsTotalsAndOpeningNeverTouchesAClosedYear)
 // date order, and tells how many entries got another number.
 TEST_F(Entries, RenumberingOnOpeningOnlyWhenTheNumberingHasAGapOrIsOutOfOrder)
 {
-    const struct { const char *name; int nums[4]; int first; int moved; } cases[] = {
-        {"whole and in order", {1, 2, 3, 4}, 1, 0},
-        {"whole from the first number asked", {5, 6, 7, 8}, 5, 0},
-        {"gap after the second", {1, 2, 4, 5}, 1, 2},
-        {"out of date order", {1, 3, 2, 4}, 1, 2},
-        {"shared number", {1, 2, 2, 3}, 1, 2},
-        {"starting after the first number", {2, 3, 4, 5}, 1, 4},
+    const struct
+    {
+        const char *name;
+        int nums[4];
+        int first;
+        int moved;
+    } cases[] = {
+        {"whole and in order", {1, 2, 3, 4}, 1, 0},   {"whole from the first number asked", {5, 6, 7, 8}, 5, 0},
+        {"gap after the second", {1, 2, 4, 5}, 1, 2}, {"out of date order", {1, 3, 2, 4}, 1, 2},
+        {"shared number", {1, 2, 2, 3}, 1, 2},        {"starting after the first number", {2, 3, 4, 5}, 1, 4},
     };
     for (const auto &c : cases) {
         {
@@ -377,7 +410,8 @@ TEST_F(Entries, ListProceduresFilterByTypeMonthAmountTextAndBalance)
     const int bad = addEntry(QDate(2024, 2, 9), QStringLiteral("desbalanceado"), 700);
     {
         auto tr = begin();
-        tr.exec(QStringLiteral("update asientos set tipo = 'FC', letra = 'A', nro = '0001-00000012' where id = ?"), {compra});
+        tr.exec(QStringLiteral("update asientos set tipo = 'FC', letra = 'A', nro = '0001-00000012' where id = ?"),
+                {compra});
         tr.exec(QStringLiteral("update pases set imp = 600 where idasi = ? and dh = 'C'"), {bad});
         tr.commit();
     }
@@ -386,13 +420,17 @@ TEST_F(Entries, ListProceduresFilterByTypeMonthAmountTextAndBalance)
         db::Statement s = tr.query(sql, params);
         QStringList out;
         while (s.next())
-            out << QStringLiteral("%1:%2:%3").arg(s.integer(u"NUM"_qs)).arg(s.text(u"CLASE"_qs)).arg(s.integer(u"IMPORT"_qs));
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(s.integer(u"NUM"_qs))
+                       .arg(s.text(u"CLASE"_qs))
+                       .arg(s.integer(u"IMPORT"_qs));
         return out.join(u' ');
     };
     const QString one = QStringLiteral("select * from pselasientos(?, ?, ?)");
     const QString two = QStringLiteral("select * from pselasientos2(?, ?, ?, ?, ?, ?, ?)");
     const QDate lo(1954, 10, 3), hi(2064, 8, 4);
-    EXPECT_EQ(nums(one, {m_year, 3, 0}), QStringLiteral("1:APERTURA:100000 2:GENERICO:1250 3:COMPRA:5000 4:GENERICO:700"));
+    EXPECT_EQ(nums(one, {m_year, 3, 0}),
+              QStringLiteral("1:APERTURA:100000 2:GENERICO:1250 3:COMPRA:5000 4:GENERICO:700"));
     EXPECT_EQ(nums(one, {m_year, 0, 0}), QStringLiteral("1:APERTURA:100000 2:GENERICO:1250 4:GENERICO:700"));
     EXPECT_EQ(nums(one, {m_year, 1, 0}), QStringLiteral("3:COMPRA:5000"));
     EXPECT_EQ(nums(one, {m_year, 2, 0}), QString());
@@ -422,16 +460,24 @@ TEST_F(Entries, LinesAndJournalRowsOfOneEntry)
     const int id = e.id;
     tr.commit();
     auto rd = begin();
-    db::Statement p = rd.query(QStringLiteral("select cod, cuent, detalle, cod2, dh, debe, haber from pselpases(?)"), {id});
+    db::Statement p = rd.query(QStringLiteral("select cod, cuent, detalle, cod2, dh, debe, haber from pselpases(?)"),
+                               {id});
     QStringList rows;
     while (p.next())
-        rows << QStringList{p.text(0), p.text(1), p.text(2), p.text(3), p.text(4), QString::number(p.integer(5)),
-                            QString::number(p.integer(6))}.join(u'|');
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("000400020001|Gastos|luz|4.2.1|D|3000|0"),
-                                 QStringLiteral("000100010001|Caja||1.1.1|C|0|1000"),
-                                 QStringLiteral("000100010002|Banco||1.1.2|C|0|2000")}));
-    db::Statement j = rd.query(QStringLiteral("select nro, descrip, cod2, cuent, debe, haber, idas from pasiento(?, ?)"),
-                               {m_year, id});
+        rows << QStringList{p.text(0),
+                            p.text(1),
+                            p.text(2),
+                            p.text(3),
+                            p.text(4),
+                            QString::number(p.integer(5)),
+                            QString::number(p.integer(6))}
+                    .join(u'|');
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("000400020001|Gastos|luz|4.2.1|D|3000|0"),
+                           QStringLiteral("000100010001|Caja||1.1.1|C|0|1000"),
+                           QStringLiteral("000100010002|Banco||1.1.2|C|0|2000")}));
+    db::Statement j = rd.query(
+        QStringLiteral("select nro, descrip, cod2, cuent, debe, haber, idas from pasiento(?, ?)"), {m_year, id});
     int n = 0;
     qint64 debe = 0, haber = 0;
     while (j.next()) {

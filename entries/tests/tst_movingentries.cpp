@@ -52,7 +52,8 @@ protected:
     QStringList numbered(int yearId)
     {
         auto tr = begin();
-        return testsupport::rows(tr.query(u"select num, descrip from asientos where idej = ? order by num, id"_s, {yearId}));
+        return testsupport::rows(
+            tr.query(u"select num, descrip from asientos where idej = ? order by num, id"_s, {yearId}));
     }
 
     // Per year and account: debit and credit from the kept monthly sums and from the lines.
@@ -60,11 +61,11 @@ protected:
     {
         auto tr = begin();
         const QString sql = QString::fromLatin1(table) == u"sumasmes"
-                                ? u"select idej, cod, sum(d), sum(h) from sumasmes group by idej, cod having sum(d) <> 0 "
-                                  "or sum(h) <> 0 order by 1, 2"_s
-                                : u"select idej, cast(cod as varchar(20) character set octets), "
-                                  "sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)) from pases "
-                                  "group by 1, 2 order by 1, 2"_s;
+            ? u"select idej, cod, sum(d), sum(h) from sumasmes group by idej, cod having sum(d) <> 0 "
+              "or sum(h) <> 0 order by 1, 2"_s
+            : u"select idej, cast(cod as varchar(20) character set octets), "
+              "sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)) from pases "
+              "group by 1, 2 order by 1, 2"_s;
         return testsupport::rows(tr.query(sql));
     }
 
@@ -91,13 +92,15 @@ TEST_F(MovingEntries, LinesSumsAndNumbersFollowTheEntries)
     int moved = 0;
     ASSERT_EQ(move(m_span, m_2025, QDate(2025, 1, 1), QDate(2025, 6, 30), &moved), std::nullopt);
     EXPECT_EQ(moved, 2);
-    EXPECT_EQ(numbered(m_2025), (QStringList{u"1|Enero 2025"_s, u"2|Propio enero"_s, u"3|Febrero 2025"_s,
-                                              u"4|Propio marzo"_s}));
+    EXPECT_EQ(numbered(m_2025),
+              (QStringList{u"1|Enero 2025"_s, u"2|Propio enero"_s, u"3|Febrero 2025"_s, u"4|Propio marzo"_s}));
     EXPECT_EQ(numbered(m_span), QStringList{u"1|Marzo 2024"_s});
     EXPECT_EQ(count(u"select count(*) from pases p join asientos a on a.id = p.idasi where p.idej <> a.idej"_s), 0);
-    EXPECT_EQ(count(u"select count(*) from asientos a where a.npas <> (select count(*) from pases p where p.idasi = a.id) "
-                    "or a.checksum <> (select sum(p.id) from pases p where p.idasi = a.id) "
-                    "or a.imp <> (select sum(p.imp) from pases p where p.idasi = a.id and p.dh = 'D')"_s), 0);
+    EXPECT_EQ(
+        count(u"select count(*) from asientos a where a.npas <> (select count(*) from pases p where p.idasi = a.id) "
+              "or a.checksum <> (select sum(p.id) from pases p where p.idasi = a.id) "
+              "or a.imp <> (select sum(p.imp) from pases p where p.idasi = a.id and p.dh = 'D')"_s),
+        0);
     const QStringList sumsAfter = sums("pases");
     EXPECT_NE(sumsAfter, sumsBefore);
     EXPECT_EQ(sums("sumasmes"), sumsAfter);
@@ -107,7 +110,14 @@ TEST_F(MovingEntries, LinesSumsAndNumbersFollowTheEntries)
 TEST_F(MovingEntries, RefusalsMoveNothing)
 {
     const QString closed = u"Ejercicio cerrado. No se pueden mover asientos desde ni hacia un ejercicio cerrado."_s;
-    const struct { const char *name; int from, to; QDate d1, d2; int closeYear; QString refusal; } cases[] = {
+    const struct
+    {
+        const char *name;
+        int from, to;
+        QDate d1, d2;
+        int closeYear;
+        QString refusal;
+    } cases[] = {
         {"same year", m_span, m_span, QDate(2025, 1, 1), QDate(2025, 1, 31), 0,
          u"Los ejercicios Origen y Destino no deben ser Iguales."_s},
         {"March 2024 into 2025", m_span, m_2025, QDate(2024, 3, 1), QDate(2024, 3, 31), 0,
@@ -173,8 +183,9 @@ TEST_F(MoveWindow, TheListShowsTheEntryNumbers)
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         shown << list->topLevelItem(i)->text(1) + u'|' + list->topLevelItem(i)->text(3);
     auto tr = begin();
-    EXPECT_EQ(shown, testsupport::rows(tr.query(
-                         u"select num, descrip from asientos where idej = ? order by fecha, num, id"_s, {m_span})));
+    EXPECT_EQ(shown,
+              testsupport::rows(
+                  tr.query(u"select num, descrip from asientos where idej = ? order by fecha, num, id"_s, {m_span})));
     EXPECT_TRUE(shown.first().startsWith(u"4"_s));
 }
 
@@ -200,8 +211,9 @@ TEST_F(MoveWindow, AMonthIsListedThenMoved)
     EXPECT_EQ(child<QTreeWidget>(&dialog, "lv1")->topLevelItem(0)->text(3), u"Marzo 2024");
     // March 2024 does not fit in 2025.
     QTest::mouseClick(child<QPushButton>(&dialog, "btnOk"), Qt::LeftButton);
-    EXPECT_EQ(m_prompter.notices(),
-              QStringList{u"El Rango de Fechas seleccionado no cabe dentro del Rango de Fechas del ejercicio Destino"_s});
+    EXPECT_EQ(
+        m_prompter.notices(),
+        QStringList{u"El Rango de Fechas seleccionado no cabe dentro del Rango de Fechas del ejercicio Destino"_s});
     m_prompter.forgetShown();
     // A changed date empties the list.
     child<QDateEdit>(&dialog, "DesdeFech")->setDate(QDate(2025, 1, 1));

@@ -1,10 +1,10 @@
 #include "base/appstate.h"
-#include "testsupport/scriptedprompter.h"
 #include "db/statement.h"
 #include "entries/tests/entryfixture.h"
 #include "entries/ui/entrylistmodel.h"
 #include "entries/ui/tbrasifrm.h"
 #include "entries/ui/tfdlgborrar.h"
+#include "testsupport/scriptedprompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,8 +95,9 @@ TEST_F(EntryBrowser, FiltersByTypeMonthTextAndShowTheLines)
     addEntry(QDate(2024, 1, 20), QStringLiteral("Cobro Señor Núñez"), 1250);
     addEntry(QDate(2024, 2, 3), QStringLiteral("Venta febrero"), 700, SaleEntry);
     auto w = open();
-    EXPECT_EQ(listed(w.get()), (QStringList{QStringLiteral("1 Compra insumos"), QStringLiteral("2 Cobro Señor Núñez"),
-                                            QStringLiteral("3 Venta febrero")}));
+    EXPECT_EQ(listed(w.get()),
+              (QStringList{QStringLiteral("1 Compra insumos"), QStringLiteral("2 Cobro Señor Núñez"),
+                           QStringLiteral("3 Venta febrero")}));
     EXPECT_EQ(child<QLabel>(w.get(), "LTitulo")->text(), QStringLiteral("TODOS LOS ASIENTOS  DEL EJERCICIO"));
     QApplication::processEvents();
     EXPECT_EQ(child<QLabel>(w.get(), "LCount")->text(), QStringLiteral("3 asientos  "));
@@ -129,7 +130,8 @@ TEST_F(EntryBrowser, TypedApostrophesFindTheStoredBackquotes)
     addEntry(QDate(2024, 1, 10), QStringLiteral("Compra insumos"), 5000);
     addEntry(QDate(2024, 1, 20), QStringLiteral("Pago a O'Higgins SRL"), 1250);
     auto w = open();
-    ASSERT_EQ(listed(w.get()), (QStringList{QStringLiteral("1 Compra insumos"), QStringLiteral("2 Pago a O`Higgins SRL")}));
+    ASSERT_EQ(listed(w.get()),
+              (QStringList{QStringLiteral("1 Compra insumos"), QStringLiteral("2 Pago a O`Higgins SRL")}));
     m_prompter.answerText(QStringLiteral("o'higgins"));
     QTest::keyClick(w.get(), Qt::Key_F8);
     EXPECT_EQ(w->entries()->row(w->findChild<QTableView *>(QStringLiteral("DBGrid1"))->currentIndex().row()).num, 2);
@@ -143,7 +145,8 @@ TEST_F(EntryBrowser, ListIsReadInPagesAndSearchesReadOn)
 {
     {
         auto tr = begin();
-        db::Statement insert = tr.prepare(QStringLiteral("insert into asientos (idej, num, clas, fecha, descrip) values (?, ?, 0, ?, ?)"));
+        db::Statement insert = tr.prepare(
+            QStringLiteral("insert into asientos (idej, num, clas, fecha, descrip) values (?, ?, 0, ?, ?)"));
         for (int i = 1; i <= 450; ++i)
             insert.execute({m_year, i, QDate(2024, 1, 1).addDays(i % 300), QStringLiteral("Asiento %1").arg(i)});
         tr.commit();
@@ -152,10 +155,10 @@ TEST_F(EntryBrowser, ListIsReadInPagesAndSearchesReadOn)
     EXPECT_EQ(w->entries()->loadedRows(), EntryListModel::PageSize);
     m_prompter.answerText(QStringLiteral("nto 44"));
     QTest::keyClick(w.get(), Qt::Key_F8);
-    EXPECT_EQ(m_prompter.texts(ScriptedPrompter::Kind::Text), QStringList{QStringLiteral("Introduzca la descripción a localizar")});
+    EXPECT_EQ(m_prompter.texts(ScriptedPrompter::Kind::Text),
+              QStringList{QStringLiteral("Introduzca la descripción a localizar")});
     EXPECT_EQ(w->entries()->row(w->findChild<QTableView *>(QStringLiteral("DBGrid1"))->currentIndex().row()).num, 44);
-    for (int expected : {440, 441, 442})
-    {
+    for (int expected : {440, 441, 442}) {
         QTest::keyClick(w.get(), Qt::Key_F10);
         EXPECT_EQ(w->entries()->row(w->findChild<QTableView *>(QStringLiteral("DBGrid1"))->currentIndex().row()).num,
                   expected);
@@ -189,8 +192,9 @@ TEST_F(EntryBrowser, MarksDeletionsAndTheirRefusals)
     m_prompter.answerNo().answerYes();
     QTest::keyClick(admin.get(), Qt::Key_F6);
     QTest::keyClick(admin.get(), Qt::Key_F6);
-    EXPECT_EQ(m_prompter.questions(), (QStringList{QStringLiteral("Quiere borrar el asiento [2] dos"),
-                                                   QStringLiteral("Quiere borrar el asiento [2] dos")}));
+    EXPECT_EQ(m_prompter.questions(),
+              (QStringList{QStringLiteral("Quiere borrar el asiento [2] dos"),
+                           QStringLiteral("Quiere borrar el asiento [2] dos")}));
     EXPECT_EQ(listed(admin.get()), QStringList{QStringLiteral("1 uno")});
     EXPECT_EQ(count(QStringLiteral("select count(*) from pases where idasi = ?"), {dos}), 0);
 
@@ -223,7 +227,8 @@ TEST_F(EntryBrowser, ClosingEntriesCannotBeChangedAndTheEditorIsSingle)
     EXPECT_EQ(m_prompter.notices().last(), ClosingEntryMessage);
     EXPECT_EQ(w->editor(), nullptr);
     QTest::keyClick(w.get(), Qt::Key_F2);
-    EXPECT_EQ(m_prompter.notices().last(), QStringLiteral("Ejercicio cerrado, no se pueden agregar ni modificar asientos."));
+    EXPECT_EQ(m_prompter.notices().last(),
+              QStringLiteral("Ejercicio cerrado, no se pueden agregar ni modificar asientos."));
     EXPECT_EQ(w->editor(), nullptr);
 }
 
@@ -242,7 +247,8 @@ TEST_F(EntryBrowser, RenumberCommandAndRenumberingOnOpening)
     EXPECT_EQ(m_prompter.notices().last(),
               QStringLiteral("Los asientos han sido reenumerados desde el número 100 hasta el número 102\r\n"
                              "En total se procesaron 3 asientos."));
-    EXPECT_EQ(listed(w.get()), (QStringList{QStringLiteral("100 e0"), QStringLiteral("101 e1"), QStringLiteral("102 e2")}));
+    EXPECT_EQ(listed(w.get()),
+              (QStringList{QStringLiteral("100 e0"), QStringLiteral("101 e1"), QStringLiteral("102 e2")}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from asientos where npas = 2")), 3);
 
     m_state.settings.sys.Reenumeraras = true;
@@ -280,9 +286,10 @@ TEST_F(EntryBrowser, DateRangeDeletionAsksReportsAndRefusesAClosedYear)
         m_prompter.answerYes();
         click(&dialog, "BtAceptar");
     }
-    EXPECT_EQ(m_prompter.questions(),
-              QStringList{QStringLiteral("Ud. pidió borrar los asientos del ejercicio desde la fecha 01/02/2024 hasta la "
-                                         "fecha 31/12/2024\r\n\r\nPor favor Confirme")});
+    EXPECT_EQ(
+        m_prompter.questions(),
+        QStringList{QStringLiteral("Ud. pidió borrar los asientos del ejercicio desde la fecha 01/02/2024 hasta la "
+                                   "fecha 31/12/2024\r\n\r\nPor favor Confirme")});
     EXPECT_EQ(m_prompter.notices(), QStringList{QStringLiteral("Operación realizada con éxito")});
     EXPECT_EQ(entries().size(), 1);
 
@@ -294,15 +301,16 @@ TEST_F(EntryBrowser, DateRangeDeletionAsksReportsAndRefusesAClosedYear)
         m_prompter.answerYes();
         click(&dialog, "BtAceptar");
     }
-    EXPECT_EQ(m_prompter.notices().mid(1), (QStringList{ClosedYearDeleteMessage,
-                                                        QStringLiteral("La Operación no se pudo finalizar con éxito")}));
+    EXPECT_EQ(m_prompter.notices().mid(1),
+              (QStringList{ClosedYearDeleteMessage, QStringLiteral("La Operación no se pudo finalizar con éxito")}));
     EXPECT_EQ(entries().size(), 1);
 
     m_state.CurrentUserLevel = 2;
     TFDlgBorrar refused(m_state, m_prompter);
     click(&refused, "BtAceptar");
-    EXPECT_EQ(m_prompter.notices().mid(3), (QStringList{QStringLiteral("Usuario no autorizado para esta operación."),
-                                                        QStringLiteral("La Operación no se pudo finalizar con éxito")}));
+    EXPECT_EQ(m_prompter.notices().mid(3),
+              (QStringList{QStringLiteral("Usuario no autorizado para esta operación."),
+                           QStringLiteral("La Operación no se pudo finalizar con éxito")}));
 }
 
 } // namespace

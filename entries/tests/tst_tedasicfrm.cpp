@@ -1,7 +1,7 @@
-#include "testsupport/scriptedprompter.h"
 #include "db/company.h"
 #include "entries/tests/entryfixture.h"
 #include "entries/ui/tedasicfrm.h"
+#include "testsupport/scriptedprompter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,9 +32,10 @@ TEST_F(LedgerEditor, RefusesOtherClassesClosingEntriesAndLowLevels)
     EXPECT_FALSE(TEdAsiCFrm::ChangeFromLedger(m_company, m_prompter, 3, cierre));
     EXPECT_FALSE(TEdAsiCFrm::ChangeFromLedger(m_company, m_prompter, 0, opening));
     EXPECT_FALSE(TEdAsiCFrm::ChangeFromLedger(m_company, m_prompter, 0, cierre));
-    EXPECT_EQ(m_prompter.notices(), (QStringList{QStringLiteral("Usuario no autorizado para esta operación."),
-                                                 QStringLiteral("Desde aquí solo es posible modificar asientos genéricos."),
-                                                 ClosingEntryMessage}));
+    EXPECT_EQ(
+        m_prompter.notices(),
+        (QStringList{QStringLiteral("Usuario no autorizado para esta operación."),
+                     QStringLiteral("Desde aquí solo es posible modificar asientos genéricos."), ClosingEntryMessage}));
 }
 
 TEST_F(LedgerEditor, TypedChangeIsStoredAndClosedOwnYearRefused)
@@ -95,8 +96,8 @@ TEST_F(LedgerEditor, DeletionFromTheLedgerChecksTheEntrysOwnYear)
     closeYear(0, 0);
     m_prompter.answerYes();
     EXPECT_TRUE(DeleteEntryAsked(m_company, m_prompter, 0, id, 1, QStringLiteral("Venta")));
-    EXPECT_EQ(m_prompter.notices(), (QStringList{QStringLiteral("Usuario no autorizado para esta operación."),
-                                                 ClosedYearDeleteMessage}));
+    EXPECT_EQ(m_prompter.notices(),
+              (QStringList{QStringLiteral("Usuario no autorizado para esta operación."), ClosedYearDeleteMessage}));
     EXPECT_EQ(m_prompter.questions(), QStringList{QStringLiteral("Quiere borrar el asiento [1] Venta")});
     EXPECT_EQ(count(QStringLiteral("select count(*) from asientos")), 0);
 }

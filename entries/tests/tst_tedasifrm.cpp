@@ -1,10 +1,10 @@
-#include "testsupport/scriptedprompter.h"
-#include "widgets/tnbcalcfrm.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "entries/tests/entryfixture.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/tedasifrm.h"
+#include "testsupport/scriptedprompter.h"
+#include "widgets/tnbcalcfrm.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,11 +71,11 @@ TEST_F(EntryEditor, KeyboardOnlyEntryIsStoredBalancedWithItsTotals)
     QTest::keyClick(edit2, Qt::Key_Return);
     EXPECT_EQ(grid->currentColumn(), EntryGrid::ColCode);
 
-    typeLine(grid, "ca", "efectivo", "100.5", "");   // token, lower case
+    typeLine(grid, "ca", "efectivo", "100.5", ""); // token, lower case
     EXPECT_EQ(grid->cell(0, EntryGrid::ColCode), QStringLiteral("1.1.1"));
     EXPECT_EQ(grid->cell(0, EntryGrid::ColName), QStringLiteral("Caja"));
     EXPECT_EQ(grid->currentRow(), 1);
-    typeLine(grid, "4.1.1", "", "", "60");           // dotted code
+    typeLine(grid, "4.1.1", "", "", "60"); // dotted code
     typeLine(grid, "BA", "", "", "40.50");
     EXPECT_EQ(child<QLabel>(w.get(), "LDebe")->text(), QStringLiteral("100.50"));
     EXPECT_EQ(child<QLabel>(w.get(), "LFalta")->text(), QStringLiteral("0.00"));
@@ -106,9 +106,10 @@ TEST_F(EntryEditor, UnbalancedOrOutOfYearIsRefusedAndStaysOnScreen)
     QTest::mouseClick(child<QPushButton>(w.get(), "BtnAceptar"), Qt::LeftButton);
     child<QDateEdit>(w.get(), "Fecha1")->setDate(QDate(2025, 1, 1));
     QTest::mouseClick(child<QPushButton>(w.get(), "BtnAceptar"), Qt::LeftButton);
-    EXPECT_EQ(m_prompter.notices(),
-              (QStringList{UnbalancedMessage,
-                           QStringLiteral("La fecha del asiento debe corresponder al ejercicio (01/01/2024 - 31/12/2024)")}));
+    EXPECT_EQ(
+        m_prompter.notices(),
+        (QStringList{UnbalancedMessage,
+                     QStringLiteral("La fecha del asiento debe corresponder al ejercicio (01/01/2024 - 31/12/2024)")}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from asientos")), 0);
     EXPECT_EQ(grid->cell(1, EntryGrid::ColCredit).trimmed(), QStringLiteral("99.99"));
     EXPECT_TRUE(w->isVisible());

@@ -1,4 +1,3 @@
-#include "testsupport/screenfit.h"
 #include "base/appstate.h"
 #include "db/statement.h"
 #include "entries/templateentry.h"
@@ -8,6 +7,7 @@
 #include "entries/ui/tedasi2form.h"
 #include "entries/ui/tedtipasiform.h"
 #include "entries/ui/ttipasiform.h"
+#include "testsupport/screenfit.h"
 #include "testsupport/scriptedprompter.h"
 
 #include <QApplication>
@@ -35,8 +35,10 @@ protected:
     // "Sueldos": Sueldos D, Cargas sociales D (both to Gastos), Caja C.
     int addSalaries()
     {
-        EntryTemplate t{0, u"Sueldos"_s,
-                        {{Gastos, u"D"_s, u"Sueldos"_s}, {Gastos, u"D"_s, u"Cargas sociales"_s}, {Caja, u"C"_s, u"Caja"_s}}};
+        EntryTemplate t{
+            0,
+            u"Sueldos"_s,
+            {{Gastos, u"D"_s, u"Sueldos"_s}, {Gastos, u"D"_s, u"Cargas sociales"_s}, {Caja, u"C"_s, u"Caja"_s}}};
         auto tr = begin();
         EXPECT_FALSE(SaveTemplate(tr, t));
         tr.commit();
@@ -84,17 +86,24 @@ protected:
     {
         auto tr = begin();
         return testsupport::rows(tr.query(u"select nro, clas, nconcep, cod, dh, imp from pases where idasi = ? "
-                                          "order by nro"_s, {entryId}));
+                                          "order by nro"_s,
+                                          {entryId}));
     }
 
     // "npas|checksum is the sum of line ids|imp|idtip|clas|num".
     QString head(int entryId)
     {
         auto tr = begin();
-        db::Statement s = tr.query(u"select npas, checksum = (select sum(id) from pases where idasi = a.id), imp, idtip, "
-                                   "clas, num from asientos a where id = ?"_s, {entryId});
-        return s.next() ? u"%1|%2|%3|%4|%5|%6"_s.arg(s.integer(0)).arg(s.integer(1)).arg(s.integer(2))
-                              .arg(s.integer(3)).arg(s.integer(4)).arg(s.integer(5))
+        db::Statement s = tr.query(
+            u"select npas, checksum = (select sum(id) from pases where idasi = a.id), imp, idtip, "
+            "clas, num from asientos a where id = ?"_s,
+            {entryId});
+        return s.next() ? u"%1|%2|%3|%4|%5|%6"_s.arg(s.integer(0))
+                              .arg(s.integer(1))
+                              .arg(s.integer(2))
+                              .arg(s.integer(3))
+                              .arg(s.integer(4))
+                              .arg(s.integer(5))
                         : QString();
     }
 };
@@ -111,8 +120,10 @@ TEST_F(TemplateEntries, TemplatesAreStoredChangedAndDeletedWithTheirLinesInOrder
         EXPECT_EQ(t.lines[2].code, Caja);
         EXPECT_EQ(t.lines[2].dh, u"C");
         // A line without account is not a line of the template.
-        EntryTemplate changed{id, u"Sueldos y jornales"_s, {{Banco, u"C"_s, u"Banco"_s}, {u" "_s, u"D"_s, u"nada"_s},
-                                                           {Gastos, u"D"_s, u"Sueldos"_s}}};
+        EntryTemplate changed{
+            id,
+            u"Sueldos y jornales"_s,
+            {{Banco, u"C"_s, u"Banco"_s}, {u" "_s, u"D"_s, u"nada"_s}, {Gastos, u"D"_s, u"Sueldos"_s}}};
         EXPECT_FALSE(SaveTemplate(tr, changed));
         tr.commit();
     }
@@ -139,8 +150,14 @@ TEST_F(TemplateEntries, TemplatesAreStoredChangedAndDeletedWithTheirLinesInOrder
 
 TEST_F(TemplateEntries, NamesOverFortyCharactersOrEmptyAreRefused)
 {
-    const struct { QString name; bool refused; } cases[] = {
-        {QString(40, u'x'), false}, {QString(41, u'x'), true}, {u"  "_s, true},
+    const struct
+    {
+        QString name;
+        bool refused;
+    } cases[] = {
+        {QString(40, u'x'), false},
+        {QString(41, u'x'), true},
+        {u"  "_s, true},
     };
     for (const auto &c : cases) {
         EntryTemplate t{0, c.name, {{Caja, u"D"_s, u"Caja"_s}}};
@@ -159,7 +176,14 @@ TEST_F(TemplateEntries, ChecksOfAceptarInTheirOrder)
     const QString notClosing = u"Imposible generar asiento. La imputación contable no cierra"_s;
     FiscalYear closed = y;
     closed.idcierre = 9;
-    const struct { const char *name; FiscalYear year; QDate date; QList<TemplateSlot> slots; std::optional<QString> refusal; } cases[] = {
+    const struct
+    {
+        const char *name;
+        FiscalYear year;
+        QDate date;
+        QList<TemplateSlot> slots;
+        std::optional<QString> refusal;
+    } cases[] = {
         {"balanced", y, d, slots({{"D", Gastos, 10000}, {"C", Caja, 10000}}), std::nullopt},
         {"date outside the year", y, QDate(2025, 1, 1), slots({{"D", Gastos, 10000}, {"C", Caja, 10000}}),
          u"La fecha del asiento debe corresponder al ejercicio (01/01/2024 - 31/12/2024)"_s},
@@ -176,12 +200,14 @@ TEST_F(TemplateEntries, ChecksOfAceptarInTheirOrder)
 TEST_F(TemplateEntries, AddingWritesClassLineNumbersAndTotalsAndSkipsEmptySlots)
 {
     const int tip = addSalaries();
-    TemplateEntry e = onTemplate(tip, QDate(2024, 3, 31), u"Sueldos marzo"_s, slots({{"D", Gastos, 29}, {"D", Banco, 0}, {"D", Gastos, 115}, {"C", Caja, 144}}));
+    TemplateEntry e = onTemplate(tip, QDate(2024, 3, 31), u"Sueldos marzo"_s,
+                                 slots({{"D", Gastos, 29}, {"D", Banco, 0}, {"D", Gastos, 115}, {"C", Caja, 144}}));
     ASSERT_FALSE(store(e));
     EXPECT_EQ(e.num, 1);
     EXPECT_EQ(head(e.id), u"3|1|144|%1|0|1"_s.arg(tip));
-    EXPECT_EQ(lines(e.id), (QStringList{u"1|0|0|%1|D|29"_s.arg(Gastos), u"3|0|0|%1|D|115"_s.arg(Gastos),
-                                        u"4|0|0|%1|C|144"_s.arg(Caja)}));
+    EXPECT_EQ(
+        lines(e.id),
+        (QStringList{u"1|0|0|%1|D|29"_s.arg(Gastos), u"3|0|0|%1|D|115"_s.arg(Gastos), u"4|0|0|%1|C|144"_s.arg(Caja)}));
 
     // Changing: a slot set to 0 loses its line; number, class and totals stay consistent.
     auto tr = begin();
@@ -201,7 +227,8 @@ TEST_F(TemplateEntries, AddingWritesClassLineNumbersAndTotalsAndSkipsEmptySlots)
 TEST_F(TemplateEntries, ChangingChecksTheEntrysOwnYearNotTheCurrentOne)
 {
     const int tip = addSalaries();
-    TemplateEntry e = onTemplate(tip, QDate(2024, 3, 31), u"Sueldos"_s, slots({{"D", Gastos, 10000}, {"C", Caja, 10000}}));
+    TemplateEntry e = onTemplate(tip, QDate(2024, 3, 31), u"Sueldos"_s,
+                                 slots({{"D", Gastos, 10000}, {"C", Caja, 10000}}));
     ASSERT_FALSE(store(e));
     int other = 0;
     {
@@ -346,8 +373,9 @@ TEST_F(TemplateWindows, OddCentsAreStoredExactly)
     type(child<QLineEdit>(&editor, "EdImp3"), u"1.44"_s);
     click(&editor, "BtAceptar");
     ASSERT_EQ(editor.result(), QDialog::Accepted) << m_prompter.messages().join(u'/').toStdString();
-    EXPECT_EQ(lines(editor.entryId()), (QStringList{u"1|0|0|%1|D|29"_s.arg(Gastos), u"2|0|0|%1|D|115"_s.arg(Gastos),
-                                                    u"3|0|0|%1|C|144"_s.arg(Caja)}));
+    EXPECT_EQ(
+        lines(editor.entryId()),
+        (QStringList{u"1|0|0|%1|D|29"_s.arg(Gastos), u"2|0|0|%1|D|115"_s.arg(Gastos), u"3|0|0|%1|C|144"_s.arg(Caja)}));
 }
 
 TEST_F(TemplateWindows, EntryEditorWithEverySlotShownFitsASmallScreen)
@@ -389,7 +417,7 @@ TEST_F(TemplateWindows, DefinitionEditorIsFilledWithTheKeyboard)
     key(Qt::Key_Return);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
-    key(Qt::Key_Return); // the account: Gastos
+    key(Qt::Key_Return);    // the account: Gastos
     typeInFocus(u"Caja"_s); // the next concept, straight away
     key(Qt::Key_Return);
     EXPECT_EQ(grid->item(1, TEdTipAsiForm::ColConcept)->text(), u"Caja");
@@ -419,7 +447,8 @@ TEST_F(TemplateWindows, DefinitionEditorRefusesLongNamesAndKeepsTheInput)
 TEST_F(TemplateWindows, BrowserAddsOnTheSelectedEntrysTemplateAndChangesInTheRightEditor)
 {
     const int tip = addSalaries();
-    TemplateEntry e = onTemplate(tip, QDate(2024, 1, 31), u"Sueldos enero"_s, slots({{"D", Gastos, 100000}, {"D", Gastos, 20000}, {"C", Caja, 120000}}));
+    TemplateEntry e = onTemplate(tip, QDate(2024, 1, 31), u"Sueldos enero"_s,
+                                 slots({{"D", Gastos, 100000}, {"D", Gastos, 20000}, {"C", Caja, 120000}}));
     ASSERT_FALSE(store(e));
 
     TBrAsiFrm browser(m_state, m_prompter, 0);

@@ -175,7 +175,8 @@ TEST_P(TwoWorkstations, SavingAtOnceGivesEveryEntryItsOwnNumber)
                 db::Transaction tr = connection.begin();
                 together.arrive_and_wait();
                 try {
-                    JournalEntry e = entry(QStringLiteral("puesto %1 asiento %2").arg(which).arg(saved), 100 * which + saved);
+                    JournalEntry e = entry(QStringLiteral("puesto %1 asiento %2").arg(which).arg(saved),
+                                           100 * which + saved);
                     EXPECT_EQ(AddEntry(tr, e), std::nullopt);
                     tr.commit();
                     ++saved;
@@ -199,11 +200,12 @@ TEST_P(TwoWorkstations, SavingAtOnceGivesEveryEntryItsOwnNumber)
     EXPECT_EQ(value(QStringLiteral("select count(*) from asientos")), 2 * perStation);
     EXPECT_EQ(value(QStringLiteral("select count(distinct num) from asientos")), 2 * perStation);
     EXPECT_EQ(value(QStringLiteral("select max(num) from asientos")), 2 * perStation);
-    EXPECT_EQ(value(QStringLiteral("select count(*) from asientos a where a.npas <> 2 or a.imp <> "
-                                   "(select sum(p.imp) from pases p where p.idasi = a.id and p.dh = 'C') or a.imp <> "
-                                   "(select sum(p.imp) from pases p where p.idasi = a.id and p.dh = 'D') or a.checksum <> "
-                                   "(select sum(p.id) from pases p where p.idasi = a.id)")),
-              0);
+    EXPECT_EQ(
+        value(QStringLiteral("select count(*) from asientos a where a.npas <> 2 or a.imp <> "
+                             "(select sum(p.imp) from pases p where p.idasi = a.id and p.dh = 'C') or a.imp <> "
+                             "(select sum(p.imp) from pases p where p.idasi = a.id and p.dh = 'D') or a.checksum <> "
+                             "(select sum(p.id) from pases p where p.idasi = a.id)")),
+        0);
 }
 
 } // namespace

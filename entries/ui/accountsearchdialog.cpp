@@ -1,8 +1,8 @@
 #include "entries/ui/accountsearchdialog.h"
 
 #include "accounts/accountcodes.h"
-#include "db/company.h"
 #include "base/storerunner.h"
+#include "db/company.h"
 #include "entries/postingaccounts.h"
 
 #include <QDialogButtonBox>

@@ -7,7 +7,9 @@
 class QLineEdit;
 class QListWidget;
 class Prompter;
-namespace db { class Company; }
+namespace db {
+class Company;
+}
 
 // A small chooser of posting accounts: a search box "Buscar Cuenta" over a list of matches.
 // Enter or a double click chooses.

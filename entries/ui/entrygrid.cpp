@@ -3,19 +3,19 @@
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
 #include "base/amountreading.h"
-#include "widgets/dateedit.h"
 #include "base/storerunner.h"
+#include "db/company.h"
+#include "widgets/dateedit.h"
 #include "widgets/leaveguard.h"
 #include "widgets/tnbcalcfrm.h"
-#include "db/company.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -32,7 +32,7 @@ Cents gridAmount(const QString &text)
 class ButtonClearDelegate : public QStyledItemDelegate
 {
 public:
-    explicit ButtonClearDelegate(EntryGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit ButtonClearDelegate(EntryGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) { }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -55,8 +55,8 @@ EntryGrid::EntryGrid(db::Company &company, Prompter &prompter, Variant variant, 
     : QTableWidget(1, 6, parent), m_company(company), m_prompter(prompter), m_variant(variant)
 {
     setObjectName(u"Grid1"_s);
-    setHorizontalHeaderLabels({u"Nº"_s, u"CODIGO"_s, u"CUENTA"_s, u"COMENTARIO"_s, u"       DEBITO"_s,
-                               u"      CREDITO"_s});
+    setHorizontalHeaderLabels(
+        {u"Nº"_s, u"CODIGO"_s, u"CUENTA"_s, u"COMENTARIO"_s, u"       DEBITO"_s, u"      CREDITO"_s});
     verticalHeader()->setVisible(false);
     setColumnWidth(ColNro, 30);
     setColumnWidth(ColCode, 110);
@@ -155,8 +155,8 @@ QList<EntryLine> EntryGrid::lines() const
         const QString code = cell(row, ColCode).trimmed();
         if (code.isEmpty() || cell(row, ColName).isEmpty())
             continue;
-        out << EntryLine{row + 1, DottedToCode(code), cell(row, ColComment).trimmed(),
-                         gridAmount(cell(row, ColDebit)), gridAmount(cell(row, ColCredit))};
+        out << EntryLine{row + 1, DottedToCode(code), cell(row, ColComment).trimmed(), gridAmount(cell(row, ColDebit)),
+                         gridAmount(cell(row, ColCredit))};
     }
     return out;
 }
@@ -318,18 +318,15 @@ bool EntryGrid::accepts(int column, QChar c) const
     const int row = currentRow();
     const bool ledger = m_variant == Variant::Ledger;
     switch (column) {
-    case ColCode:
-        return ledger ? (c > u' ' && c <= u'~') : (c >= u' ' && c <= u'~');
-    case ColComment:
-        return ledger ? (c > u' ' && c <= u'~') : c.isPrint();
+    case ColCode: return ledger ? (c > u' ' && c <= u'~') : (c >= u' ' && c <= u'~');
+    case ColComment: return ledger ? (c > u' ' && c <= u'~') : c.isPrint();
     case ColDebit:
     case ColCredit: {
         if (!otherAmountEmpty(row, column))
             return false;
         return c.isDigit() || c == u'.' || (c == u'+' && !ledger);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -379,9 +376,7 @@ void EntryGrid::keyPressEvent(QKeyEvent *event)
         case ColCode:
             lookUpAccount(ledger ? bool(mods & Qt::ControlModifier) : cell(row, ColCode).contains(u'.'));
             break;
-        case ColName:
-            goTo(row, ColComment);
-            break;
+        case ColName: goTo(row, ColComment); break;
         case ColComment:
             setCell(row, ColComment, cell(row, ColComment).trimmed());
             goTo(row, cell(row, ColCredit).trimmed().isEmpty() ? ColDebit : ColCredit);
@@ -398,8 +393,7 @@ void EntryGrid::keyPressEvent(QKeyEvent *event)
             else
                 goTo(row, ColDebit);
             break;
-        default:
-            break;
+        default: break;
         }
         return;
     case Qt::Key_Right:
@@ -408,12 +402,8 @@ void EntryGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    case Qt::Key_Insert:
-        insertLine();
-        return;
-    case Qt::Key_Delete:
-        deleteLine();
-        return;
+    case Qt::Key_Insert: insertLine(); return;
+    case Qt::Key_Delete: deleteLine(); return;
     case Qt::Key_Backspace:
         if (column != ColNro && column != ColName) {
             QString text = m_fresh ? QString() : typedText(row, column);
@@ -434,8 +424,7 @@ void EntryGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     const QString text = event->text();
     if (text.size() == 1 && text[0].isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {

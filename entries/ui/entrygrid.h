@@ -1,8 +1,8 @@
 #pragma once
 
 #include "accounts/account.h"
-#include "money/cents.h"
 #include "entries/journalentry.h"
+#include "money/cents.h"
 
 #include <QTableWidget>
 #include <functional>
@@ -14,7 +14,9 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class Prompter;
-namespace db { class Company; }
+namespace db {
+class Company;
+}
 
 // Gives the account chosen for a search text, or nothing when cancelled.
 using AccountChooser = std::function<std::optional<Account>(const QString &search)>;

@@ -1,9 +1,9 @@
 #include "entries/ui/entrylistmodel.h"
 
-#include "money/cents.h"
 #include "base/storedform.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "money/cents.h"
 
 #include <QColor>
 #include <QPainter>
@@ -16,7 +16,8 @@ namespace {
 // The six review-mark icons: small coloured squares.
 QPixmap markIcon(int mark)
 {
-    static const QColor colours[] = {Qt::darkGreen, QColor(0xFF, 0xA5, 0x00), Qt::red, Qt::blue, Qt::magenta, Qt::darkCyan};
+    static const QColor colours[] = {Qt::darkGreen, QColor(0xFF, 0xA5, 0x00), Qt::red, Qt::blue, Qt::magenta,
+                                     Qt::darkCyan};
     QPixmap p(10, 10);
     p.fill(Qt::transparent);
     QPainter painter(&p);
@@ -28,7 +29,9 @@ QPixmap markIcon(int mark)
 
 } // namespace
 
-EntryListModel::EntryListModel(QObject *parent) : QAbstractTableModel(parent) {}
+EntryListModel::EntryListModel(QObject *parent) : QAbstractTableModel(parent)
+{
+}
 
 EntryListModel::~EntryListModel() = default;
 
@@ -108,9 +111,8 @@ int EntryListModel::rowOfEntry(int entryId)
 int EntryListModel::find(int column, const QString &needle, int start)
 {
     const QString stored = StoredForm(needle);
-    return firstRow(start, [&](const EntryRow &r) {
-        return StoredForm(text(r, column)).contains(stored, Qt::CaseInsensitive);
-    });
+    return firstRow(
+        start, [&](const EntryRow &r) { return StoredForm(text(r, column)).contains(stored, Qt::CaseInsensitive); });
 }
 
 QString EntryListModel::text(const EntryRow &r, int column) const
@@ -133,8 +135,7 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
         return {};
     const EntryRow &r = m_rows[index.row()];
     switch (role) {
-    case Qt::DisplayRole:
-        return text(r, index.column());
+    case Qt::DisplayRole: return text(r, index.column());
     case Qt::TextAlignmentRole:
         if (index.column() == ColImporte || index.column() == ColNum || index.column() == ColNpas)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -151,8 +152,7 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
         if (index.column() == ColImporte && r.marc >= 1 && r.marc <= 6)
             return markIcon(r.marc);
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

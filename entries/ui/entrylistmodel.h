@@ -7,7 +7,10 @@
 #include <functional>
 #include <memory>
 
-namespace db { class Statement; class Transaction; }
+namespace db {
+class Statement;
+class Transaction;
+} // namespace db
 
 // The entries list of the browser, read from an open cursor a page at a time as the view
 // scrolls: the first rows show before the rest of the year is read.

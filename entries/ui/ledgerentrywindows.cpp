@@ -5,11 +5,11 @@
 #include "base/appstate.h"
 #include "base/permissions.h"
 #include "base/prompter.h"
+#include "base/storerunner.h"
 #include "entries/journalentry.h"
 #include "entries/templateentry.h"
 #include "entries/ui/tedasi2form.h"
 #include "entries/ui/tedasicfrm.h"
-#include "base/storerunner.h"
 
 void ConnectLedgerEntryWindows()
 {

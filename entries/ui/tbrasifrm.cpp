@@ -3,20 +3,20 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "base/settings.h"
-#include "base/wincolor.h"
-#include "widgets/dateedit.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
+#include "base/wincolor.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "entries/journalentry.h"
+#include "entries/templateentry.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/entrybrowserlinks.h"
 #include "entries/ui/entrylistmodel.h"
-#include "entries/templateentry.h"
 #include "entries/ui/tdlgreenumform.h"
 #include "entries/ui/tedasi2form.h"
 #include "entries/ui/tedasifrm.h"
+#include "widgets/dateedit.h"
+#include "widgets/widgethelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,7 +163,6 @@ QWidget *TBrAsiFrm::buildCommands()
             [this] { search(EntryListModel::ColNum, u"Introduzca el Nº de asiento a localizar"_s); });
     connect(btSiguiente, &QPushButton::clicked, this, &TBrAsiFrm::searchNext);
     return sidePanel;
-
 }
 
 // The filter row and the title row above the list.
@@ -176,8 +175,8 @@ void TBrAsiFrm::buildFilters(QVBoxLayout *main, int type)
     m_cbTipo->setCurrentIndex(qBound(0, type, 4));
     m_cbMes = new QComboBox;
     m_cbMes->setObjectName(u"cbMes"_s);
-    m_cbMes->addItems({u"Todos"_s, u"Enero"_s, u"Febrero"_s, u"Marzo"_s, u"Abril"_s, u"Mayo"_s, u"Junio"_s,
-                       u"Julio"_s, u"Agosto"_s, u"Septiem"_s, u"Octubre"_s, u"Noviem"_s, u"Diciem"_s});
+    m_cbMes->addItems({u"Todos"_s, u"Enero"_s, u"Febrero"_s, u"Marzo"_s, u"Abril"_s, u"Mayo"_s, u"Junio"_s, u"Julio"_s,
+                       u"Agosto"_s, u"Septiem"_s, u"Octubre"_s, u"Noviem"_s, u"Diciem"_s});
     m_edImp = new QLineEdit;
     m_edImp->setObjectName(u"EdImp"_s);
     m_edImp->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), m_edImp));
@@ -207,9 +206,9 @@ void TBrAsiFrm::buildFilters(QVBoxLayout *main, int type)
     filters->addWidget(m_edImp);
     filters->addWidget(new QLabel(u"Texto"_s));
     filters->addWidget(m_edTxt, 1);
-    for (QWidget *w : {static_cast<QWidget *>(m_chfech1), static_cast<QWidget *>(m_fech1),
-                       static_cast<QWidget *>(m_chfech2), static_cast<QWidget *>(m_fech2),
-                       static_cast<QWidget *>(btOk)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_chfech1), static_cast<QWidget *>(m_fech1), static_cast<QWidget *>(m_chfech2),
+          static_cast<QWidget *>(m_fech2), static_cast<QWidget *>(btOk)})
         filters->addWidget(w);
     main->addLayout(filters);
     auto *titleRow = new QHBoxLayout;
@@ -220,7 +219,6 @@ void TBrAsiFrm::buildFilters(QVBoxLayout *main, int type)
     titleRow->addWidget(m_title, 1);
     titleRow->addWidget(m_count);
     main->addLayout(titleRow);
-
 }
 
 // The entries and, below, the current entry's lines.
@@ -258,7 +256,12 @@ void TBrAsiFrm::buildLists(QVBoxLayout *main)
 void TBrAsiFrm::buildListMenu()
 {
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
-    const struct { const char16_t *caption; std::function<void()> run; bool enabled; } items[] = {
+    const struct
+    {
+        const char16_t *caption;
+        std::function<void()> run;
+        bool enabled;
+    } items[] = {
         {u"Buscar por fecha <May-F1>", [this] { findChild<QPushButton *>(u"BtPorFecha"_s)->click(); }, true},
         {u"Buscar por numero <May-F2>", [this] { findChild<QPushButton *>(u"BtPorNumero"_s)->click(); }, true},
         {u"Buscar por descripción <May-F3>", [this] { findChild<QPushButton *>(u"BtPorDescrip"_s)->click(); }, true},
@@ -619,8 +622,8 @@ void TBrAsiFrm::BtReenumerarClick()
     int count = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     closeConnection();
-    const bool renumbered
-        = runner().operation([&](db::Transaction &tr) { count = RenumberEntries(tr, m_yearId, *first, 1); });
+    const bool renumbered = runner().operation(
+        [&](db::Transaction &tr) { count = RenumberEntries(tr, m_yearId, *first, 1); });
     QApplication::restoreOverrideCursor();
     if (renumbered)
         m_prompter.showNotice(RenumberedMessage(*first, count));

@@ -10,8 +10,8 @@
 
 #include <QDate>
 #include <QPointer>
-#include <array>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 

@@ -6,11 +6,11 @@
 #include "base/appstate.h"
 #include "base/permissions.h"
 #include "base/prompter.h"
-#include "widgets/dateedit.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "db/transaction.h"
 #include "entries/closing.h"
+#include "widgets/dateedit.h"
+#include "widgets/widgethelpers.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -126,8 +126,8 @@ void TDlgCierreForm::showAccount(QPushButton *button, const QString &dotted)
 
 void TDlgCierreForm::chooseAccount(QPushButton *button, int posting)
 {
-    const std::optional<Account> chosen =
-        ChooseAccount(m_state, m_prompter, this, DottedToCode(buttonCode(button)), posting);
+    const std::optional<Account> chosen = ChooseAccount(m_state, m_prompter, this, DottedToCode(buttonCode(button)),
+                                                        posting);
     if (chosen)
         showAccount(button, CodeToDotted(chosen->code));
 }

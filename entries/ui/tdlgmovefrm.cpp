@@ -3,12 +3,12 @@
 #include "base/appstate.h"
 #include "base/permissions.h"
 #include "base/prompter.h"
-#include "widgets/dateedit.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "db/transaction.h"
 #include "entries/journalentry.h"
+#include "widgets/dateedit.h"
+#include "widgets/widgethelpers.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,8 +28,8 @@ TDlgMoveFrm::TDlgMoveFrm(AppState &state, Prompter &prompter, QWidget *parent)
     setWindowTitle(u"Mover Asientos"_s);
     resize(620, 520);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(MakeHeading(
-        u"DEFINA LA SELECCION DE ASIENTOS A MOVER DESDE EL EJERCICIO ORIGEN AL EJERCICIO DESTINO"_s, this));
+    layout->addWidget(
+        MakeHeading(u"DEFINA LA SELECCION DE ASIENTOS A MOVER DESDE EL EJERCICIO ORIGEN AL EJERCICIO DESTINO"_s, this));
     auto *form = new QFormLayout;
     m_cbOrigen = new QComboBox;
     m_cbOrigen->setObjectName(u"cbOrigen"_s);
@@ -151,8 +151,8 @@ void TDlgMoveFrm::btnVerClick()
         }))
         return;
     for (int r = 0; r < rows.size(); ++r)
-        new QTreeWidgetItem(m_lv1, {QString(), QString::number(rows[r].num), rows[r].fecha.toString(u"dd/MM/yyyy"_s),
-                                    rows[r].descrip});
+        new QTreeWidgetItem(
+            m_lv1, {QString(), QString::number(rows[r].num), rows[r].fecha.toString(u"dd/MM/yyyy"_s), rows[r].descrip});
     m_lcount->setText(QString::number(rows.size()) + u" Asientos"_s);
 }
 

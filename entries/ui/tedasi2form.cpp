@@ -1,20 +1,20 @@
 #include "entries/ui/tedasi2form.h"
 
-#include "base/amountreading.h"
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
+#include "base/amountreading.h"
 #include "base/appstate.h"
 #include "base/prompter.h"
-#include "widgets/amountedit.h"
-#include "widgets/dateedit.h"
-#include "widgets/leaveguard.h"
-#include "widgets/screenplace.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "db/transaction.h"
 #include "entries/ui/entrygrid.h"
 #include "entries/ui/ttipasiform.h"
+#include "widgets/amountedit.h"
+#include "widgets/dateedit.h"
+#include "widgets/leaveguard.h"
+#include "widgets/screenplace.h"
+#include "widgets/widgethelpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,10 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -137,9 +137,8 @@ TEdAsi2Form::TEdAsi2Form(AppState &state, Prompter &prompter, Mode mode, int yea
         });
         connect(s.account, &QPushButton::clicked, this, [this, i] { chooseSlotAccount(i); });
         connect(s.amount, &QLineEdit::textChanged, this, &TEdAsi2Form::RecalcSlotTotals);
-        connect(s.amount, &QLineEdit::editingFinished, this, [this, i] {
-            m_slots[i].amount->setText(amountOf(m_slots[i].amount).toDecimalText());
-        });
+        connect(s.amount, &QLineEdit::editingFinished, this,
+                [this, i] { m_slots[i].amount->setText(amountOf(m_slots[i].amount).toDecimalText()); });
         m_slots << s;
     }
     grid->setColumnStretch(2, 1);
@@ -353,8 +352,9 @@ bool TEdAsi2Form::BtAceptarClick()
     entry.descrip = m_edit1->text();
     entry.fecha = m_edFecha->date();
     entry.slots = slots();
-    if (!StoreRunner(m_state.company, m_prompter).operation(
-            [&](db::Transaction &tr) { return StoreTemplateEntry(tr, entry); }))
+    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+            return StoreTemplateEntry(tr, entry);
+        }))
         return false; // shown; the window keeps what was typed
     m_entry.id = entry.id;
     m_entry.num = entry.num;

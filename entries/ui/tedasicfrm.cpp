@@ -3,11 +3,11 @@
 #include "base/permissions.h"
 #include "base/prompter.h"
 #include "base/storerunner.h"
-#include "widgets/leaveguard.h"
 #include "db/company.h"
 #include "db/statement.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/entrytotalsbar.h"
+#include "widgets/leaveguard.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -112,8 +112,8 @@ bool TEdAsiCFrm::BtnAceptarClick()
     return true;
 }
 
-bool TEdAsiCFrm::ChangeFromLedger(db::Company &company, Prompter &prompter, int userLevel, int entryId,
-                                  QWidget *parent, AccountChooser chooser)
+bool TEdAsiCFrm::ChangeFromLedger(db::Company &company, Prompter &prompter, int userLevel, int entryId, QWidget *parent,
+                                  AccountChooser chooser)
 {
     if (!Allowed(userLevel, Command::ChangeEntry)) {
         prompter.showNotice(UnauthorizedMessage());

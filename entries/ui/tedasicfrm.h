@@ -9,7 +9,9 @@ class Prompter;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-namespace db { class Company; }
+namespace db {
+class Company;
+}
 
 // The modal editor the ledger view opens to change one generic entry. It stores the change
 // itself and closes with OK only when it did; the entry keeps its class.

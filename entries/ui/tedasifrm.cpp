@@ -1,11 +1,11 @@
 #include "entries/ui/tedasifrm.h"
 
 #include "base/prompter.h"
-#include "db/company.h"
 #include "base/storerunner.h"
-#include "widgets/leaveguard.h"
+#include "db/company.h"
 #include "entries/ui/accountsearchdialog.h"
 #include "entries/ui/entrytotalsbar.h"
+#include "widgets/leaveguard.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -67,7 +67,11 @@ TEdAsiFrm::TEdAsiFrm(db::Company &company, Prompter &prompter, int yearId, Mode 
     connect(btnSwap, &QToolButton::clicked, m_grid, &EntryGrid::swapAmounts);
 
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    const struct { const char *caption; std::function<void()> run; } items[] = {
+    const struct
+    {
+        const char *caption;
+        std::function<void()> run;
+    } items[] = {
         {"Eliminar linea", [this] { m_grid->deleteLine(); }},
         {"Insertar Linea", [this] { m_grid->insertLine(); }},
         {"Seleccionar Cuenta", [this] { m_grid->chooseAccount(); }},

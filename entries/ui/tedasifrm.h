@@ -12,7 +12,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-namespace db { class Company; }
+namespace db {
+class Company;
+}
 
 // The editor of generic entries opened from the entry browser: adds, changes or duplicates
 // one entry of the year. In add mode it stays open for the next entry.

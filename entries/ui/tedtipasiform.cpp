@@ -4,11 +4,11 @@
 #include "accounts/ui/chooseaccount.h"
 #include "base/appstate.h"
 #include "base/storerunner.h"
-#include "widgets/leaveguard.h"
-#include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "db/transaction.h"
 #include "entries/ui/entrygrid.h"
+#include "widgets/leaveguard.h"
+#include "widgets/widgethelpers.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -60,7 +60,12 @@ TEdTipAsiForm::TEdTipAsiForm(AppState &state, Prompter &prompter, int templateId
     layout->addWidget(m_grid, 1);
 
     auto *tools = new QHBoxLayout;
-    const struct { const char *name; const char16_t *caption; std::function<void()> run; } commands[] = {
+    const struct
+    {
+        const char *name;
+        const char16_t *caption;
+        std::function<void()> run;
+    } commands[] = {
         {"BtInsertar", u"Insertar linea", [this] { BtInsertarClick(); }},
         {"BtEliminar", u"Eliminar linea", [this] { BtEliminarClick(); }},
         {"BtArriba", u"Desplazar hacia arriba", [this] { moveRow(-1); }},
@@ -187,12 +192,8 @@ void TEdTipAsiForm::actOnCell()
         return;
     giveDefaultSide(row);
     switch (column) {
-    case ColCode:
-        m_grid->setCurrentCell(row, ColConcept);
-        break;
-    case ColConcept:
-        m_grid->editItem(m_grid->item(row, ColConcept));
-        break;
+    case ColCode: m_grid->setCurrentCell(row, ColConcept); break;
+    case ColConcept: m_grid->editItem(m_grid->item(row, ColConcept)); break;
     case ColSide: {
         const bool used = !cell(row, ColCode).trimmed().isEmpty() || cell(row, ColConcept).trimmed().size() >= 2;
         setCell(row, ColSide, !used ? QString() : cell(row, ColSide).trimmed() == u"D" ? u" C"_s : u" D"_s);
@@ -202,8 +203,7 @@ void TEdTipAsiForm::actOnCell()
         if (const std::optional<Account> chosen = m_pick(cell(row, ColCode).trimmed()))
             setAccount(row, chosen->code);
         break;
-    default:
-        break;
+    default: break;
     }
     if (cell(row, ColCode).trimmed().isEmpty())
         return;

@@ -4,8 +4,8 @@
 #include "base/permissions.h"
 #include "base/prompter.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "entries/journalentry.h"
+#include "widgets/widgethelpers.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -25,7 +25,7 @@ TFDlgBorrar::TFDlgBorrar(AppState &state, Prompter &prompter, QWidget *parent)
     auto *form = new QFormLayout(this);
     form->addRow(new QLabel(u"Eliminar los asientos del ejercicio "_s + QString::number(state.CurrentFiscalYear.id)));
     const DateRangeRows dates = AddDateRangeRows(form, state.CurrentFiscalYear.fech1, state.CurrentFiscalYear.fech2,
-                                                  "Fecha1", "Fecha2", state.DateLanguage);
+                                                 "Fecha1", "Fecha2", state.DateLanguage);
     m_desde = dates.from;
     m_hasta = dates.to;
     m_sinLimite = new QCheckBox(u"Sin limite de fechas"_s);
@@ -61,8 +61,8 @@ bool TFDlgBorrar::BtAceptarClick()
     } else {
         const QString f = u"dd/MM/yyyy"_s;
         const QString question = u"Ud. pidió borrar los asientos del ejercicio desde la fecha "_s
-                                 + m_desde->date().toString(f) + u" hasta la fecha "_s + m_hasta->date().toString(f)
-                                 + u"\r\n\r\n"_s + u"Por favor Confirme"_s;
+            + m_desde->date().toString(f) + u" hasta la fecha "_s + m_hasta->date().toString(f) + u"\r\n\r\n"_s
+            + u"Por favor Confirme"_s;
         if (ConfirmYesNo(m_prompter, question)) {
             const int yearId = m_state.CurrentFiscalYear.id;
             const bool all = m_sinLimite->isChecked();

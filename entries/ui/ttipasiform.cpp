@@ -3,9 +3,9 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "entries/ui/tedtipasiform.h"
+#include "widgets/widgethelpers.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

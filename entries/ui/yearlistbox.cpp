@@ -66,7 +66,7 @@ void YearListBox::showPopup()
     const int rowsHeight = rows > 0 ? rows * m_table->sizeHintForRow(0) : 0;
     const int wantedTable = m_table->header()->sizeHint().height() + rowsHeight + 2 * m_table->frameWidth();
     const int wantedWidth = m_table->header()->length() + 2 * m_table->frameWidth()
-                            + (count() > rows ? m_table->verticalScrollBar()->sizeHint().width() : 0);
+        + (count() > rows ? m_table->verticalScrollBar()->sizeHint().width() : 0);
     QRect geometry = popup->geometry();
     geometry.setHeight(geometry.height() + qMax(0, wantedTable - m_table->height()));
     geometry.setWidth(geometry.width() + qMax(0, wantedWidth - m_table->width()));

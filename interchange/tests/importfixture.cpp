@@ -55,8 +55,8 @@ QString ImportFixture::line(const QString &date, const QString &letter, const QS
                             const QString &net, const QString &vat, const QString &total, const QString &internal,
                             const QString &perception, const QString &exempt)
 {
-    return QStringList{date, letter, branch, number, cuit, resp, rate, name, net, vat, internal, perception, exempt,
-                       total}
+    return QStringList{date, letter, branch, number,   cuit,       resp,   rate,
+                       name, net,    vat,    internal, perception, exempt, total}
         .join(u'\t');
 }
 

@@ -13,9 +13,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
-#include <QTableWidget>
 #include <QRandomGenerator>
+#include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -46,9 +46,11 @@ protected:
     {
         auto a = [](qint64 v) { return QString::number(v); };
         return RecordLayout::salesVoucher().write(
-            {u"20240305"_s, a(s.type), u"2"_s, a(s.number), a(s.number), s.docType, s.doc, s.name, a(s.total),
-             a(s.nonTaxed), u"0"_s, a(s.exempt), u"0"_s, a(s.grossIncome), a(s.municipal), a(s.internal), s.currency,
-             u"0001000000"_s, a(s.rates.size()), u"0"_s, u"0"_s, u"20240405"_s});
+            {u"20240305"_s, a(s.type),    u"2"_s,          a(s.number),       a(s.number),
+             s.docType,     s.doc,        s.name,          a(s.total),        a(s.nonTaxed),
+             u"0"_s,        a(s.exempt),  u"0"_s,          a(s.grossIncome),  a(s.municipal),
+             a(s.internal), s.currency,   u"0001000000"_s, a(s.rates.size()), u"0"_s,
+             u"0"_s,        u"20240405"_s});
     }
     static QStringList rateLines(const Sale &s)
     {
@@ -60,7 +62,8 @@ protected:
         return out;
     }
     InfoFilePair files(const QList<Sale> &sales, const QStringList &voucherLines = {}, const QStringList &rates = {},
-                       const QString &voucherFile = u"VENTAS.txt"_s, const QString &rateFile = u"VENTAS_ALICUOTAS.txt"_s)
+                       const QString &voucherFile = u"VENTAS.txt"_s,
+                       const QString &rateFile = u"VENTAS_ALICUOTAS.txt"_s)
     {
         QStringList v = voucherLines, r = rates;
         if (v.isEmpty())
@@ -79,8 +82,7 @@ protected:
         write(rateFile, r);
         InfoFilePair pair;
         QString error;
-        EXPECT_TRUE(pair.open(*ElectronicInvoiceFiles(QDir(dir).filePath(voucherFile)), &error))
-            << error.toStdString();
+        EXPECT_TRUE(pair.open(*ElectronicInvoiceFiles(QDir(dir).filePath(voucherFile)), &error)) << error.toStdString();
         return pair;
     }
     ElectronicResult import(const InfoFilePair &pair, bool commit = true, const QString &jurisdiction = {})
@@ -97,7 +99,8 @@ protected:
     QStringList codes() const
     {
         db::Transaction tr = begin();
-        return testsupport::rows(tr.query(u"select substring(ivadata from 1 for 12) || ' ' || imp from pases order by id"_s));
+        return testsupport::rows(
+            tr.query(u"select substring(ivadata from 1 for 12) || ' ' || imp from pases order by id"_s));
     }
 };
 
@@ -118,15 +121,17 @@ TEST_F(ElectronicInvoices, EachVoucherKindIsCodedAsTheVoucherWindowCodesIt)
     reduced.municipal = 300;
     const ElectronicResult r = import(files({Sale{}, note, c, reduced}));
     ASSERT_EQ(r.imported, 4) << r.results.value(3).second.toStdString();
-    EXPECT_EQ(codes(), (QStringList{u"00000000000D 12100"_s, u"02100000000C 10000"_s, u"03110210010C 2100"_s,
-                                    u"00000000001C 12100"_s, u"02100000001D 10000"_s, u"03110210011D 2100"_s,
-                                    u"00000000000D 50000"_s, u"01010000000C 50000"_s,
-                                    u"00000000000D 11850"_s, u"04121000000C 500"_s, u"09136000000C 300"_s,
-                                    u"02100000000C 10000"_s, u"03111105010C 1050"_s}));
+    EXPECT_EQ(
+        codes(),
+        (QStringList{u"00000000000D 12100"_s, u"02100000000C 10000"_s, u"03110210010C 2100"_s, u"00000000001C 12100"_s,
+                     u"02100000001D 10000"_s, u"03110210011D 2100"_s, u"00000000000D 50000"_s, u"01010000000C 50000"_s,
+                     u"00000000000D 11850"_s, u"04121000000C 500"_s, u"09136000000C 300"_s, u"02100000000C 10000"_s,
+                     u"03111105010C 1050"_s}));
     EXPECT_EQ(r.summary(), u"Comprobantes importados: 4   Comprobantes rechazados: 0"_s);
     // The 10.5 % voucher reopens at 10.5 %.
     db::Transaction tr = begin();
-    const int id = int(testsupport::rows(tr.query(u"select id from asientos where nro = '000200000003'"_s)).value(0).toInt());
+    const int id = int(
+        testsupport::rows(tr.query(u"select id from asientos where nro = '000200000003'"_s)).value(0).toInt());
     const Voucher v = LoadVoucher(tr, id);
     EXPECT_EQ(v.groups[0].ratePosition, 1);
     EXPECT_EQ(v.concepts[1].conceptIndex, 6); // municipal perception, a line of its own
@@ -195,7 +200,8 @@ TEST_F(ElectronicInvoices, WhatCannotBeStoredWholeIsListedAndNotWritten)
     cWithPerception.total = 10300;
     cWithPerception.grossIncome = 300;
     cWithPerception.rates.clear();
-    Sale grossIncome; // a gross-income perception needs its jurisdiction, which the files lack and the run does not give
+    Sale
+        grossIncome; // a gross-income perception needs its jurisdiction, which the files lack and the run does not give
     grossIncome.number = 5;
     grossIncome.total = 12400;
     grossIncome.grossIncome = 300;
@@ -224,7 +230,8 @@ TEST_F(ElectronicInvoices, TheWindowLoadsThePairAndImportsIt)
     w.findChild<QPushButton *>(u"btnOpen"_s)->click();
     EXPECT_EQ(w.findChild<QTableWidget *>(u"lv1"_s)->rowCount(), 2);
     w.findChild<QPushButton *>(u"btnImport"_s)->click();
-    EXPECT_EQ(w.findChild<QLabel *>(u"lerrors"_s)->text(), u"Comprobantes importados: 2   Comprobantes rechazados: 0"_s);
+    EXPECT_EQ(w.findChild<QLabel *>(u"lerrors"_s)->text(),
+              u"Comprobantes importados: 2   Comprobantes rechazados: 0"_s);
     EXPECT_EQ(count(u"select count(*) from asientos where clas = 2 and nlote = ?"_s, {w.lastResult().lot}), 2);
     // Each result reads whole: its column takes the list's width.
     w.show();
@@ -232,8 +239,7 @@ TEST_F(ElectronicInvoices, TheWindowLoadsThePairAndImportsIt)
     auto *results = w.findChild<QTableWidget *>(u"lv2"_s);
     ASSERT_GT(results->rowCount(), 0);
     EXPECT_GE(results->columnWidth(0) + results->columnWidth(1), results->viewport()->width() - 1);
-    EXPECT_GE(results->columnWidth(1),
-              results->fontMetrics().horizontalAdvance(results->item(0, 1)->text()) / 2);
+    EXPECT_GE(results->columnWidth(1), results->fontMetrics().horizontalAdvance(results->item(0, 1)->text()) / 2);
 }
 
 TEST_F(ElectronicInvoices, ThePairIsFoundUnderEachOfItsNames)
@@ -244,13 +250,18 @@ TEST_F(ElectronicInvoices, ThePairIsFoundUnderEachOfItsNames)
         QFile f(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const struct { const char *chosen, *vouchers, *rates; } cases[] = {
+    const struct
+    {
+        const char *chosen, *vouchers, *rates;
+    } cases[] = {
         {"VENTAS.txt", "VENTAS.txt", "ALICUOTAS.txt"},
         {"ALICUOTAS.txt", "VENTAS.txt", "ALICUOTAS.txt"},
         {"alicuotas.txt", "VENTAS.txt", "alicuotas.txt"},
         {"VENTAS_ALICUOTAS.txt", "VENTAS.txt", "VENTAS_ALICUOTAS.txt"},
-        {"LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt", "LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt", "libro_iva_digital_ventas_alicuotas.TXT"},
-        {"libro_iva_digital_ventas_alicuotas.TXT", "LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt", "libro_iva_digital_ventas_alicuotas.TXT"},
+        {"LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt", "LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt",
+         "libro_iva_digital_ventas_alicuotas.TXT"},
+        {"libro_iva_digital_ventas_alicuotas.TXT", "LIBRO_IVA_DIGITAL_VENTAS_CBTE.txt",
+         "libro_iva_digital_ventas_alicuotas.TXT"},
     };
     for (const auto &c : cases) {
         const auto paths = ElectronicInvoiceFiles(dir.filePath(QString::fromLatin1(c.chosen)));
@@ -279,9 +290,16 @@ TEST_F(ElectronicInvoices, AGrossIncomePerceptionTakesTheRunsJurisdiction)
     // The gross-income record: P, the jurisdiction, the customer's CUIT, the date, branch and number.
     EXPECT_EQ(text(u"select concepto from asientos"_s), u"P90230500010912050324000200000001FA0000000300"_s);
 
-    const struct { const char16_t *registration, *jurisdiction; } registrations[] = {
-        {u"901-123456-7", u"901"}, {u"9241234567", u"924"}, {u"925-123456-7", u""},
-        {u"30-71234567-8", u""}, {u"", u""}, {u"902", u""},
+    const struct
+    {
+        const char16_t *registration, *jurisdiction;
+    } registrations[] = {
+        {u"901-123456-7", u"901"},
+        {u"9241234567", u"924"},
+        {u"925-123456-7", u""},
+        {u"30-71234567-8", u""},
+        {u"", u""},
+        {u"902", u""},
     };
     for (const auto &c : registrations)
         EXPECT_EQ(JurisdictionOfRegistration(QString::fromUtf16(c.registration)), QString::fromUtf16(c.jurisdiction))
@@ -308,7 +326,8 @@ TEST_F(ElectronicInvoices, TheWindowTakesThePairAsTheAuthorityNamesItAndTheCompa
     QTest::keyClicks(w.findChild<QComboBox *>(u"cbJuris"_s), u"904"_s);
     EXPECT_EQ(w.findChild<QComboBox *>(u"cbJuris"_s)->currentText(), u"904 Córdoba"_s);
     w.findChild<QPushButton *>(u"btnImport"_s)->click();
-    EXPECT_EQ(w.findChild<QLabel *>(u"lerrors"_s)->text(), u"Comprobantes importados: 2   Comprobantes rechazados: 0"_s);
+    EXPECT_EQ(w.findChild<QLabel *>(u"lerrors"_s)->text(),
+              u"Comprobantes importados: 2   Comprobantes rechazados: 0"_s);
     EXPECT_EQ(text(u"select concepto from asientos where nro = '000200000002'"_s).left(4), u"P904"_s);
 }
 
@@ -342,10 +361,11 @@ TEST_F(ElectronicInvoices, RandomlyDamagedRecordsNeverStoreHalfAVoucher)
         ElectronicResult result;
         ASSERT_NO_THROW(result = ImportElectronicInvoices(tr, ReadElectronicInvoices(pair), run));
         imported += result.imported;
-        EXPECT_EQ(testsupport::rows(tr.query(
-                      u"select count(*) from asientos a where a.npas <> (select count(*) from pases p where p.idasi = a.id) "
-                      "or (select sum(iif(dh = 'D', imp, -imp)) from pases p where p.idasi = a.id) <> 0"_s)),
-                  QStringList{u"0"_s});
+        EXPECT_EQ(
+            testsupport::rows(tr.query(
+                u"select count(*) from asientos a where a.npas <> (select count(*) from pases p where p.idasi = a.id) "
+                "or (select sum(iif(dh = 'D', imp, -imp)) from pases p where p.idasi = a.id) <> 0"_s)),
+            QStringList{u"0"_s});
     } // each run rolled back
     EXPECT_GT(imported, 0);
 }

@@ -115,10 +115,7 @@ protected:
         return r;
     }
     // The package as its file's bytes.
-    QByteArray packageBytes(int kind)
-    {
-        return packageBytes(request(kind));
-    }
+    QByteArray packageBytes(int kind) { return packageBytes(request(kind)); }
     QByteArray packageBytes(const PackageRequest &r)
     {
         IniFile ini(IniFile::Encoding::Windows1252);
@@ -136,11 +133,11 @@ protected:
     static QStringList trialBalance(db::Company &c, bool balancesOnly)
     {
         db::Transaction tr = c.operation();
-        return testsupport::rows(tr.query(
-            balancesOnly ? u"select cod, sum(iif(dh = 'D', imp, -imp)) from pases where fecha <= '2024-05-31' "
-                           "group by cod having sum(iif(dh = 'D', imp, -imp)) <> 0 order by cod"_s
-                         : u"select cod, sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'C', imp, 0)) from pases "
-                           "where fecha <= '2024-05-31' group by cod order by cod"_s));
+        return testsupport::rows(
+            tr.query(balancesOnly ? u"select cod, sum(iif(dh = 'D', imp, -imp)) from pases where fecha <= '2024-05-31' "
+                                    "group by cod having sum(iif(dh = 'D', imp, -imp)) <> 0 order by cod"_s
+                                  : u"select cod, sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'C', imp, 0)) from pases "
+                                    "where fecha <= '2024-05-31' group by cod order by cod"_s));
     }
     PackageSelection selection(int year) const
     {
@@ -160,7 +157,8 @@ TEST_F(EntryPackages, EachKindCarriesTheSameTrialBalanceIntoAnotherCompany)
 {
     for (int kind = 0; kind < 4; ++kind) {
         SCOPED_TRACE(kind);
-        db::Company b({testsupport::copyTemplate(m_work.path(), u"nubo0.fdb"_s, u"b"_s + QString::number(kind) + u".nb3"_s)});
+        db::Company b(
+            {testsupport::copyTemplate(m_work.path(), u"nubo0.fdb"_s, u"b"_s + QString::number(kind) + u".nb3"_s)});
         const int yearB = prepare(b);
         const PackageRead p = read(packageBytes(kind));
         ASSERT_EQ(p.fault, std::nullopt);
@@ -174,13 +172,14 @@ TEST_F(EntryPackages, EachKindCarriesTheSameTrialBalanceIntoAnotherCompany)
         const bool balancesOnly = kind == PackageBalances || kind == PackageMonthly;
         EXPECT_EQ(trialBalance(b, balancesOnly), trialBalance(m_a, balancesOnly));
         db::Transaction check = b.operation();
-        EXPECT_EQ(testsupport::rows(check.query(
-                      u"select count(*) from asientos a where a.npas <> (select count(*) from pases p where p.idasi = a.id) "
-                      "or a.checksum <> (select sum(id) from pases p where p.idasi = a.id) "
-                      "or a.imp <> (select sum(imp) from pases p where p.idasi = a.id and p.dh = 'D') "
-                      "or a.nlote <> ?"_s,
-                      {o.lot})),
-                  QStringList{u"0"_s});
+        EXPECT_EQ(
+            testsupport::rows(check.query(
+                u"select count(*) from asientos a where a.npas <> (select count(*) from pases p where p.idasi = a.id) "
+                "or a.checksum <> (select sum(id) from pases p where p.idasi = a.id) "
+                "or a.imp <> (select sum(imp) from pases p where p.idasi = a.id and p.dh = 'D') "
+                "or a.nlote <> ?"_s,
+                {o.lot})),
+            QStringList{u"0"_s});
         EXPECT_EQ(testsupport::rows(check.query(u"select count(*), min(num), max(num) from asientos"_s)),
                   QStringList{QStringLiteral("%1|1|%1").arg(o.imported)});
         if (kind == PackageEntries) {
@@ -188,8 +187,9 @@ TEST_F(EntryPackages, EachKindCarriesTheSameTrialBalanceIntoAnotherCompany)
             EXPECT_EQ(testsupport::rows(check.query(u"select cuenta, imp from cuentas where cod = ?"_s,
                                                     {DottedToCode(u"1.1.1.9"_s)})),
                       QStringList{u"Caja Chica|1"_s});
-            EXPECT_EQ(testsupport::rows(check.query(u"select fecha, fechav, codprov, clas from asientos where clas = 2"_s)),
-                      QStringList{u"02/04/2024|02/05/2024|"_s + DottedToCode(u"1.1.8.1"_s) + u"|2"_s});
+            EXPECT_EQ(
+                testsupport::rows(check.query(u"select fecha, fechav, codprov, clas from asientos where clas = 2"_s)),
+                QStringList{u"02/04/2024|02/05/2024|"_s + DottedToCode(u"1.1.8.1"_s) + u"|2"_s});
             EXPECT_EQ(testsupport::rows(check.query(u"select count(*) from pases where nconcep = -1"_s)),
                       QStringList{u"2"_s});
             // The purchase dated before the year keeps its date; the books count it on the first day.
@@ -213,8 +213,9 @@ TEST_F(EntryPackages, AnEntryByEntryPackageTakesTheEntriesTheBooksCountAndSaysWh
     PackageRequest r = request(PackageEntries);
     r.opening = false;
     // "Mayo" straddles the period's end once one of its lines is booked in June.
-    exec(m_a, u"update pases set fecha = '2024-06-01' where nro = 2 and idasi = "
-              "(select id from asientos where descrip = 'Mayo')"_s);
+    exec(m_a,
+         u"update pases set fecha = '2024-06-01' where nro = 2 and idasi = "
+         "(select id from asientos where descrip = 'Mayo')"_s);
     IniFile ini(IniFile::Encoding::Windows1252);
     PackageCounts counts;
     {
@@ -274,9 +275,14 @@ TEST(DemoPackage, TheWholeYearEntersANewCompanyWithTheChartSection)
         r.includeChart = true;
         EXPECT_GT(BuildPackage(tr, r, withChart).chartAccounts, 0);
         demoBalance = testsupport::rows(tr.query(u"select cod, sum(iif(dh = 'D', imp, -imp)) from pases where idej = ? "
-                                                 "group by cod order by cod"_s, {year.id}));
+                                                 "group by cod order by cod"_s,
+                                                 {year.id}));
     }
-    const struct { const char *what; IniFile *ini; } cases[] = {{"without the chart", &without}, {"with the chart", &withChart}};
+    const struct
+    {
+        const char *what;
+        IniFile *ini;
+    } cases[] = {{"without the chart", &without}, {"with the chart", &withChart}};
     int index = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,9 +310,9 @@ TEST(DemoPackage, TheWholeYearEntersANewCompanyWithTheChartSection)
                                              "group by cod order by cod"_s)),
                   demoBalance);
         // The groups came with their names, as group accounts; nothing left without its parent.
-        EXPECT_EQ(testsupport::rows(tr.query(u"select cuenta, imp from cuentas where cod = ?"_s,
-                                             {DottedToCode(u"1.1"_s)})),
-                  QStringList{u"ACTIVO CORRIENTE|0"_s});
+        EXPECT_EQ(
+            testsupport::rows(tr.query(u"select cuenta, imp from cuentas where cod = ?"_s, {DottedToCode(u"1.1"_s)})),
+            QStringList{u"ACTIVO CORRIENTE|0"_s});
         EXPECT_EQ(testsupport::rows(tr.query(u"select count(*) from cuentas c where char_length(c.cod) > 4 and not "
                                              "exists (select 1 from cuentas m where m.cod = substring(c.cod from 1 "
                                              "for char_length(c.cod) - 4))"_s)),
@@ -324,7 +330,13 @@ TEST_F(EntryPackages, TheChartSectionGivesMissingParentsWithTheChecksOfANewAccou
                          "[1]\r\nFecha=01/03/2024\r\nClase=0\r\nExtra=0~0~0~0~0~0~0~~~\r\nPases=2\r\n"
                          "1=%1Nueva~1~D~0~0~100~~~~\r\n2=00040002000200010Gastos~2~C~0~0~100~~~~\r\n"_s;
     const QString nueva = u"00090009000900010"_s;
-    const struct { const char *what; QString chart; QString error; QString account = u"00090009000900010"_s; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString chart;
+        QString error;
+        QString account = u"00090009000900010"_s;
+    } cases[] = {
         {"no section", {}, u"Cuenta inexistente 9.9.9.1: no existe la cuenta madre 9.9.9"_s},
         {"a group missing from the section",
          u"[PlanDeCuentas]\r\nCuentas=2\r\n1=00090009~0~Nueve Nueve~\r\n2=0009~0~Nueve~\r\n"_s,
@@ -333,8 +345,7 @@ TEST_F(EntryPackages, TheChartSectionGivesMissingParentsWithTheChecksOfANewAccou
          u"[PlanDeCuentas]\r\nCuentas=3\r\n1=000900090009~0~Nueve tres~\r\n2=0009~0~Nueve~\r\n3=00090009~0~Nueve dos~\r\n"_s,
          {}},
         // 1.1.1 holds posting accounts in the standard chart: no group may join them.
-        {"a group the chart rules refuse",
-         u"[PlanDeCuentas]\r\nCuentas=1\r\n1=0001000100010009~0~Grupo~\r\n"_s,
+        {"a group the chart rules refuse", u"[PlanDeCuentas]\r\nCuentas=1\r\n1=0001000100010009~0~Grupo~\r\n"_s,
          u"Cuenta inexistente 1.1.1.9.1: la cuenta madre 1.1.1.9: No se puede crear una cuenta de grupo para la "
          "cuenta madre 1.1.1"_s,
          u"000100010001000900010"_s},
@@ -353,11 +364,13 @@ TEST_F(EntryPackages, TheChartSectionGivesMissingParentsWithTheChecksOfANewAccou
                                    u"0009000900090001|Nueva|1"_s}));
         } else {
             ASSERT_EQ(o.erroneous.size(), 1);
-            EXPECT_TRUE(o.erroneous[0].errors.join(u' ').contains(c.error)) << o.erroneous[0].errors.join(u' ').toStdString();
+            EXPECT_TRUE(o.erroneous[0].errors.join(u' ').contains(c.error))
+                << o.erroneous[0].errors.join(u' ').toStdString();
         }
     } // each case rolled back
     // A damaged chart section is refused on reading, naming it.
-    const PackageRead bad = read((base.arg(nueva) + u"[PlanDeCuentas]\r\nCuentas=1\r\n1=00x9~0~Nueve~\r\n"_s).toLatin1());
+    const PackageRead bad = read(
+        (base.arg(nueva) + u"[PlanDeCuentas]\r\nCuentas=1\r\n1=00x9~0~Nueve~\r\n"_s).toLatin1());
     ASSERT_TRUE(bad.fault.has_value());
     EXPECT_TRUE(bad.fault->contains(u"sección [PlanDeCuentas], 1"_s)) << bad.fault->toStdString();
 }
@@ -374,12 +387,13 @@ TEST_F(EntryPackages, TheGeneratorsChartSectionHoldsTheGroupsAboveTheAccountsNam
     QStringList chart;
     for (const PackageChartAccount &a : p.package.chart)
         chart << CodeToDotted(a.code) + u' ' + a.name;
-    EXPECT_EQ(chart, (QStringList{u"1 ACTIVO"_s, u"1.1 ACTIVO CORRIENTE"_s, u"1.1.1 DISPONIBILIDADES"_s,
-                                  u"1.1.4 CREDITOS FISCALES"_s, u"1.1.6 BIENES DE CAMBIO"_s, u"1.1.8 CLIENTES"_s,
-                                  u"2 PASIVO"_s, u"2.1 PASIVO CORRIENTE"_s, u"2.1.3 CARGAS FISCALES"_s,
-                                  u"2.1.8 PROVEEDORES"_s, u"3 PATRIMONIO NETO"_s, u"3.1 PATRIMONIO NETO"_s,
-                                  u"3.1.1 PATRIMONIO NETO"_s, u"4 RESULTADOS"_s, u"4.1 INGRESOS"_s,
-                                  u"4.1.1 INGRESOS CORRIENTES"_s, u"4.2 EGRESOS"_s, u"4.2.2 GASTOS"_s}));
+    EXPECT_EQ(
+        chart,
+        (QStringList{u"1 ACTIVO"_s, u"1.1 ACTIVO CORRIENTE"_s, u"1.1.1 DISPONIBILIDADES"_s,
+                     u"1.1.4 CREDITOS FISCALES"_s, u"1.1.6 BIENES DE CAMBIO"_s, u"1.1.8 CLIENTES"_s, u"2 PASIVO"_s,
+                     u"2.1 PASIVO CORRIENTE"_s, u"2.1.3 CARGAS FISCALES"_s, u"2.1.8 PROVEEDORES"_s,
+                     u"3 PATRIMONIO NETO"_s, u"3.1 PATRIMONIO NETO"_s, u"3.1.1 PATRIMONIO NETO"_s, u"4 RESULTADOS"_s,
+                     u"4.1 INGRESOS"_s, u"4.1.1 INGRESOS CORRIENTES"_s, u"4.2 EGRESOS"_s, u"4.2.2 GASTOS"_s}));
     // Without the option the file has no such section, as before.
     IniFile plain(IniFile::Encoding::Windows1252);
     plain.parse(packageBytes(PackageBalances));
@@ -403,8 +417,9 @@ TEST_F(EntryPackages, MonthlySectionsAreBoundedByAPeriodOffTheMonthsEdges)
         sections << e.fecha.toString(u"dd/MM/yyyy"_s) + u": "_s + lines.join(u", "_s);
     }
     // March without the payment of the 5th; April's section ends on the 20th.
-    EXPECT_EQ(sections, (QStringList{u"31/03/2024: 1.1.1.9 D3000000000, 3.1.1.1 C3000000000"_s,
-                                     u"20/04/2024: 1.1.8.1 D12100, 2.1.3.1 C2100, 4.1.1.1 C10000"_s}));
+    EXPECT_EQ(sections,
+              (QStringList{u"31/03/2024: 1.1.1.9 D3000000000, 3.1.1.1 C3000000000"_s,
+                           u"20/04/2024: 1.1.8.1 D12100, 2.1.3.1 C2100, 4.1.1.1 C10000"_s}));
 }
 
 // A template's id means nothing in another company: a positive one arrives as 0, a special
@@ -413,20 +428,25 @@ TEST_F(EntryPackages, APackagesTemplateIdArrivesAsZeroAndASpecialVoucherStaysOne
 {
     db::Company b({testsupport::copyTemplate(m_work.path(), u"nubo0.fdb"_s, u"b.nb3"_s)});
     const int yearB = prepare(b);
-    const struct { const char *idtip; const char *stored; } cases[] = {{"7", "0"}, {"-1", "-1"}, {"0", "0"}, {"", "0"}};
+    const struct
+    {
+        const char *idtip;
+        const char *stored;
+    } cases[] = {{"7", "0"}, {"-1", "-1"}, {"0", "0"}, {"", "0"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.idtip);
         const QString text = u"[General]\r\nDate1=01/01/2024\r\nDate2=31/12/2024\r\nAsientos=1\r\nPases=2\r\n"
                              "[1]\r\nFecha=01/03/2024\r\nClase=0\r\nExtra="_s
-                             + QString::fromLatin1(c.idtip)
-                             + u"~0~0~0~0~0~0~~~\r\nPases=2\r\n1=00010001000100010Caja~1~D~0~0~100~~~~\r\n"
-                               "2=00040002000200010Gastos~2~C~0~0~100~~~~\r\n"_s;
+            + QString::fromLatin1(c.idtip)
+            + u"~0~0~0~0~0~0~~~\r\nPases=2\r\n1=00010001000100010Caja~1~D~0~0~100~~~~\r\n"
+              "2=00040002000200010Gastos~2~C~0~0~100~~~~\r\n"_s;
         const PackageRead p = read(text.toLatin1());
         ASSERT_EQ(p.fault, std::nullopt);
         db::Transaction tr = b.operation();
         const PackageOutcome o = ImportPackage(tr, p.package, selection(yearB));
         ASSERT_EQ(o.imported, 1);
-        EXPECT_EQ(testsupport::rows(tr.query(u"select idtip from asientos"_s)), QStringList{QString::fromLatin1(c.stored)});
+        EXPECT_EQ(testsupport::rows(tr.query(u"select idtip from asientos"_s)),
+                  QStringList{QString::fromLatin1(c.stored)});
     }
 }
 
@@ -445,11 +465,13 @@ TEST_F(EntryPackages, EntriesOutsideTheChosenDatesAreCountedAndListed)
     QStringList outside;
     for (const PackageEntryOutcome &e : o.outsideDates)
         outside << e.text.section(u' ', 1) + u" | "_s + e.errors.join(QString());
-    EXPECT_EQ(outside, (QStringList{u"01/01/2024 -1-Apertura Ap:2 Apertura | Fuera de las fechas elegidas"_s,
-                                    u"01/01/2024 1-Compra  Ap:3  | Fuera de las fechas elegidas"_s,
-                                    u"05/03/2024 0-Genérico Ap:2 Pago d`Ana | Fuera de las fechas elegidas"_s}));
-    EXPECT_EQ(o.summary(true), u"Comprobantes correctos: 2,  Comprobantes con error: 0,  Comprobantes importados: 2,  "
-                               "Fuera de las fechas elegidas: 3"_s);
+    EXPECT_EQ(outside,
+              (QStringList{u"01/01/2024 -1-Apertura Ap:2 Apertura | Fuera de las fechas elegidas"_s,
+                           u"01/01/2024 1-Compra  Ap:3  | Fuera de las fechas elegidas"_s,
+                           u"05/03/2024 0-Genérico Ap:2 Pago d`Ana | Fuera de las fechas elegidas"_s}));
+    EXPECT_EQ(o.summary(true),
+              u"Comprobantes correctos: 2,  Comprobantes con error: 0,  Comprobantes importados: 2,  "
+              "Fuera de las fechas elegidas: 3"_s);
     EXPECT_GT(o.lot, 0); // a skipped entry is no error: the lot is recorded
 }
 
@@ -463,7 +485,8 @@ TEST_F(EntryPackages, AMalformedPackageImportsNothingAndNamesTheFault)
     };
     const QString line1 = firstLineOf(u"1"_s);
     const QString amount = line1.split(u'~')[5];
-    const struct {
+    const struct
+    {
         QString from, to;
         const char16_t *names;
     } cases[] = {
@@ -503,7 +526,8 @@ TEST_F(EntryPackages, HostileButValidValuesArriveExactly)
     const QString text = u"[General]\r\nDate1=01/01/2024\r\nDate2=31/12/2024\r\nAsientos=1\r\nPases=2\r\n"
                          "[1]\r\nFecha=5/03/2024\r\nDescrip=Pago d'Ana\r\nClase=0\r\nExtra=-1~0~9~0~0~0~0~ref'~~\r\n"
                          "Pases=2\r\n1="_s
-                         + code20 + u"0Nivel cinco~1~D~0~0~4294967296~~~O'Neil~\r\n2=000100010001000102Caja~2~C~0~0~4294967296~~~~\r\n"_s;
+        + code20
+        + u"0Nivel cinco~1~D~0~0~4294967296~~~O'Neil~\r\n2=000100010001000102Caja~2~C~0~0~4294967296~~~~\r\n"_s;
     const PackageRead p = read(text.toLatin1());
     ASSERT_EQ(p.fault, std::nullopt);
     db::Transaction tr = b.operation();
@@ -523,7 +547,11 @@ TEST_F(EntryPackages, AnEntryThatCannotBeStoredKeepsTheWholePackageOut)
                          "[1]\r\nFecha=01/03/2024\r\nClase=0\r\nExtra=0~0~0~0~0~0~0~~~\r\nPases=2\r\n"
                          "1=00010001000100010Caja~1~D~0~0~100~~~~\r\n2=00040002000200010Gastos~2~C~0~0~100~~~~\r\n"
                          "[2]\r\nFecha=02/03/2024\r\nClase=0\r\nExtra=0~0~0~0~0~0~0~~~\r\nPases=2\r\n"_s;
-    const struct { QString lines; const char16_t *error; } cases[] = {
+    const struct
+    {
+        QString lines;
+        const char16_t *error;
+    } cases[] = {
         {u"1=00010001000100010Caja~1~D~0~0~100~~~~\r\n2=00040002000200010Gastos~2~C~0~0~99~~~~\r\n"_s,
          u"Asiento no cierra "},
         // No parent 9.9.9 for the missing account.
@@ -539,7 +567,8 @@ TEST_F(EntryPackages, AnEntryThatCannotBeStoredKeepsTheWholePackageOut)
         EXPECT_TRUE(o.erroneous[0].errors.join(u' ').startsWith(QString::fromUtf16(c.error)))
             << o.erroneous[0].errors.join(u' ').toStdString();
         EXPECT_EQ(o.lot, 0);
-        EXPECT_EQ(o.summary(true), u"Comprobantes correctos: 1,  Comprobantes con error: 1,  Comprobantes importados: 1"_s);
+        EXPECT_EQ(o.summary(true),
+                  u"Comprobantes correctos: 1,  Comprobantes con error: 1,  Comprobantes importados: 1"_s);
     } // rolled back: the window commits a package only without errors
     db::Transaction tr = b.operation();
     EXPECT_EQ(testsupport::rows(tr.query(u"select count(*) from asientos"_s)), QStringList{u"0"_s});
@@ -581,10 +610,11 @@ TEST_F(EntryPackages, RandomlyDamagedPackagesNeverStoreHalfAnEntry)
         if (o.refusal || !o.erroneous.isEmpty())
             continue; // the window rolls these back
         imported += o.imported;
-        EXPECT_EQ(testsupport::rows(tr.query(
-                      u"select count(*) from asientos a where a.npas <> (select count(*) from pases p where p.idasi = a.id) "
-                      "or (select coalesce(sum(iif(dh = 'D', imp, -imp)), 0) from pases p where p.idasi = a.id) <> 0"_s)),
-                  QStringList{u"0"_s});
+        EXPECT_EQ(
+            testsupport::rows(tr.query(
+                u"select count(*) from asientos a where a.npas <> (select count(*) from pases p where p.idasi = a.id) "
+                "or (select coalesce(sum(iif(dh = 'D', imp, -imp)), 0) from pases p where p.idasi = a.id) <> 0"_s)),
+            QStringList{u"0"_s});
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(imported, 0);

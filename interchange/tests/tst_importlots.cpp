@@ -73,15 +73,18 @@ TEST_F(ImportLots, DeletingTheLastLotAfterAPartialImportDeletesNothingForeign)
     m_prompter.answerYes();
     EXPECT_EQ(DeleteLastImportLot(m_state.company, m_prompter), lot);
     ASSERT_EQ(m_prompter.questions().size(), 1);
-    EXPECT_EQ(m_prompter.questions()[0], u"Se van a eliminar 2 Comprobantes que corresponden al lote de importación Nro. "_s
-                                             + QString::number(lot) + u". Desea Continuar?"_s);
+    EXPECT_EQ(m_prompter.questions()[0],
+              u"Se van a eliminar 2 Comprobantes que corresponden al lote de importación Nro. "_s + QString::number(lot)
+                  + u". Desea Continuar?"_s);
     ASSERT_EQ(m_prompter.notices().size(), 1);
     EXPECT_TRUE(m_prompter.notices()[0].startsWith(u"Se eliminaron 2 comprobantes correspondientes al lote de "
-                                                   "importación Nro. "_s + QString::number(lot)));
+                                                   "importación Nro. "_s
+                                                   + QString::number(lot)));
     const QString kept = text(u"select list(id, ',') from (select id from asientos order by id)"_s);
-    EXPECT_EQ(kept, QStringList({QString::number(foreign), QString::number(ids[0] - 1), QString::number(ids[1]),
-                                 QString::number(copy)})
-                        .join(u','));
+    EXPECT_EQ(kept,
+              QStringList({QString::number(foreign), QString::number(ids[0] - 1), QString::number(ids[1]),
+                           QString::number(copy)})
+                  .join(u','));
     EXPECT_EQ(count(u"select count(*) from pases p where not exists (select 1 from asientos a where a.id = p.idasi)"_s),
               0);
     EXPECT_EQ(count(u"select count(*) from pases where idasi = ?"_s, {foreign}), 2);

@@ -1,18 +1,18 @@
-#include "testsupport/screenfit.h"
 #include "base/workfolder.h"
 #include "importfixture.h"
 #include "interchange/importlots.h"
 #include "interchange/ui/tdlgimportxtform.h"
+#include "testsupport/screenfit.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QHeaderView>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -25,8 +25,7 @@ namespace {
 class ImportWindow : public ImportFixture
 {
 protected:
-    template<class T>
-    T *child(TDlgImporTxtForm &w, const char *name)
+    template<class T> T *child(TDlgImporTxtForm &w, const char *name)
     {
         T *c = w.findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(c, nullptr) << name;
@@ -41,17 +40,22 @@ protected:
     void typeSampleColumns(TDlgImporTxtForm &w)
     {
         const ColumnConfiguration sample = sampleConfiguration();
-        for (const auto &[field, box] : {std::pair{FieldFecha, "EdColFecha"}, {FieldLetra, "EdColLetra"},
-                                         {FieldSucursal, "EdColSuc"}, {FieldNumero, "EdColNum"},
-                                         {FieldCuit, "EdColCuit"}, {FieldAlicuota, "EdColAlic"},
-                                         {FieldCliente, "EdColCli"}, {FieldNeto, "EdColNeto"},
-                                         {FieldIva, "EdColIva"}, {FieldTotal, "EdColTot"}})
+        for (const auto &[field, box] : {std::pair{FieldFecha, "EdColFecha"},
+                                         {FieldLetra, "EdColLetra"},
+                                         {FieldSucursal, "EdColSuc"},
+                                         {FieldNumero, "EdColNum"},
+                                         {FieldCuit, "EdColCuit"},
+                                         {FieldAlicuota, "EdColAlic"},
+                                         {FieldCliente, "EdColCli"},
+                                         {FieldNeto, "EdColNeto"},
+                                         {FieldIva, "EdColIva"},
+                                         {FieldTotal, "EdColTot"}})
             type(w, box, QString::number(sample[field].column));
     }
     // Every column box, in field order, as the sample configuration has it.
     void typeEveryColumn(TDlgImporTxtForm &w)
     {
-        const char *columns[] = {"EdColFecha", "EdColLetra", "EdColSuc", "EdColNum", "edColNum2",
+        const char *columns[] = {"EdColFecha", "EdColLetra", "EdColSuc",  "EdColNum", "edColNum2",
                                  "EdColCuit",  "EdColRes",   "EdColAlic", "EdColCli", "EdColNeto",
                                  "EdColIva",   "EdColInt",   "edColPerc", "EdColExe", "EdColTot"};
         const ColumnConfiguration sample = sampleConfiguration();
@@ -80,8 +84,8 @@ TEST_F(ImportWindow, VerifyAndImportPurchasesFromAFile)
              u"100,00"_s, u"21,00"_s, u""_s),
         line(u"02/03/2024"_s, u"A"_s, u"1"_s, u"11"_s, u"20123456786"_s, u""_s, u"10,5"_s, u"Proveedor Dos"_s,
              u"200,00"_s, u"21,00"_s, u""_s),
-        line(u"02/03/2024"_s, u"A"_s, u"1"_s, u"12"_s, u"12345678"_s, u""_s, u"21"_s, u"Sin CUIT"_s, u"1"_s,
-             u"0,21"_s, u""_s),
+        line(u"02/03/2024"_s, u"A"_s, u"1"_s, u"12"_s, u"12345678"_s, u""_s, u"21"_s, u"Sin CUIT"_s, u"1"_s, u"0,21"_s,
+             u""_s),
     });
     TDlgImporTxtForm w(m_state, m_prompter);
     w.show();

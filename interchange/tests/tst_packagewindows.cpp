@@ -48,7 +48,8 @@ TEST_F(PackageWindows, GenerateAMonthlyPackageAndImportIt)
     ASSERT_TRUE(gen.BtAceptarClick());
     ASSERT_EQ(m_prompter.notices().size(), 1);
     EXPECT_TRUE(m_prompter.notices()[0].startsWith(u"El paquete se ha generado correctamente en: \r\n"_s));
-    EXPECT_TRUE(m_prompter.notices()[0].endsWith(u"Cantidad de asientos generados: 3\r\nCantidad de Pases generados: 6"_s));
+    EXPECT_TRUE(
+        m_prompter.notices()[0].endsWith(u"Cantidad de asientos generados: 3\r\nCantidad de Pases generados: 6"_s));
     EXPECT_TRUE(gen.lastFile().endsWith(u"/Paquetes/"_s + QString::number(m_state.CurrentFiscalYear.id)
                                         + u"4-010124-311224.PAQ"_s))
         << gen.lastFile().toStdString();
@@ -59,7 +60,8 @@ TEST_F(PackageWindows, GenerateAMonthlyPackageAndImportIt)
     imp.findChild<QPushButton *>(u"btnPaquete"_s)->click();
     ASSERT_TRUE(imp.findChild<QPushButton *>(u"btnImportar"_s)->isEnabled());
     imp.findChild<QPushButton *>(u"btnVerificar"_s)->click();
-    EXPECT_EQ(imp.findChild<QLabel *>(u"lresult"_s)->text(), u"Comprobantes correctos: 3,  Comprobantes con error: 0"_s);
+    EXPECT_EQ(imp.findChild<QLabel *>(u"lresult"_s)->text(),
+              u"Comprobantes correctos: 3,  Comprobantes con error: 0"_s);
     EXPECT_EQ(count(u"select count(*) from asientos"_s), 3); // verifying stores nothing
     imp.findChild<QPushButton *>(u"btnImportar"_s)->click();
     EXPECT_EQ(imp.findChild<QLabel *>(u"lresult"_s)->text(),
@@ -91,7 +93,8 @@ TEST_F(PackageWindows, TheChartOptionAndTheEntriesOutsideTheChosenDates)
               u"Comprobantes correctos: 2,  Comprobantes con error: 0,  Fuera de las fechas elegidas: 1"_s);
     auto *erroneos = imp.findChild<QListWidget *>(u"lbErroneos"_s);
     ASSERT_EQ(erroneos->count(), 1);
-    EXPECT_EQ(erroneos->item(0)->text(), u"0 10/01/2024 0-Genérico Ap:2 Asiento 1 Omitido: Fuera de las fechas elegidas"_s);
+    EXPECT_EQ(erroneos->item(0)->text(),
+              u"0 10/01/2024 0-Genérico Ap:2 Asiento 1 Omitido: Fuera de las fechas elegidas"_s);
 }
 
 TEST_F(PackageWindows, ADamagedPackageIsRefusedOnChoosing)

@@ -19,27 +19,53 @@ const QString Cuit3 = u"27234567891"_s;
 
 TEST(ReadAmount, ImportCellsThousandsInGroupsOfThreeAndTheConfiguredDecimalSeparator)
 {
-    const struct { const char16_t *in; qint64 comma, point; } amounts[] = {
+    const struct
+    {
+        const char16_t *in;
+        qint64 comma, point;
+    } amounts[] = {
         // The decimal comma of an Argentine spreadsheet, with or without its thousands points.
-        {u"1.000,00", 100000, -1}, {u"1.234,56", 123456, -1}, {u"1.234.567,8", 123456780, -1},
-        {u"12.345", 1234500, -1}, {u"1.234", 123400, -1},
+        {u"1.000,00", 100000, -1},
+        {u"1.234,56", 123456, -1},
+        {u"1.234.567,8", 123456780, -1},
+        {u"12.345", 1234500, -1},
+        {u"1.234", 123400, -1},
         // The decimal point, grouped by commas, when the configuration says so.
-        {u"1,234.56", -1, 123456}, {u"1,000", -1, 100000}, {u"12,345,678.9", -1, 1234567890},
+        {u"1,234.56", -1, 123456},
+        {u"1,000", -1, 100000},
+        {u"12,345,678.9", -1, 1234567890},
         // A separator followed by one or two digits can only be the decimal one.
-        {u"100,00", 10000, 10000}, {u"1234.5", 123450, 123450}, {u"10,5", 1050, 1050},
-        {u"21", 2100, 2100}, {u"", 0, 0}, {u"  7 ", 700, 700}, {u"9999999999999,99", 999999999999999, 999999999999999},
+        {u"100,00", 10000, 10000},
+        {u"1234.5", 123450, 123450},
+        {u"10,5", 1050, 1050},
+        {u"21", 2100, 2100},
+        {u"", 0, 0},
+        {u"  7 ", 700, 700},
+        {u"9999999999999,99", 999999999999999, 999999999999999},
         {u"9.999.999.999.999,99", 999999999999999, -1},
         // Signs, misplaced separators, third decimals and stray characters are errors, not guesses.
-        {u"-5", -1, -1}, {u"1.23,45", -1, -1}, {u"1234.567,00", -1, -1}, {u"1.000,001", -1, -1},
-        {u"1..000", -1, -1}, {u".100", -1, -1}, {u"1.000.", -1, -1}, {u"abc", -1, -1}, {u",5", -1, -1},
-        {u"5,", -1, -1}, {u"$100", -1, -1}, {u"1e5", -1, -1}, {u"99999999999999", -1, -1},
-        {u"99.999.999.999.999", -1, -1}, {u"1 000", -1, -1}, {u"(12,00)", -1, -1},
+        {u"-5", -1, -1},
+        {u"1.23,45", -1, -1},
+        {u"1234.567,00", -1, -1},
+        {u"1.000,001", -1, -1},
+        {u"1..000", -1, -1},
+        {u".100", -1, -1},
+        {u"1.000.", -1, -1},
+        {u"abc", -1, -1},
+        {u",5", -1, -1},
+        {u"5,", -1, -1},
+        {u"$100", -1, -1},
+        {u"1e5", -1, -1},
+        {u"99999999999999", -1, -1},
+        {u"99.999.999.999.999", -1, -1},
+        {u"1 000", -1, -1},
+        {u"(12,00)", -1, -1},
     };
     for (const auto &c : amounts) {
         const QString in = QString::fromUtf16(c.in);
         for (const auto &[separator, expected] : {std::pair{QChar(u','), c.comma}, std::pair{QChar(u'.'), c.point}}) {
-            const std::optional<Cents> got =
-                ReadAmount(in, separator == u'.' ? AmountReading::ImportPoint : AmountReading::ImportComma);
+            const std::optional<Cents> got = ReadAmount(
+                in, separator == u'.' ? AmountReading::ImportPoint : AmountReading::ImportComma);
             if (expected < 0) {
                 EXPECT_FALSE(got.has_value()) << in.toStdString() << " with " << char(separator.unicode());
             } else {
@@ -84,7 +110,8 @@ protected:
 
 TEST_F(ParseRow, TheMarkersOfEachFault)
 {
-    const struct {
+    const struct
+    {
         QString line;
         const char16_t *errors;
     } cases[] = {
@@ -112,8 +139,9 @@ TEST_F(ParseRow, TheMarkersOfEachFault)
          u" -ALICUOTA MAL "},
         {line(u"01/03/24"_s, u"A"_s, u"2"_s, u"123456789"_s, Cuit1, u"RI"_s, u"21"_s, u"C"_s, u"1"_s, u"0,21"_s, u""_s),
          u" -CLIENT MAL "},
-        {u"01/03/24\tA"_s, u" -COLUM SUC MAL  -COLUM NUMERO MAL  -NUMERO MAL  -COLUM CUIT MAL  -COLUM RESP.IVA MAL  "
-                           u"-COLUM CLIENT MAL  -CLIENT MAL  -COLUM NETO MAL  -COLUM IVA MAL "},
+        {u"01/03/24\tA"_s,
+         u" -COLUM SUC MAL  -COLUM NUMERO MAL  -NUMERO MAL  -COLUM CUIT MAL  -COLUM RESP.IVA MAL  "
+         u"-COLUM CLIENT MAL  -CLIENT MAL  -COLUM NETO MAL  -COLUM IVA MAL "},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parse(c.line).errors, QString::fromUtf16(c.errors)) << c.line.toStdString();
@@ -145,15 +173,15 @@ TEST_F(ParseRow, PurchasesNeedAValidCuitAndAreAlwaysRI)
     EXPECT_EQ(dni.errors, u" -CUIT ERRONEO "_s);
     EXPECT_EQ(dni.responsibility, u"RI"_s);
     // An empty cell reads as the document "00000000000": verification already refuses it.
-    EXPECT_EQ(parse(line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, u""_s, u"RI"_s, u"21"_s, u"Prov"_s, u"1"_s, u"0,21"_s,
-                         u""_s),
-                    true)
-                  .errors,
-              u" -CUIT ERRONEO "_s);
-    EXPECT_TRUE(parse(line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, Cuit1, u"CF"_s, u"21"_s, u"Prov"_s, u"1"_s,
-                           u"0,21"_s, u""_s),
-                      true)
-                    .isCorrect());
+    EXPECT_EQ(
+        parse(line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, u""_s, u"RI"_s, u"21"_s, u"Prov"_s, u"1"_s, u"0,21"_s, u""_s),
+              true)
+            .errors,
+        u" -CUIT ERRONEO "_s);
+    EXPECT_TRUE(
+        parse(line(u"01/03/24"_s, u"A"_s, u"2"_s, u"1"_s, Cuit1, u"CF"_s, u"21"_s, u"Prov"_s, u"1"_s, u"0,21"_s, u""_s),
+              true)
+            .isCorrect());
 }
 
 TEST_F(ParseRow, ColumnsUpToTwentyAndFixedValuesForUnmappedColumns)
@@ -162,8 +190,8 @@ TEST_F(ParseRow, ColumnsUpToTwentyAndFixedValuesForUnmappedColumns)
     conf[FieldCliente].column = 20;
     conf[FieldLetra] = {0, 0, 0, u"B"_s};
     conf[FieldSucursal] = {0, 0, 0, u"7"_s};
-    QStringList fields = ImportRowFields(line(u"01/03/24"_s, u"?"_s, u"?"_s, u"5"_s, Cuit1, u"CF"_s, u"21"_s,
-                                              u"no"_s, u"1"_s, u"0,21"_s, u""_s));
+    QStringList fields = ImportRowFields(
+        line(u"01/03/24"_s, u"?"_s, u"?"_s, u"5"_s, Cuit1, u"CF"_s, u"21"_s, u"no"_s, u"1"_s, u"0,21"_s, u""_s));
     while (fields.size() < 19)
         fields << QString();
     fields << u"Nombre en la 20"_s << u"campo 21, nunca leído"_s;
@@ -176,13 +204,12 @@ TEST_F(ParseRow, ColumnsUpToTwentyAndFixedValuesForUnmappedColumns)
 }
 
 class ImportRunTest : public ImportFixture
-{
-};
+{ };
 
 TEST_F(ImportRunTest, ASaleIsStoredAsTheVoucherWindowStoresIt)
 {
-    const ImportResult result = importLines({line(u"01/03/2024"_s, u"A"_s, u"2"_s, u"1234"_s, Cuit1, u"RI"_s,
-                                                  u"21"_s, u"Cliente Uno"_s, u"100,00"_s, u"21,00"_s, u"121,00"_s)});
+    const ImportResult result = importLines({line(u"01/03/2024"_s, u"A"_s, u"2"_s, u"1234"_s, Cuit1, u"RI"_s, u"21"_s,
+                                                  u"Cliente Uno"_s, u"100,00"_s, u"21,00"_s, u"121,00"_s)});
     ASSERT_EQ(result.imported, 1) << (result.rejected.isEmpty() ? QString() : result.rejected[0].error).toStdString();
     EXPECT_GT(result.lot, 0);
     db::Transaction tr = begin();
@@ -190,8 +217,9 @@ TEST_F(ImportRunTest, ASaleIsStoredAsTheVoucherWindowStoresIt)
         tr.query(u"select nro, nro2, tipo, clas, num, npas, imp, nlote, mes, actividad, codprov from asientos"_s));
     ASSERT_EQ(header.size(), 1);
     const QString party = DottedToCode(u"1.1.8.3"_s); // after the last customer, 1.1.8.2
-    EXPECT_EQ(header[0], u"000200001234|000200001234|1|2|1|3|12100.00|"_s + QString::number(result.lot) + u"|"_s
-                             + QString::number(MonthIndexOfDate(QDate(2024, 3, 1))) + u"|000RI0|"_s + party);
+    EXPECT_EQ(header[0],
+              u"000200001234|000200001234|1|2|1|3|12100.00|"_s + QString::number(result.lot) + u"|"_s
+                  + QString::number(MonthIndexOfDate(QDate(2024, 3, 1))) + u"|000RI0|"_s + party);
     EXPECT_EQ(testsupport::rows(tr.query(u"select dh, imp, substring(ivadata from 1 for 12), nlote from pases "
                                          "order by id"_s)),
               (QStringList{u"D|12100|00000000000D|"_s, u"C|10000|02100000000C|"_s, u"C|2100|03110210010C|"_s})
@@ -199,9 +227,9 @@ TEST_F(ImportRunTest, ASaleIsStoredAsTheVoucherWindowStoresIt)
     EXPECT_EQ(testsupport::rows(tr.query(u"select count(*) from asientos a where checksum = "
                                          "(select sum(id) from pases p where p.idasi = a.id)"_s)),
               QStringList{u"1"_s});
-    EXPECT_EQ(testsupport::rows(tr.query(u"select cuenta, doc, tipodoc, clase, imp from cuentas where cod = ?"_s,
-                                         {party})),
-              QStringList{u"Cliente Uno|30500010912|80|2|1"_s});
+    EXPECT_EQ(
+        testsupport::rows(tr.query(u"select cuenta, doc, tipodoc, clase, imp from cuentas where cod = ?"_s, {party})),
+        QStringList{u"Cliente Uno|30500010912|80|2|1"_s});
     EXPECT_EQ(testsupport::rows(tr.query(u"select count(*) from lotesimp"_s)), QStringList{u"1"_s});
 }
 
@@ -222,7 +250,7 @@ TEST_F(ImportRunTest, TheSameFileTwiceRejectsEveryVoucherTheSecondTime)
     for (const RejectedRecord &r : second.rejected)
         EXPECT_EQ(r.error, DuplicateInvoiceError);
     EXPECT_EQ(count(u"select count(*) from asientos"_s), 3);
-    EXPECT_EQ(count(u"select count(*) from cuentas"_s), accounts); // the parties were found again
+    EXPECT_EQ(count(u"select count(*) from cuentas"_s), accounts);    // the parties were found again
     EXPECT_EQ(count(u"select ultimolote from empresa"_s), first.lot); // no lot consumed
     // Entry numbers are consecutive.
     EXPECT_EQ(text(u"select list(num, ',') from (select num from asientos order by num)"_s), u"1,2,3"_s);
@@ -248,13 +276,12 @@ TEST_F(ImportRunTest, PartiesAreFoundByDocumentOrNameBeforeOneIsCreated)
          {DottedToCode(u"1.1.8.5"_s)});
     exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, 'Juan Pérez', 1, 2)"_s,
          {DottedToCode(u"1.1.8.6"_s)});
-    const ImportResult r = importLines(
-        {line(u"01/03/24"_s, u"A"_s, u"1"_s, u"1"_s, u"0030500010912"_s, u"RI"_s, u"21"_s, u"Otro nombre"_s,
-              u"100"_s, u"21"_s, u""_s),
-         line(u"01/03/24"_s, u"B"_s, u"1"_s, u"2"_s, u""_s, u"CF"_s, u"21"_s, u"JUAN PÉREZ"_s, u"100"_s, u"21"_s,
-              u""_s),
-         line(u"01/03/24"_s, u"B"_s, u"1"_s, u"3"_s, u""_s, u"CF"_s, u"21"_s, u"Ana Nueva"_s, u"100"_s, u"21"_s,
-              u""_s)});
+    const ImportResult r = importLines({line(u"01/03/24"_s, u"A"_s, u"1"_s, u"1"_s, u"0030500010912"_s, u"RI"_s,
+                                             u"21"_s, u"Otro nombre"_s, u"100"_s, u"21"_s, u""_s),
+                                        line(u"01/03/24"_s, u"B"_s, u"1"_s, u"2"_s, u""_s, u"CF"_s, u"21"_s,
+                                             u"JUAN PÉREZ"_s, u"100"_s, u"21"_s, u""_s),
+                                        line(u"01/03/24"_s, u"B"_s, u"1"_s, u"3"_s, u""_s, u"CF"_s, u"21"_s,
+                                             u"Ana Nueva"_s, u"100"_s, u"21"_s, u""_s)});
     EXPECT_EQ(r.imported, 3);
     EXPECT_EQ(text(u"select list(codprov, ',') from (select codprov from asientos order by num)"_s),
               DottedToCode(u"1.1.8.5"_s) + u","_s + DottedToCode(u"1.1.8.6"_s) + u","_s + DottedToCode(u"1.1.8.7"_s));
@@ -270,8 +297,7 @@ TEST_F(ImportRunTest, ACancelledImportStoresNothing)
     const qint64 accounts = count(u"select count(*) from cuentas"_s);
     {
         db::Transaction tr = begin();
-        const ImportResult r = ImportVouchers(tr, verified.correct, run(false),
-                                              [](int done, int) { return done < 3; });
+        const ImportResult r = ImportVouchers(tr, verified.correct, run(false), [](int done, int) { return done < 3; });
         EXPECT_TRUE(r.cancelled);
         EXPECT_EQ(r.imported, 3);
     } // not committed
@@ -283,9 +309,9 @@ TEST_F(ImportRunTest, ACancelledImportStoresNothing)
 
 TEST_F(ImportRunTest, ATenAndAHalfPercentVoucherReopensAsItAndSavesUnchanged)
 {
-    const ImportResult r = importLines({line(u"05/03/24"_s, u"A"_s, u"3"_s, u"77"_s, Cuit3, u"RI"_s, u"10,5"_s,
-                                             u"Cliente Medio"_s, u"200,00"_s, u"21,00"_s, u""_s, u"5,00"_s,
-                                             u"3,00"_s)});
+    const ImportResult r = importLines(
+        {line(u"05/03/24"_s, u"A"_s, u"3"_s, u"77"_s, Cuit3, u"RI"_s, u"10,5"_s, u"Cliente Medio"_s, u"200,00"_s,
+              u"21,00"_s, u""_s, u"5,00"_s, u"3,00"_s)});
     ASSERT_EQ(r.imported, 1);
     const int id = int(count(u"select id from asientos"_s));
     EXPECT_EQ(text(u"select ivadata from pases where nconcep = 3 and idasi = ?"_s, {id}).left(12), u"03111105010C"_s);
@@ -339,7 +365,10 @@ TEST_F(ImportRunTest, RandomlyDamagedRowsNeverStoreHalfAVoucher)
             const QChar c = alphabet[int(random.bounded(alphabet.size()))];
             switch (random.bounded(4)) {
             case 0: l.insert(at, c); break;
-            case 1: if (at < l.size()) l[at] = c; break;
+            case 1:
+                if (at < l.size())
+                    l[at] = c;
+                break;
             case 2: l.remove(at, 1 + int(random.bounded(3))); break;
             default: l.insert(at, QString(int(random.bounded(30)), u'9')); break;
             }
@@ -349,12 +378,12 @@ TEST_F(ImportRunTest, RandomlyDamagedRowsNeverStoreHalfAVoucher)
         ASSERT_NO_THROW(result = ImportVouchers(tr, v.correct, r)) << l.toStdString();
         stored += result.imported;
     }
-    const QStringList bad = testsupport::rows(tr.query(
-        u"select a.id from asientos a where a.npas <> (select count(*) from pases p where p.idasi = a.id) "
-        "or a.checksum <> (select sum(id) from pases p where p.idasi = a.id) "
-        "or a.imp <> (select sum(imp) from pases p where p.idasi = a.id and p.dh = 'D') "
-        "or (select sum(imp) from pases p where p.idasi = a.id and p.dh = 'D') <> "
-        "   (select sum(imp) from pases p where p.idasi = a.id and p.dh = 'C')"_s));
+    const QStringList bad = testsupport::rows(
+        tr.query(u"select a.id from asientos a where a.npas <> (select count(*) from pases p where p.idasi = a.id) "
+                 "or a.checksum <> (select sum(id) from pases p where p.idasi = a.id) "
+                 "or a.imp <> (select sum(imp) from pases p where p.idasi = a.id and p.dh = 'D') "
+                 "or (select sum(imp) from pases p where p.idasi = a.id and p.dh = 'D') <> "
+                 "   (select sum(imp) from pases p where p.idasi = a.id and p.dh = 'C')"_s));
     EXPECT_EQ(bad, QStringList());
     EXPECT_EQ(count(u"select count(*) from asientos"_s), 0); // nothing outside the open transaction
     db::Statement s = tr.query(u"select count(*) from asientos"_s);

@@ -81,8 +81,8 @@ protected:
         }
         case Store::Import: {
             const QString l = SampleFile::line(u"05/03/2024"_s, u"A"_s, u"2"_s, QString::number(number),
-                                               u"20123456786"_s, u"RI"_s, u"21"_s, u"Cliente Importado"_s,
-                                               u"100,00"_s, u"21,00"_s, u"121,00"_s);
+                                               u"20123456786"_s, u"RI"_s, u"21"_s, u"Cliente Importado"_s, u"100,00"_s,
+                                               u"21,00"_s, u"121,00"_s);
             const VerifiedRows rows = VerifyRows(SampleFile::sampleConfiguration(), {ImportRowFields(l)},
                                                  {false, QDate(2024, 1, 1), QDate(2024, 12, 31)});
             EXPECT_EQ(rows.correct.size(), 1);
@@ -119,8 +119,11 @@ TEST_P(VoucherWorkstations, TwoSalesNeverTakeOneNumber)
 {
     db::ConnectionParams shortWait = m_params;
     shortWait.lockTimeout = 1; // both are in this thread: the second would wait on the first for ever
-    const struct { Store first, second; } pairs[] = {
-        {Store::Change, Store::Change}, {Store::Change, Store::New}, {Store::New, Store::Change},
+    const struct
+    {
+        Store first, second;
+    } pairs[] = {
+        {Store::Change, Store::Change}, {Store::Change, Store::New},    {Store::New, Store::Change},
         {Store::Change, Store::Import}, {Store::Import, Store::Change},
     };
     const QString firstCustomer = u"1.1.8.1"_s;

@@ -3,16 +3,16 @@
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
+#include "accounts/ui/toperfrm.h"
 #include "base/appstate.h"
-#include "money/cents.h"
 #include "base/prompter.h"
-#include "base/workfolder.h"
-#include "widgets/screenplace.h"
 #include "base/storerunner.h"
+#include "base/workfolder.h"
 #include "db/transaction.h"
 #include "interchange/importlots.h"
-#include "accounts/ui/toperfrm.h"
+#include "money/cents.h"
 #include "vat/voucher.h"
+#include "widgets/screenplace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,9 +28,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -53,9 +53,9 @@ QTableWidget *recordList(const QString &name, bool withErrors)
 {
     auto *t = new QTableWidget;
     t->setObjectName(name);
-    QStringList heads = {u""_s, u"Nº"_s, u"FECHA"_s, u"LETRA"_s, u"SUCUR"_s, u"NUMERO"_s, u"CUIT/DNI"_s,
-                         u"CLIENTE"_s, u"NETO"_s, u"IVA"_s, u"IMP-INT"_s, u"EXENTO"_s, u"TOTAL"_s, u"ALIC"_s,
-                         u"R-IVA"_s};
+    QStringList heads = {u""_s,        u"Nº"_s,       u"FECHA"_s,   u"LETRA"_s, u"SUCUR"_s,
+                         u"NUMERO"_s,  u"CUIT/DNI"_s, u"CLIENTE"_s, u"NETO"_s,  u"IVA"_s,
+                         u"IMP-INT"_s, u"EXENTO"_s,   u"TOTAL"_s,   u"ALIC"_s,  u"R-IVA"_s};
     if (withErrors)
         heads << u"ERRORES"_s;
     t->setColumnCount(int(heads.size()));
@@ -67,15 +67,14 @@ QTableWidget *recordList(const QString &name, bool withErrors)
     return t;
 }
 
-const char *const FieldNames[ImportFieldCount] = {"FECHA", "LETRA", "SUCURSAL", "NUMERO 1", "NUMERO 2",
-                                                  "CUIT/DNI", "RESP.IVA", "ALICUOTA", "CLIENTE", "NETO",
-                                                  "IVA", "IMP.INTER", "PERCEPCION", "EXENTO", "TOTAL"};
-const char *const ColumnBoxNames[ImportFieldCount] = {"EdColFecha", "EdColLetra", "EdColSuc", "EdColNum",
-                                                      "edColNum2", "EdColCuit", "EdColRes", "EdColAlic",
-                                                      "EdColCli", "EdColNeto", "EdColIva", "EdColInt",
-                                                      "edColPerc", "EdColExe", "EdColTot"};
+const char *const FieldNames[ImportFieldCount] = {"FECHA",    "LETRA",     "SUCURSAL",   "NUMERO 1", "NUMERO 2",
+                                                  "CUIT/DNI", "RESP.IVA",  "ALICUOTA",   "CLIENTE",  "NETO",
+                                                  "IVA",      "IMP.INTER", "PERCEPCION", "EXENTO",   "TOTAL"};
+const char *const ColumnBoxNames[ImportFieldCount] = {"EdColFecha", "EdColLetra", "EdColSuc",  "EdColNum", "edColNum2",
+                                                      "EdColCuit",  "EdColRes",   "EdColAlic", "EdColCli", "EdColNeto",
+                                                      "EdColIva",   "EdColInt",   "edColPerc", "EdColExe", "EdColTot"};
 const char *const BoxSuffix[ImportFieldCount] = {"Fecha", "Letra", "Suc", "Num", "Num2", "Cuit", "Res", "Alic",
-                                                 "Cli", "Neto", "Iva", "Int", "Perc", "Exe", "Tot"};
+                                                 "Cli",   "Neto",  "Iva", "Int", "Perc", "Exe",  "Tot"};
 
 QString amountText(Cents amount)
 {
@@ -238,8 +237,13 @@ QWidget *TDlgImporTxtForm::buildConfigurationPage()
 
     auto *panel = new QGroupBox(u"SELECCIONE CUENTAS PARA ESTOS CONCEPTOS"_s);
     auto *pl = new QHBoxLayout(panel);
-    const struct { int kind; const char *name; const char16_t *caption; } buttons[] = {
-        {2, "btnNeto", u"Neto Gravado"}, {3, "btnIva", u"IVA"}, {4, "btnInt", u"Impuesto Interno"},
+    const struct
+    {
+        int kind;
+        const char *name;
+        const char16_t *caption;
+    } buttons[] = {
+        {2, "btnNeto", u"Neto Gravado"}, {3, "btnIva", u"IVA"},   {4, "btnInt", u"Impuesto Interno"},
         {1, "btnExe", u"Exento"},        {0, "btnTot", u"TOTAL"},
     };
     for (const auto &b : buttons) {
@@ -382,10 +386,9 @@ void TDlgImporTxtForm::showConceptButtons()
         db::Transaction tr = m_state.company.operation();
         for (int k = 0; k < int(m_conceptButton.size()); ++k)
             if (m_conceptButton[k])
-                m_conceptButton[k]->setText(m_defaults.accounts[k].isEmpty()
-                                                ? QString()
-                                                : CodeToDotted(m_defaults.accounts[k]) + u' '
-                                                      + AccountName(tr, m_defaults.accounts[k]));
+                m_conceptButton[k]->setText(m_defaults.accounts[k].isEmpty() ? QString()
+                                                                             : CodeToDotted(m_defaults.accounts[k])
+                                                    + u' ' + AccountName(tr, m_defaults.accounts[k]));
     });
 }
 
@@ -472,10 +475,21 @@ void TDlgImporTxtForm::ShowSelectedRow()
     if (row < 0 || row >= m_rows.size())
         return;
     const TRecData r = ParseVoucherRow(configurationOfBoxes(), m_rows[row], row + 1, context());
-    const QString values[ImportFieldCount] = {
-        r.dateText, r.letter, r.branch, r.number1, r.number2, r.document, r.responsibility, r.rate, r.name,
-        amountText(r.net), amountText(r.vat), amountText(r.internalTaxes), amountText(r.perception),
-        amountText(r.exempt), amountText(r.total)};
+    const QString values[ImportFieldCount] = {r.dateText,
+                                              r.letter,
+                                              r.branch,
+                                              r.number1,
+                                              r.number2,
+                                              r.document,
+                                              r.responsibility,
+                                              r.rate,
+                                              r.name,
+                                              amountText(r.net),
+                                              amountText(r.vat),
+                                              amountText(r.internalTaxes),
+                                              amountText(r.perception),
+                                              amountText(r.exempt),
+                                              amountText(r.total)};
     for (int f = 0; f < ImportFieldCount; ++f) {
         m_obtained[f]->setText(values[f]);
         m_marker[f]->setText(r.markers[f]);
@@ -490,9 +504,20 @@ void TDlgImporTxtForm::fillRecords(QTableWidget *list, const QList<TRecData> &re
     list->setRowCount(int(records.size()));
     for (int i = 0; i < records.size(); ++i) {
         const TRecData &r = records[i];
-        const QStringList cells = {QString::number(r.row), r.dateText, r.letter, r.branch, r.number1, r.document,
-                                   r.name, amountText(r.net), amountText(r.vat), amountText(r.internalTaxes),
-                                   amountText(r.exempt), amountText(r.total), r.rate, r.responsibility,
+        const QStringList cells = {QString::number(r.row),
+                                   r.dateText,
+                                   r.letter,
+                                   r.branch,
+                                   r.number1,
+                                   r.document,
+                                   r.name,
+                                   amountText(r.net),
+                                   amountText(r.vat),
+                                   amountText(r.internalTaxes),
+                                   amountText(r.exempt),
+                                   amountText(r.total),
+                                   r.rate,
+                                   r.responsibility,
                                    errors.isEmpty() ? r.errors : errors.value(i)};
         for (int c = 0; c < cells.size() && c + 1 < list->columnCount(); ++c)
             list->setItem(i, c + 1, new QTableWidgetItem(cells[c]));

@@ -80,7 +80,7 @@ private:
     std::array<QLineEdit *, ImportFieldCount> m_col{};
     std::array<QLineEdit *, ImportFieldCount> m_start{};
     std::array<QLineEdit *, ImportFieldCount> m_length{};
-    std::array<QLineEdit *, ImportFieldCount> m_value{};   // fixed (hidden) or default values
+    std::array<QLineEdit *, ImportFieldCount> m_value{}; // fixed (hidden) or default values
     std::array<QLabel *, ImportFieldCount> m_obtained{};
     std::array<QLabel *, ImportFieldCount> m_marker{};
     QCheckBox *m_chPuntoDecimal;

@@ -4,10 +4,10 @@
 #include "base/companypaths.h"
 #include "base/prompter.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"
 #include "interchange/entrypackage.h"
+#include "widgets/widgethelpers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -47,7 +47,7 @@ TFDlgInfMin::TFDlgInfMin(AppState &state, Prompter &prompter, QWidget *parent)
     v->addWidget(kinds);
     auto *form = new QFormLayout;
     const DateRangeRows dates = AddDateRangeRows(form, state.CurrentFiscalYear.fech1, state.CurrentFiscalYear.fech2,
-                                                  "EdDesde", "EdHasta", state.DateLanguage);
+                                                 "EdDesde", "EdHasta", state.DateLanguage);
     m_desde = dates.from;
     m_hasta = dates.to;
     m_sinLimite = new QCheckBox(u"Sin límite de Fecha "_s);
@@ -107,23 +107,12 @@ bool TFDlgInfMin::eventFilter(QObject *watched, QEvent *event)
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return QDialog::eventFilter(watched, event);
     switch (key->key()) {
-    case Qt::Key_F2:
-        m_desde->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    case Qt::Key_F3:
-        m_hasta->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    case Qt::Key_F8:
-        m_sinLimite->toggle();
-        return true;
-    case Qt::Key_Up:
-        focusNextPrevChild(false);
-        return true;
-    case Qt::Key_Down:
-        focusNextPrevChild(true);
-        return true;
-    default:
-        return QDialog::eventFilter(watched, event);
+    case Qt::Key_F2: m_desde->setFocus(Qt::ShortcutFocusReason); return true;
+    case Qt::Key_F3: m_hasta->setFocus(Qt::ShortcutFocusReason); return true;
+    case Qt::Key_F8: m_sinLimite->toggle(); return true;
+    case Qt::Key_Up: focusNextPrevChild(false); return true;
+    case Qt::Key_Down: focusNextPrevChild(true); return true;
+    default: return QDialog::eventFilter(watched, event);
     }
 }
 
@@ -159,7 +148,7 @@ bool TFDlgInfMin::BtAceptarClick()
     m_state.settings.sys.DRefun = r.resultClosing;
     m_state.settings.sys.DCierre = r.closing;
     const QString folder = ResultsFolder(m_state.CompanyFile(), m_state.DataDir, m_state.settings.config.SaveRemote)
-                           + u"Paquetes"_s;
+        + u"Paquetes"_s;
     if (!QDir().mkpath(folder)) {
         m_prompter.showError(u"No se pudo crear la carpeta "_s + folder);
         return false;

@@ -1,13 +1,13 @@
 #include "interchange/ui/timportcitiform.h"
 
+#include "accounts/ui/toperfrm.h"
 #include "base/appstate.h"
 #include "base/prompter.h"
-#include "widgets/screenplace.h"
 #include "base/storerunner.h"
 #include "db/transaction.h"
 #include "taxformats/infofilepair.h"
-#include "accounts/ui/toperfrm.h"
 #include "vat/ui/vouchertypebox.h"
+#include "widgets/screenplace.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -60,10 +60,10 @@ TImportCitiForm::TImportCitiForm(AppState &state, Prompter &prompter, QWidget *p
     files->addWidget(m_lfile1);
     files->addWidget(m_lfile2, 1);
     v->addLayout(files);
-    m_lv1 = table(u"lv1"_s, {u"Nº"_s, u"Fecha"_s, u"Tipo"_s, u"Pto.Vta."_s, u"Número"_s, u"Hasta"_s, u"Doc."_s,
-                             u"Documento"_s, u"Nombre"_s, u"Total"_s, u"Exento"_s, u"Neto 1"_s, u"IVA 1"_s,
-                             u"Neto 2"_s, u"IVA 2"_s, u"Imp.Int."_s, u"Perc.IIBB"_s, u"Perc.Mun."_s,
-                             u"Vencimiento"_s, u"Error"_s});
+    m_lv1 = table(u"lv1"_s, {u"Nº"_s,       u"Fecha"_s,     u"Tipo"_s,      u"Pto.Vta."_s,    u"Número"_s,
+                             u"Hasta"_s,    u"Doc."_s,      u"Documento"_s, u"Nombre"_s,      u"Total"_s,
+                             u"Exento"_s,   u"Neto 1"_s,    u"IVA 1"_s,     u"Neto 2"_s,      u"IVA 2"_s,
+                             u"Imp.Int."_s, u"Perc.IIBB"_s, u"Perc.Mun."_s, u"Vencimiento"_s, u"Error"_s});
     v->addWidget(m_lv1, 2);
     m_lv2 = table(u"lv2"_s, {u"Nº"_s, u"Resultado"_s});
     // The result is a sentence: it takes the list's whole width.
@@ -135,13 +135,26 @@ bool TImportCitiForm::LoadFiles(const QString &chosen)
     m_lv1->setRowCount(int(m_invoices.size()));
     for (int i = 0; i < m_invoices.size(); ++i) {
         const ElectronicInvoice &e = m_invoices[i];
-        const QStringList cells = {QString::number(e.line), e.date.toString(u"dd/MM/yyyy"_s), QString::number(e.type),
+        const QStringList cells = {QString::number(e.line),
+                                   e.date.toString(u"dd/MM/yyyy"_s),
+                                   QString::number(e.type),
                                    QString::number(e.branch).rightJustified(4, u'0'),
                                    QString::number(e.number).rightJustified(8, u'0'),
-                                   QString::number(e.lastNumber).rightJustified(8, u'0'), e.documentType, e.document,
-                                   e.name, money(e.total), money(e.exempt), money(e.net[0]), money(e.vat[0]),
-                                   money(e.net[1]), money(e.vat[1]), money(e.internalTaxes), money(e.grossIncome),
-                                   money(e.municipal), e.due.toString(u"dd/MM/yyyy"_s), e.error};
+                                   QString::number(e.lastNumber).rightJustified(8, u'0'),
+                                   e.documentType,
+                                   e.document,
+                                   e.name,
+                                   money(e.total),
+                                   money(e.exempt),
+                                   money(e.net[0]),
+                                   money(e.vat[0]),
+                                   money(e.net[1]),
+                                   money(e.vat[1]),
+                                   money(e.internalTaxes),
+                                   money(e.grossIncome),
+                                   money(e.municipal),
+                                   e.due.toString(u"dd/MM/yyyy"_s),
+                                   e.error};
         for (int c = 0; c < cells.size(); ++c)
             m_lv1->setItem(i, c, new QTableWidgetItem(cells[c]));
     }

@@ -3,9 +3,9 @@
 #include "base/appstate.h"
 #include "base/prompter.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "db/transaction.h"
 #include "entries/fiscalyear.h"
+#include "widgets/widgethelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +40,7 @@ TImportPackForm::TImportPackForm(AppState &state, Prompter &prompter, QWidget *p
     auto *group = new QGroupBox(u"Asientos a importar"_s);
     auto *gf = new QFormLayout(group);
     const DateRangeRows dates = AddDateRangeRows(gf, state.CurrentFiscalYear.fech1, state.CurrentFiscalYear.fech2,
-                                                  "EdDesde", "EdHasta", state.DateLanguage);
+                                                 "EdDesde", "EdHasta", state.DateLanguage);
     m_desde = dates.from;
     m_hasta = dates.to;
     m_sinLimite = new QCheckBox(u"Sin límite de Fecha "_s);
@@ -102,8 +102,8 @@ TImportPackForm::TImportPackForm(AppState &state, Prompter &prompter, QWidget *p
 
 void TImportPackForm::btnPaqueteClick()
 {
-    const QString path =
-        m_prompter.openFileName(u"Importar Paquete de Asientos"_s, m_state.DataDir, u"Paquete de asientos (PAQ) (*.PAQ)"_s);
+    const QString path = m_prompter.openFileName(u"Importar Paquete de Asientos"_s, m_state.DataDir,
+                                                 u"Paquete de asientos (PAQ) (*.PAQ)"_s);
     if (!path.isEmpty())
         LoadPackage(path);
 }

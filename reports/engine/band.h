@@ -16,7 +16,7 @@ namespace report {
 class Band
 {
 public:
-    explicit Band(int height = 0) : height(height) {}
+    explicit Band(int height = 0) : height(height) { }
     Band(const Band &) = delete;
     Band &operator=(const Band &) = delete;
 

@@ -18,7 +18,7 @@ class BandElement
 public:
     enum class Kind { Text, Line, Box, Image };
 
-    BandElement(Kind kind, const QRect &rect, const ItemStyle &style) : kind(kind), rect(rect), m_style(style) {}
+    BandElement(Kind kind, const QRect &rect, const ItemStyle &style) : kind(kind), rect(rect), m_style(style) { }
 
     Kind kind;
     QRect rect; // for a line: from the top left to the bottom right corner

@@ -174,15 +174,12 @@ private:
                     m_document.addText(page, r, text, e.styleId(m_document), e.alignment, e.pageFields);
                 break;
             }
-            case BandElement::Kind::Box:
-                m_document.addBox(page, r, e.styleId(m_document));
-                break;
+            case BandElement::Kind::Box: m_document.addBox(page, r, e.styleId(m_document)); break;
             case BandElement::Kind::Image:
                 if (!e.image.isNull())
                     m_document.addImage(page, r, m_document.imageId(e.image));
                 break;
-            case BandElement::Kind::Line:
-                break;
+            case BandElement::Kind::Line: break;
             }
         }
     }
@@ -218,7 +215,7 @@ private:
     int m_limit = 0;
     int m_footerHeight = 0;
     int m_openGroups = 0;
-    bool m_fresh = true;        // nothing but the page header on the page yet
+    bool m_fresh = true; // nothing but the page header on the page yet
     bool m_pendingBreak = false;
     bool m_cancelled = false;
 };

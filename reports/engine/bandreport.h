@@ -21,9 +21,9 @@ class BandReport
 public:
     struct State
     {
-        int pageIndex = -1;   // in the document being filled
-        int pageNumber = 0;   // as printed
-        qint64 rows = 0;      // rows read so far
+        int pageIndex = -1; // in the document being filled
+        int pageNumber = 0; // as printed
+        qint64 rows = 0;    // rows read so far
         bool dataEnded = false;
         bool summaryPrinted = false;
     };
@@ -58,11 +58,11 @@ public:
     bool printIfEmpty = true; // false: no rows, no pages
     QString printerName;      // where "print" sends it; empty for the default printer
 
-    Band pageHeader;  // its children (column headers) repeat with it on every page
-    Band title;       // once, on the first page, under the page header
+    Band pageHeader; // its children (column headers) repeat with it on every page
+    Band title;      // once, on the first page, under the page header
     Band detail;
     Band summary;
-    Band pageFooter;  // at the foot of every page; its height is kept free on every page
+    Band pageFooter; // at the foot of every page; its height is kept free on every page
     // Per-row calculation, after the group headers of the row and before its detail band.
     std::function<void()> onRow;
 

@@ -11,7 +11,9 @@ class FunctionSource : public DataSource
 {
 public:
     explicit FunctionSource(std::function<bool()> next, qint64 sizeHint = -1)
-        : m_next(std::move(next)), m_sizeHint(sizeHint) {}
+        : m_next(std::move(next)), m_sizeHint(sizeHint)
+    {
+    }
     bool next() override { return m_next(); }
     qint64 sizeHint() const override { return m_sizeHint; }
 

@@ -17,7 +17,9 @@ qint16 clampUnits(int v)
 
 quint8 alignmentFlags(Qt::Alignment a)
 {
-    quint8 f = a & Qt::AlignRight ? PageItem::AlignRight : a & Qt::AlignHCenter ? PageItem::AlignHCenter : PageItem::AlignLeft;
+    quint8 f = a & Qt::AlignRight ? PageItem::AlignRight
+        : a & Qt::AlignHCenter    ? PageItem::AlignHCenter
+                                  : PageItem::AlignLeft;
     f |= a & Qt::AlignTop ? PageItem::AlignTop : a & Qt::AlignBottom ? PageItem::AlignBottom : PageItem::AlignVCenter;
     return f;
 }
@@ -88,8 +90,8 @@ PageItem &PageDocument::push(int page, ItemKind kind, const QRect &rect, quint16
     return items.back();
 }
 
-void PageDocument::addText(int page, const QRect &rect, QStringView text, quint16 style,
-                           Qt::Alignment alignment, bool pageFields)
+void PageDocument::addText(int page, const QRect &rect, QStringView text, quint16 style, Qt::Alignment alignment,
+                           bool pageFields)
 {
     QByteArray &buffer = m_pages.at(size_t(page)).text;
     const auto offset = quint32(buffer.size());
@@ -184,16 +186,18 @@ QString PageDocument::dump() const
     QTextStream s(&out);
     for (int i = 0; i < pageCount(); ++i) {
         const Page &page = m_pages[size_t(i)];
-        s << "page " << i + 1 << " number " << page.number << " size " << page.size.width() << 'x'
-          << page.size.height() << '\n';
+        s << "page " << i + 1 << " number " << page.number << " size " << page.size.width() << 'x' << page.size.height()
+          << '\n';
         for (const PageItem &item : page.items) {
             s << i + 1 << ' ';
             switch (item.kind) {
             case ItemKind::Text: {
                 const auto h = item.flags & PageItem::HorizontalMask;
                 s << "T " << item.x << ' ' << item.y << ' ' << item.w << ' ' << item.h << ' '
-                  << (h == PageItem::AlignRight ? 'R' : h == PageItem::AlignHCenter ? 'C' : 'L') << ' '
-                  << itemText(page, item);
+                  << (h == PageItem::AlignRight         ? 'R'
+                          : h == PageItem::AlignHCenter ? 'C'
+                                                        : 'L')
+                  << ' ' << itemText(page, item);
                 break;
             }
             case ItemKind::Line:
@@ -204,9 +208,7 @@ QString PageDocument::dump() const
                 s << "B " << item.x << ' ' << item.y << ' ' << item.w << ' ' << item.h << ' '
                   << colorName(style(item.style).fill);
                 break;
-            case ItemKind::Image:
-                s << "I " << item.x << ' ' << item.y << ' ' << item.w << ' ' << item.h;
-                break;
+            case ItemKind::Image: s << "I " << item.x << ' ' << item.y << ' ' << item.w << ' ' << item.h; break;
             }
             s << '\n';
         }

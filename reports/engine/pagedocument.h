@@ -31,8 +31,14 @@ struct PageItem
     quint32 textLength = 0;
 
     enum Flag : quint8 {
-        AlignLeft = 0, AlignHCenter = 1, AlignRight = 2, HorizontalMask = 3,
-        AlignTop = 0, AlignVCenter = 4, AlignBottom = 8, VerticalMask = 12,
+        AlignLeft = 0,
+        AlignHCenter = 1,
+        AlignRight = 2,
+        HorizontalMask = 3,
+        AlignTop = 0,
+        AlignVCenter = 4,
+        AlignBottom = 8,
+        VerticalMask = 12,
         PageFields = 16, // the text holds {page} / {pages}, filled in when shown
     };
 

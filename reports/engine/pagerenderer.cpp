@@ -2,8 +2,8 @@
 
 #include "reports/engine/pagedocument.h"
 
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 
 namespace report {
 
@@ -60,12 +60,12 @@ void PageRenderer::paint(QPainter &painter, int pageIndex, qreal pixelsPerUnit) 
             // One line placed by hand: QPainter's rectangle layout costs more than the PDF itself.
             const qreal width = textWidth(text, item.style);
             const Qt::Alignment a = PageDocument::alignment(item);
-            const qreal x = a & Qt::AlignRight     ? rect.right() - width
-                          : a & Qt::AlignHCenter   ? rect.left() + (rect.width() - width) / 2
-                                                   : rect.left();
-            const qreal y = a & Qt::AlignTop       ? rect.top() + metrics.ascent()
-                          : a & Qt::AlignBottom    ? rect.bottom() - metrics.descent()
-                                                   : rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+            const qreal x = a & Qt::AlignRight ? rect.right() - width
+                : a & Qt::AlignHCenter         ? rect.left() + (rect.width() - width) / 2
+                                               : rect.left();
+            const qreal y = a & Qt::AlignTop ? rect.top() + metrics.ascent()
+                : a & Qt::AlignBottom        ? rect.bottom() - metrics.descent()
+                                             : rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
             const bool clip = width > rect.width() || metrics.height() > rect.height();
             if (item.style != currentStyle) {
                 painter.setFont(m_fonts[item.style]);
@@ -96,9 +96,7 @@ void PageRenderer::paint(QPainter &painter, int pageIndex, qreal pixelsPerUnit) 
                 painter.drawRect(rect);
             }
             break;
-        case ItemKind::Image:
-            painter.drawImage(rect, m_document.image(item.style));
-            break;
+        case ItemKind::Image: painter.drawImage(rect, m_document.image(item.style)); break;
         }
     }
     painter.restore();

@@ -16,7 +16,7 @@ class PageDocument;
 class PageRenderer
 {
 public:
-    explicit PageRenderer(const PageDocument &document) : m_document(document) {}
+    explicit PageRenderer(const PageDocument &document) : m_document(document) { }
 
     // Paints the page with its top left corner at the painter's origin, `pixelsPerUnit`
     // device pixels to a document unit (0.1 mm).

@@ -36,8 +36,8 @@ PageLayout PageLayoutFor(const PageSettings &s)
 QString PrinterNameFor(const PageSettings &settings, const QStringList &installedPrinters)
 {
     return settings.printerIndex >= 0 && settings.printerIndex < installedPrinters.size()
-               ? installedPrinters[settings.printerIndex]
-               : QString();
+        ? installedPrinters[settings.printerIndex]
+        : QString();
 }
 
 void ApplyPageSettings(BandReport &report, const PageSettings &settings)

@@ -11,7 +11,9 @@ class StatementSource : public DataSource
 {
 public:
     explicit StatementSource(db::Statement &statement, qint64 sizeHint = -1)
-        : m_statement(statement), m_sizeHint(sizeHint) {}
+        : m_statement(statement), m_sizeHint(sizeHint)
+    {
+    }
     bool next() override { return m_statement.next(); }
     qint64 sizeHint() const override { return m_sizeHint; }
 

@@ -14,11 +14,20 @@ void AccountFixture::SetUp()
     auto tr = begin();
     tr.exec(u"update empresa set nombre = 'Ejemplo S.A.', domicilio = 'Calle 1', codpostal = '1000', "
             "ciudad = 'Buenos Aires', cuit = '30-12345678-9', ingbrut = '901-123456-1'"_s);
-    const struct { const char16_t *cod, *name; int imp, clase; const char16_t *token; } accounts[] = {
-        {u"0001", u"ACTIVO", 0, 0, nullptr},         {u"00010001", u"Caja", 1, 0, u"CAJ"},
-        {u"00010002", u"Banco", 1, 0, u"BCO"},       {u"00010003", u"Cliente Uno", 1, 2, nullptr},
-        {u"0002", u"PASIVO", 0, 0, nullptr},         {u"00020001", u"Proveedor Uno", 1, 1, nullptr},
-        {u"0003", u"RESULTADOS", 0, 0, nullptr},     {u"00030001", u"Ventas", 0, 0, nullptr},
+    const struct
+    {
+        const char16_t *cod, *name;
+        int imp, clase;
+        const char16_t *token;
+    } accounts[] = {
+        {u"0001", u"ACTIVO", 0, 0, nullptr},
+        {u"00010001", u"Caja", 1, 0, u"CAJ"},
+        {u"00010002", u"Banco", 1, 0, u"BCO"},
+        {u"00010003", u"Cliente Uno", 1, 2, nullptr},
+        {u"0002", u"PASIVO", 0, 0, nullptr},
+        {u"00020001", u"Proveedor Uno", 1, 1, nullptr},
+        {u"0003", u"RESULTADOS", 0, 0, nullptr},
+        {u"00030001", u"Ventas", 0, 0, nullptr},
         {u"000300010001", u"Ventas Contado", 1, 0, u"VTA"},
     };
     for (const auto &a : accounts)
@@ -33,12 +42,19 @@ void AccountFixture::SetUp()
     years.next();
     m_year = int(years.integer(0));
     const int nextYear = int(years.integer(1));
-    const struct { int year; QDate date; const char16_t *cod; const char *dh; qint64 imp; } lines[] = {
-        {m_year, {2024, 1, 10}, u"00010001", "D", 123450},  {m_year, {2024, 1, 10}, u"000300010001", "C", 123450},
-        {m_year, {2024, 1, 15}, u"00010003", "D", 10000},   {m_year, {2024, 1, 15}, u"000300010001", "C", 10000},
-        {m_year, {2024, 3, 10}, u"00010002", "D", 50000},   {m_year, {2024, 3, 10}, u"00010001", "C", 50000},
-        {m_year, {2024, 3, 20}, u"00010001", "D", 5000},    {m_year, {2024, 3, 20}, u"00020001", "C", 5000},
-        {m_year, {2024, 4, 10}, u"00010001", "D", 700},     {m_year, {2024, 4, 10}, u"000300010001", "C", 700},
+    const struct
+    {
+        int year;
+        QDate date;
+        const char16_t *cod;
+        const char *dh;
+        qint64 imp;
+    } lines[] = {
+        {m_year, {2024, 1, 10}, u"00010001", "D", 123450}, {m_year, {2024, 1, 10}, u"000300010001", "C", 123450},
+        {m_year, {2024, 1, 15}, u"00010003", "D", 10000},  {m_year, {2024, 1, 15}, u"000300010001", "C", 10000},
+        {m_year, {2024, 3, 10}, u"00010002", "D", 50000},  {m_year, {2024, 3, 10}, u"00010001", "C", 50000},
+        {m_year, {2024, 3, 20}, u"00010001", "D", 5000},   {m_year, {2024, 3, 20}, u"00020001", "C", 5000},
+        {m_year, {2024, 4, 10}, u"00010001", "D", 700},    {m_year, {2024, 4, 10}, u"000300010001", "C", 700},
         {nextYear, {2025, 1, 5}, u"00010001", "D", 99900}, {nextYear, {2025, 1, 5}, u"000300010001", "C", 99900},
     };
     int entry = 0;
@@ -59,7 +75,8 @@ void ExpectGolden(const QString &name, const QString &actual)
         QFile out(file.fileName() + u".actual"_s);
         if (out.open(QIODevice::WriteOnly))
             out.write(actual.toUtf8());
-        FAIL() << "missing golden file " << file.fileName().toStdString() << " (this run's dump is beside it as .actual)";
+        FAIL() << "missing golden file " << file.fileName().toStdString()
+               << " (this run's dump is beside it as .actual)";
     }
     EXPECT_EQ(actual, QString::fromUtf8(file.readAll())) << name.toStdString();
 }

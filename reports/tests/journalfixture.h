@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/appstate.h"
-#include "reports/tests/accountfixture.h"
 #include "db/transaction.h"
+#include "reports/tests/accountfixture.h"
 #include "testsupport/testsupport.h"
 
 #include <QStringList>

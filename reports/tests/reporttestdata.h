@@ -29,7 +29,7 @@ inline report::ItemStyle bodyStyle()
 class Rows
 {
 public:
-    explicit Rows(std::vector<Row> rows) : m_rows(std::move(rows)) {}
+    explicit Rows(std::vector<Row> rows) : m_rows(std::move(rows)) { }
     const Row &current() const { return m_rows[m_index]; }
     report::FunctionSource source()
     {
@@ -59,10 +59,13 @@ inline void frame(report::BandReport &r, Rows &rows, int detailHeight = 70)
     r.pageHeader.height = 100;
     r.pageHeader.addText(QRect(0, 0, 800, 50), QStringLiteral("Encabezado"), bodyStyle());
     r.pageFooter.height = 100;
-    r.pageFooter.addText(QRect(0, 0, 800, 50), QStringLiteral("Página {page} de {pages}"), bodyStyle(),
-                         Qt::AlignRight | Qt::AlignVCenter).pageFields = true;
+    r.pageFooter
+        .addText(QRect(0, 0, 800, 50), QStringLiteral("Página {page} de {pages}"), bodyStyle(),
+                 Qt::AlignRight | Qt::AlignVCenter)
+        .pageFields = true;
     r.detail.height = detailHeight;
-    r.detail.addField(QRect(0, 0, 800, detailHeight), [&rows] { return rows.current().name; }, bodyStyle());
+    r.detail.addField(
+        QRect(0, 0, 800, detailHeight), [&rows] { return rows.current().name; }, bodyStyle());
 }
 
 // Lays the report out over all the rows.

@@ -35,8 +35,7 @@ inline report::PageDocument generate(ReportForm &form, db::Transaction &tr)
     return doc;
 }
 
-template<class T>
-T *child(QWidget &w, const QString &name)
+template<class T> T *child(QWidget &w, const QString &name)
 {
     T *found = w.findChild<T *>(name);
     EXPECT_NE(found, nullptr) << name.toStdString();

@@ -1,8 +1,8 @@
-#include "money/cents.h"
 #include "base/companydata.h"
 #include "base/inifile.h"
 #include "db/connection.h"
 #include "db/statement.h"
+#include "money/cents.h"
 #include "reports/accountqueries.h"
 #include "reports/engine/pagedocument.h"
 #include "reports/engine/pageoutput.h"
@@ -12,12 +12,12 @@
 #include "reports/reportframe.h"
 #include "reports/reportsettings.h"
 #include "reports/sumasstream.h"
-#include "reports/tfinfsumas.h"
-#include "reports/tinfbalform.h"
-#include "reports/tinfctasform.h"
 #include "reports/tests/accountfixture.h"
 #include "reports/tests/reporttestdata.h"
 #include "reports/tests/reporttesthelpers.h"
+#include "reports/tfinfsumas.h"
+#include "reports/tinfbalform.h"
+#include "reports/tinfctasform.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +117,12 @@ TEST(ReportConf, KeysAreFoundWhateverTheirCaseAndSizesAreClamped)
 
 TEST_F(AccountFixture, PlanFiltersByClassAndRange)
 {
-    const struct { bool gen, prov, cli; AccountRange range; const char *codes; } cases[] = {
+    const struct
+    {
+        bool gen, prov, cli;
+        AccountRange range;
+        const char *codes;
+    } cases[] = {
         {true, true, true, AllAccounts, "1 1.1 1.2 1.3 2 2.1 3 3.1 3.1.1"},
         {true, false, false, AllAccounts, "1 1.1 1.2 2 3 3.1 3.1.1"},
         {false, true, false, AllAccounts, "2.1"},
@@ -161,17 +166,17 @@ TEST_F(AccountFixture, BalanceTotalsEachLevelOverThePeriod)
     QStringList march;
     for (const QString &row : rows(QueryBalance(tr, q)))
         march << row.section(u'|', 1, 1) + u' ' + row.section(u'|', 7, 9);
-    EXPECT_EQ(march, (QStringList{u"1.1 50.00|500.00|-450.00"_s, u"1.2 500.00|0.00|500.00"_s,
-                                  u"2.1 0.00|50.00|-50.00"_s}));
+    EXPECT_EQ(march,
+              (QStringList{u"1.1 50.00|500.00|-450.00"_s, u"1.2 500.00|0.00|500.00"_s, u"2.1 0.00|50.00|-50.00"_s}));
 
     // A period that starts and ends inside a month.
     q.period = {QDate(2024, 1, 15), QDate(2024, 3, 20)};
     QStringList days;
     for (const QString &row : rows(QueryBalance(tr, q)))
         days << row.section(u'|', 1, 1) + u' ' + row.section(u'|', 7, 9);
-    EXPECT_EQ(days, (QStringList{u"1.1 50.00|500.00|-450.00"_s, u"1.2 500.00|0.00|500.00"_s,
-                                 u"1.3 100.00|0.00|100.00"_s, u"2.1 0.00|50.00|-50.00"_s,
-                                 u"3.1 0.00|100.00|-100.00"_s}));
+    EXPECT_EQ(days,
+              (QStringList{u"1.1 50.00|500.00|-450.00"_s, u"1.2 500.00|0.00|500.00"_s, u"1.3 100.00|0.00|100.00"_s,
+                           u"2.1 0.00|50.00|-50.00"_s, u"3.1 0.00|100.00|-100.00"_s}));
 }
 
 TEST_F(AccountFixture, SumasYSaldosGivesMonthAndAccumulatedSums)
@@ -191,8 +196,9 @@ TEST_F(AccountFixture, SumasYSaldosGivesMonthAndAccumulatedSums)
     EXPECT_EQ(got, expected);
     // Level 1 only, the first two months: the year's totals of each top account.
     const QStringList top = rows(QuerySumas(tr, {m_year, AllAccounts, {QDate(2024, 1, 1), QDate(2024, 2, 29)}, 1, 1}));
-    EXPECT_EQ(top, (QStringList{u"0001|1|ACTIVO|1|2024|1334.50|0.00|1334.50|1334.50|0.00|1334.50"_s,
-                                u"0003|3|RESULTADOS|1|2024|0.00|1334.50|-1334.50|0.00|1334.50|-1334.50"_s}));
+    EXPECT_EQ(top,
+              (QStringList{u"0001|1|ACTIVO|1|2024|1334.50|0.00|1334.50|1334.50|0.00|1334.50"_s,
+                           u"0003|3|RESULTADOS|1|2024|0.00|1334.50|-1334.50|0.00|1334.50|-1334.50"_s}));
     EXPECT_TRUE(rows(QuerySumas(tr, {m_year, AllAccounts, {QDate(2024, 6, 1), QDate(2024, 6, 30)}, 1, 5})).isEmpty());
 }
 
@@ -200,9 +206,15 @@ TEST_F(AccountFixture, SumasStreamGivesTheRowsOfTheProcedure)
 {
     auto tr = begin();
     // A line on an upper account too: it counts for itself and for the levels above.
-    tr.exec(u"insert into pases (idasi, idej, cod, dh, imp, fecha) values (99, ?, '00030001', 'D', 250, '2024-02-01')"_s,
-            {m_year});
-    const struct { AccountRange range; ReportPeriod period; int level0, level1; } cases[] = {
+    tr.exec(
+        u"insert into pases (idasi, idej, cod, dh, imp, fecha) values (99, ?, '00030001', 'D', 250, '2024-02-01')"_s,
+        {m_year});
+    const struct
+    {
+        AccountRange range;
+        ReportPeriod period;
+        int level0, level1;
+    } cases[] = {
         {AllAccounts, Year2024, 1, 5},
         {AllAccounts, Year2024, 2, 2},
         {AllAccounts, Year2024, 1, 1},
@@ -218,11 +230,21 @@ TEST_F(AccountFixture, SumasStreamGivesTheRowsOfTheProcedure)
         for (SumasStream s(tr, q); s.next();) {
             const SumasStream::Row &r = s.row();
             auto money = [](Cents c) { return QString::number(double(c.value()) / 100, 'f', 2); };
-            streamed << QStringList{r.cod, r.cod2, r.cuen, QString::number(r.mes), QString::number(r.an),
-                                    money(r.deb1), money(r.hab1), money(r.deb1 - r.hab1),
-                                    money(r.deb2), money(r.hab2), money(r.deb2 - r.hab2)}.join(u'|');
+            streamed << QStringList{r.cod,
+                                    r.cod2,
+                                    r.cuen,
+                                    QString::number(r.mes),
+                                    QString::number(r.an),
+                                    money(r.deb1),
+                                    money(r.hab1),
+                                    money(r.deb1 - r.hab1),
+                                    money(r.deb2),
+                                    money(r.hab2),
+                                    money(r.deb2 - r.hab2)}
+                            .join(u'|');
         }
-        EXPECT_EQ(streamed, rows(QuerySumas(tr, q))) << q.range.start.toStdString() << ' ' << q.level0 << '-' << q.level1;
+        EXPECT_EQ(streamed, rows(QuerySumas(tr, q)))
+            << q.range.start.toStdString() << ' ' << q.level0 << '-' << q.level1;
     }
 }
 
@@ -276,8 +298,9 @@ TEST_F(AccountFixture, MonthlySumsFollowEveryChangeOfTheLines)
     tr.exec(u"update pases set imp = 1 where cod = '00010001'"_s);
     tr.commit();
     db::Transaction other = begin();
-    other.exec(u"insert into pases (idasi, idej, cod, dh, imp, fecha) values (51, ?, '00010001', 'C', 300, '2024-03-01')"_s,
-               {m_year});
+    other.exec(
+        u"insert into pases (idasi, idej, cod, dh, imp, fecha) values (51, ?, '00010001', 'C', 300, '2024-03-01')"_s,
+        {m_year});
     db::Transaction running = m_state.company.connect().begin(db::TransactionKind::Upkeep);
     running.exec(u"execute procedure pplegarsumas(?)"_s, {m_year});
     EXPECT_FALSE(FoldMonthlySums(m_state.company.connect(), m_year));
@@ -400,18 +423,25 @@ TEST_F(AccountFixture, PdfOfEachReportShowsFrameCountAndFigures)
     TInfCtasForm plan(c, m_state.companyData, {true, true, true, AllAccounts});
     TInfBalForm balance(c, m_state.companyData, {m_year, 0, AllAccounts, Year2024});
     TFInfSumas sumas(c, m_state.companyData, {m_year, AllAccounts, Year2024, 1, 5});
-    const struct { ReportForm *form; const char *name; QStringList texts; } cases[] = {
+    const struct
+    {
+        ReportForm *form;
+        const char *name;
+        QStringList texts;
+    } cases[] = {
         {&plan, "plan.pdf", {u"NUBO - 9 registros procesados"_s, u"Ventas Contado"_s, u"Ingr.Brut:"_s}},
         {&balance, "balance.pdf", {u"NUBO - 9 registros procesados"_s, u"1.391,50 D"_s, u"Suma Nivel 3"_s}},
-        {&sumas, "sumas.pdf", {u"NUBO - Registros procesados : 9 cuenta(s) y 16 movimientos"_s, u"1.334,50"_s,
-                               u"Calle 1 1000 Buenos Aires"_s}},
+        {&sumas,
+         "sumas.pdf",
+         {u"NUBO - Registros procesados : 9 cuenta(s) y 16 movimientos"_s, u"1.334,50"_s,
+          u"Calle 1 1000 Buenos Aires"_s}},
     };
     for (const auto &k : cases) {
         const QString file = m_work.file(QString::fromLatin1(k.name));
         ASSERT_EQ(report::WritePdf(generate(*k.form, tr), file), QString());
         const QString text = pdfText(file);
-        for (const QString &t : k.texts + QStringList{u"Informe de prueba"_s, u"Página 1"_s, u"Ejemplo S.A."_s,
-                                                      u"30-12345678-9"_s})
+        for (const QString &t :
+             k.texts + QStringList{u"Informe de prueba"_s, u"Página 1"_s, u"Ejemplo S.A."_s, u"30-12345678-9"_s})
             EXPECT_TRUE(text.contains(t)) << k.name << ": " << t.toStdString();
     }
 }
@@ -444,7 +474,8 @@ TEST(DemoCompany, EachReportIsPrintedAndWrittenWithTheJournalFigures)
     // Each account with lines: its debits, credits and balance, from its lines alone.
     QStringList balanceFigures, sumasFigures;
     db::Statement perAccount = tr.query(u"select cod, sum(iif(dh = 'D', imp, 0)), sum(iif(dh = 'D', 0, imp)) "
-                                        "from pases where idej = ? group by cod"_s, {year});
+                                        "from pases where idej = ? group by cod"_s,
+                                        {year});
     while (perAccount.next()) {
         const qint64 d = perAccount.integer(1), h = perAccount.integer(2);
         if (d != h)
@@ -460,13 +491,19 @@ TEST(DemoCompany, EachReportIsPrintedAndWrittenWithTheJournalFigures)
     TInfBalForm balance(c, company, {year, 0, range, period});
     TFInfSumas sumas(c, company, sumasQuery);
     const QString countOfAccounts = u"NUBO - "_s + QString::number(accounts) + u" registros procesados"_s;
-    const struct { ReportForm *form; const char *name; QStringList texts; } cases[] = {
+    const struct
+    {
+        ReportForm *form;
+        const char *name;
+        QStringList texts;
+    } cases[] = {
         {&plan, "plan", {countOfAccounts}},
         // The level-1 balances add up to nothing: debits equal credits.
         {&balance, "balance", QStringList{countOfAccounts, u"Suma Nivel 1"_s} + balanceFigures},
-        {&sumas, "sumas", QStringList{u"NUBO - Registros procesados : "_s + QString::number(counted.integer(0))
-                                      + u" cuenta(s) y "_s + QString::number(counted.integer(1)) + u" movimientos"_s}
-                              + balanceFigures + sumasFigures},
+        {&sumas, "sumas",
+         QStringList{u"NUBO - Registros procesados : "_s + QString::number(counted.integer(0)) + u" cuenta(s) y "_s
+                     + QString::number(counted.integer(1)) + u" movimientos"_s}
+             + balanceFigures + sumasFigures},
     };
     for (const auto &k : cases) {
         const report::PageDocument doc = generate(*k.form, tr);

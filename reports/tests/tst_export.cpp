@@ -45,23 +45,28 @@ TEST(TXLSfile, SmallSheetIsWrittenRecordByRecord)
     xls.Clear();
     xls.WriteText(1, 1, u"Ñ"_s);
     xls.WriteNumber(2, 3, 123.45, TXLSfile::Shaded);
-    const QByteArray expected = fromHex("0908 0600 0000 1000 0000"  // beginning of file, worksheet
-                                        "4200 0200 E404"            // code page 1252, so readers decode accents
-                                        "0000 0800 0000 0300 0000 0200" // rows 0..2, columns 0..1
+    const QByteArray expected = fromHex("0908 0600 0000 1000 0000"         // beginning of file, worksheet
+                                        "4200 0200 E404"                   // code page 1252, so readers decode accents
+                                        "0000 0800 0000 0300 0000 0200"    // rows 0..2, columns 0..1
                                         "0400 0900 0000 0000 000000 01 D1" // "Ñ" in Windows-1252
                                         "0300 0F00 0200 0100 000080 CDCCCCCCCCDC5E40" // 123.45
                                         "0A00 0000");
     EXPECT_EQ(xls.bytes().toHex(' '), expected.toHex(' '));
 
     xls.Clear();
-    EXPECT_EQ(xls.bytes().toHex(' '), fromHex("0908 0600 0000 1000 0000 4200 0200 E404 0000 0800 0000 0000 0000 0000 0A00 0000").toHex(' '));
+    EXPECT_EQ(xls.bytes().toHex(' '),
+              fromHex("0908 0600 0000 1000 0000 4200 0200 E404 0000 0800 0000 0000 0000 0000 0A00 0000").toHex(' '));
 }
 
 TEST(TXLSfile, FlagsBecomeTheAttributeBytes)
 {
-    const struct { int flags; const char *bytes; } cases[] = {
-        {0, "000000"},   {4, "000080"},     {256, "000002"},   {260, "000082"}, {516, "000083"},
-        {1, "800000"},   {2, "400000"},     {8, "000040"},     {0x10, "000020"}, {0x20, "000010"},
+    const struct
+    {
+        int flags;
+        const char *bytes;
+    } cases[] = {
+        {0, "000000"},    {4, "000080"},    {256, "000002"},   {260, "000082"},   {516, "000083"},
+        {1, "800000"},    {2, "400000"},    {8, "000040"},     {0x10, "000020"},  {0x20, "000010"},
         {0x40, "000008"}, {0x80, "000001"}, {0x180, "000001"}, {0x480, "000005"},
     };
     for (const auto &c : cases)
@@ -203,11 +208,20 @@ TEST_F(SheetExport, JournalClosesEveryEntryWithItsSums)
     TInfDiarioForm form(m_conf, m_company, q, true);
     const SheetCells cells = exportBoth(form, u"diario"_s);
 
-    const struct { int row; const char16_t *text; } texts[] = {
-        {1, u"Informe: LIBRO DIARIO"},       {2, u"Empresa   : Ñandú S.R.L."},
-        {3, u"Domicilio : Calle 2 2000 Rosario"}, {4, u"CUIT      : 30-87654321-0"},
-        {5, u"Ing.Brutos: 921-654321-0"},    {6, u"Periodo   : 01/01/2024 - 31/01/2024"},
-        {8, u"FECHA"}, {9, u"01/01/2024"}, {15, u"31/01/2024"},
+    const struct
+    {
+        int row;
+        const char16_t *text;
+    } texts[] = {
+        {1, u"Informe: LIBRO DIARIO"},
+        {2, u"Empresa   : Ñandú S.R.L."},
+        {3, u"Domicilio : Calle 2 2000 Rosario"},
+        {4, u"CUIT      : 30-87654321-0"},
+        {5, u"Ing.Brutos: 921-654321-0"},
+        {6, u"Periodo   : 01/01/2024 - 31/01/2024"},
+        {8, u"FECHA"},
+        {9, u"01/01/2024"},
+        {15, u"31/01/2024"},
     };
     for (const auto &t : texts)
         EXPECT_EQ(TextAt(cells, t.row, 1), QString::fromUtf16(t.text)) << t.row;
@@ -405,7 +419,8 @@ TEST_F(SheetExport, FailedOrCancelledExportLeavesNoFile)
         writeFile(file, "old");
         const QStringList before = QDir(m_work.path()).entryList(QDir::Files | QDir::Hidden);
         qint64 asked = 0;
-        EXPECT_EQ(ExportReportToSpreadsheet(form, tr, file, [&asked](qint64) { return ++asked < 1; }, &cancelled),
+        EXPECT_EQ(ExportReportToSpreadsheet(
+                      form, tr, file, [&asked](qint64) { return ++asked < 1; }, &cancelled),
                   QString());
         EXPECT_TRUE(cancelled);
         EXPECT_EQ(asked, 1);

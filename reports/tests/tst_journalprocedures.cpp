@@ -36,7 +36,12 @@ std::map<qint64, Sums> sumsBy(db::Statement s, const QString &key, bool decimal)
 
 TEST_F(JournalFixture, JournalTakesTheEntriesOfThePeriodAndTheOpeningWhenAsked)
 {
-    const struct { ReportPeriod period; bool opening; std::vector<int> entries; } cases[] = {
+    const struct
+    {
+        ReportPeriod period;
+        bool opening;
+        std::vector<int> entries;
+    } cases[] = {
         {Year, true, {1, 2, 3, 4, 5, 6, 7, 8}},
         {Year, false, {2, 3, 4, 5, 6, 7, 8}},
         {FebToNov, true, {3, 4, 5}},
@@ -75,8 +80,8 @@ TEST_F(JournalFixture, JournalRowsCarryEntryAndLineColumns)
     q.fiscalYear = m_year;
     q.period = FebToNov;
     EXPECT_EQ(rows(tr.query(u"select fecha, nro, descrip, cod, cod2, cuent, detalle, mes, clase, nconc, debe, haber "
-                              "from PDIARIO(?, ?, ?, 1)"_s,
-                              {m_year, FebToNov.start, FebToNov.end})),
+                            "from PDIARIO(?, ?, ?, 1)"_s,
+                            {m_year, FebToNov.start, FebToNov.end})),
               (QStringList{
                   u"01/02/2024|3|Compra a Proveedor Uno|00040002|4.2|Gastos|Línea 1|02/2024|1|0|20000|0"_s,
                   u"01/02/2024|3|Compra a Proveedor Uno|00020001|2.1|Proveedor Uno|Línea 2|02/2024|1|0|0|20000"_s,
@@ -90,7 +95,11 @@ TEST_F(JournalFixture, JournalRowsCarryEntryAndLineColumns)
 TEST_F(JournalFixture, WholePeriodSummaryNetsEachAccountIntoOneBalancedEntry)
 {
     const ReportPeriod janToNov{QDate(2024, 1, 1), QDate(2024, 11, 30)};
-    const struct { bool opening; QStringList lines; } cases[] = {
+    const struct
+    {
+        bool opening;
+        QStringList lines;
+    } cases[] = {
         {true,
          {u"7|1.1|105000|0"_s, u"7|1.2|55000|0"_s, u"7|1.3|30000|0"_s, u"7|4.2|20000|0"_s, u"7|2.1|0|20000"_s,
           u"7|3.1|0|150000"_s, u"7|4.1|0|40000"_s}},
@@ -112,7 +121,8 @@ TEST_F(JournalFixture, WholePeriodSummaryNetsEachAccountIntoOneBalancedEntry)
     }
     // The closing entries are always in: the whole year closes every account.
     auto tr = begin();
-    EXPECT_TRUE(rows(tr.query(u"select * from pAsResumen2(?, ?, ?, 1, 1, '')"_s, {m_year, Year.start, Year.end})).isEmpty());
+    EXPECT_TRUE(
+        rows(tr.query(u"select * from pAsResumen2(?, ?, ?, 1, 1, '')"_s, {m_year, Year.start, Year.end})).isEmpty());
     db::Statement described = tr.query(u"select first 1 descrip, fecha from pAsResumen2(?, ?, ?, 1, 1, 'Propio')"_s,
                                        {m_year, janToNov.start, janToNov.end});
     ASSERT_TRUE(described.next());
@@ -137,10 +147,22 @@ TEST_F(JournalFixture, MonthlySummariesBalanceAndHonourTheInclusionFlags)
         {F::ByMonth, true, false, false, {{10, {4, 160000}}, {11, {4, 50000}}, {12, {2, 5000}}, {13, {2, 12345}}}},
         {F::ByMonth, true, true, false, {{10, {4, 160000}}, {11, {4, 50000}}, {12, {2, 5000}}, {13, {4, 52345}}}},
         // generic entries as they are; Feb's purchase and sale each summarised
-        {F::ByMonthPurchasesSales, true, true, true,
-         {{10, {3, 150000}}, {11, {2, 10000}}, {12, {2, 20000}}, {13, {2, 30000}}, {14, {2, 5000}},
-          {15, {2, 12345}}, {16, {3, 52345}}, {17, {6, 202345}}}},
-        {F::ByMonthPurchasesSales, false, false, false,
+        {F::ByMonthPurchasesSales,
+         true,
+         true,
+         true,
+         {{10, {3, 150000}},
+          {11, {2, 10000}},
+          {12, {2, 20000}},
+          {13, {2, 30000}},
+          {14, {2, 5000}},
+          {15, {2, 12345}},
+          {16, {3, 52345}},
+          {17, {6, 202345}}}},
+        {F::ByMonthPurchasesSales,
+         false,
+         false,
+         false,
          {{10, {2, 10000}}, {11, {2, 20000}}, {12, {2, 30000}}, {13, {2, 5000}}, {14, {2, 12345}}}},
     };
     for (const Case &c : cases) {
@@ -169,8 +191,9 @@ TEST_F(JournalFixture, SummaryByMonthKeepsThePeriodEdges)
     q.form = JournalQuery::Form::ByMonthPurchasesSales;
     q.fiscalYear = m_year;
     q.period = FebToNov;
-    EXPECT_EQ(rows(tr.query(u"select me, an, fecha, nro, descrip, cod2, debe, haber from pAsResum3(?, ?, ?, ?, 1, 1, 1, 1, '')"_s,
-                            {m_year, FebToNov.start, FebToNov.end, FebToNov.start})),
+    EXPECT_EQ(rows(tr.query(
+                  u"select me, an, fecha, nro, descrip, cod2, debe, haber from pAsResum3(?, ?, ?, ?, 1, 1, 1, 1, '')"_s,
+                  {m_year, FebToNov.start, FebToNov.end, FebToNov.start})),
               (QStringList{
                   u"2|2024|29/02/2024|1|Compras del mes 02/2024|4.2|200.00|0.00"_s,
                   u"2|2024|29/02/2024|1|Compras del mes 02/2024|2.1|0.00|200.00"_s,
@@ -189,15 +212,16 @@ TEST_F(JournalFixture, LedgerBringsForwardRunsTheBalanceAndTotalsEachMonth)
     q.range = {u"0001"_s, u"00010001"_s};
     q.period = {QDate(2024, 2, 1), QDate(2024, 12, 1)};
     q.monthlyTotals = true;
-    EXPECT_EQ(rows(tr.query(u"select cod2, fech, nro, descripasi, acudebe, acuhaber, acusaldo, debe, haber, saldo "
-                            "from pMayorF(?, ?, ?, ?, ?, ?, ?)"_s,
-                            {m_year, q.range.start, q.range.end, QDate(1899, 12, 30), q.period.start, q.period.end, 1})),
-              (QStringList{
-                  u"1.1|30/11/2024|4|Depósito|1100.00|0.00|1100.00|0.00|50.00|1050.00"_s,
-                  u"1.1|30/11/2024|0|TOTALES 11/2024|1100.00|0.00|1100.00|0.00|50.00|-50.00"_s,
-                  u"1.1|01/12/2024|5|Venta de diciembre|1100.00|0.00|1100.00|123.45|0.00|1173.45"_s,
-                  u"1.1|31/12/2024|0|TOTALES 12/2024|1100.00|0.00|1100.00|123.45|0.00|123.45"_s,
-              }));
+    EXPECT_EQ(
+        rows(tr.query(u"select cod2, fech, nro, descripasi, acudebe, acuhaber, acusaldo, debe, haber, saldo "
+                      "from pMayorF(?, ?, ?, ?, ?, ?, ?)"_s,
+                      {m_year, q.range.start, q.range.end, QDate(1899, 12, 30), q.period.start, q.period.end, 1})),
+        (QStringList{
+            u"1.1|30/11/2024|4|Depósito|1100.00|0.00|1100.00|0.00|50.00|1050.00"_s,
+            u"1.1|30/11/2024|0|TOTALES 11/2024|1100.00|0.00|1100.00|0.00|50.00|-50.00"_s,
+            u"1.1|01/12/2024|5|Venta de diciembre|1100.00|0.00|1100.00|123.45|0.00|1173.45"_s,
+            u"1.1|31/12/2024|0|TOTALES 12/2024|1100.00|0.00|1100.00|123.45|0.00|123.45"_s,
+        }));
 
     // Without month totals: every account of the range with lines in the period, in code order.
     q.range = {u"0001"_s, u"0004"_s};

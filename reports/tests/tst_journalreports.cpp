@@ -95,7 +95,9 @@ std::vector<int> addLongEntries(db::Transaction &tr, int year)
         ids.push_back(int(id));
         for (int nro = 1; nro <= lines; ++nro) {
             const bool last = nro == lines;
-            const QString cod = last ? u"00040001"_s : nro == 1 ? u"00010001"_s : u"0001%1"_s.arg(nro + 2, 4, 10, QChar(u'0'));
+            const QString cod = last ? u"00040001"_s
+                : nro == 1           ? u"00010001"_s
+                                     : u"0001%1"_s.arg(nro + 2, 4, 10, QChar(u'0'));
             tr.exec(u"insert into pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep) "
                     "values (?, ?, ?, ?, ?, ?, 'Línea', ?, 0, 0)"_s,
                     {id, year, nro, cod, last ? u"C"_s : u"D"_s, last ? (lines - 1) * 1000 : 1000, date});
@@ -118,7 +120,8 @@ TEST_F(JournalFixture, JournalReportsMatchTheirGoldenDumps)
     ExpectGolden(u"diario_resumido_periodo.txt"_s, generate(resumen, tr).dump());
     TInfResumForm porMes(smallPages(), company, journal(m_year, JournalQuery::Form::ByMonth), false);
     ExpectGolden(u"diario_resumido_mes.txt"_s, generate(porMes, tr).dump());
-    TInfResumForm comprasVentas(smallPages(), company, journal(m_year, JournalQuery::Form::ByMonthPurchasesSales), true);
+    TInfResumForm comprasVentas(smallPages(), company, journal(m_year, JournalQuery::Form::ByMonthPurchasesSales),
+                                true);
     ExpectGolden(u"diario_resumido_compras_ventas.txt"_s, generate(comprasVentas, tr).dump());
     TInfoMayForm mayor(smallPages(), company, {m_year, AllAccounts, {QDate(2024, 2, 1), QDate(2024, 12, 31)}, true},
                        {true, true});
@@ -140,7 +143,7 @@ TEST_F(JournalFixture, JournalPrintsEachEntryWithItsSumsAndTellsSharedNumbersApa
         EXPECT_EQ(texts.count(u"Compra a Proveedor Uno"_s) + texts.count(u"Venta a Cliente Uno"_s), 2);
         EXPECT_EQ(texts.count(u"Sumas iguales. . . . . . . "_s), sumas ? 8 : 0);
         EXPECT_EQ(texts.count(u"200,00"_s), sumas ? 6 : 4); // four lines and the sums of the purchase
-        EXPECT_TRUE(texts.contains(u"123,45"_s)); // 12345 cents in the Debe column
+        EXPECT_TRUE(texts.contains(u"123,45"_s));           // 12345 cents in the Debe column
         EXPECT_TRUE(texts.contains(u"NUBO - Registros procesados: 8 asiento(s) y 22 movimientos"_s));
         EXPECT_TRUE(texts.contains(u"01/02/2024"_s));
     }
@@ -154,8 +157,16 @@ TEST_F(JournalFixture, LedgerCarriesBalancesShowsOwnRowsAndSeparatesAccounts)
     const report::PageDocument doc = generate(carried, tr);
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList texts = reporttest::pageTexts(doc, 1);
-    const QStringList expected{u"Anterior. . ."_s, u"1.100,00"_s, u"1.100,00 D"_s, u"1.050,00 D"_s, u"TOTALES 11/2024"_s,
-                               u"50,00 C"_s, u"1.173,45 D"_s, u"Totales. . ."_s, u"1.223,45"_s, u"50,00"_s,
+    const QStringList expected{u"Anterior. . ."_s,
+                               u"1.100,00"_s,
+                               u"1.100,00 D"_s,
+                               u"1.050,00 D"_s,
+                               u"TOTALES 11/2024"_s,
+                               u"50,00 C"_s,
+                               u"1.173,45 D"_s,
+                               u"Totales. . ."_s,
+                               u"1.223,45"_s,
+                               u"50,00"_s,
                                u"NUBO - Registros procesados: 1 cuenta(s) y 4 movimientos"_s};
     for (const QString &t : expected)
         EXPECT_TRUE(texts.contains(t)) << t.toStdString();
@@ -165,8 +176,8 @@ TEST_F(JournalFixture, LedgerCarriesBalancesShowsOwnRowsAndSeparatesAccounts)
     TInfoMayForm plain(tReportConf{}, m_state.companyData, caja, {false, false});
     const QStringList plainTexts = allTexts(generate(plain, tr));
     EXPECT_FALSE(plainTexts.contains(u"Anterior. . ."_s));
-    EXPECT_TRUE(plainTexts.contains(u"50,00 C"_s));     // first movement from zero
-    EXPECT_TRUE(plainTexts.contains(u"73,45 D"_s));     // and the account's balance of the period
+    EXPECT_TRUE(plainTexts.contains(u"50,00 C"_s)); // first movement from zero
+    EXPECT_TRUE(plainTexts.contains(u"73,45 D"_s)); // and the account's balance of the period
 
     const LedgerQuery all{m_year, AllAccounts, Year, false};
     TInfoMayForm separate(tReportConf{}, m_state.companyData, all, {true, false});
@@ -240,7 +251,8 @@ TEST_F(JournalFixture, CompanyAddressShowsWholeOnEveryReport)
     forms.push_back(std::make_unique<TInfDiarioForm>(smallPages(), company, journal(m_year), true));
     forms.push_back(std::make_unique<TInfoMayForm>(smallPages(), company, LedgerQuery{m_year, AllAccounts, Year, false},
                                                    TInfoMayForm::Options{}));
-    forms.push_back(std::make_unique<TInfResCtaFrm>(smallPages(), company, AnalysisQuery{m_year, u"00010001"_s, false, {}}));
+    forms.push_back(
+        std::make_unique<TInfResCtaFrm>(smallPages(), company, AnalysisQuery{m_year, u"00010001"_s, false, {}}));
     forms.push_back(std::make_unique<TInfCtasForm>(smallPages(), company, PlanQuery{true, true, true, AllAccounts}));
     for (auto &form : forms) {
         const report::PageDocument doc = generate(*form, tr);
@@ -304,7 +316,8 @@ TEST_F(JournalFixture, AnalysisDrawsBarsAndColoursWeekends)
         for (const report::PageItem &item : doc.page(p).items)
             if (item.kind == report::ItemKind::Box && item.w > 200 && item.h < days.report.detail.height) {
                 ++full;
-                EXPECT_TRUE(doc.style(item.style).color == QColor(Qt::red) || doc.style(item.style).color == QColor(Qt::darkRed));
+                EXPECT_TRUE(doc.style(item.style).color == QColor(Qt::red)
+                            || doc.style(item.style).color == QColor(Qt::darkRed));
             }
     EXPECT_EQ(full, 2);
 
@@ -349,8 +362,10 @@ protected:
 TEST_F(DemoReports, JournalPdfShowsEveryEntryWithItsLinesAndSums)
 {
     auto tr = m_state.company.operation();
-    db::Statement counts = tr.query(u"select count(distinct a.id), count(*) from asientos a join pases p on p.idasi = a.id "
-                                    "where a.idej = ?"_s, {m_year});
+    db::Statement counts = tr.query(
+        u"select count(distinct a.id), count(*) from asientos a join pases p on p.idasi = a.id "
+        "where a.idej = ?"_s,
+        {m_year});
     counts.next();
     const qint64 entries = counts.integer(0), lines = counts.integer(1);
     TInfDiarioForm form(conf(), m_state.companyData, journal(m_year, JournalQuery::Form::Journal, m_period), true);
@@ -365,8 +380,8 @@ TEST_F(DemoReports, JournalPdfShowsEveryEntryWithItsLinesAndSums)
         << text.right(400).toStdString();
     EXPECT_TRUE(text.contains(u"Asiento de Apertura"_s));
     // Every line's account is printed with its code.
-    db::Statement accounts = tr.query(u"select distinct c.cuenta from pases p join cuentas c on c.cod = p.cod where p.idej = ?"_s,
-                                      {m_year});
+    db::Statement accounts = tr.query(
+        u"select distinct c.cuenta from pases p join cuentas c on c.cod = p.cod where p.idej = ?"_s, {m_year});
     while (accounts.next())
         EXPECT_TRUE(text.contains(accounts.text(0))) << accounts.text(0).toStdString();
 }
@@ -407,10 +422,11 @@ TEST_F(DemoReports, LedgerPdfRunsEachBalanceToTheAccountsBalance)
     TInfoMayForm form(conf(), m_state.companyData, q, {true, true});
     const report::PageDocument doc = generate(form, tr);
     const QString text = pdfText(doc, m_work.file(u"mayor.pdf"_s));
-    db::Statement balances = tr.query(u"select p.cod, c.cuenta, sum(iif(p.dh = 'D', p.imp, -p.imp)) from pases p "
-                                      "join cuentas c on c.cod = p.cod where p.idej = ? "
-                                      "group by p.cod, c.cuenta having count(iif(p.fecha >= ?, 1, null)) > 0 order by p.cod"_s,
-                                      {m_year, fromFebruary.start});
+    db::Statement balances = tr.query(
+        u"select p.cod, c.cuenta, sum(iif(p.dh = 'D', p.imp, -p.imp)) from pases p "
+        "join cuentas c on c.cod = p.cod where p.idej = ? "
+        "group by p.cod, c.cuenta having count(iif(p.fecha >= ?, 1, null)) > 0 order by p.cod"_s,
+        {m_year, fromFebruary.start});
     int accounts = 0;
     while (balances.next()) {
         ++accounts;

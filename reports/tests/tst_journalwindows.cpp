@@ -1,4 +1,3 @@
-#include "testsupport/scriptedprompter.h"
 #include "base/settings.h"
 #include "base/workfolder.h"
 #include "entries/fiscalyear.h"
@@ -12,7 +11,9 @@
 #include "reports/ui/tdlgresctaform.h"
 #include "reports/ui/tfdlginfdia.h"
 #include "reports/ui/tfrmpreview.h"
+#include "testsupport/scriptedprompter.h"
 
+#include "reports/tests/reporttesthelpers.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,6 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include "reports/tests/reporttesthelpers.h"
 
 using namespace Qt::StringLiterals;
 using namespace reporttest;
@@ -272,9 +272,13 @@ TEST_F(JournalWindows, PdfDialogProposesTheReportsFileInTheDataFolder)
 {
     SaveDialogRecorder prompter;
     ReportCommands commands(m_state, prompter, nullptr);
-    const struct { void (ReportCommands::*command)(); const char16_t *file; } cases[] = {
-        {&ReportCommands::ReportAccounts, u"Cuentas.pdf"},   {&ReportCommands::ReportBalance, u"Balance.pdf"},
-        {&ReportCommands::ReportDigest, u"Sumas y Saldos.pdf"}, {&ReportCommands::ReportJournal, u"Diario.pdf"},
+    const struct
+    {
+        void (ReportCommands::*command)();
+        const char16_t *file;
+    } cases[] = {
+        {&ReportCommands::ReportAccounts, u"Cuentas.pdf"},        {&ReportCommands::ReportBalance, u"Balance.pdf"},
+        {&ReportCommands::ReportDigest, u"Sumas y Saldos.pdf"},   {&ReportCommands::ReportJournal, u"Diario.pdf"},
         {&ReportCommands::ReportSummary, u"Diario Resumido.pdf"}, {&ReportCommands::ReportLedger, u"Mayor.pdf"},
         {&ReportCommands::ReportAnalysis, u"Informe.pdf"},
     };
@@ -323,9 +327,9 @@ TEST_F(JournalWindows, CommandsWriteWorksheets)
     m_prompter.answerSaveFile({});
     whenModal<TFDlgInfDia>([](TFDlgInfDia &dialog) { click(dialog, u"BtExcel"_s); });
     commands.ReportJournal();
-    EXPECT_EQ(m_prompter.notices(), (QStringList{u"Se guardó el informe: "_s + journal + u".xlsx"_s,
-                                                 u"Se guardó el informe: "_s + ledger,
-                                                 u"Se guardó el informe: "_s + analysis}));
+    EXPECT_EQ(m_prompter.notices(),
+              (QStringList{u"Se guardó el informe: "_s + journal + u".xlsx"_s, u"Se guardó el informe: "_s + ledger,
+                           u"Se guardó el informe: "_s + analysis}));
     EXPECT_TRUE(m_prompter.errors().isEmpty()) << m_prompter.errors().join(u'\n').toStdString();
     EXPECT_EQ(m_prompter.pendingAnswers(), 0);
 }
@@ -334,9 +338,13 @@ TEST_F(JournalWindows, WorksheetDialogOffersBothFormsUnderTheReportsName)
 {
     SaveDialogRecorder prompter;
     ReportCommands commands(m_state, prompter, nullptr);
-    const struct { void (ReportCommands::*command)(); const char16_t *file; } cases[] = {
-        {&ReportCommands::ReportAccounts, u"Cuentas.xlsx"},   {&ReportCommands::ReportBalance, u"Balance.xlsx"},
-        {&ReportCommands::ReportDigest, u"Sumas y Saldos.xlsx"}, {&ReportCommands::ReportJournal, u"Diario.xlsx"},
+    const struct
+    {
+        void (ReportCommands::*command)();
+        const char16_t *file;
+    } cases[] = {
+        {&ReportCommands::ReportAccounts, u"Cuentas.xlsx"},        {&ReportCommands::ReportBalance, u"Balance.xlsx"},
+        {&ReportCommands::ReportDigest, u"Sumas y Saldos.xlsx"},   {&ReportCommands::ReportJournal, u"Diario.xlsx"},
         {&ReportCommands::ReportSummary, u"Diario Resumido.xlsx"}, {&ReportCommands::ReportLedger, u"Mayor.xlsx"},
         {&ReportCommands::ReportAnalysis, u"Informe.xlsx"},
     };
@@ -371,7 +379,7 @@ TEST_F(JournalWindows, EntryBrowserPrintsTheCurrentEntry)
 {
     m_state.settings.config.DatabaseName = m_state.company.params().database;
     m_state.connectCompany();
-    m_state.settings.sys.cbMesIdx = 0; // every month
+    m_state.settings.sys.cbMesIdx = 0;         // every month
     TBrAsiFrm browser(m_state, m_prompter, 2); // the purchases
     browser.show();
     browser.FormShow();

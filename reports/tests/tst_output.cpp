@@ -93,11 +93,16 @@ TEST(Output, FailedPdfLeavesTheOldFile)
 
 TEST(PageSettings, PaperOrientationAndMargins)
 {
-    const struct { int paper, orientation; double w, l; QSize size; } cases[] = {
-        {3, 0, 0, 0, {2100, 2970}},     {3, 1, 0, 0, {2970, 2100}},   {2, 0, 0, 0, {2970, 4200}},
-        {7, 0, 0, 0, {2159, 2794}},     {21, 0, 100, 150, {1000, 1500}},
-        {21, 1, 100, 150, {1000, 1500}}, // a custom paper is always portrait
-        {-1, 0, 0, 0, {2100, 2970}},    {22, 1, 0, 0, {2970, 2100}}, // no paper chosen: A4
+    const struct
+    {
+        int paper, orientation;
+        double w, l;
+        QSize size;
+    } cases[] = {
+        {3, 0, 0, 0, {2100, 2970}},      {3, 1, 0, 0, {2970, 2100}},
+        {2, 0, 0, 0, {2970, 4200}},      {7, 0, 0, 0, {2159, 2794}},
+        {21, 0, 100, 150, {1000, 1500}}, {21, 1, 100, 150, {1000, 1500}}, // a custom paper is always portrait
+        {-1, 0, 0, 0, {2100, 2970}},     {22, 1, 0, 0, {2970, 2100}},     // no paper chosen: A4
     };
     for (const auto &c : cases) {
         report::PageSettings s;

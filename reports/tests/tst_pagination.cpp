@@ -14,8 +14,8 @@ report::ReportGroup &groupWithHeader(BandReport &r, Rows &rows)
 {
     auto &g = r.addGroup([&rows] { return rows.current().group; });
     g.header.height = 50;
-    g.header.addField(QRect(0, 0, 800, 50), [&rows] { return QStringLiteral("Grupo ") + rows.current().group; },
-                      bodyStyle());
+    g.header.addField(
+        QRect(0, 0, 800, 50), [&rows] { return QStringLiteral("Grupo ") + rows.current().group; }, bodyStyle());
     return g;
 }
 
@@ -76,7 +76,10 @@ TEST(Pagination, ColumnHeaderRepeatsWithThePageHeader)
 TEST(Pagination, GroupsOnNewPagesLeaveNoBlankPage)
 {
     Rows rows(numberedRows(5, 2)); // groups G1: 1-2, G2: 3-4, G3: 5
-    const struct { bool before, after; } cases[] = {{true, false}, {false, true}, {true, true}};
+    const struct
+    {
+        bool before, after;
+    } cases[] = {{true, false}, {false, true}, {true, true}};
     for (const auto &c : cases) {
         BandReport r;
         frame(r, rows);
@@ -154,11 +157,16 @@ TEST(Pagination, CarryLineEndsThePageAGroupGoesOnFromAndOpensTheNext)
     g.repeatHeader = true;
     int sum = 0;
     r.detail.afterPrint = [&] { sum += rows.current().amount; };
-    g.header.beforePrint = [&] { sum = 0; return true; };
+    g.header.beforePrint = [&] {
+        sum = 0;
+        return true;
+    };
     g.carry.height = 50;
-    g.carry.addField(QRect(0, 0, 800, 50), [&sum] { return QStringLiteral("Transporte %1").arg(sum); }, bodyStyle());
+    g.carry.addField(
+        QRect(0, 0, 800, 50), [&sum] { return QStringLiteral("Transporte %1").arg(sum); }, bodyStyle());
     g.footer.height = 50;
-    g.footer.addField(QRect(0, 0, 800, 50), [&sum] { return QStringLiteral("Total %1").arg(sum); }, bodyStyle());
+    g.footer.addField(
+        QRect(0, 0, 800, 50), [&sum] { return QStringLiteral("Total %1").arg(sum); }, bodyStyle());
     const PageDocument doc = generate(r, rows);
     ASSERT_EQ(doc.pageCount(), 2);
     const QStringList first = pageTexts(doc, 1), second = pageTexts(doc, 2);
@@ -210,20 +218,28 @@ TEST(Hooks, SuppressedBandsAndRunningTotals)
     frame(r, rows, 40);
     int groupSum = 0, total = 0, printed = 0;
     auto &g = r.addGroup([&rows] { return rows.current().group; });
-    g.header.beforePrint = [&] { groupSum = 0; return true; };
+    g.header.beforePrint = [&] {
+        groupSum = 0;
+        return true;
+    };
     g.footer.height = 40;
-    g.footer.addField(QRect(0, 0, 800, 40), [&] { return QStringLiteral("Suma %1").arg(groupSum); }, bodyStyle());
-    r.onRow = [&] { groupSum += rows.current().amount; total += rows.current().amount; };
+    g.footer.addField(
+        QRect(0, 0, 800, 40), [&] { return QStringLiteral("Suma %1").arg(groupSum); }, bodyStyle());
+    r.onRow = [&] {
+        groupSum += rows.current().amount;
+        total += rows.current().amount;
+    };
     // Even rows are not printed, nor their child band.
     r.detail.beforePrint = [&] { return rows.current().amount % 2 == 1; };
     r.detail.afterPrint = [&] { ++printed; };
     r.detail.addChild(30).addText(QRect(0, 0, 800, 30), QStringLiteral("hijo"), bodyStyle());
     r.summary.height = 40;
-    r.summary.addField(QRect(0, 0, 800, 40), [&] { return QStringLiteral("Total %1").arg(total); }, bodyStyle());
+    r.summary.addField(
+        QRect(0, 0, 800, 40), [&] { return QStringLiteral("Total %1").arg(total); }, bodyStyle());
     // The footer knows when the report is done.
-    r.pageFooter.addField(QRect(0, 50, 800, 50),
-                          [&r] { return r.state().summaryPrinted ? QStringLiteral("fin") : QStringLiteral("sigue"); },
-                          bodyStyle());
+    r.pageFooter.addField(
+        QRect(0, 50, 800, 50),
+        [&r] { return r.state().summaryPrinted ? QStringLiteral("fin") : QStringLiteral("sigue"); }, bodyStyle());
     const PageDocument doc = generate(r, rows);
 
     QStringList texts;
@@ -256,8 +272,9 @@ TEST(Hooks, NestedGroupsCloseInnerBeforeOuter)
     QStringList texts = pageTexts(doc, 1);
     texts.removeFirst();
     texts.removeLast();
-    EXPECT_EQ(texts, (QStringList{"outer +", "inner +", "x", "inner -", "inner +", "y", "inner -", "outer -",
-                                  "outer +", "inner +", "y", "inner -", "outer -"}));
+    EXPECT_EQ(texts,
+              (QStringList{"outer +", "inner +", "x", "inner -", "inner +", "y", "inner -", "outer -", "outer +",
+                           "inner +", "y", "inner -", "outer -"}));
 }
 
 TEST(Generation, ProgressReportsAndCancels)

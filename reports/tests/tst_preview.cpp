@@ -1,9 +1,9 @@
-#include "testsupport/scriptedprompter.h"
 #include "reports/tests/reporttestdata.h"
 #include "reports/ui/previewpageview.h"
 #include "reports/ui/temiprintercombobox.h"
 #include "reports/ui/tfrmpreview.h"
 #include "reports/ui/tgaugeform.h"
+#include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
 
 #include <QLabel>
@@ -62,8 +62,13 @@ TEST(Preview, FollowsGenerationAndNavigatesPages)
     EXPECT_EQ(f.find<QSpinBox>("SpinDesde")->value(), 1);
     EXPECT_EQ(f.find<QSpinBox>("SpinHasta")->value(), 3);
 
-    const struct { const char *button; int key; int page; } steps[] = {
-        {"BtSiguiente", 0, 2}, {"BtUltima", 0, 3}, {"BtSiguiente", 0, 3}, {nullptr, Qt::Key_PageUp, 2},
+    const struct
+    {
+        const char *button;
+        int key;
+        int page;
+    } steps[] = {
+        {"BtSiguiente", 0, 2}, {"BtUltima", 0, 3},   {"BtSiguiente", 0, 3},          {nullptr, Qt::Key_PageUp, 2},
         {"BtPrimera", 0, 1},   {"BtAnterior", 0, 1}, {nullptr, Qt::Key_PageDown, 2},
     };
     for (const auto &s : steps) {

@@ -47,9 +47,10 @@ protected:
     {
         const bool vouchers = queryName == u"QC" || queryName == u"QV";
         TNBIBQuery q = subject(queryName, m_year);
-        const BuiltStatement s = BuildStatement(q.fields().isEmpty() ? QString() : (vouchers ? u"pcompras(?, ?)"_s : u"pprov(?)"_s),
-                                                vouchers ? db::Params{m_year, queryName == u"QC" ? 1 : 2} : db::Params{queryName == u"QP" ? 1 : 2},
-                                                q.fields(), where, {}, true, false);
+        const BuiltStatement s = BuildStatement(
+            q.fields().isEmpty() ? QString() : (vouchers ? u"pcompras(?, ?)"_s : u"pprov(?)"_s),
+            vouchers ? db::Params{m_year, queryName == u"QC" ? 1 : 2} : db::Params{queryName == u"QP" ? 1 : 2},
+            q.fields(), where, {}, true, false);
         if (sql)
             *sql = s.sql.section(u"\nwhere\n\t"_s, 1);
         if (params)
@@ -67,15 +68,28 @@ protected:
 // Each filter as codes, the where clause it becomes, its bound values and the rows it selects.
 TEST_F(QueryDefinitions, ConditionCodesCompileToBoundParametersAndSelectTheRightRows)
 {
-    const struct Case {
+    const struct Case
+    {
         const char16_t *query, *where, *sql;
         QStringList params, rows;
     } cases[] = {
         // Typed text is compared in the stored form (apostrophes as backquotes), whichever form a
         // row was written in.
-        {u"QP", u"0010O'Brien", u"upper(replace(CUENTA, '''', '`')) = cast(? as varchar(1000))", {u"O`BRIEN"_s}, {u"O'Brien"_s}},
-        {u"QP", u"0010x' or 1=1 --", u"upper(replace(CUENTA, '''', '`')) = cast(? as varchar(1000))", {u"X` OR 1=1 --"_s}, {}},
-        {u"QP", u"0012x' or 1=1 --", u"upper(replace(CUENTA, '''', '`')) like cast(? as varchar(1000)) escape '\\'", {u"%X` OR 1=1 --%"_s}, {}},
+        {u"QP",
+         u"0010O'Brien",
+         u"upper(replace(CUENTA, '''', '`')) = cast(? as varchar(1000))",
+         {u"O`BRIEN"_s},
+         {u"O'Brien"_s}},
+        {u"QP",
+         u"0010x' or 1=1 --",
+         u"upper(replace(CUENTA, '''', '`')) = cast(? as varchar(1000))",
+         {u"X` OR 1=1 --"_s},
+         {}},
+        {u"QP",
+         u"0012x' or 1=1 --",
+         u"upper(replace(CUENTA, '''', '`')) like cast(? as varchar(1000)) escape '\\'",
+         {u"%X` OR 1=1 --%"_s},
+         {}},
         {u"QP", u"0011O'Brien", nullptr, {u"O`BRIEN"_s}, {u"Casa_Uno 100%"_s, u"Proveedores Varios"_s}},
         {u"QP", u"0012brien", nullptr, {u"%BRIEN%"_s}, {u"O'Brien"_s}},
         {u"QP", u"0012'bri", nullptr, {u"%`BRI%"_s}, {u"O'Brien"_s}},
@@ -85,30 +99,54 @@ TEST_F(QueryDefinitions, ConditionCodesCompileToBoundParametersAndSelectTheRight
         {u"QP", u"0012%", nullptr, {u"%\\%%"_s}, {u"Casa_Uno 100%"_s}},
         {u"QP", u"0013o", nullptr, {u"O%"_s}, {u"O'Brien"_s}},
         {u"QP", u"0014rios", nullptr, {u"%RIOS"_s}, {u"Proveedores Varios"_s}},
-        {u"QP", u"0015o'b", u"upper(replace(CUENTA, '''', '`')) not like cast(? as varchar(1000)) escape '\\'", {u"%O`B%"_s},
+        {u"QP",
+         u"0015o'b",
+         u"upper(replace(CUENTA, '''', '`')) not like cast(? as varchar(1000)) escape '\\'",
+         {u"%O`B%"_s},
          {u"Casa_Uno 100%"_s, u"Proveedores Varios"_s}},
         {u"QP", u"0016p", nullptr, {u"P%"_s}, {u"Casa_Uno 100%"_s, u"O'Brien"_s}},
         {u"QP", u"0017%", nullptr, {u"%\\%"_s}, {u"O'Brien"_s, u"Proveedores Varios"_s}},
-        {u"QP", u"0090santa fe|3010casa_uno 100%", u"upper(replace(PROVINCIA, '''', '`')) = cast(? as varchar(1000))\n\tor upper(replace(CUENTA, '''', '`')) = cast(? as varchar(1000))",
-         {u"SANTA FE"_s, u"CASA_UNO 100%"_s}, {u"Casa_Uno 100%"_s, u"O'Brien"_s}},
+        {u"QP",
+         u"0090santa fe|3010casa_uno 100%",
+         u"upper(replace(PROVINCIA, '''', '`')) = cast(? as varchar(1000))\n\tor upper(replace(CUENTA, '''', '`')) = cast(? as varchar(1000))",
+         {u"SANTA FE"_s, u"CASA_UNO 100%"_s},
+         {u"Casa_Uno 100%"_s, u"O'Brien"_s}},
         // Numbers: a value that is no number selects nothing, it never fails nor widens.
         {u"QC", u"0010x' or 1=1 --", u"1 = 0", {}, {}},
         {u"QC", u"0017x' or 1=1 --", u"1 = 0", {}, {}},
-        {u"QC", u"0017 1, 3,4", u"NUMAS in (cast(? as bigint), cast(? as bigint), cast(? as bigint))", {u"1"_s, u"3"_s, u"4"_s},
+        {u"QC",
+         u"0017 1, 3,4",
+         u"NUMAS in (cast(? as bigint), cast(? as bigint), cast(? as bigint))",
+         {u"1"_s, u"3"_s, u"4"_s},
          {u"1"_s, u"3"_s, u"4"_s}},
         {u"QC", u"00177", nullptr, {u"7"_s}, {}},
         {u"QC", u"00192", nullptr, {u"2"_s}, {u"1"_s, u"3"_s, u"4"_s}},
-        {u"QC", u"00162@3", u"NUMAS between cast(? as bigint) and cast(? as bigint)", {u"2"_s, u"3"_s}, {u"2"_s, u"3"_s}},
-        {u"QC", u"00182@3", u"NUMAS not between cast(? as bigint) and cast(? as bigint)", {u"2"_s, u"3"_s}, {u"1"_s, u"4"_s}},
+        {u"QC",
+         u"00162@3",
+         u"NUMAS between cast(? as bigint) and cast(? as bigint)",
+         {u"2"_s, u"3"_s},
+         {u"2"_s, u"3"_s}},
+        {u"QC",
+         u"00182@3",
+         u"NUMAS not between cast(? as bigint) and cast(? as bigint)",
+         {u"2"_s, u"3"_s},
+         {u"1"_s, u"4"_s}},
         {u"QC", u"00162", u"1 = 0", {}, {}},
         {u"QC", u"01921000", u"IM0 > cast(? as numeric(18,4))", {u"10000000e-4"_s}, {u"1"_s, u"4"_s}},
         {u"QC", u"0190605,00", nullptr, {u"6050000e-4"_s}, {u"2"_s}},
         {u"QC", u"0460 3", u"extract(MONTH from FECH) = cast(? as bigint)", {u"3"_s}, {u"1"_s, u"2"_s}},
         {u"QC", u"04533", u"extract(DAY from FECH) < cast(? as bigint)", {u"3"_s}, {u"3"_s}},
         // Parentheses: an open one is closed, a stray closing one left out.
-        {u"QC", u"0011 1|4011 2|3011 3", u"NUMAS <> cast(? as bigint)\n\tand ( NUMAS <> cast(? as bigint)\n\tor NUMAS <> cast(? as bigint)\n\t)",
-         {u"1"_s, u"2"_s, u"3"_s}, {u"2"_s, u"3"_s, u"4"_s}},
-        {u"QC", u"6|3010 1|6|2011 2", u"NUMAS = cast(? as bigint)\n\tand NUMAS <> cast(? as bigint)", {u"1"_s, u"2"_s}, {u"1"_s}},
+        {u"QC",
+         u"0011 1|4011 2|3011 3",
+         u"NUMAS <> cast(? as bigint)\n\tand ( NUMAS <> cast(? as bigint)\n\tor NUMAS <> cast(? as bigint)\n\t)",
+         {u"1"_s, u"2"_s, u"3"_s},
+         {u"2"_s, u"3"_s, u"4"_s}},
+        {u"QC",
+         u"6|3010 1|6|2011 2",
+         u"NUMAS = cast(? as bigint)\n\tand NUMAS <> cast(? as bigint)",
+         {u"1"_s, u"2"_s},
+         {u"1"_s}},
         {u"QC", u"1010 1|3010 4|6|2090x' or '1'='1", nullptr, {u"1"_s, u"4"_s, u"X` OR `1`=`1"_s}, {}},
         // An unknown field or comparison, or a code that is no code, selects nothing.
         {u"QC", u"0990 1", u"1 = 0", {}, {}},
@@ -127,7 +165,11 @@ TEST_F(QueryDefinitions, ConditionCodesCompileToBoundParametersAndSelectTheRight
         EXPECT_EQ(rows, c.rows) << where.toStdString();
     }
     // Dates are stored as day numbers and bound as dates.
-    const struct { QString where; QStringList params, rows; } dates[] = {
+    const struct
+    {
+        QString where;
+        QStringList params, rows;
+    } dates[] = {
         {u"0002"_s + days(2024, 3, 20), {u"2024-03-20"_s}, {u"3"_s, u"4"_s}},
         {u"0006"_s + days(2024, 3, 6) + u'@' + days(2024, 4, 2), {u"2024-03-06"_s, u"2024-04-02"_s}, {u"2"_s, u"3"_s}},
         {u"0007"_s + days(2024, 3, 6) + u'@' + days(2024, 4, 2), {u"2024-03-06"_s, u"2024-04-02"_s}, {u"1"_s, u"4"_s}},
@@ -146,14 +188,15 @@ TEST_F(QueryDefinitions, TypedApostrophesFindTheStoredBackquotes)
 {
     {
         db::Transaction tr = begin();
-        tr.exec(u"insert into cuentas (cod, cuenta, imp, clase, doc) values (?, 'O`Higgins SRL', 1, 2, '30-50001091-2')"_s,
-                {DottedToCode(u"1.1.8.3"_s)});
+        tr.exec(
+            u"insert into cuentas (cod, cuenta, imp, clase, doc) values (?, 'O`Higgins SRL', 1, 2, '30-50001091-2')"_s,
+            {DottedToCode(u"1.1.8.3"_s)});
         Voucher v = SampleVoucher(m_year, true, u"1.1.8.3"_s, QDate(2024, 7, 1), 23, 12100);
         ASSERT_FALSE(SaveNewVoucher(tr, v));
         tr.commit();
     }
-    const QString number = QString::number(cents(u"select num from asientos where codprov = ?"_s,
-                                                 {DottedToCode(u"1.1.8.3"_s)}) / 100);
+    const QString number = QString::number(
+        cents(u"select num from asientos where codprov = ?"_s, {DottedToCode(u"1.1.8.3"_s)}) / 100);
     EXPECT_EQ(select(u"QV"_s, u"0082O'Higgins"_s), QStringList{number});
     EXPECT_EQ(select(u"QV"_s, u"0083o'hig"_s), QStringList{number});
     EXPECT_EQ(select(u"QCL"_s, u"0010o'higgins srl"_s), QStringList{u"O`Higgins SRL"_s});
@@ -164,25 +207,34 @@ TEST_F(QueryDefinitions, TypedApostrophesFindTheStoredBackquotes)
 TEST_F(QueryDefinitions, FlagsDecideWhetherFilterAndOrderApply)
 {
     const QList<QueryField> &fields = KnownFields(u"QC"_s);
-    const BuiltStatement both = BuildStatement(u"pcompras(?, ?)"_s, {m_year, 1}, fields, u"0010 1"_s, u"011000"_s, true, true);
-    EXPECT_EQ(both.sql, u"select\n\t*\nfrom\n\tpcompras(?, ?)\nwhere\n\tNUMAS = cast(? as bigint)\norder by \n\tNUMAS descending,\n\tFECH ascending"_s);
-    const BuiltStatement none = BuildStatement(u"pcompras(?, ?)"_s, {m_year, 1}, fields, u"0010 1"_s, u"010"_s, false, false);
+    const BuiltStatement both = BuildStatement(u"pcompras(?, ?)"_s, {m_year, 1}, fields, u"0010 1"_s, u"011000"_s, true,
+                                               true);
+    EXPECT_EQ(
+        both.sql,
+        u"select\n\t*\nfrom\n\tpcompras(?, ?)\nwhere\n\tNUMAS = cast(? as bigint)\norder by \n\tNUMAS descending,\n\tFECH ascending"_s);
+    const BuiltStatement none = BuildStatement(u"pcompras(?, ?)"_s, {m_year, 1}, fields, u"0010 1"_s, u"010"_s, false,
+                                               false);
     EXPECT_EQ(none.sql, u"select\n\t*\nfrom\n\tpcompras(?, ?)"_s);
     EXPECT_EQ(none.params.size(), 2);
     // Order codes of unknown fields are left out.
-    EXPECT_EQ(BuildStatement(u"p"_s, {}, fields, {}, u"991xx0000"_s, true, true).sql, u"select\n\t*\nfrom\n\tp\norder by \n\tFECH ascending"_s);
+    EXPECT_EQ(BuildStatement(u"p"_s, {}, fields, {}, u"991xx0000"_s, true, true).sql,
+              u"select\n\t*\nfrom\n\tp\norder by \n\tFECH ascending"_s);
 }
 
 TEST_F(QueryDefinitions, TheStandardDefinitionsNameTheFieldsTheProgramKnows)
 {
     db::Transaction tr = begin();
     for (const QString &name : {u"QC"_s, u"QV"_s, u"QP"_s, u"QCL"_s}) {
-        db::Statement s = tr.query(u"select ky, valor from defquery where typ = 'Q' and qry = ? and section = 'Fields' order by id"_s, {name});
+        db::Statement s = tr.query(
+            u"select ky, valor from defquery where typ = 'Q' and qry = ? and section = 'Fields' order by id"_s, {name});
         QStringList stored, known;
         while (s.next())
             stored << s.text(0) + u'=' + s.text(1);
         for (const QueryField &f : KnownFields(name))
-            known << QString::number(f.number) + u'=' + QStringList{QString::number(f.number), f.sqlName, f.name, f.type, QString::number(f.width), f.title}.join(u'|');
+            known << QString::number(f.number) + u'='
+                    + QStringList{QString::number(f.number), f.sqlName, f.name, f.type,
+                                  QString::number(f.width),  f.title}
+                          .join(u'|');
         EXPECT_EQ(stored, known) << name.toStdString();
         TNBIBQuery q = subject(name, m_year);
         const QStringList reports = q.ListReportDefinitions(tr);
@@ -247,7 +299,7 @@ TEST_F(QueryDefinitions, SavingNumbersTheColumnsThatCountAndReplacesTheOldName)
     ReportDefinition d;
     d.name = u"Mío"_s;
     d.columns << ColumnDefinition::parse(u"0|Fecha|FECHA|10|0|dd/mm/yyyy|0"_s)
-              << ColumnDefinition::parse(u"8|Proveedor||20|0||0"_s)   // no title: does not count
+              << ColumnDefinition::parse(u"8|Proveedor||20|0||0"_s) // no title: does not count
               << ColumnDefinition::parse(u"19|Total|TOTAL|12| 1|0.00| 1"_s);
     d.conditions << *ConditionCode::parse(u"4010 1"_s);
     d.order << OrderCode{1, true};
@@ -257,7 +309,8 @@ TEST_F(QueryDefinitions, SavingNumbersTheColumnsThatCountAndReplacesTheOldName)
         tr.commit();
     }
     db::Transaction tr = begin();
-    db::Statement keys = tr.query(u"select ky from defquery where typ = 'F' and qry = 'QC' and section = ? order by ky"_s, {d.name});
+    db::Statement keys = tr.query(
+        u"select ky from defquery where typ = 'F' and qry = 'QC' and section = ? order by ky"_s, {d.name});
     QStringList stored;
     while (keys.next())
         stored << keys.text(0);
@@ -312,7 +365,11 @@ TEST(QueryColumns, WidthsSpreadOverTheBandAndNeverGoNegative)
     EXPECT_EQ(places[2].left, 280);
     for (const ColumnPlace &p : LayoutColumns({1, 0, 1000}, 705, 20))
         EXPECT_GE(p.width, 0);
-    const struct { const char16_t *text; int width; } widths[] = {{u"12", 12}, {u" 7 ", 7}, {u"-5", 0}, {u"abc", 0}, {u"", 0}};
+    const struct
+    {
+        const char16_t *text;
+        int width;
+    } widths[] = {{u"12", 12}, {u" 7 ", 7}, {u"-5", 0}, {u"abc", 0}, {u"", 0}};
     for (const auto &w : widths) {
         ColumnDefinition c;
         c.width = QString::fromUtf16(w.text);

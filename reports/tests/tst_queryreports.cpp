@@ -3,11 +3,11 @@
 #include "queryfixture.h"
 #include "reports/engine/pagedocument.h"
 #include "reports/reportpdf.h"
+#include "reports/sheetwriter.h"
 #include "reports/tinfocomprasform.h"
 #include "reports/tinfoprovform.h"
 #include "reporttesthelpers.h"
 #include "sheetreader.h"
-#include "reports/sheetwriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,14 +56,16 @@ protected:
         else
             return -1;
         return cents(u"select coalesce(sum(iif(p.resta = '1', -p.imp, p.imp)), 0) / 100.00 from pases p "
-                     "join asientos a on a.id = p.idasi where a.idej = ? and a.clas = ? and "_s + which,
+                     "join asientos a on a.id = p.idasi where a.idej = ? and a.clas = ? and "_s
+                         + which,
                      {m_year, clas});
     }
 };
 
 QString totalText(qint64 cents)
 {
-    const QString t = QString::number(std::abs(cents) / 100) + u',' + QStringLiteral("%1").arg(std::abs(cents) % 100, 2, 10, QChar(u'0'));
+    const QString t = QString::number(std::abs(cents) / 100) + u','
+        + QStringLiteral("%1").arg(std::abs(cents) % 100, 2, 10, QChar(u'0'));
     return cents < 0 ? u'(' + t + u')' : t;
 }
 
@@ -93,7 +95,8 @@ void QueryReports::printStandardDefinitions()
             EXPECT_TRUE(pdf.read(5) == "%PDF-");
 
             const qint64 expectedRows = vouchers
-                ? cents(u"select count(*) from asientos where idej = ? and clas = ?"_s, {m_year, name == u"QC" ? 1 : 2}) / 100
+                ? cents(u"select count(*) from asientos where idej = ? and clas = ?"_s, {m_year, name == u"QC" ? 1 : 2})
+                    / 100
                 : cents(u"select count(*) from cuentas where clase = ?"_s, {name == u"QP" ? 1 : 2}) / 100;
             EXPECT_EQ(f->rowCount(), expectedRows) << report.toStdString();
 
@@ -108,7 +111,8 @@ void QueryReports::printStandardDefinitions()
                     continue;
                 const qint64 expected = independentTotal(name == u"QC" ? 1 : 2, cols.fields[i]);
                 ASSERT_GE(expected, 0) << cols.fields[i].toStdString();
-                EXPECT_EQ(f->totals().value(i).value(), expected) << report.toStdString() << " " << cols.fields[i].toStdString();
+                EXPECT_EQ(f->totals().value(i).value(), expected)
+                    << report.toStdString() << " " << cols.fields[i].toStdString();
                 EXPECT_TRUE(dump.contains(totalText(expected))) << totalText(expected).toStdString();
                 ++totalled;
             }

@@ -53,8 +53,11 @@ TEST_F(QueryWindows, TheDialogListsAndDescribesTheSubjectsDefinitions)
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(0)->text(), u"Compras por fecha"_s);
     EXPECT_EQ(list->item(1)->text(), u"Compras por proveedor"_s);
-    EXPECT_TRUE(child<QPlainTextEdit>(*d, u"mColumns"_s)->toPlainText().startsWith(u"1: Fecha (FECHA)\n2: Número de asiento (ASIENTO)\n"_s));
-    EXPECT_EQ(child<QPlainTextEdit>(*d, u"mFilterDescrip"_s)->toPlainText(), u"No definido, se listarán todos los registros"_s);
+    EXPECT_TRUE(child<QPlainTextEdit>(*d, u"mColumns"_s)
+                    ->toPlainText()
+                    .startsWith(u"1: Fecha (FECHA)\n2: Número de asiento (ASIENTO)\n"_s));
+    EXPECT_EQ(child<QPlainTextEdit>(*d, u"mFilterDescrip"_s)->toPlainText(),
+              u"No definido, se listarán todos los registros"_s);
     EXPECT_EQ(child<QLabel>(*d, u"LFilter"_s)->text(), u"Se listarán los registros"_s);
     EXPECT_EQ(child<QPlainTextEdit>(*d, u"mOrderDescrip"_s)->toPlainText(),
               u"por Fecha con dirección ascendente\npor Número de asiento con dirección ascendente\n"_s);
@@ -72,9 +75,13 @@ TEST_F(QueryWindows, TheFocusReturnsToTheListUnlessATextHasIt)
     auto d = dialog(u"Compras"_s);
     auto *list = child<QListWidget>(*d, u"lb1"_s);
     ASSERT_TRUE(d->focusTimer()->isActive());
-    const struct { const char16_t *name; bool keeps; } cases[] = {
-        {u"EdTitulo", true}, {u"EdSubtitulo", true}, {u"EdPie", true},
-        {u"chkFiltro", false}, {u"btEdEmpre", false}, {u"mColumns", false},
+    const struct
+    {
+        const char16_t *name;
+        bool keeps;
+    } cases[] = {
+        {u"EdTitulo", true},   {u"EdSubtitulo", true}, {u"EdPie", true},
+        {u"chkFiltro", false}, {u"btEdEmpre", false},  {u"mColumns", false},
     };
     for (const auto &c : cases) {
         const QString name = QString::fromUtf16(c.name);
@@ -138,8 +145,10 @@ TEST_F(QueryWindows, TheEditorStoresWhatIsTyped)
     EXPECT_EQ(editor.result(), QDialog::Accepted);
 
     db::Transaction tr = begin();
-    EXPECT_EQ(TNBIBQuery::ReadDefValue(tr, u"F"_s, u"QC"_s, u"De O'Brien"_s, u"0"_s), u"19|Total|TOTAL|13|1|0.00;(0.00); |1"_s);
-    EXPECT_EQ(TNBIBQuery::ReadDefValue(tr, u"F"_s, u"QC"_s, u"De O'Brien"_s, u"1"_s), u"8|Proveedor|PROVEEDOR|30|0||0"_s);
+    EXPECT_EQ(TNBIBQuery::ReadDefValue(tr, u"F"_s, u"QC"_s, u"De O'Brien"_s, u"0"_s),
+              u"19|Total|TOTAL|13|1|0.00;(0.00); |1"_s);
+    EXPECT_EQ(TNBIBQuery::ReadDefValue(tr, u"F"_s, u"QC"_s, u"De O'Brien"_s, u"1"_s),
+              u"8|Proveedor|PROVEEDOR|30|0||0"_s);
     EXPECT_EQ(TNBIBQuery::ReadDefValue(tr, u"F"_s, u"QC"_s, u"De O'Brien"_s, u"WhereClause"_s), u"0080o'brien"_s);
     EXPECT_EQ(TNBIBQuery::ReadDefValue(tr, u"F"_s, u"QC"_s, u"De O'Brien"_s, u"OrderByClause"_s), u"191"_s);
     query.CurrentDefinition = u"De O'Brien"_s;
@@ -209,7 +218,8 @@ TEST_F(QueryWindows, ASaveThatFailsHalfWayLeavesTheOldDefinitionWhole)
     {
         db::Transaction tr = begin();
         before = testsupport::rows(tr.query(u"select ky, valor from defquery where typ = 'F' and qry = 'QC' and "
-                                            "section = ? order by ky"_s, {name}));
+                                            "section = ? order by ky"_s,
+                                            {name}));
     }
     ASSERT_FALSE(before.isEmpty());
     TEdIBWhereForm editor(m_state.company, m_prompter, query, name);
@@ -226,7 +236,8 @@ TEST_F(QueryWindows, ASaveThatFailsHalfWayLeavesTheOldDefinitionWhole)
 
     db::Transaction tr = begin();
     EXPECT_EQ(testsupport::rows(tr.query(u"select ky, valor from defquery where typ = 'F' and qry = 'QC' and "
-                                         "section = ? order by ky"_s, {name})),
+                                         "section = ? order by ky"_s,
+                                         {name})),
               before);
 }
 
@@ -243,7 +254,8 @@ TEST_F(QueryWindows, TheManagerChoosesAndRemembersADefinition)
     QTest::mouseClick(child<QPushButton>(manager, u"BtSeleccionar"_s), Qt::LeftButton);
     EXPECT_EQ(query.CurrentDefinition, u"Clientes - domicilios"_s);
     db::Transaction tr = begin();
-    EXPECT_EQ(TNBIBQuery::ReadDefValue(tr, u"Q"_s, u"QCL"_s, u"General"_s, u"FilterName"_s), u"Clientes - domicilios"_s);
+    EXPECT_EQ(TNBIBQuery::ReadDefValue(tr, u"Q"_s, u"QCL"_s, u"General"_s, u"FilterName"_s),
+              u"Clientes - domicilios"_s);
 }
 
 } // namespace

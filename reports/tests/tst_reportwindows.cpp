@@ -1,7 +1,5 @@
 #include "base/inifile.h"
-#include "testsupport/scriptedprompter.h"
 #include "base/settings.h"
-#include "reports/ui/tfontselectform.h"
 #include "reports/reportsettings.h"
 #include "reports/tests/accountfixture.h"
 #include "reports/ui/accountrangebox.h"
@@ -9,9 +7,12 @@
 #include "reports/ui/tdlginfomayor.h"
 #include "reports/ui/tfdlginfbal.h"
 #include "reports/ui/tfdlginfplan.h"
+#include "reports/ui/tfontselectform.h"
 #include "reports/ui/tfrmpapel2.h"
 #include "reports/ui/tfrmpreview.h"
+#include "testsupport/scriptedprompter.h"
 
+#include "reports/tests/reporttesthelpers.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +27,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
-#include "reports/tests/reporttesthelpers.h"
 
 using namespace Qt::StringLiterals;
 using namespace reporttest;
@@ -102,9 +102,13 @@ TEST_F(ReportWindows, PreparePageClampsSizesAndStoresEveryOption)
     EXPECT_EQ(papel.result(), QDialog::Accepted);
     IniFile ini;
     ASSERT_TRUE(ini.load(ReportIniPath()));
-    const struct { const char *key; const char *value; } stored[] = {
-        {"TipoPapel", "21"}, {"ancho", "100"}, {"largo", "150.5"}, {"MargenIzq", "25"}, {"Pagina", "5"},
-        {"FontSizeTitulo", "14"}, {"FontStyleTitulo", "5"}, {"Numerar", "1"}, {"Orientacion", "0"},
+    const struct
+    {
+        const char *key;
+        const char *value;
+    } stored[] = {
+        {"TipoPapel", "21"},      {"ancho", "100"},         {"largo", "150.5"}, {"MargenIzq", "25"},  {"Pagina", "5"},
+        {"FontSizeTitulo", "14"}, {"FontStyleTitulo", "5"}, {"Numerar", "1"},   {"Orientacion", "0"},
     };
     for (const auto &s : stored)
         EXPECT_EQ(ini.value(u"Balance"_s, QString::fromLatin1(s.key)).replace(u',', u'.'), QString::fromLatin1(s.value))

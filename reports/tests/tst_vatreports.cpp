@@ -32,8 +32,8 @@ QString pdfText(const QString &file)
 // and the rate digits of its code: independent of the book's parsing of the line texts.
 int columnOf(int kind, const QString &rate)
 {
-    static const std::map<QString, int> rates{{u"2100"_s, 2}, {u"1050"_s, 3}, {u"2700"_s, 4}, {u"0500"_s, 5},
-                                              {u"0250"_s, 6}};
+    static const std::map<QString, int> rates{
+        {u"2100"_s, 2}, {u"1050"_s, 3}, {u"2700"_s, 4}, {u"0500"_s, 5}, {u"0250"_s, 6}};
     if (kind == 0)
         return 16;
     if (kind == 1 || kind == 2)
@@ -124,8 +124,8 @@ TEST(DemoCompany, VatBooksAddUpToTheStoredLinesAndAreWritten)
         const std::vector<int> totalsRow = RowsWith(cells, 1, u"TOTALES. . . . . . ."_s);
         ASSERT_EQ(totalsRow.size(), 1u);
         // The summary follows the totals.
-        const std::vector<int> activity =
-            RowsWith(cells, 1, u"ACTIVIDAD "_s + company.Actividades.split(u' ', Qt::SkipEmptyParts).value(0));
+        const std::vector<int> activity = RowsWith(
+            cells, 1, u"ACTIVIDAD "_s + company.Actividades.split(u' ', Qt::SkipEmptyParts).value(0));
         ASSERT_FALSE(activity.empty());
         EXPECT_GT(activity.front(), totalsRow[0]);
         // The sheet shows the columns the book shows, in order, and the rows add up to them.
@@ -161,10 +161,10 @@ TEST(DemoCompany, VatBooksAddUpToTheStoredLinesAndAreWritten)
     const QString pdf = work.file(u"posicioniva.pdf"_s);
     ASSERT_EQ(WriteReportPdf(position, tr, pdf, {}), QString());
     const QString text = pdfText(pdf);
-    for (const QString &t : {u"VENTAS"_s, u"COMPRAS"_s, u"POSICION IVA DEL MES"_s,
-                             u"DETALLE DE RETENCIONES Y PERCEPCIONES DE INGRESOS BRUTOS"_s,
-                             u"INGRESOS BRUTOS POR ALICUOTA"_s, position.position().resultTitle().trimmed(),
-                             Cents(result).format(u"0.00;(0.00);0.00")})
+    for (const QString &t :
+         {u"VENTAS"_s, u"COMPRAS"_s, u"POSICION IVA DEL MES"_s,
+          u"DETALLE DE RETENCIONES Y PERCEPCIONES DE INGRESOS BRUTOS"_s, u"INGRESOS BRUTOS POR ALICUOTA"_s,
+          position.position().resultTitle().trimmed(), Cents(result).format(u"0.00;(0.00);0.00")})
         EXPECT_TRUE(text.contains(t)) << t.toStdString();
 }
 
@@ -206,14 +206,18 @@ TEST(DemoCompany, PositionSaysItsPartsAndHeadsThePagesThatContinueOne)
         if (!first.contains(debit) || !first.contains(u"PROVEEDOR / CLIENTE"_s))
             partPages.clear();
     }
-    EXPECT_EQ(stages, (QStringList{u"Procesando Ventas..."_s, u"Procesando Compras..."_s, u"Procesando Resumen..."_s,
-                                   u"Procesando Ingresos Brutos(1)..."_s, u"Procesando Ingresos Brutos(2)..."_s,
-                                   u"Procesando Informe..."_s}));
+    EXPECT_EQ(stages,
+              (QStringList{u"Procesando Ventas..."_s, u"Procesando Compras..."_s, u"Procesando Resumen..."_s,
+                           u"Procesando Ingresos Brutos(1)..."_s, u"Procesando Ingresos Brutos(2)..."_s,
+                           u"Procesando Informe..."_s}));
     ASSERT_GE(partPages.size(), 2) << "no page length splits the position part";
     const QStringList first = reporttest::pageTexts(doc, partPages[0]);
     EXPECT_EQ(first.count(u"PROVEEDOR / CLIENTE"_s), 1);
     // Each line's sign says what it does: the VAT withheld from providers is owed, not deducted.
-    const struct { const char16_t *label, *sign; } signs[] = {
+    const struct
+    {
+        const char16_t *label, *sign;
+    } signs[] = {
         {u"Crédito Fiscal . . . . . . . . . . . . . . . . .", u"( - )"},
         {u"Reten. IVA (Compras)  . . . . . . . . . . ", u"(no resta)"},
         {u"Percep. IVA (Compras)  . . . . . . . . . .", u"( - )"},
@@ -227,8 +231,8 @@ TEST(DemoCompany, PositionSaysItsPartsAndHeadsThePagesThatContinueOne)
     for (qsizetype i = 1; i < partPages.size(); ++i) {
         const QStringList next = reporttest::pageTexts(doc, partPages[i]);
         EXPECT_FALSE(next.contains(debit));
-        for (const QString &heading : {u"FECHA"_s, u"TIPO NRO FACT"_s, u"PROVEEDOR / CLIENTE"_s, u"COMPRAS"_s,
-                                       u"VENTAS"_s, u"RET.IVA"_s})
+        for (const QString &heading :
+             {u"FECHA"_s, u"TIPO NRO FACT"_s, u"PROVEEDOR / CLIENTE"_s, u"COMPRAS"_s, u"VENTAS"_s, u"RET.IVA"_s})
             EXPECT_TRUE(next.contains(heading)) << heading.toStdString() << " on page " << partPages[i];
     }
 }

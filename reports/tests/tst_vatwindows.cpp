@@ -1,8 +1,5 @@
-#include "testsupport/screenfit.h"
 #include "base/helpers.h"
 #include "base/permissions.h"
-#include "shell/tmenufrm.h"
-#include "reports/ui/tfrmpreview.h"
 #include "reports/reportsettings.h"
 #include "reports/tests/journalfixture.h"
 #include "reports/tests/reporttesthelpers.h"
@@ -10,6 +7,9 @@
 #include "reports/ui/tdlgivaform.h"
 #include "reports/ui/temiprintercombobox.h"
 #include "reports/ui/tfdlginfpos.h"
+#include "reports/ui/tfrmpreview.h"
+#include "shell/tmenufrm.h"
+#include "testsupport/screenfit.h"
 #include "testsupport/scriptedprompter.h"
 
 #include <QAction>

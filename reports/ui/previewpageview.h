@@ -5,7 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-namespace report { class PageDocument; }
+namespace report {
+class PageDocument;
+}
 
 // One page of a document at a zoom, drawn by the same renderer as the printer.
 class PreviewPageView : public QWidget

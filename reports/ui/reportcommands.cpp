@@ -1,15 +1,16 @@
 #include "reports/ui/reportcommands.h"
 
-#include "entries/ui/entrybrowserlinks.h"
 #include "base/appstate.h"
+#include "base/prompter.h"
+#include "entries/ui/entrybrowserlinks.h"
 #include "reports/reportframe.h"
 #include "reports/tfinfsumas.h"
 #include "reports/tinfbalform.h"
 #include "reports/tinfctasform.h"
 #include "reports/tinfdiarioform.h"
 #include "reports/tinfiva2form.h"
-#include "reports/tinfposform.h"
 #include "reports/tinfomayform.h"
+#include "reports/tinfposform.h"
 #include "reports/tinfresctafrm.h"
 #include "reports/tinfresumform.h"
 #include "reports/ui/runreport.h"
@@ -21,7 +22,6 @@
 #include "reports/ui/tfdlginfdia.h"
 #include "reports/ui/tfdlginfplan.h"
 #include "reports/ui/tfdlginfpos.h"
-#include "base/prompter.h"
 #include "vat/vatposition.h"
 
 #include <memory>
@@ -72,8 +72,8 @@ void ReportCommands::ReportBalance()
 
 void ReportCommands::ReportDigest()
 {
-    run<TDlgInfoMayor, TFInfSumas>(m_settings, u"SumasySaldos"_s, u"Informe: SUMAS Y SALDOS"_s, m_state, m_prompter, m_parent,
-                                   u"SUMAS Y SALDOS"_s);
+    run<TDlgInfoMayor, TFInfSumas>(m_settings, u"SumasySaldos"_s, u"Informe: SUMAS Y SALDOS"_s, m_state, m_prompter,
+                                   m_parent, u"SUMAS Y SALDOS"_s);
 }
 
 void ReportCommands::ReportJournal()

@@ -13,7 +13,9 @@ class ReportCommands
 {
 public:
     ReportCommands(AppState &state, Prompter &prompter, QWidget *parent)
-        : m_state(state), m_prompter(prompter), m_parent(parent) {}
+        : m_state(state), m_prompter(prompter), m_parent(parent)
+    {
+    }
 
     void ReportAccounts();
     void ReportBalance();

@@ -5,16 +5,16 @@
 #include "base/companymemory.h"
 #include "base/prompter.h"
 #include "base/settings.h"
-#include "reports/ui/accountrangebox.h"
-#include "widgets/monthedit.h"
-#include "reports/ui/reportperiodbox.h"
-#include "widgets/screenplace.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "entries/fiscalyear.h"
 #include "reports/reportsettings.h"
+#include "reports/ui/accountrangebox.h"
+#include "reports/ui/reportperiodbox.h"
 #include "reports/ui/tfrmpapel2.h"
 #include "vat/vatbook.h"
+#include "widgets/monthedit.h"
+#include "widgets/screenplace.h"
+#include "widgets/widgethelpers.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -184,7 +184,12 @@ void ReportOptionsDialog::showEvent(QShowEvent *event)
 
 void AddOutputButtons(QWidget *parent, QBoxLayout *row, const std::function<void(ReportOutput)> &chosen)
 {
-    const struct { const char *name; const char16_t *text; ReportOutput output; } outputs[] = {
+    const struct
+    {
+        const char *name;
+        const char16_t *text;
+        ReportOutput output;
+    } outputs[] = {
         {"BtVistaPrevia", u"Vista previa", ReportOutput::Preview},
         {"BtImprimir", u"Imprimir", ReportOutput::Print},
         {"BtExcel", u"Excel", ReportOutput::Excel},

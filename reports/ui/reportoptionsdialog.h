@@ -54,9 +54,9 @@ protected:
     // Asked before an output button closes the dialog; false keeps it open.
     virtual bool outputAllowed() { return true; }
     // Called when an output button closes the dialog, before it closes.
-    virtual void storeOptions() {}
+    virtual void storeOptions() { }
     // Called however the dialog closes.
-    virtual void closing() {}
+    virtual void closing() { }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
     void showEvent(QShowEvent *event) override;

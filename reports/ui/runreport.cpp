@@ -1,13 +1,13 @@
 #include "reports/ui/runreport.h"
 
 #include "base/prompter.h"
+#include "base/storerunner.h"
 #include "base/workfolder.h"
 #include "db/company.h"
-#include "base/storerunner.h"
 #include "db/transaction.h"
 #include "reports/engine/pagedocument.h"
-#include "reports/exportfilename.h"
 #include "reports/engine/pageoutput.h"
+#include "reports/exportfilename.h"
 #include "reports/reportexport.h"
 #include "reports/reportform.h"
 #include "reports/reportpdf.h"
@@ -81,10 +81,13 @@ bool ExportSpreadsheet(ReportForm &form, db::Transaction &tr, const QString &rep
     gauge.setProgressVisible(false);
     gauge.show();
     bool cancelled = false;
-    const QString error = ExportReportToSpreadsheet(form, tr, file, [&gauge](qint64) {
-        QCoreApplication::processEvents();
-        return !gauge.cancelled();
-    }, &cancelled);
+    const QString error = ExportReportToSpreadsheet(
+        form, tr, file,
+        [&gauge](qint64) {
+            QCoreApplication::processEvents();
+            return !gauge.cancelled();
+        },
+        &cancelled);
     gauge.hide();
     if (!error.isEmpty()) {
         prompter.showError(error);
@@ -100,9 +103,8 @@ bool ExportSpreadsheet(ReportForm &form, db::Transaction &tr, const QString &rep
 bool ExportReportToPdf(ReportForm &form, db::Transaction &tr, const QString &reportKey, Prompter &prompter,
                        QWidget *parent)
 {
-    QString pdfFile = prompter.saveFileName(u"Exportar a PDF"_s,
-                                            QDir(DataDir()).filePath(ExportFileName(reportKey, u"pdf"_s)),
-                                            u"Documento PDF (*.pdf)"_s);
+    QString pdfFile = prompter.saveFileName(
+        u"Exportar a PDF"_s, QDir(DataDir()).filePath(ExportFileName(reportKey, u"pdf"_s)), u"Documento PDF (*.pdf)"_s);
     if (pdfFile.isEmpty())
         return false;
     if (!pdfFile.endsWith(u".pdf"_s, Qt::CaseInsensitive))

@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
-namespace db { class Company; }
+namespace db {
+class Company;
+}
 class Prompter;
 class ReportForm;
 class QWidget;

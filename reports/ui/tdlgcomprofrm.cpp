@@ -5,12 +5,12 @@
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "reports/reportsettings.h"
 #include "reports/ui/reportoptionsdialog.h"
 #include "reports/ui/runreport.h"
 #include "reports/ui/tfrmpapel2.h"
 #include "reports/ui/tmainform.h"
+#include "widgets/widgethelpers.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

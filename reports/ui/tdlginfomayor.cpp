@@ -48,7 +48,13 @@ TDlgInfoMayor::TDlgInfoMayor(const ReportDialogContext &context, const QString &
     levels->setVisible(m_form == Form::TrialBalance);
 
     const tSysConfig &sys = m_context.state.settings.sys;
-    const struct { QCheckBox **box; const char *name; const char16_t *text; bool value; } ledger[] = {
+    const struct
+    {
+        QCheckBox **box;
+        const char *name;
+        const char16_t *text;
+        bool value;
+    } ledger[] = {
         {&m_CbHojas, "CbHojas", u"Cuentas en hojas separadas", sys.Mhojasseparadas},
         {&m_CbArrastrar, "CbArrastrar", u"Arrastrar Saldos", sys.Marrastrasaldos},
         {&m_CbTotMes, "CbTotMes", u"Totales mensuales", sys.MTotMes},

@@ -20,7 +20,8 @@ public:
     enum class Form { TrialBalance, Ledger };
 
     TDlgInfoMayor(const ReportDialogContext &context, const QString &defaultTitle, QWidget *parent = nullptr);
-    TDlgInfoMayor(const ReportDialogContext &context, const QString &defaultTitle, Form form, QWidget *parent = nullptr);
+    TDlgInfoMayor(const ReportDialogContext &context, const QString &defaultTitle, Form form,
+                  QWidget *parent = nullptr);
 
     SumasQuery query() const;
     LedgerQuery ledgerQuery() const;

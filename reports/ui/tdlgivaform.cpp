@@ -4,11 +4,11 @@
 #include "base/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
-#include "widgets/amountedit.h"
-#include "widgets/monthedit.h"
 #include "base/storerunner.h"
 #include "reports/reportsettings.h"
 #include "vat/conceptlist.h"
+#include "widgets/amountedit.h"
+#include "widgets/monthedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,8 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<class W>
-W *named(QWidget *parent, const char *name)
+template<class W> W *named(QWidget *parent, const char *name)
 {
     auto *w = new W(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -52,8 +51,8 @@ TDlgIvaForm::TDlgIvaForm(const ReportDialogContext &context, bool sales, QWidget
     auto *monthRow = new QVBoxLayout(m_pMes);
     monthRow->setContentsMargins(0, 0, 0, 0);
     monthRow->addWidget(m_EdMes);
-    auto *note = new QLabel(u"Se Incluirán todos los comprobantes asignados al mes ingresado sin tener en cuenta sus fechas"_s,
-                            m_pMes);
+    auto *note = new QLabel(
+        u"Se Incluirán todos los comprobantes asignados al mes ingresado sin tener en cuenta sus fechas"_s, m_pMes);
     note->setWordWrap(true);
     monthRow->addWidget(note);
     m_chTodos = new QCheckBox(u"Todos los meses"_s, month);
@@ -196,8 +195,8 @@ int TDlgIvaForm::fontStep() const
 
 bool TDlgIvaForm::checksPass()
 {
-    const QString problems = VatBookProblems(m_context.state.CurrentFiscalYear, m_EdMes->date(),
-                                             m_chTodos->isChecked(), m_EdCuit->text());
+    const QString problems = VatBookProblems(m_context.state.CurrentFiscalYear, m_EdMes->date(), m_chTodos->isChecked(),
+                                             m_EdCuit->text());
     return problems.isEmpty() || ConfirmYesNo(m_context.prompter, VatBookProblemsQuestion(problems));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "reports/ui/reportoptionsdialog.h"
-#include "vat/vatbook.h"
 #include "vat/ttipcompro.h"
+#include "vat/vatbook.h"
 
 class QCheckBox;
 class QComboBox;

@@ -3,18 +3,18 @@
 #include "base/helpers.h"
 #include "base/prompter.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "db/company.h"
+#include "widgets/widgethelpers.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QListView>
-#include <QStandardItemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -38,8 +38,7 @@ QStringList masksOf(const QString &type)
         if (type == u"m/year")
             return {u"mm/yy"_s, u"mmm/yy"_s, u"mm/yyyy"_s, u"mmm/yyyy"_s, QString()};
         return {u"dd/mm/yy"_s, u"mm/dd/yy"_s, u"dd/mm/yyyy"_s, u"mm/dd/yyyy"_s, QString()};
-    default:
-        return {QString()};
+    default: return {QString()};
     }
 }
 
@@ -97,8 +96,8 @@ TEdIBWhereForm::TEdIBWhereForm(const db::Company &company, Prompter &prompter, c
     auto *columnsPage = new QWidget;
     m_columns = new QTableWidget(0, CColumns, columnsPage);
     m_columns->setObjectName(u"GridColumnas"_s);
-    m_columns->setHorizontalHeaderLabels({u"Campos"_s, u"Título de columna"_s, u"Ancho (%)"_s, u"Totaliza"_s,
-                                          u"Formato"_s, u"Alineación"_s});
+    m_columns->setHorizontalHeaderLabels(
+        {u"Campos"_s, u"Título de columna"_s, u"Ancho (%)"_s, u"Totaliza"_s, u"Formato"_s, u"Alineación"_s});
     m_columns->horizontalHeader()->setSectionResizeMode(CTitulo, QHeaderView::Stretch);
     auto *columnButtons = new QVBoxLayout;
     QPushButton *add = MakeButton(columnsPage, "BtAgregarColumna", u"Agregar"_s);
@@ -126,7 +125,8 @@ TEdIBWhereForm::TEdIBWhereForm(const db::Company &company, Prompter &prompter, c
     m_conditions->setObjectName(u"GridFiltro"_s);
     m_conditions->setHorizontalHeaderLabels({u"Conector"_s, u"Campo"_s, u"Comparación"_s, u"Valor"_s, u"Valor 2"_s});
     m_conditions->horizontalHeader()->setSectionResizeMode(KValor1, QHeaderView::Stretch);
-    QPushButton *addCondition = MakeButton(filterPage, "BtAgregarCondicion", u"<....haga clic aquí para agregar una condición....>"_s);
+    QPushButton *addCondition = MakeButton(filterPage, "BtAgregarCondicion",
+                                           u"<....haga clic aquí para agregar una condición....>"_s);
     QPushButton *delCondition = MakeButton(filterPage, "BtBorrarCondicion", u"Borrar"_s);
     connect(addCondition, &QPushButton::clicked, this, [this] { addConditionRow(); });
     connect(delCondition, &QPushButton::clicked, this, [this] {
@@ -149,7 +149,8 @@ TEdIBWhereForm::TEdIBWhereForm(const db::Company &company, Prompter &prompter, c
     m_order->setObjectName(u"GridOrden"_s);
     m_order->setHorizontalHeaderLabels({u"por"_s, u"con dirección"_s});
     m_order->horizontalHeader()->setSectionResizeMode(OCampo, QHeaderView::Stretch);
-    QPushButton *addOrder = MakeButton(orderPage, "BtAgregarOrden", u"<....haga clic aquí para agregar una definición de orden....>"_s);
+    QPushButton *addOrder = MakeButton(orderPage, "BtAgregarOrden",
+                                       u"<....haga clic aquí para agregar una definición de orden....>"_s);
     QPushButton *delOrder = MakeButton(orderPage, "BtBorrarOrden", u"Borrar"_s);
     connect(addOrder, &QPushButton::clicked, this, [this] { addOrderRow(); });
     connect(delOrder, &QPushButton::clicked, this, [this] {
@@ -257,7 +258,8 @@ void TEdIBWhereForm::fieldChosen(int row)
     else if (cls == FieldClass::Date)
         standard = f->type == u"date" ? u"dd/mm/yyyy"_s : u"mmm/yy"_s;
     mask->setEditText(standard);
-    qobject_cast<QComboBox *>(m_columns->cellWidget(row, CAlineacion))->setCurrentIndex(cls == FieldClass::Numeric ? 1 : 0);
+    qobject_cast<QComboBox *>(m_columns->cellWidget(row, CAlineacion))
+        ->setCurrentIndex(cls == FieldClass::Numeric ? 1 : 0);
     if (row == m_columns->rowCount() - 1)
         addColumnRow();
 }
@@ -294,8 +296,8 @@ void TEdIBWhereForm::addConditionRow(const ConditionCode &condition)
     const int row = m_conditions->rowCount();
     m_conditions->insertRow(row);
     const int connective = condition.closes ? 6 : condition.connective;
-    m_conditions->setCellWidget(row, KConector,
-                                combo({u"donde"_s, u"donde ("_s, u"y"_s, u"o"_s, u"y ("_s, u"o ("_s, u")"_s}, connective));
+    m_conditions->setCellWidget(
+        row, KConector, combo({u"donde"_s, u"donde ("_s, u"y"_s, u"o"_s, u"y ("_s, u"o ("_s, u")"_s}, connective));
     auto *fields = new QComboBox;
     fields->addItem(u"seleccione campo"_s, -1);
     for (const QueryField &f : m_query.fields())
@@ -307,8 +309,10 @@ void TEdIBWhereForm::addConditionRow(const ConditionCode &condition)
     auto *comparisons = new QComboBox;
     m_conditions->setCellWidget(row, KComparacion, comparisons);
     const bool date = f && ClassOfType(f->type) == FieldClass::Date;
-    m_conditions->setItem(row, KValor1, new QTableWidgetItem(date ? shownDate(f->type, condition.value1) : condition.value1));
-    m_conditions->setItem(row, KValor2, new QTableWidgetItem(date ? shownDate(f->type, condition.value2) : condition.value2));
+    m_conditions->setItem(row, KValor1,
+                          new QTableWidgetItem(date ? shownDate(f->type, condition.value1) : condition.value1));
+    m_conditions->setItem(row, KValor2,
+                          new QTableWidgetItem(date ? shownDate(f->type, condition.value2) : condition.value2));
     conditionFieldChosen(row);
     comparisons->setCurrentIndex(condition.comparison + 1);
     offerConnectives();
@@ -415,7 +419,8 @@ ReportDefinition TEdIBWhereForm::definition() const
     for (int r = 0; r < m_order->rowCount(); ++r) {
         const QueryField *f = rowField(m_order, r, OCampo);
         if (f)
-            d.order << OrderCode{f->number, qobject_cast<QComboBox *>(m_order->cellWidget(r, ODireccion))->currentIndex() == 1};
+            d.order << OrderCode{f->number,
+                                 qobject_cast<QComboBox *>(m_order->cellWidget(r, ODireccion))->currentIndex() == 1};
     }
     return d;
 }

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
-namespace db { class Company; }
+namespace db {
+class Company;
+}
 class Prompter;
 class QLineEdit;
 class QTableWidget;

@@ -37,7 +37,13 @@ TFDlgInfDia::TFDlgInfDia(const ReportDialogContext &context, const QString &defa
     body()->addWidget(m_pSuperior);
 
     const tSysConfig &sys = m_context.state.settings.sys;
-    const struct { QCheckBox **box; const char *name; const char16_t *text; bool value; } checks[] = {
+    const struct
+    {
+        QCheckBox **box;
+        const char *name;
+        const char16_t *text;
+        bool value;
+    } checks[] = {
         {&m_chSumasIguales, "chSumasIguales", u"Incluir sumas iguales al final de cada asiento", sys.DSumasIguales},
         {&m_chApertura, "chApertura", u"Incluir asiento de apertura", sys.DApertura},
         {&m_chRefun, "chRefun", u"Incluir asiento de refundición de resultados", sys.DRefun},

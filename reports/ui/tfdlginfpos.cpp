@@ -4,13 +4,13 @@
 #include "base/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
-#include "widgets/amountedit.h"
-#include "widgets/monthedit.h"
 #include "base/storerunner.h"
 #include "reports/reportsettings.h"
 #include "reports/ui/temiprintercombobox.h"
 #include "vat/conceptlist.h"
 #include "vat/vatbook.h"
+#include "widgets/amountedit.h"
+#include "widgets/monthedit.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -57,8 +57,8 @@ TFDlgInfPos::TFDlgInfPos(const ReportDialogContext &context, QWidget *parent)
     auto *month = new QGroupBox(u"Mes del informe"_s, this);
     m_EdMes = addVatMonthField(month);
     m_EdMes->setToolTip(u"Ingrese el mes aquí"_s);
-    auto *note = new QLabel(u"Se Incluirán todos los comprobantes asignados al mes ingresado sin tener en cuenta sus fechas"_s,
-                            month);
+    auto *note = new QLabel(
+        u"Se Incluirán todos los comprobantes asignados al mes ingresado sin tener en cuenta sus fechas"_s, month);
     note->setWordWrap(true);
     auto *monthLayout = new QVBoxLayout(month);
     monthLayout->addWidget(m_EdMes);
@@ -66,8 +66,12 @@ TFDlgInfPos::TFDlgInfPos(const ReportDialogContext &context, QWidget *parent)
     body()->addWidget(month);
 
     auto *summaries = new QHBoxLayout;
-    const struct { const char16_t *caption; QLabel **label; const char *name; } boxes[] = {
-        {u"Resumen de Ventas", &m_lColsv, "lColsv"}, {u"Resumen de Compras", &m_lColsc, "lColsc"}};
+    const struct
+    {
+        const char16_t *caption;
+        QLabel **label;
+        const char *name;
+    } boxes[] = {{u"Resumen de Ventas", &m_lColsv, "lColsv"}, {u"Resumen de Compras", &m_lColsc, "lColsc"}};
     for (const auto &b : boxes) {
         auto *box = new QGroupBox(QString::fromUtf16(b.caption), this);
         auto *layout = new QVBoxLayout(box);
@@ -134,8 +138,7 @@ void TFDlgInfPos::EdMesChange()
     purchases.filter.vatWithholdings = purchases.filter.grossIncomeWithholdings = false;
     StoreRunner(m_context.state.company, m_context.prompter).operation([&](db::Transaction &tr) {
         for (auto [q, label] : {std::pair{&sales, m_lColsv}, std::pair{&purchases, m_lColsc}}) {
-            const QString totals =
-                VatColumnTotals(tr, *q, ParseConceptNames(LoadCompanyConcepts(tr, q->sales).names));
+            const QString totals = VatColumnTotals(tr, *q, ParseConceptNames(LoadCompanyConcepts(tr, q->sales).names));
             label->setText(totals.size() < 20 ? QString() : VatColumnPreview(totals, 7, 36));
         }
     });

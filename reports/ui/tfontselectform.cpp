@@ -18,11 +18,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The sixteen basic colours a Windows colour box offers first.
-const struct { const char16_t *name; QRgb rgb; } BasicColors[] = {
-    {u"Negro", 0x000000}, {u"Granate", 0x800000}, {u"Verde", 0x008000}, {u"Oliva", 0x808000},
+const struct
+{
+    const char16_t *name;
+    QRgb rgb;
+} BasicColors[] = {
+    {u"Negro", 0x000000},       {u"Granate", 0x800000}, {u"Verde", 0x008000},         {u"Oliva", 0x808000},
     {u"Azul marino", 0x000080}, {u"Púrpura", 0x800080}, {u"Verde azulado", 0x008080}, {u"Gris", 0x808080},
-    {u"Plata", 0xC0C0C0}, {u"Rojo", 0xFF0000}, {u"Lima", 0x00FF00}, {u"Amarillo", 0xFFFF00},
-    {u"Azul", 0x0000FF}, {u"Fucsia", 0xFF00FF}, {u"Aguamarina", 0x00FFFF}, {u"Blanco", 0xFFFFFF},
+    {u"Plata", 0xC0C0C0},       {u"Rojo", 0xFF0000},    {u"Lima", 0x00FF00},          {u"Amarillo", 0xFFFF00},
+    {u"Azul", 0x0000FF},        {u"Fucsia", 0xFF00FF},  {u"Aguamarina", 0x00FFFF},    {u"Blanco", 0xFFFFFF},
 };
 
 QListWidget *makeList(QWidget *parent, const char *name)
@@ -32,8 +36,14 @@ QListWidget *makeList(QWidget *parent, const char *name)
     return list;
 }
 
-const char16_t *const ReportStyles[] = {u"Normal", u"Negrita", u"Inclinada", u"subrayada", u"Inclinada subrayada",
-                                        u"Negrita inclinada", u"Negrita subrayada", u"Negrita Inclinada Subrayada"};
+const char16_t *const ReportStyles[] = {u"Normal",
+                                        u"Negrita",
+                                        u"Inclinada",
+                                        u"subrayada",
+                                        u"Inclinada subrayada",
+                                        u"Negrita inclinada",
+                                        u"Negrita subrayada",
+                                        u"Negrita Inclinada Subrayada"};
 
 void showSwatch(QPushButton *button, const QColor &color)
 {
@@ -59,8 +69,7 @@ QString chosenText(const QListWidget *list, const QString &current)
 
 } // namespace
 
-TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QWidget *parent,
-                                 const QList<int> &sizes)
+TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QWidget *parent, const QList<int> &sizes)
     : QDialog(parent), m_initial(current), m_color(current.color), m_background1(current.background1),
       m_background2(current.background2), m_reportStyles(current.style >= 0)
 {
@@ -161,8 +170,8 @@ TFontSelectForm::TFontSelectForm(const QString &title, const Choice &current, QW
 
 TFontSelectForm::Choice TFontSelectForm::choice() const
 {
-    Choice c{chosenText(m_LbFonts, m_initial.family),
-             chosenText(m_LbSizes, QString::number(m_initial.size)).toInt(), m_color};
+    Choice c{chosenText(m_LbFonts, m_initial.family), chosenText(m_LbSizes, QString::number(m_initial.size)).toInt(),
+             m_color};
     if (m_reportStyles)
         c.style = std::max(0, m_LbStyles->currentRow());
     c.background1 = m_background1;

@@ -1,14 +1,14 @@
 #include "reports/ui/tfrmpapel2.h"
 
-#include "money/numbermask.h"
 #include "base/prompter.h"
 #include "base/settings.h"
-#include "reports/ui/tfontselectform.h"
 #include "base/wincolor.h"
+#include "money/numbermask.h"
 #include "reports/engine/papertype.h"
 #include "reports/reportframe.h"
 #include "reports/reportsettings.h"
 #include "reports/ui/temiprintercombobox.h"
+#include "reports/ui/tfontselectform.h"
 
 #include <QCheckBox>
 #include <QComboBox>

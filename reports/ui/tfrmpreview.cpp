@@ -34,27 +34,49 @@ TfrmPreview::TfrmPreview(std::shared_ptr<const report::PageDocument> document, P
     bar->addStretch(); // stretch on both sides keeps the toolbar centred
     m_BtPrimera = button(QStringLiteral("BtPrimera"), QStringLiteral("primer página"), QStyle::SP_MediaSkipBackward);
     m_BtAnterior = button(QStringLiteral("BtAnterior"), QStringLiteral("página previa"), QStyle::SP_MediaSeekBackward);
-    m_BtSiguiente = button(QStringLiteral("BtSiguiente"), QStringLiteral("página siguiente"), QStyle::SP_MediaSeekForward);
+    m_BtSiguiente = button(QStringLiteral("BtSiguiente"), QStringLiteral("página siguiente"),
+                           QStyle::SP_MediaSeekForward);
     m_BtUltima = button(QStringLiteral("BtUltima"), QStringLiteral("última página"), QStyle::SP_MediaSkipForward);
     m_SpinPagina = spin(QStringLiteral("SpinPagina"), 1, 1);
     m_LTotal = new QLabel(QStringLiteral("0"), this);
     m_LTotal->setObjectName(QStringLiteral("LTotal"));
     m_SpinZoom = spin(QStringLiteral("SpinZoom"), 10, 300);
     m_SpinZoom->setSuffix(QStringLiteral(" %"));
-    m_BtVistaCompleta = button(QStringLiteral("BtVistaCompleta"), QStringLiteral("vista completa"), QStyle::SP_TitleBarNormalButton, QStringLiteral("Completa"));
-    m_BtVista100 = button(QStringLiteral("BtVista100"), QStringLiteral("vista 100%"), QStyle::SP_TitleBarNormalButton, QStringLiteral("100%"));
-    m_BtVistaAncho = button(QStringLiteral("BtVistaAncho"), QStringLiteral("vista ajustada al ancho"), QStyle::SP_TitleBarNormalButton, QStringLiteral("Ancho"));
+    m_BtVistaCompleta = button(QStringLiteral("BtVistaCompleta"), QStringLiteral("vista completa"),
+                               QStyle::SP_TitleBarNormalButton, QStringLiteral("Completa"));
+    m_BtVista100 = button(QStringLiteral("BtVista100"), QStringLiteral("vista 100%"), QStyle::SP_TitleBarNormalButton,
+                          QStringLiteral("100%"));
+    m_BtVistaAncho = button(QStringLiteral("BtVistaAncho"), QStringLiteral("vista ajustada al ancho"),
+                            QStyle::SP_TitleBarNormalButton, QStringLiteral("Ancho"));
     m_SpinDesde = spin(QStringLiteral("SpinDesde"), 1, 1);
     m_SpinHasta = spin(QStringLiteral("SpinHasta"), 1, 1);
     m_SpinCopias = spin(QStringLiteral("SpinCopias"), 1, 999);
-    m_BtImprimir = button(QStringLiteral("BtImprimir"), QString(), QStyle::SP_DialogSaveButton, QStringLiteral("Imprimir"));
-    m_BtCerrar = button(QStringLiteral("BtCerrar"), QStringLiteral("Cerrar la vista previa"), QStyle::SP_DialogCloseButton, QStringLiteral("Cerrar"));
+    m_BtImprimir = button(QStringLiteral("BtImprimir"), QString(), QStyle::SP_DialogSaveButton,
+                          QStringLiteral("Imprimir"));
+    m_BtCerrar = button(QStringLiteral("BtCerrar"), QStringLiteral("Cerrar la vista previa"),
+                        QStyle::SP_DialogCloseButton, QStringLiteral("Cerrar"));
     const auto label = [this](const QString &text) { return new QLabel(text, this); };
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             m_BtPrimera, m_BtAnterior, label(QStringLiteral("Pág.")), m_SpinPagina, label(QStringLiteral("de")), m_LTotal,
-             m_BtSiguiente, m_BtUltima, label(QStringLiteral("Vista")), m_SpinZoom, m_BtVistaCompleta, m_BtVista100,
-             m_BtVistaAncho, label(QStringLiteral("de pág.")), m_SpinDesde, label(QStringLiteral("a pág.")), m_SpinHasta,
-             label(QStringLiteral("Copias")), m_SpinCopias, m_BtImprimir, m_BtCerrar})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_BtPrimera,
+                                                       m_BtAnterior,
+                                                       label(QStringLiteral("Pág.")),
+                                                       m_SpinPagina,
+                                                       label(QStringLiteral("de")),
+                                                       m_LTotal,
+                                                       m_BtSiguiente,
+                                                       m_BtUltima,
+                                                       label(QStringLiteral("Vista")),
+                                                       m_SpinZoom,
+                                                       m_BtVistaCompleta,
+                                                       m_BtVista100,
+                                                       m_BtVistaAncho,
+                                                       label(QStringLiteral("de pág.")),
+                                                       m_SpinDesde,
+                                                       label(QStringLiteral("a pág.")),
+                                                       m_SpinHasta,
+                                                       label(QStringLiteral("Copias")),
+                                                       m_SpinCopias,
+                                                       m_BtImprimir,
+                                                       m_BtCerrar})
         bar->addWidget(w);
     bar->addStretch();
 
@@ -100,7 +122,8 @@ TfrmPreview::TfrmPreview(std::shared_ptr<const report::PageDocument> document, P
     m_StatusBar->showMessage(QStringLiteral("Generando informe, por favor espere..."));
 }
 
-QToolButton *TfrmPreview::button(const QString &name, const QString &hint, QStyle::StandardPixmap icon, const QString &text)
+QToolButton *TfrmPreview::button(const QString &name, const QString &hint, QStyle::StandardPixmap icon,
+                                 const QString &text)
 {
     auto *b = new QToolButton(this);
     b->setObjectName(name);
@@ -205,10 +228,22 @@ void TfrmPreview::refit()
     setZoom(qBound(10, int(std::floor(percent)), 300), m_zoomMode);
 }
 
-void TfrmPreview::BtPrimeraClick() { goToPage(1); }
-void TfrmPreview::BtAnteriorClick() { goToPage(currentPage() - 1); }
-void TfrmPreview::BtSiguienteClick() { goToPage(currentPage() + 1); }
-void TfrmPreview::BtUltimaClick() { goToPage(m_pages); }
+void TfrmPreview::BtPrimeraClick()
+{
+    goToPage(1);
+}
+void TfrmPreview::BtAnteriorClick()
+{
+    goToPage(currentPage() - 1);
+}
+void TfrmPreview::BtSiguienteClick()
+{
+    goToPage(currentPage() + 1);
+}
+void TfrmPreview::BtUltimaClick()
+{
+    goToPage(m_pages);
+}
 
 void TfrmPreview::BtVistaCompletaClick()
 {

@@ -14,7 +14,9 @@ class QScrollArea;
 class QSpinBox;
 class QStatusBar;
 class QToolButton;
-namespace report { class PageDocument; }
+namespace report {
+class PageDocument;
+}
 
 // "Vista previa": the pages of a report, shown while they are being generated, with page
 // navigation, zoom and printing of a page range. It keeps the pages until it closes.
@@ -57,7 +59,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QToolButton *button(const QString &name, const QString &hint, QStyle::StandardPixmap icon, const QString &text = {});
+    QToolButton *button(const QString &name, const QString &hint, QStyle::StandardPixmap icon,
+                        const QString &text = {});
     QSpinBox *spin(const QString &name, int min, int max);
     bool handleKey(QKeyEvent *event);
     void goToPage(int page);

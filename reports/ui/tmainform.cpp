@@ -2,9 +2,9 @@
 
 #include "base/prompter.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "db/company.h"
 #include "reports/ui/tedibwhereform.h"
+#include "widgets/widgethelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +50,8 @@ TMainForm::TMainForm(const db::Company &company, Prompter &prompter, TNBIBQuery 
     m_orderLabel = new QLabel(u"El informe se ordenará"_s, this);
     auto *right = new QVBoxLayout;
     right->addWidget(new QLabel(u"DESCRIPCION"_s, this));
-    for (auto [label, text] : {std::pair{m_columnsLabel, m_columns}, {m_filterLabel, m_filter}, {m_orderLabel, m_order}}) {
+    for (auto [label, text] :
+         {std::pair{m_columnsLabel, m_columns}, {m_filterLabel, m_filter}, {m_orderLabel, m_order}}) {
         right->addWidget(label);
         right->addWidget(text);
     }
@@ -146,9 +147,7 @@ void TMainForm::BtBorrarClick()
     const QString name = selectedName();
     if (name.isEmpty() || !m_prompter.confirmYesNo(u"¿Borra el informe "_s + name + u"?"_s))
         return;
-    StoreRunner(m_company, m_prompter).operation([&](db::Transaction &tr) {
-        m_query.deleteDefinition(tr, name);
-    });
+    StoreRunner(m_company, m_prompter).operation([&](db::Transaction &tr) { m_query.deleteDefinition(tr, name); });
     fill({});
 }
 

@@ -1,6 +1,6 @@
 #include "base/calculator.h"
-#include "widgets/tnbcalcfrm.h"
 #include "testsupport/testsupport.h"
+#include "widgets/tnbcalcfrm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,12 +10,15 @@
 
 TEST(Calculator, WorksExactlyAndRoundsToCents)
 {
-    const struct { const char16_t *text; qint64 cents; } cases[] = {
-        {u"100+21", 12100},       {u"100*1.21", 12100},   {u" 2 x 3 ", 600},    {u"1,5*2", 300},
-        {u"(1+2)*3", 900},        {u"1+2*3", 700},        {u"10-2-3", 500},     {u"8/2/2", 200},
-        {u"100/3", 3333},         {u"2/3", 67},           {u"-2/3", -67},       {u"0.005", 1},
-        {u"-0.005", -1},          {u"0.1+0.2", 30},       {u"1/3*3", 100},      {u"-(5-8)", 300},
-        {u"121/1.21", 10000},     {u".5", 50},            {u"7.", 700},
+    const struct
+    {
+        const char16_t *text;
+        qint64 cents;
+    } cases[] = {
+        {u"100+21", 12100}, {u"100*1.21", 12100}, {u" 2 x 3 ", 600}, {u"1,5*2", 300},  {u"(1+2)*3", 900},
+        {u"1+2*3", 700},    {u"10-2-3", 500},     {u"8/2/2", 200},   {u"100/3", 3333}, {u"2/3", 67},
+        {u"-2/3", -67},     {u"0.005", 1},        {u"-0.005", -1},   {u"0.1+0.2", 30}, {u"1/3*3", 100},
+        {u"-(5-8)", 300},   {u"121/1.21", 10000}, {u".5", 50},       {u"7.", 700},
     };
     for (const auto &c : cases) {
         const std::optional<Cents> got = Calculate(QStringView(c.text));

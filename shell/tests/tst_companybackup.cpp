@@ -1,12 +1,12 @@
 #include "base/appstate.h"
+#include "base/permissions.h"
+#include "base/users.h"
 #include "company/companybackup.h"
 #include "company/companycheck.h"
 #include "company/dailycopy.h"
-#include "base/permissions.h"
-#include "base/users.h"
-#include "testsupport/scriptedprompter.h"
 #include "db/statement.h"
 #include "testsupport/filehelpers.h"
+#include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
 
 #include <QCryptographicHash>
@@ -67,18 +67,64 @@ QByteArray zipClaiming(const QByteArray &name, const QByteArray &data, quint64 d
     const QByteArray deflated = zlib.mid(4 + 2, zlib.size() - 4 - 2 - 4); // no length, zlib header, adler
     QByteArray out;
     auto u16 = [&](quint16 v) { out.append(char(v & 0xFF)).append(char(v >> 8)); };
-    auto u32 = [&](quint32 v) { u16(quint16(v)); u16(quint16(v >> 16)); };
-    auto u64 = [&](quint64 v) { u32(quint32(v)); u32(quint32(v >> 32)); };
-    auto sizes64 = [&] { u16(0x0001); u16(16); u64(declared); u64(quint64(deflated.size())); };
+    auto u32 = [&](quint32 v) {
+        u16(quint16(v));
+        u16(quint16(v >> 16));
+    };
+    auto u64 = [&](quint64 v) {
+        u32(quint32(v));
+        u32(quint32(v >> 32));
+    };
+    auto sizes64 = [&] {
+        u16(0x0001);
+        u16(16);
+        u64(declared);
+        u64(quint64(deflated.size()));
+    };
     const quint32 crc = 0;
-    u32(0x04034b50); u16(45); u16(0); u16(8); u16(0); u16(0x5821); u32(crc); u32(0xFFFFFFFF); u32(0xFFFFFFFF);
-    u16(quint16(name.size())); u16(20); out.append(name); sizes64();
+    u32(0x04034b50);
+    u16(45);
+    u16(0);
+    u16(8);
+    u16(0);
+    u16(0x5821);
+    u32(crc);
+    u32(0xFFFFFFFF);
+    u32(0xFFFFFFFF);
+    u16(quint16(name.size()));
+    u16(20);
+    out.append(name);
+    sizes64();
     out.append(deflated);
     const quint32 directory = quint32(out.size());
-    u32(0x02014b50); u16(45); u16(45); u16(0); u16(8); u16(0); u16(0x5821); u32(crc); u32(0xFFFFFFFF); u32(0xFFFFFFFF);
-    u16(quint16(name.size())); u16(20); u16(0); u16(0); u16(0); u32(0); u32(0); out.append(name); sizes64();
+    u32(0x02014b50);
+    u16(45);
+    u16(45);
+    u16(0);
+    u16(8);
+    u16(0);
+    u16(0x5821);
+    u32(crc);
+    u32(0xFFFFFFFF);
+    u32(0xFFFFFFFF);
+    u16(quint16(name.size()));
+    u16(20);
+    u16(0);
+    u16(0);
+    u16(0);
+    u32(0);
+    u32(0);
+    out.append(name);
+    sizes64();
     const quint32 directorySize = quint32(out.size()) - directory;
-    u32(0x06054b50); u16(0); u16(0); u16(1); u16(1); u32(directorySize); u32(directory); u16(0);
+    u32(0x06054b50);
+    u16(0);
+    u16(0);
+    u16(1);
+    u16(1);
+    u32(directorySize);
+    u32(directory);
+    u16(0);
     return out;
 }
 
@@ -134,7 +180,7 @@ protected:
         for (const QString &file : allFiles()) {
             const QString path = m_work.file(file);
             state << file + u' '
-                         + QString::fromLatin1(QCryptographicHash::hash(readBytes(path), QCryptographicHash::Md5).toHex());
+                    + QString::fromLatin1(QCryptographicHash::hash(readBytes(path), QCryptographicHash::Md5).toHex());
         }
         return state;
     }
@@ -144,7 +190,8 @@ protected:
         QStringList files;
         const QDir root(m_work.path());
         std::function<void(const QString &)> walk = [&](const QString &folder) {
-            for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            for (const QFileInfo &f :
+                 QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
                 if (f.isDir())
                     walk(f.filePath());
                 else
@@ -169,10 +216,14 @@ TEST(BackupName, DayMonthYearAfterTheFileName)
 
 TEST(BackupMembers, SafeNames)
 {
-    const struct { const char *name; bool safe; } cases[] = {
-        {"acme.nb3", true}, {"datos/acme.nb3", true}, {"..acme.nb3", true},
-        {"../x.nb3", false}, {"a/../../x.nb3", false}, {"..\\x.nb3", false}, {"/etc/x.nb3", false},
-        {"\\x.nb3", false}, {"C:\\x.nb3", false}, {"C:x.nb3", false}, {"", false}, {"..", false},
+    const struct
+    {
+        const char *name;
+        bool safe;
+    } cases[] = {
+        {"acme.nb3", true},       {"datos/acme.nb3", true}, {"..acme.nb3", true},  {"../x.nb3", false},
+        {"a/../../x.nb3", false}, {"..\\x.nb3", false},     {"/etc/x.nb3", false}, {"\\x.nb3", false},
+        {"C:\\x.nb3", false},     {"C:x.nb3", false},       {"", false},           {"..", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsSafeMemberName(QString::fromLatin1(c.name)), c.safe) << c.name;
@@ -195,8 +246,15 @@ TEST_F(Backup, TheProgramsConnectionsAreClosedWhileTheFileIsRead)
 {
     QStringList events;
     db::Connection kept = m_state.company.connect();
-    m_state.company.addConnectionHolder([&] { events << u"close"_s; kept.close(); },
-                                        [&] { events << u"reopen"_s; kept = m_state.company.connect(); });
+    m_state.company.addConnectionHolder(
+        [&] {
+            events << u"close"_s;
+            kept.close();
+        },
+        [&] {
+            events << u"reopen"_s;
+            kept = m_state.company.connect();
+        });
     m_prompter.answerFolder(m_work.file(u"Respaldos"_s));
     const QString archive = BackupCurrentCompany(m_state, m_prompter, QDate(2024, 3, 5));
     EXPECT_FALSE(archive.isEmpty());
@@ -314,7 +372,13 @@ TEST(BackupMembers, DatabaseHeaders)
     otherOds[18] = 11;
     QByteArray interbase = company;
     interbase[19] = 0;
-    const struct { const char *name; QByteArray head; qint64 size; bool database; } cases[] = {
+    const struct
+    {
+        const char *name;
+        QByteArray head;
+        qint64 size;
+        bool database;
+    } cases[] = {
         {"the template", company.left(1024), company.size(), true},
         {"its first 20 bytes", company.left(20), company.size(), true},
         {"cut inside a page", company.left(1024), company.size() - 100, false},
@@ -344,31 +408,55 @@ TEST_F(Backup, DamagedFilesAreRefusedAndChangeNothing)
         QFile::remove(m_work.file(u"bueno.ini"_s));
     }
     enum What { Users, Archive, ArchiveBeforeFolder };
-    const struct { const char *name; What what; std::function<void()> make; const char16_t *shown; } cases[] = {
-        {"users: random bytes", Users, [&] { writeBytes(UsersPath(), testsupport::randomBytes(4096, 1)); }, u"no es un archivo de texto"},
+    const struct
+    {
+        const char *name;
+        What what;
+        std::function<void()> make;
+        const char16_t *shown;
+    } cases[] = {
+        {"users: random bytes", Users, [&] { writeBytes(UsersPath(), testsupport::randomBytes(4096, 1)); },
+         u"no es un archivo de texto"},
         {"users: cut before the supervisor's password", Users,
          [&] { writeBytes(UsersPath(), goodUsers.left(goodUsers.indexOf(u"passsup")).toUtf8()); },
          u"falta la contraseña del Supervisor"},
-        {"users: no [Users] section", Users, [&] { writeBytes(UsersPath(), "hola\r\n"); }, u"falta la contraseña del Supervisor"},
+        {"users: no [Users] section", Users, [&] { writeBytes(UsersPath(), "hola\r\n"); },
+         u"falta la contraseña del Supervisor"},
         {"users: empty", Users, [&] { writeBytes(UsersPath(), ""); }, u"falta la contraseña del Supervisor"},
         {"users: a password that is no hash", Users,
-         [&] { writeBytes(UsersPath(), QString(goodUsers).replace(QRegularExpression(u"passsup=.*\r"_s), u"passsup=clave\r"_s).toUtf8()); },
+         [&] {
+             writeBytes(
+                 UsersPath(),
+                 QString(goodUsers).replace(QRegularExpression(u"passsup=.*\r"_s), u"passsup=clave\r"_s).toUtf8());
+         },
          u"la contraseña de Supervisor no es válida"},
         {"users: cannot be read", Users, [&] { QDir().mkpath(UsersPath()); }, u"no se puede leer"},
         {"archive: size bomb", Archive,
-         [&] { writeBytes(archive, zipClaiming("Grande.nb3", company.left(16384) + QByteArray(1 << 20, 0), quint64(1) << 50)); },
+         [&] {
+             writeBytes(archive,
+                        zipClaiming("Grande.nb3", company.left(16384) + QByteArray(1 << 20, 0), quint64(1) << 50));
+         },
          u"No hay lugar suficiente"},
         {"archive: a header page followed by zeros", Archive,
-         [&] { makeArchive(archive, {{"Grande.nb3", company.left(16384) + QByteArray(64 << 20, 0)}}); },
+         [&] {
+             makeArchive(archive, {{"Grande.nb3", company.left(16384) + QByteArray(64 << 20, 0)}});
+         },
          u"El archivo Grande.nb3 del respaldo está dañado"},
         {"archive: a member with a damaged page", Archive,
-         [&] { makeArchive(archive, {{"Uno.nb3", company}, {"Dos.nb3", testsupport::damagedDatabase(demoBytes())}}); },
+         [&] {
+             makeArchive(archive, {{"Uno.nb3", company}, {"Dos.nb3", testsupport::damagedDatabase(demoBytes())}});
+         },
          u"El archivo Dos.nb3 del respaldo está dañado"},
         {"archive: a member that is no database", Archive,
-         [&] { makeArchive(archive, {{"Uno.nb3", company}, {"Dos.nb3", testsupport::randomBytes(100 * 1024, 2)}}); },
+         [&] {
+             makeArchive(archive, {{"Uno.nb3", company}, {"Dos.nb3", testsupport::randomBytes(100 * 1024, 2)}});
+         },
          u"El archivo Dos.nb3 del respaldo no es una base de datos de empresa"},
         {"archive: two members with the same final name", ArchiveBeforeFolder,
-         [&] { makeArchive(archive, {{"a/Uno.nb3", company}, {"b/Uno.nb3", company}}); }, u"mismo nombre de archivo (Uno.nb3)"},
+         [&] {
+             makeArchive(archive, {{"a/Uno.nb3", company}, {"b/Uno.nb3", company}});
+         },
+         u"mismo nombre de archivo (Uno.nb3)"},
         {"archive: truncated", ArchiveBeforeFolder,
          [&] {
              makeArchive(archive, {{"Uno.nb3", company}});
@@ -514,7 +602,8 @@ TEST_F(Backup, ADamagedCompanyIsFoundBeforeItsBackupAndNoArchiveIsMade)
 TEST_F(Backup, VerifyingTheCompanySaysWhetherItIsDamaged)
 {
     EXPECT_TRUE(VerifyCurrentCompany(m_state, m_prompter));
-    EXPECT_EQ(m_prompter.notices(), QStringList{u"La empresa "_s + m_state.DatabaseName() + u" fue verificada y no tiene errores."_s});
+    EXPECT_EQ(m_prompter.notices(),
+              QStringList{u"La empresa "_s + m_state.DatabaseName() + u" fue verificada y no tiene errores."_s});
     damageFile(m_state.DatabaseName());
     EXPECT_FALSE(VerifyCurrentCompany(m_state, m_prompter));
     ASSERT_EQ(m_prompter.errors().size(), 1);
@@ -536,7 +625,8 @@ TEST_F(Backup, TheDailyCopyOfADamagedCompanySaysSoAndKeepsTheGoodCopy)
     EXPECT_EQ(copy, good + u".dañada"_s);
     EXPECT_EQ(readBytes(copy), readBytes(m_state.DatabaseName()));
     EXPECT_EQ(readBytes(good), goodCopy);
-    EXPECT_TRUE(damage.startsWith(u"La empresa "_s + m_state.DatabaseName() + u" está dañada"_s)) << damage.toStdString();
+    EXPECT_TRUE(damage.startsWith(u"La empresa "_s + m_state.DatabaseName() + u" está dañada"_s))
+        << damage.toStdString();
     EXPECT_TRUE(damage.contains(QDir::toNativeSeparators(copy))) << damage.toStdString();
 }
 

@@ -18,7 +18,10 @@ namespace {
 
 TEST(ConversionRules, AccountCodesLoseTheirPaddingOnlyInTheFixedForm)
 {
-    const struct { QString in, out; } cases[] = {
+    const struct
+    {
+        QString in, out;
+    } cases[] = {
         {u"00010002000000000000"_s, u"00010002"_s},
         {u"0001"_s, u"0001"_s},
         {u"  00010000000000000000 "_s, u"0001"_s},
@@ -32,9 +35,11 @@ TEST(ConversionRules, AccountCodesLoseTheirPaddingOnlyInTheFixedForm)
 
 TEST(ConversionRules, VoucherTypesAndLetters)
 {
-    const struct { QString old, type; } cases[] = {{u"NC"_s, u"3"_s}, {u" nd"_s, u"2"_s}, {u"B"_s, u"6"_s},
-                                                   {u"T"_s, u"83"_s}, {u"Z"_s, u"80"_s}, {u"Q"_s, u"1"_s},
-                                                   {u""_s, u"1"_s}};
+    const struct
+    {
+        QString old, type;
+    } cases[] = {{u"NC"_s, u"3"_s}, {u" nd"_s, u"2"_s}, {u"B"_s, u"6"_s}, {u"T"_s, u"83"_s},
+                 {u"Z"_s, u"80"_s}, {u"Q"_s, u"1"_s},   {u""_s, u"1"_s}};
     for (const auto &c : cases)
         EXPECT_EQ(ConvertedVoucherType(c.old), c.type) << c.old.toStdString();
     EXPECT_EQ(VoucherLetter(3), u"A"_s);
@@ -48,17 +53,18 @@ TEST(ConversionRules, VoucherTypesAndLetters)
 // the voucher lines of this version are read.
 TEST(ConversionRules, OldLineKindsAreRecodedAsThisVersionReadsThem)
 {
-    const struct { int oldConcept, position; bool subtract; QChar side; QString code; } cases[] = {
-        {1, 2, false, u'C', u"02100000000C"_s},
-        {2, 2, false, u'D', u"03110210000D"_s},
-        {3, 2, true, u'D', u"03211105001D"_s},
-        {4, 2, false, u'D', u"04121000000D"_s},
-        {6, 3, false, u'D', u"06133000000D"_s},
-        {10, 4, false, u'C', u"10147000000C"_s},
-        {5, 2, false, u'D', u"05010000000D"_s},
-        {11, 2, false, u'D', u"01010000000D"_s},
-        {12, 2, false, u'C', u"00000000000C"_s},
-        {0, 2, false, u'D', u""_s},
+    const struct
+    {
+        int oldConcept, position;
+        bool subtract;
+        QChar side;
+        QString code;
+    } cases[] = {
+        {1, 2, false, u'C', u"02100000000C"_s},  {2, 2, false, u'D', u"03110210000D"_s},
+        {3, 2, true, u'D', u"03211105001D"_s},   {4, 2, false, u'D', u"04121000000D"_s},
+        {6, 3, false, u'D', u"06133000000D"_s},  {10, 4, false, u'C', u"10147000000C"_s},
+        {5, 2, false, u'D', u"05010000000D"_s},  {11, 2, false, u'D', u"01010000000D"_s},
+        {12, 2, false, u'C', u"00000000000C"_s}, {0, 2, false, u'D', u""_s},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ConvertedLineCode(c.oldConcept, c.position, c.subtract, c.side), c.code) << c.oldConcept;
@@ -71,7 +77,12 @@ TEST(ConversionRules, OldLineKindsAreRecodedAsThisVersionReadsThem)
 TEST(ConversionRules, OneNetIsSplitByTheRatesOfItsVats)
 {
     using Vats = QList<std::pair<qint64, int>>;
-    const struct { qint64 net; Vats vats; std::optional<QList<qint64>> nets; } cases[] = {
+    const struct
+    {
+        qint64 net;
+        Vats vats;
+        std::optional<QList<qint64>> nets;
+    } cases[] = {
         {123456, {{21000, 210}, {2463, 105}}, QList<qint64>{99999, 23457}},
         {60000, {{2100, 210}, {1050, 105}, {2700, 270}}, QList<qint64>{40000, 10000, 10000}},
         {10000, {{2100, 210}, {1050, 105}}, std::nullopt}, // nothing would be left for the first rate
@@ -127,7 +138,8 @@ protected:
         QMap<QString, QString> sums;
         for (db::Statement s = QueryBalance(tr, balance); s.next();)
             if (expected.contains(s.text(u"cod"_s).trimmed()))
-                sums.insert(s.text(u"cod"_s).trimmed(), u"%1/%2"_s.arg(s.cents(u"debe"_s).value()).arg(s.cents(u"haber"_s).value()));
+                sums.insert(s.text(u"cod"_s).trimmed(),
+                            u"%1/%2"_s.arg(s.cents(u"debe"_s).value()).arg(s.cents(u"haber"_s).value()));
         return sums;
     }
 
@@ -161,8 +173,9 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
     EXPECT_EQ(ConversionSummary(ConversionResult{}), u"Proceso terminado"_s);
 
     db::Transaction tr = db::OpenCompanyConnection({result.path});
-    EXPECT_EQ(testsupport::rows(tr.query(u"select nombre, obs, vmodo, desdecuenta, hastacuenta, ccodlist from empresa"_s)),
-              QStringList{u"D'Agostino S.R.L.|Los 'viejos' datos|30|0001|00040003|D4.1|D1.2|"_s});
+    EXPECT_EQ(
+        testsupport::rows(tr.query(u"select nombre, obs, vmodo, desdecuenta, hastacuenta, ccodlist from empresa"_s)),
+        QStringList{u"D'Agostino S.R.L.|Los 'viejos' datos|30|0001|00040003|D4.1|D1.2|"_s});
     EXPECT_EQ(testsupport::rows(tr.query(u"select tip, descrip from tipoper order by id"_s)),
               (QStringList{u"C|Compras de bienes"_s, u"V|Ventas al contado"_s}));
     EXPECT_EQ(testsupport::rows(tr.query(u"select cod, imp, clase, tipodoc, doc, respiva, contacto, porib, "
@@ -260,8 +273,10 @@ TEST_F(Conversion, TheFixtureConvertsOpensAndBalances)
                   u"3|2|2|D|10000|00040001|Libros|02100000000D|4.1|Libros|10000|||"_s,
                   u"3|3|3|D|1050|00010002|IVA 10,5%|03111105000D|1.2|IVA 10,5%|1050|||"_s,
               }));
-    const QMap<QString, QString> sums2024{{u"00010001"_s, u"1025/0"_s},        {u"00010002"_s, u"24513/0"_s},
-                                          {u"000200010001"_s, u"0/157969"_s}, {u"00030001"_s, u"0/1025"_s},
+    const QMap<QString, QString> sums2024{{u"00010001"_s, u"1025/0"_s},
+                                          {u"00010002"_s, u"24513/0"_s},
+                                          {u"000200010001"_s, u"0/157969"_s},
+                                          {u"00030001"_s, u"0/1025"_s},
                                           {u"00040001"_s, u"133456/0"_s}};
     EXPECT_EQ(trialBalance(tr, nextYear, 2024, sums2024), sums2024);
 }
@@ -328,10 +343,10 @@ TEST_F(Conversion, OldVouchersOfSeveralRatesReopenWithANetPerRate)
             return testsupport::rows(tr.query(u"select id, nro, cod, dh, resta, nconcep, imp, clas, detalle, fecha, "
                                               "fechav, ivadata from pases where idasi = ? order by nro"_s,
                                               {id}))
-                   + testsupport::rows(tr.query(u"select num, clas, tipo, tip2, letra, nro, nro2, mes, porib, idtipop, "
-                                                "codprov, descrip, fecha, fechav, actividad, npas, checksum, imp "
-                                                "from asientos where id = ?"_s,
-                                                {id}));
+                + testsupport::rows(tr.query(u"select num, clas, tipo, tip2, letra, nro, nro2, mes, porib, idtipop, "
+                                             "codprov, descrip, fecha, fechav, actividad, npas, checksum, imp "
+                                             "from asientos where id = ?"_s,
+                                             {id}));
         };
         db::Transaction tr = db::OpenCompanyConnection({result.path});
         db::Statement entry = tr.query(u"select id from asientos where clas = 1 and fecha = ?"_s,
@@ -368,7 +383,11 @@ TEST_F(Conversion, ConvertingTwiceIsRefusedAndTheFirstFileStays)
     const QString old = oldCompany();
     const ConversionResult first = ConvertCompany({old}, dataDir(), templatePath());
     ASSERT_EQ(first.outcome, ConversionResult::Outcome::Converted);
-    const QByteArray before = [&] { QFile f(first.path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(first.path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     const ConversionResult second = ConvertCompany({old}, dataDir(), templatePath());
     EXPECT_EQ(second.outcome, ConversionResult::Outcome::TargetExists);
     EXPECT_EQ(second.path, first.path);

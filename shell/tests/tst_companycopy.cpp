@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         m_origin = db::Connection::open({testsupport::copyTemplate(m_work.path(), u"demo0.fdb"_s, u"origen.nb3"_s)});
-        m_destination = db::Connection::open({testsupport::copyTemplate(m_work.path(), u"nubo0.fdb"_s,
-                                                                        u"destino.nb3"_s)});
+        m_destination = db::Connection::open(
+            {testsupport::copyTemplate(m_work.path(), u"nubo0.fdb"_s, u"destino.nb3"_s)});
     }
 
     // The demo's current year, with its vouchers, into a new year of the destination.
@@ -65,10 +65,11 @@ protected:
     // Everything a copy could change, on one side.
     static QStringList state(const db::Connection &c)
     {
-        return query(c, u"select (select count(*) from cuentas), (select count(*) from asientos), "
-                        "(select count(*) from pases), (select count(*) from ejerc), (select count(*) from tipoper), "
-                        "(select coalesce(sum(d - h), 0) || '/' || count(*) from sumasmes), "
-                        "(select nombre from empresa) from rdb$database"_s);
+        return query(c,
+                     u"select (select count(*) from cuentas), (select count(*) from asientos), "
+                     "(select count(*) from pases), (select count(*) from ejerc), (select count(*) from tipoper), "
+                     "(select coalesce(sum(d - h), 0) || '/' || count(*) from sumasmes), "
+                     "(select nombre from empresa) from rdb$database"_s);
     }
 
     testsupport::TempWorkFolder m_work;
@@ -80,9 +81,9 @@ TEST_F(CompanyCopy, TheDemoCopiedIntoANewCompanyGivesTheSameSumasYSaldos)
     const QStringList before = sumas(m_origin, newestYear(m_origin));
     ASSERT_GT(before.size(), 10);
     QStringList statuses;
-    ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, everything(),
-                             [&](int, const QString &status) { statuses << status; }),
-              std::nullopt);
+    ASSERT_EQ(
+        RunCompanyCopy(m_origin, m_destination, everything(), [&](int, const QString &status) { statuses << status; }),
+        std::nullopt);
     EXPECT_EQ(sumas(m_destination, newestYear(m_destination)), before);
     EXPECT_EQ(query(m_destination, u"select nombre, cuit from empresa"_s),
               query(m_origin, u"select nombre, cuit from empresa"_s));
@@ -93,10 +94,11 @@ TEST_F(CompanyCopy, TheDemoCopiedIntoANewCompanyGivesTheSameSumasYSaldos)
 
     // Numbers kept, totals following the lines.
     const QString entries = u"select num, descrip, fecha, clas, npas, imp from asientos "
-                                  "where idej = (select max(id) from ejerc) order by num"_s;
+                            "where idej = (select max(id) from ejerc) order by num"_s;
     EXPECT_EQ(query(m_destination, entries), query(m_origin, entries));
-    EXPECT_EQ(query(m_destination, u"select count(*) from asientos a where checksum <> "
-                                   "(select sum(id) from pases p where p.idasi = a.id)"_s),
+    EXPECT_EQ(query(m_destination,
+                    u"select count(*) from asientos a where checksum <> "
+                    "(select sum(id) from pases p where p.idasi = a.id)"_s),
               QStringList{u"0"_s});
 
     // The chart again: nothing more.
@@ -112,29 +114,34 @@ TEST_F(CompanyCopy, VouchersKeepEveryColumnAndFixedFormCodesAreNormalised)
     exec(m_origin, u"insert into tipoper (tip, descrip) values ('C', 'Compras locales')"_s);
     exec(m_origin, u"update cuentas set cod = '00010001000100010000' where cod = '0001000100010001'"_s);
     // A voucher of the demo's current year, written as an older program did.
+    exec(
+        m_origin,
+        u"insert into asientos (idej, num, clas, fecha, fechav, descrip, concepto, ref, idtip, codprov, mes, tipo, "
+        "tip2, letra, nro, nro2, porib, idtipop, actividad) select (select max(id) from ejerc), 500, 1, '2026-05-02', '2026-06-01', "
+        "'FAC-A 0001-00000077', 'I123', 'ref 9', -1, '00010001000100010000', 1517, '1', 'F', 'A', "
+        "'000100000077', '000100000077', 2.5, max(t.id), '100RI0' from tipoper t"_s);
     exec(m_origin,
-         u"insert into asientos (idej, num, clas, fecha, fechav, descrip, concepto, ref, idtip, codprov, mes, tipo, "
-         "tip2, letra, nro, nro2, porib, idtipop, actividad) select (select max(id) from ejerc), 500, 1, '2026-05-02', '2026-06-01', "
-         "'FAC-A 0001-00000077', 'I123', 'ref 9', -1, '00010001000100010000', 1517, '1', 'F', 'A', "
-         "'000100000077', '000100000077', 2.5, max(t.id), '100RI0' from tipoper t"_s);
-    exec(m_origin, u"insert into pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep, resta, "
-                   "ivadata) select id, idej, 1, '00010001000100010000', 'H', 1210, 'total', fecha, 1, 0, '0', "
-                   "'00000000000C|1.1.1.1|total|1210|||' from asientos where num = 500"_s);
-    exec(m_origin, u"insert into pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep, resta, "
-                   "ivadata) select id, idej, 2, '00010001000100010000', 'D', 1210, 'neto', fecha, 1, 2, '0', "
-                   "'02100000000D|1.1.1.1|neto|1210|||' from asientos where num = 500"_s);
+         u"insert into pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep, resta, "
+         "ivadata) select id, idej, 1, '00010001000100010000', 'H', 1210, 'total', fecha, 1, 0, '0', "
+         "'00000000000C|1.1.1.1|total|1210|||' from asientos where num = 500"_s);
+    exec(m_origin,
+         u"insert into pases (idasi, idej, nro, cod, dh, imp, detalle, fecha, clas, nconcep, resta, "
+         "ivadata) select id, idej, 2, '00010001000100010000', 'D', 1210, 'neto', fecha, 1, 2, '0', "
+         "'02100000000D|1.1.1.1|neto|1210|||' from asientos where num = 500"_s);
 
     CompanyCopyRequest r = everything();
     r.genericEntries = r.saleEntries = false; // the purchases only
     ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, r), std::nullopt);
 
-    EXPECT_EQ(query(m_destination, u"select num, clas, fechav, concepto, ref, idtip, codprov, mes, tipo, tip2, letra, "
-                                   "nro, nro2, porib, t.descrip, actividad, npas, imp, nlote from asientos a "
-                                   "join tipoper t on t.id = a.idtipop where a.num = 500"_s),
+    EXPECT_EQ(query(m_destination,
+                    u"select num, clas, fechav, concepto, ref, idtip, codprov, mes, tipo, tip2, letra, "
+                    "nro, nro2, porib, t.descrip, actividad, npas, imp, nlote from asientos a "
+                    "join tipoper t on t.id = a.idtipop where a.num = 500"_s),
               QStringList{u"500|1|01/06/2026|I123|ref 9|-1|0001000100010001|1517|1|F|A|000100000077|000100000077|2.50|"
                           "Compras locales|100RI0|2|1210.00|0"_s});
-    EXPECT_EQ(query(m_destination, u"select nro, cod, dh, imp, nconcep, ivadata from pases "
-                                   "where idasi = (select id from asientos where num = 500) order by nro"_s),
+    EXPECT_EQ(query(m_destination,
+                    u"select nro, cod, dh, imp, nconcep, ivadata from pases "
+                    "where idasi = (select id from asientos where num = 500) order by nro"_s),
               (QStringList{u"1|0001000100010001|C|1210|0|00000000000C|1.1.1.1|total|1210|||"_s,
                            u"2|0001000100010001|D|1210|2|02100000000D|1.1.1.1|neto|1210|||"_s}));
 }
@@ -145,7 +152,8 @@ TEST_F(CompanyCopy, CopiesIntoAYearWithEntriesGoOnAfterItsLastNumber)
 {
     ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, everything()), std::nullopt);
     const int year = newestYear(m_destination);
-    const QStringList held = query(m_destination, u"select count(*), max(num) from asientos where idej = %1"_s.arg(year));
+    const QStringList held = query(m_destination,
+                                   u"select count(*), max(num) from asientos where idej = %1"_s.arg(year));
     ASSERT_EQ(held.size(), 1);
     const int count = held[0].section(u'|', 0, 0).toInt(), last = held[0].section(u'|', 1, 1).toInt();
     ASSERT_GT(count, 30);
@@ -161,25 +169,28 @@ TEST_F(CompanyCopy, CopiesIntoAYearWithEntriesGoOnAfterItsLastNumber)
         db::Transaction tr = m_destination.begin();
         EXPECT_EQ(CopyIntoYearQuestion(tr, again),
                   u"El ejercicio destino ya tiene %1 asientos. Los asientos copiados se numerarán a continuación del "
-                  "último, desde el Nº %2.\n¿Desea copiarlos?"_s.arg(count).arg(last + 1));
+                  "último, desde el Nº %2.\n¿Desea copiarlos?"_s.arg(count)
+                      .arg(last + 1));
         CompanyCopyRequest intoNew = everything();
         EXPECT_EQ(CopyIntoYearQuestion(tr, intoNew), std::nullopt);
     }
     ASSERT_EQ(RunCompanyCopy(m_origin, m_destination, again), std::nullopt);
 
-    const QStringList copied = query(m_origin, u"select descrip, fecha from asientos where idej = %1 and fecha between "
-                                               "'2026-02-01' and '2026-03-31' order by num, id"_s
-                                                   .arg(newestYear(m_origin)));
+    const QStringList copied = query(m_origin,
+                                     u"select descrip, fecha from asientos where idej = %1 and fecha between "
+                                     "'2026-02-01' and '2026-03-31' order by num, id"_s.arg(newestYear(m_origin)));
     ASSERT_GT(copied.size(), 5);
     QStringList expected;
     for (int i = 0; i < copied.size(); ++i)
         expected << QString::number(last + 1 + i) + u'|' + copied[i];
-    EXPECT_EQ(query(m_destination, u"select num, descrip, fecha from asientos where idej = %1 and num > %2 "
-                                   "order by num"_s.arg(year).arg(last)),
+    EXPECT_EQ(query(m_destination,
+                    u"select num, descrip, fecha from asientos where idej = %1 and num > %2 "
+                    "order by num"_s.arg(year)
+                        .arg(last)),
               expected);
-    EXPECT_EQ(query(m_destination, u"select num from asientos where idej = %1 group by num having count(*) > 1"_s
-                                       .arg(year)),
-              QStringList{});
+    EXPECT_EQ(
+        query(m_destination, u"select num from asientos where idej = %1 group by num having count(*) > 1"_s.arg(year)),
+        QStringList{});
 
     // The whole year again would bring a second opening entry.
     again.allDates = true;
@@ -228,8 +239,10 @@ TEST_F(CompanyCopy, EveryPartBringsTheSettingsTheVouchersDependOn)
 TEST_F(CompanyCopy, ReportDefinitionsReplaceTheDestinationsWhoseIdsGoOn)
 {
     exec(m_origin, u"delete from defquery"_s);
-    exec(m_origin, u"insert into defquery (typ, qry, section, ky, valor) values ('Q', 'Ventas', 'Campos', 'k1', 'D''Oro')"_s);
-    exec(m_origin, u"insert into defquery (typ, qry, section, ky, valor) values ('F', 'Ventas', 'Banda', 'k2', 'v2')"_s);
+    exec(m_origin,
+         u"insert into defquery (typ, qry, section, ky, valor) values ('Q', 'Ventas', 'Campos', 'k1', 'D''Oro')"_s);
+    exec(m_origin,
+         u"insert into defquery (typ, qry, section, ky, valor) values ('F', 'Ventas', 'Banda', 'k2', 'v2')"_s);
     for (int i = 0; i < 3; ++i)
         exec(m_destination, u"insert into defquery (typ, qry, section, ky, valor) values ('Q', 'Vieja', 's', ?, 'v')"_s,
              {QString::number(i)});
@@ -262,20 +275,27 @@ TEST_F(CompanyCopy, RefusesWhatWouldBreakTheDestination)
         QString refusal;
     };
     const Case cases[] = {
-        {"no destination year", [](CompanyCopyRequest &r) { r.newYear = false; r.destinationYear = 0; },
+        {"no destination year",
+         [](CompanyCopyRequest &r) {
+             r.newYear = false;
+             r.destinationYear = 0;
+         },
          u"Elija el ejercicio destino."_s},
         {"dates outside the year", [](CompanyCopyRequest &r) { r.newYearEnd = QDate(2026, 6, 30); },
          u"fuera del ejercicio destino"_s},
-        {"closed year", [&](CompanyCopyRequest &r) {
+        {"closed year",
+         [&](CompanyCopyRequest &r) {
              r.newYear = false;
              r.destinationYear = open;
              exec(m_destination, u"update ejerc set idrefun = 1 where id = ?"_s, {open});
          },
          u"está cerrado"_s},
-        {"account missing", [&](CompanyCopyRequest &r) {
+        {"account missing",
+         [&](CompanyCopyRequest &r) {
              exec(m_destination, u"update ejerc set idrefun = 0 where id = ?"_s, {open});
-             exec(m_destination, u"update cuentas set imp = 0 where cod = (select min(cod) from cuentas "
-                                 "where imp = 1)"_s);
+             exec(m_destination,
+                  u"update cuentas set imp = 0 where cod = (select min(cod) from cuentas "
+                  "where imp = 1)"_s);
              r.newYear = false;
              r.destinationYear = open;
          },

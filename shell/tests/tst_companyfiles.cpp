@@ -9,8 +9,8 @@
 #include "db/statement.h"
 #include "entries/fiscalyear.h"
 #include "testsupport/filehelpers.h"
-#include "testsupport/tablecase.h"
 #include "testsupport/scriptedprompter.h"
+#include "testsupport/tablecase.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>
@@ -23,7 +23,10 @@ namespace {
 
 TEST(CompanyFiles, FileNameFromCompanyName)
 {
-    const struct { const char16_t *name, *file; } cases[] = {
+    const struct
+    {
+        const char16_t *name, *file;
+    } cases[] = {
         {u"Casa Pérez S.A.", u"casapérezsa"},
         {u"ACME & Hijos (2024)", u"acme&hijos(2024)"},
         {u"a/b\\c:d.e", u"abcde"},
@@ -44,11 +47,14 @@ TEST(CompanyFiles, NewCompanyIsReadyWhenItsRequiredFieldsAreGiven)
     EXPECT_TRUE(c.ready());
     EXPECT_EQ(c.path(), QStringLiteral("/tmp/Datos/acme.nb3"));
 
-    const struct { bool year; QDate first, last; bool ready; } years[] = {
-        {true, QDate(2024, 1, 1), QDate(2024, 12, 31), true},
-        {true, QDate(2024, 1, 1), QDate(2024, 1, 1), true},
-        {true, QDate(2024, 1, 2), QDate(2024, 1, 1), false},
-        {true, QDate(), QDate(2024, 1, 1), false},
+    const struct
+    {
+        bool year;
+        QDate first, last;
+        bool ready;
+    } years[] = {
+        {true, QDate(2024, 1, 1), QDate(2024, 12, 31), true}, {true, QDate(2024, 1, 1), QDate(2024, 1, 1), true},
+        {true, QDate(2024, 1, 2), QDate(2024, 1, 1), false},  {true, QDate(), QDate(2024, 1, 1), false},
         {false, QDate(2024, 1, 2), QDate(2024, 1, 1), true}, // the dates only count when a year is asked for
     };
     for (const auto &y : years) {
@@ -134,8 +140,8 @@ TEST_F(NewCompanyDb, TheBooksAndEveryCopyOfThemArePrivateToTheirUser)
     EXPECT_EQ(fileMode(converted.path), 0600) << "converted company";
 
     // A company made by an earlier release, readable by everyone.
-    ASSERT_TRUE(QFile::setPermissions(c.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                    | QFile::WriteGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        c.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther));
     db::Company company({c.path()});
     const QString daily = MakeDailyCopy(company, m_work.file(u"trabajo"_s), QDate(2026, 5, 9));
     ASSERT_FALSE(daily.isEmpty());
@@ -284,10 +290,12 @@ TEST(CompanyList, FilesRoundTripAndTheOpenDialogPreparesThem)
     QStringList list{u"/Datos/Año.nb3"_s, u"srv:/var/lib/x.nb3"_s, u"\\\\srv\\C\\emp\\x.nb3"_s};
     QString error;
     ASSERT_TRUE(SaveCompanyList(LocalListPath(), list, &error)) << error.toStdString();
-    EXPECT_EQ(readBytes(LocalListPath()), QByteArray("/Datos/A\xc3\xb1o.nb3\r\nsrv:/var/lib/x.nb3\r\n\\\\srv\\C\\emp\\x.nb3\r\n"));
+    EXPECT_EQ(readBytes(LocalListPath()),
+              QByteArray("/Datos/A\xc3\xb1o.nb3\r\nsrv:/var/lib/x.nb3\r\n\\\\srv\\C\\emp\\x.nb3\r\n"));
     EXPECT_EQ(LoadCompanyList(LocalListPath()), list);
 
-    EXPECT_EQ(PrepareLocalList(list, {}), (QStringList{u"/Datos/Año.nb3"_s, u"srv:/var/lib/x.nb3"_s, u"srv:C:\\emp\\x.nb3"_s}));
+    EXPECT_EQ(PrepareLocalList(list, {}),
+              (QStringList{u"/Datos/Año.nb3"_s, u"srv:/var/lib/x.nb3"_s, u"srv:C:\\emp\\x.nb3"_s}));
     QStringList many;
     for (int i = 0; i < 25; ++i)
         many.append(QString::number(i));
@@ -302,9 +310,13 @@ TEST(CompanyFiles, CompanyToOpenFallsBackToAFreshDemo)
 {
     testsupport::TempWorkFolder work;
     const QString data = work.file(QStringLiteral("Datos"));
-    const QString kept = testsupport::copyTemplate(work.path(), QStringLiteral("nubo0.fdb"), QStringLiteral("acme.nb3"));
+    const QString kept = testsupport::copyTemplate(work.path(), QStringLiteral("nubo0.fdb"),
+                                                   QStringLiteral("acme.nb3"));
     const QString demo = QDir(data).filePath(QStringLiteral("demo.nb3"));
-    const struct { QString remembered, expected; } cases[] = {
+    const struct
+    {
+        QString remembered, expected;
+    } cases[] = {
         {kept, kept},
         {QStringLiteral("srv:/var/lib/nubo/acme.nb3"), QStringLiteral("srv:/var/lib/nubo/acme.nb3")},
         {work.file(QStringLiteral("borrada.nb3")), demo},

@@ -11,7 +11,11 @@ namespace {
 
 TEST(CompanyPaths, ToDatabaseName)
 {
-    const struct { const char *path, *letter, *expected; int asks; } cases[] = {
+    const struct
+    {
+        const char *path, *letter, *expected;
+        int asks;
+    } cases[] = {
         {"/home/ana/Datos/acme.nb3", "", "/home/ana/Datos/acme.nb3", 0},
         {"  srv:/var/lib/nubo/acme.nb3 ", "", "srv:/var/lib/nubo/acme.nb3", 0},
         {"\\\\srv", "", "srv", 0},
@@ -33,26 +37,36 @@ TEST(CompanyPaths, ToDatabaseName)
 TEST(CompanyPaths, ResultsFolder)
 {
     const QString data = QStringLiteral("/home/ana/.local/share/nubo3/Datos");
-    const struct { const char *company; bool remote; const char *expected; } cases[] = {
+    const struct
+    {
+        const char *company;
+        bool remote;
+        const char *expected;
+    } cases[] = {
         {"/srv/Conta/Acme.nb3", false, "/home/ana/.local/share/nubo3/Datos/srvConta-Acme/"},
         {"/srv/Conta/Acme.nb3", true, "/srv/Conta/Acme/"},
         {"/home/ana/.local/share/nubo3/Datos/demo.nb3", false, "/home/ana/.local/share/nubo3/Datos/demo/"},
         {"/srv/Conta/a.nb3", false, "/home/ana/.local/share/nubo3/Datos/srvConta-a.nb3/"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ResultsFolder(QString::fromLatin1(c.company), data, c.remote), QString::fromLatin1(c.expected)) << c.company;
+        EXPECT_EQ(ResultsFolder(QString::fromLatin1(c.company), data, c.remote), QString::fromLatin1(c.expected))
+            << c.company;
 }
 
 TEST(CompanyPaths, DailyCopyName)
 {
-    EXPECT_EQ(DailyCopyName(QStringLiteral("/home/ana/Datos/acme.nb3"), 7), QStringLiteral("~home~ana~Datos~acme@nb3.7"));
+    EXPECT_EQ(DailyCopyName(QStringLiteral("/home/ana/Datos/acme.nb3"), 7),
+              QStringLiteral("~home~ana~Datos~acme@nb3.7"));
     EXPECT_EQ(DailyCopyName(QStringLiteral("C:\\x\\a.nb3"), 31), QStringLiteral("C$~x~a@nb3.31"));
 }
 
 class CompanyDataDb : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_company.setParams({testsupport::copyTemplate(m_work.path(), QStringLiteral("demo0.fdb"))}); }
+    void SetUp() override
+    {
+        m_company.setParams({testsupport::copyTemplate(m_work.path(), QStringLiteral("demo0.fdb"))});
+    }
 
     testsupport::TempWorkFolder m_work;
     db::Company m_company;
@@ -86,8 +100,8 @@ TEST_F(CompanyDataDb, DateRangeFollowsTheLinesOrTheYear)
     tr.exec(QStringLiteral("delete from pases"));
     EXPECT_EQ(EntryDateRange(tr, false, year), std::make_pair(year.fech1, year.fech2));
 
-    const qint64 entry = db::LastInsertedId(tr, QStringLiteral("insert into asientos (idej, num, fecha) values (?, 1, ?)"),
-                                            {year.id, QDate(2026, 3, 5)});
+    const qint64 entry = db::LastInsertedId(
+        tr, QStringLiteral("insert into asientos (idej, num, fecha) values (?, 1, ?)"), {year.id, QDate(2026, 3, 5)});
     for (const QDate &date : {QDate(2026, 3, 5), QDate(2026, 8, 20)})
         tr.exec(QStringLiteral("insert into pases (idasi, idej, cod, dh, imp, fecha) values (?, ?, '1', 'D', 1, ?)"),
                 {entry, year.id, date});

@@ -1,13 +1,13 @@
 #include "base/appstate.h"
 #include "base/companypaths.h"
-#include "company/companyschema.h"
-#include "testsupport/scriptedprompter.h"
 #include "base/settings.h"
-#include "shell/tmenufrm.h"
 #include "base/workfolder.h"
+#include "company/companyschema.h"
 #include "db/dberror.h"
 #include "db/statement.h"
+#include "shell/tmenufrm.h"
 #include "testsupport/filehelpers.h"
+#include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>
@@ -15,9 +15,9 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +26,8 @@ namespace {
 // The folder's own change time moves whenever a file is made or removed in it.
 qint64 folderChanged(const QString &folder)
 {
-    struct stat st {};
+    struct stat st
+    { };
     ::stat(QFile::encodeName(folder).constData(), &st);
     return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
@@ -38,8 +39,9 @@ protected:
     QString oldCompany(const QString &folder, const QString &name = u"old.nb3"_s)
     {
         const QString file = QDir(folder).filePath(name);
-        testsupport::buildDatabase(file, {testsupport::testDataFile(u"schema_before_versions.sql"_s),
-                                          testsupport::testDataFile(u"book_before_versions.sql"_s)});
+        testsupport::buildDatabase(file,
+                                   {testsupport::testDataFile(u"schema_before_versions.sql"_s),
+                                    testsupport::testDataFile(u"book_before_versions.sql"_s)});
         return file;
     }
 
@@ -167,14 +169,20 @@ TEST_F(CompanySchema, RefusalsSayWhatHappenedToTheUsersFileInSpanish)
         QByteArray bytes;
         QStringList said;
     } cases[] = {
-        {"a read-only folder", ReadOnlyFolder, demo,
+        {"a read-only folder",
+         ReadOnlyFolder,
+         demo,
          {u"no puede crear archivos en la carpeta"_s, u"no fue modificado"_s, u"Pida permiso de escritura"_s}},
-        {"a read-only company", ReadOnlyFile, demo,
+        {"a read-only company",
+         ReadOnlyFile,
+         demo,
          {u"es de solo lectura"_s, u"no fue modificado"_s, u"Pida permiso de escritura"_s}},
-        {"a version turned over in the header", Bytes, changed([](QByteArray &b) { b[18] = char(b[18] ^ 0x04); }), damaged},
+        {"a version turned over in the header", Bytes, changed([](QByteArray &b) { b[18] = char(b[18] ^ 0x04); }),
+         damaged},
         {"the header's encrypted mark set", Bytes, changed([](QByteArray &b) { b[42] = char(b[42] | 0x04); }), damaged},
         {"zeros after the header page", Bytes,
-         changed([&](QByteArray &b) { b.replace(pageSize, b.size() - pageSize, QByteArray(b.size() - pageSize, 0)); }), damaged},
+         changed([&](QByteArray &b) { b.replace(pageSize, b.size() - pageSize, QByteArray(b.size() - pageSize, 0)); }),
+         damaged},
         {"a page of the system tables zeroed", Bytes,
          changed([&](QByteArray &b) { b.replace(3 * pageSize, pageSize, QByteArray(pageSize, 0)); }), damaged},
         {"cut in half", Bytes, demo.left(demo.size() / 2 / pageSize * pageSize), damaged},
@@ -237,8 +245,9 @@ TEST_F(CompanySchema, AFileWithOlderRoutinesOfTheSameVersionGetsTodays)
     const QString file = testsupport::copyTemplate(m_companies.path(), u"nubo0.fdb"_s, u"older.nb3"_s);
     const QString source = u"select rdb$procedure_source from rdb$procedures where rdb$procedure_name = 'PCYV'"_s;
     const QStringList today = testsupport::rows(db::OpenCompanyConnection({file}).query(source));
-    exec({file}, u"create or alter procedure pcyv (side integer, ej integer, mes integer) returns (fech date) "
-                 "as begin end"_s);
+    exec({file},
+         u"create or alter procedure pcyv (side integer, ej integer, mes integer) returns (fech date) "
+         "as begin end"_s);
     exec({file}, u"update esquema set rutinas = 'of an earlier release'"_s);
 
     EXPECT_EQ(prepare(file), std::nullopt);
@@ -276,9 +285,14 @@ TEST_F(CompanySchema, AServerCompanyIsUpgradedOnlyByAnAuthorisedUserAlone)
     if (address.isEmpty() || folder.isEmpty())
         GTEST_SKIP() << "no test server (scripts/test.sh starts one)";
     const QString file = oldCompany(folder, u"upgrade_on_server.nb3"_s);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                    | QFile::ReadOther | QFile::WriteOther);
-    struct Remover { QString path; ~Remover() { QFile::remove(path); } } remover{file};
+    QFile::setPermissions(file,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                              | QFile::WriteOther);
+    struct Remover
+    {
+        QString path;
+        ~Remover() { QFile::remove(path); }
+    } remover{file};
     const QString password = qEnvironmentVariable("NUBO_DB_PASSWORD", u"quillrest"_s);
     const db::ConnectionParams params{address + u':' + file, u"SYSDBA"_s, password};
 

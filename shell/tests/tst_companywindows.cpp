@@ -1,17 +1,17 @@
 #include "base/appstate.h"
-#include "company/companylist.h"
 #include "base/helpers.h"
 #include "base/permissions.h"
-#include "testsupport/scriptedprompter.h"
+#include "company/companylist.h"
 #include "company/ui/tdlgconectform.h"
-#include "company/ui/timport1form.h"
 #include "company/ui/tedactivfrm.h"
 #include "company/ui/tedemprefrm.h"
+#include "company/ui/timport1form.h"
 #include "company/ui/tnewbookfrm.h"
-#include "entries/ui/yearlistbox.h"
 #include "db/statement.h"
 #include "entries/fiscalyear.h"
+#include "entries/ui/yearlistbox.h"
 #include "testsupport/filehelpers.h"
+#include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
 
 #include <QAbstractButton>
@@ -58,8 +58,7 @@ protected:
         QApplication::setActiveWindow(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     }
-    template <class W>
-    W *child(const QString &name)
+    template<class W> W *child(const QString &name)
     {
         W *w = m_window->findChild<W *>(name);
         if (!w)
@@ -372,8 +371,9 @@ TEST_F(ConectWindow, TheConversionPageConvertsAnOldCompanyAndOpensIt)
 
     m_prompter.answerOpenFile(old).answerYes();
     click(u"BtImportar"_s);
-    EXPECT_EQ(m_prompter.questions(), (QStringList{u"Desea importar la base seleccionada "_s + old,
-                                                   u"Desea importar la base seleccionada "_s + old}));
+    EXPECT_EQ(m_prompter.questions(),
+              (QStringList{u"Desea importar la base seleccionada "_s + old,
+                           u"Desea importar la base seleccionada "_s + old}));
     // The summary lists the voucher whose one net for two rates could not be split.
     ASSERT_EQ(m_prompter.notices().size(), 1);
     EXPECT_TRUE(m_prompter.notices()[0].startsWith(u"Proceso terminado\n\n"_s));
@@ -520,7 +520,8 @@ TEST_F(CopyWindow, AsksBeforeCopyingIntoAYearWithEntries)
     destinationYear->setCurrentIndex(destinationYear->findText(u"[2]  EJERCICIO 2026"_s));
 
     const QString question = u"El ejercicio destino ya tiene %1 asientos. Los asientos copiados se numerarán a "
-                             "continuación del último, desde el Nº %2.\n¿Desea copiarlos?"_s.arg(count).arg(last + 1);
+                             "continuación del último, desde el Nº %2.\n¿Desea copiarlos?"_s.arg(count)
+                                 .arg(last + 1);
     m_prompter.answerNo();
     click(u"BtnImport"_s);
     EXPECT_EQ(m_prompter.questions(), QStringList{question});
@@ -535,8 +536,9 @@ TEST_F(CopyWindow, AsksBeforeCopyingIntoAYearWithEntries)
     EXPECT_EQ(m_form->result(), QDialog::Accepted);
     m_form.reset();
     EXPECT_EQ(rows(destination, held), QStringList{u"%1|%2"_s.arg(count + purchases).arg(last + purchases)});
-    EXPECT_EQ(rows(destination, u"select count(*) from (select num from asientos where idej = 2 group by num "
-                                "having count(*) > 1)"_s),
+    EXPECT_EQ(rows(destination,
+                   u"select count(*) from (select num from asientos where idej = 2 group by num "
+                   "having count(*) > 1)"_s),
               QStringList{u"0"_s});
 }
 
@@ -606,8 +608,8 @@ TEST_F(CopyWindow, TheYearListsShowNumberDescriptionAndDates)
                 header << box->model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(header, (QStringList{u"Nº"_s, u"Ejercicio"_s, u"Inicio"_s, u"Fin"_s})) << name.toStdString();
     }
-    EXPECT_EQ(yearTable(u"cmEj1"_s), (QStringList{u"1|EJERCICIO 2025|01/01/2025|31/12/2025"_s,
-                                                  u"2|EJERCICIO 2026|01/01/2026|31/12/2026"_s}));
+    EXPECT_EQ(yearTable(u"cmEj1"_s),
+              (QStringList{u"1|EJERCICIO 2025|01/01/2025|31/12/2025"_s, u"2|EJERCICIO 2026|01/01/2026|31/12/2026"_s}));
     EXPECT_EQ(yearTable(u"cmEj2"_s), QStringList{u"1|Ejercicio Nº 7 (Año 2030)|01/07/2030|30/06/2031"_s});
     EXPECT_EQ(child<YearListBox>(u"cmEj2"_s)->currentText(), u"[1]  Ejercicio Nº 7 (Año 2030)"_s);
 
@@ -656,9 +658,10 @@ TEST_F(CopyWindow, EveryPanelFitsTheScreenAndTabFollowsTheLayout)
         }
         order << w->objectName();
     }
-    EXPECT_EQ(order, (QStringList{u"BtnOpen2"_s, u"ChkPlan"_s, u"ChkInformes"_s, u"ChkIndices"_s, u"ChkEmpresa"_s,
-                                  u"ChkGenericos"_s, u"ChkCompras"_s, u"ChkVentas"_s, u"cmEj1"_s, u"ChkAllDate"_s,
-                                  u"chkNewEj"_s, u"Edit1"_s, u"EdFech1"_s, u"EdFech2"_s, u"BtnImport"_s}));
+    EXPECT_EQ(order,
+              (QStringList{u"BtnOpen2"_s, u"ChkPlan"_s, u"ChkInformes"_s, u"ChkIndices"_s, u"ChkEmpresa"_s,
+                           u"ChkGenericos"_s, u"ChkCompras"_s, u"ChkVentas"_s, u"cmEj1"_s, u"ChkAllDate"_s,
+                           u"chkNewEj"_s, u"Edit1"_s, u"EdFech1"_s, u"EdFech2"_s, u"BtnImport"_s}));
 }
 
 } // namespace

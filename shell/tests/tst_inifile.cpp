@@ -1,7 +1,7 @@
 #include "base/inifile.h"
 #include "base/windows1252.h"
-#include "testsupport/tablecase.h"
 #include "testsupport/filehelpers.h"
+#include "testsupport/tablecase.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>
@@ -48,8 +48,14 @@ TEST(IniFile, SectionsAndKeysIgnoreCaseAndTheFirstDuplicateWins)
 TEST(IniFile, ValuesStayVerbatim)
 {
     const QString values[] = {
-        u"a=b=c"_s, u"texto; con punto y coma"_s, uR"("entre comillas")"_s, u"'apóstrofo'"_s,
-        str(u"Año Atención ñandú €"), uR"(C:\Datos\x.nb3)"_s, u"host:/srv/datos/x.nb3"_s, u"#no es comentario"_s,
+        u"a=b=c"_s,
+        u"texto; con punto y coma"_s,
+        uR"("entre comillas")"_s,
+        u"'apóstrofo'"_s,
+        str(u"Año Atención ñandú €"),
+        uR"(C:\Datos\x.nb3)"_s,
+        u"host:/srv/datos/x.nb3"_s,
+        u"#no es comentario"_s,
     };
     IniFile ini;
     for (int i = 0; i < int(std::size(values)); ++i)
@@ -63,7 +69,11 @@ TEST(IniFile, ValuesStayVerbatim)
 TEST(IniFile, NumbersAndBooleans)
 {
     const IniFile ini = parsed("[S]\nDec=-12\nHex=$800000\nCHex=0xff\nBad=12a\nEmpty=\nTrue=1\nOther=7\nZero=0\n");
-    const struct { const char *key; int expected; } integers[] = {
+    const struct
+    {
+        const char *key;
+        int expected;
+    } integers[] = {
         {"Dec", -12}, {"Hex", 0x800000}, {"CHex", 255}, {"Bad", 5}, {"Empty", 5}, {"Missing", 5},
     };
     for (const auto &c : integers)
@@ -87,16 +97,17 @@ TEST(IniFile, WritingKeepsWhatItDoesNotKnow)
     ini.setValue(u"CONFIG"_s, u"base0"_s, u"new"_s);
     ini.setValue(u"Config"_s, u"currusr"_s, u"2"_s);
     ini.setValue(u"Fresh"_s, u"k"_s, u"v"_s);
-    EXPECT_EQ(ini.toBytes(), QByteArray("; kept comment\r\n"
-                                        "[Config]\r\n"
-                                        "Base0=new\r\n"
-                                        "Unknown=stays; as it was\r\n"
-                                        "currusr=2\r\n"
-                                        "\r\n"
-                                        "[Other]\r\n"
-                                        "x=1\r\n"
-                                        "[Fresh]\r\n"
-                                        "k=v\r\n"));
+    EXPECT_EQ(ini.toBytes(),
+              QByteArray("; kept comment\r\n"
+                         "[Config]\r\n"
+                         "Base0=new\r\n"
+                         "Unknown=stays; as it was\r\n"
+                         "currusr=2\r\n"
+                         "\r\n"
+                         "[Other]\r\n"
+                         "x=1\r\n"
+                         "[Fresh]\r\n"
+                         "k=v\r\n"));
 }
 
 TEST(IniFile, RemovesKeysAndSections)
@@ -178,7 +189,9 @@ TEST(IniFile, Windows1252RoundTrip)
     ini.setValue(str(u"Encabezado"), u"Detalle"_s, text);
     const QByteArray bytes = ini.toBytes();
     EXPECT_EQ(bytes, QByteArray("[Encabezado]\r\nDetalle=") + Windows1252::encode(text) + "\r\n");
-    EXPECT_TRUE(bytes.contains("A\xF1o \x80" "5")) << "one byte a character";
+    EXPECT_TRUE(bytes.contains("A\xF1o \x80"
+                               "5"))
+        << "one byte a character";
 
     IniFile back(IniFile::Encoding::Windows1252);
     back.parse(bytes);

@@ -1,7 +1,7 @@
-#include "company/commandline.h"
-#include "company/companyfiles.h"
 #include "base/programargs.h"
 #include "base/workfolder.h"
+#include "company/commandline.h"
+#include "company/companyfiles.h"
 #include "testsupport/tablecase.h"
 #include "testsupport/testsupport.h"
 
@@ -26,7 +26,13 @@ QStringList split(const char16_t *line)
 TEST(ProgramArgumentsTest, KindAndFileOfEachLine)
 {
     // Lines are split at '|'; nubo3 knows --export-tax-files as a command, siapedit no command.
-    const struct { const char16_t *line; bool nubo; Kind kind; const char16_t *file; } cases[] = {
+    const struct
+    {
+        const char16_t *line;
+        bool nubo;
+        Kind kind;
+        const char16_t *file;
+    } cases[] = {
         {u"", true, ProgramArguments::Windows, u""},
         {u"acme.nb3", true, ProgramArguments::Windows, u"acme.nb3"},
         {u"srv:/datos/acme.nb3", true, ProgramArguments::Windows, u"srv:/datos/acme.nb3"},
@@ -59,7 +65,13 @@ TEST(ProgramArgumentsTest, KindAndFileOfEachLine)
 
 TEST(ProgramArgumentsTest, HelpVersionAndUnknownOptionsPrintAndExit)
 {
-    const struct { const char16_t *line; int status; const char16_t *out; const char16_t *err; } cases[] = {
+    const struct
+    {
+        const char16_t *line;
+        int status;
+        const char16_t *out;
+        const char16_t *err;
+    } cases[] = {
         {u"--help", CommandSucceeded, u"nubo3 --version", u""},
         {u"--version", CommandSucceeded, u"nubo3 ", u""},
         {u"--abrir", CommandFailed, u"", u"Opción desconocida: --abrir"},
@@ -93,7 +105,11 @@ TEST(ProgramArgumentsTest, CompanyArgumentIsAbsoluteOrServerAndMustExist)
     file.close();
     const QString acme = QDir(work.path()).filePath(u"sub/acme.nb3"_s);
 
-    const struct { QString argument; QString company; } cases[] = {
+    const struct
+    {
+        QString argument;
+        QString company;
+    } cases[] = {
         {u"sub/acme.nb3"_s, acme},
         {u"./sub/../sub/acme.nb3"_s, acme},
         {acme, acme},

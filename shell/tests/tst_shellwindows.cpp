@@ -1,13 +1,13 @@
 #include "base/inifile.h"
-#include "testsupport/scriptedprompter.h"
 #include "base/settings.h"
+#include "base/users.h"
+#include "base/wincolor.h"
+#include "reports/ui/tfontselectform.h"
 #include "shell/tedpassform.h"
 #include "shell/tedusersfrm.h"
-#include "reports/ui/tfontselectform.h"
 #include "shell/toptionsform.h"
-#include "base/wincolor.h"
-#include "base/users.h"
 #include "testsupport/filehelpers.h"
+#include "testsupport/scriptedprompter.h"
 #include "testsupport/tablecase.h"
 #include "testsupport/testsupport.h"
 
@@ -33,8 +33,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<class T>
-T *child(const QWidget &window, const QString &name)
+template<class T> T *child(const QWidget &window, const QString &name)
 {
     T *found = window.findChild<T *>(name);
     if (!found)
@@ -114,8 +113,9 @@ TEST(TFontSelectForm, OffersTheSizesAndStartsOnTheCurrentFont)
     QStringList sizeTexts;
     for (int i = 0; i < sizes->count(); ++i)
         sizeTexts << sizes->item(i)->text();
-    EXPECT_EQ(sizeTexts, (QStringList{u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s,
-                                      u"13"_s, u"14"_s}));
+    EXPECT_EQ(
+        sizeTexts,
+        (QStringList{u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s, u"14"_s}));
     const TFontSelectForm::Choice choice = chooser.choice();
     EXPECT_EQ(choice.family, family);
     EXPECT_EQ(choice.size, 9);
@@ -128,7 +128,12 @@ TEST(TFontSelectForm, AceptarWithoutAChoiceKeepsTheCurrentFont)
 {
     // Fonts not installed here, as a settings file of another machine names them, and a size
     // the list does not offer.
-    const struct { const char16_t *family; int size, style; QList<int> sizes; } cases[] = {
+    const struct
+    {
+        const char16_t *family;
+        int size, style;
+        QList<int> sizes;
+    } cases[] = {
         {u"Tahoma", 9, -1, {}},
         {u"Arial", 13, 1, {6, 7, 8, 9, 10, 11, 12, 14}},
     };
@@ -199,7 +204,8 @@ TEST_F(TOptionsFormTest, ShowsTheFileOnShow)
     QStringList groups;
     for (const QGroupBox *box : form.findChildren<QGroupBox *>())
         groups << box->title();
-    EXPECT_EQ(groups, (QStringList{u"TIPOS DE LETRA"_s, u"RECALCULO DE ASIENTOS"_s, u"DONDE GUARDAR LOS RESULTADOS"_s}));
+    EXPECT_EQ(groups,
+              (QStringList{u"TIPOS DE LETRA"_s, u"RECALCULO DE ASIENTOS"_s, u"DONDE GUARDAR LOS RESULTADOS"_s}));
 }
 
 TEST_F(TOptionsFormTest, ChangedFontThenCancelLeavesTheFileAlone)

@@ -1,8 +1,8 @@
+#include "testsupport/testsupport.h"
 #include "widgets/screenplace.h"
 #include "widgets/tfdial.h"
 #include "widgets/widgethelpers.h"
 #include "widgets/widgetprompter.h"
-#include "testsupport/testsupport.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -57,7 +57,13 @@ TEST(TFDial, QuestionShowsSiAndNo)
 
 TEST(TFDial, KeysChooseTheAnswer)
 {
-    const struct { const char *name; Qt::Key key; Qt::KeyboardModifiers modifiers; Answer answer; } cases[] = {
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Answer answer;
+    } cases[] = {
         {"Enter", Qt::Key_Return, Qt::NoModifier, Answer::Si},
         {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, Answer::Si},
         {"s", Qt::Key_S, Qt::NoModifier, Answer::Si},
@@ -95,7 +101,11 @@ TEST(TFDial, EnterMeansSiEvenWithFocusOnNo)
 
 TEST(TFDial, ButtonsChooseTheAnswer)
 {
-    const struct { const char *button; Answer answer; } cases[] = {{"BtSi", Answer::Si}, {"BtNo", Answer::No}};
+    const struct
+    {
+        const char *button;
+        Answer answer;
+    } cases[] = {{"BtSi", Answer::Si}, {"BtNo", Answer::No}};
     for (const auto &c : cases) {
         TFDial dialog(TFDial::Mode::YesNo, u"¿Seguro?"_s);
         dialog.show();
@@ -151,7 +161,12 @@ TEST(TFDial, EachMessageShowsWholeAfterAShorterOne)
 
 TEST(WidgetPrompter, ModalQuestionAnsweredByKeys)
 {
-    const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; bool yes; } cases[] = {
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool yes;
+    } cases[] = {
         {Qt::Key_S, Qt::NoModifier, true},
         {Qt::Key_N, Qt::ControlModifier, false},
         {Qt::Key_Escape, Qt::NoModifier, false},

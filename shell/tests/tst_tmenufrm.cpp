@@ -1,20 +1,20 @@
 #include "accounts/ui/accountlistmodel.h"
 #include "accounts/ui/tbrctasfrm.h"
 #include "base/appstate.h"
-#include "company/dailycopy.h"
 #include "base/inifile.h"
 #include "base/permissions.h"
-#include "testsupport/scriptedprompter.h"
 #include "base/settings.h"
-#include "company/ui/tdlgconectform.h"
-#include "shell/tmenufrm.h"
 #include "base/users.h"
+#include "base/workfolder.h"
+#include "company/dailycopy.h"
+#include "company/ui/tdlgconectform.h"
+#include "db/statement.h"
 #include "entries/ui/tbrasifrm.h"
 #include "entries/ui/tdlgcierreform.h"
 #include "entries/ui/tdlgmovefrm.h"
 #include "entries/ui/ttipasiform.h"
-#include "base/workfolder.h"
-#include "db/statement.h"
+#include "shell/tmenufrm.h"
+#include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
 
 #include <QAction>
@@ -64,8 +64,7 @@ protected:
         ASSERT_TRUE(WriteSettings(SettingsPath(), s, &error)) << error.toStdString();
     }
 
-    template<typename T>
-    T *child(const char *name)
+    template<typename T> T *child(const char *name)
     {
         T *w = m_window->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -148,7 +147,10 @@ TEST_F(MainWindow, YearsAreAddedChangedAndDeleted)
     EXPECT_EQ(m_prompter.notices(), QStringList{QStringLiteral("Debe asignar un nombre al ejercicio")});
     QTest::keyClicks(child<QLineEdit>("EdDescrip"), QStringLiteral("Ejercicio 2025"));
     // The dates typed whole, the end before the start: refused, nothing stored.
-    const struct { const char *field, *typed; } dates[] = {{"EdFech1", "01/01/2025"}, {"EdFech2", "31122024"}};
+    const struct
+    {
+        const char *field, *typed;
+    } dates[] = {{"EdFech1", "01/01/2025"}, {"EdFech2", "31122024"}};
     for (const auto &d : dates) {
         auto *date = child<QDateEdit>(d.field);
         date->setFocus();
@@ -188,8 +190,9 @@ TEST_F(MainWindow, YearsAreAddedChangedAndDeleted)
     }
     m_prompter.answerYes();
     click("BtBorrar");
-    EXPECT_EQ(m_prompter.questions().last(),
-              QStringLiteral("Quiere borrar el ejercicio [%1]?").arg(QStringLiteral("1. ENE/25 - DIC/25    Ejercicio Uno")));
+    EXPECT_EQ(
+        m_prompter.questions().last(),
+        QStringLiteral("Quiere borrar el ejercicio [%1]?").arg(QStringLiteral("1. ENE/25 - DIC/25    Ejercicio Uno")));
     EXPECT_EQ(years()->count(), 0);
     EXPECT_EQ(child<QLabel>("LCurrEj")->text(), QString());
 }
@@ -233,12 +236,18 @@ TEST_F(MainWindow, ProtectedCommandsAreRefusedBelowTheirLevel)
 // "Verificar la empresa" sits with the backups and is open to every level: it only reads.
 TEST_F(MainWindow, VerifyingTheCompanySaysWhetherItsFileIsDamaged)
 {
-    const struct { const char *name; bool damaged; const char *said; } cases[] = {
+    const struct
+    {
+        const char *name;
+        bool damaged;
+        const char *said;
+    } cases[] = {
         {"sound", false, " fue verificada y no tiene errores."},
         {"a damaged page", true, " está dañada: la verificación de su base de datos encontró errores."},
     };
     for (const auto &c : cases) {
-        const QString file = testsupport::copyTemplate(m_work.path(), QStringLiteral("demo0.fdb"), QString::fromLatin1(c.name) + QStringLiteral(".nb3"));
+        const QString file = testsupport::copyTemplate(m_work.path(), QStringLiteral("demo0.fdb"),
+                                                       QString::fromLatin1(c.name) + QStringLiteral(".nb3"));
         if (c.damaged) {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -284,7 +293,11 @@ TEST_F(MainWindow, DoubleClickShowsTheVoucherTypeItems)
 
 TEST(SidePanel, WidthRule)
 {
-    const struct { bool open; int screen, width; } cases[] = {
+    const struct
+    {
+        bool open;
+        int screen, width;
+    } cases[] = {
         {false, 1920, 1}, {true, 800, 140}, {true, 1000, 140}, {true, 1200, 170}, {true, 1500, 215}, {true, 2560, 215},
     };
     for (const auto &c : cases)
@@ -294,7 +307,8 @@ TEST(SidePanel, WidthRule)
 TEST(DailyCopy, LocalCompanyIsCopiedByDayAndServerCompanyIsNot)
 {
     testsupport::TempWorkFolder work;
-    const QString file = testsupport::copyTemplate(work.path(), QStringLiteral("demo0.fdb"), QStringLiteral("acme.nb3"));
+    const QString file = testsupport::copyTemplate(work.path(), QStringLiteral("demo0.fdb"),
+                                                   QStringLiteral("acme.nb3"));
     db::Company company({file});
     int closed = 0;
     company.addConnectionHolder([&] { ++closed; }, [] {});
@@ -389,7 +403,10 @@ namespace {
 TEST_F(MainWindow, PurchaseAndSaleCommandsOpenTheEntryBrowserOnTheirEntries)
 {
     start();
-    const struct { const char *command, *title; } cases[] = {
+    const struct
+    {
+        const char *command, *title;
+    } cases[] = {
         {"Purchases1", "ASIENTOS DE COMPRAS "},
         {"Sales1", "ASIENTOS DE VENTAS "},
         {"AccEntry1", "TODOS LOS ASIENTOS "},
@@ -401,7 +418,8 @@ TEST_F(MainWindow, PurchaseAndSaleCommandsOpenTheEntryBrowserOnTheirEntries)
         QCoreApplication::processEvents();
         auto *title = m_window->findChild<QLabel *>(QStringLiteral("LTitulo"));
         ASSERT_NE(title, nullptr) << c.command;
-        EXPECT_TRUE(title->text().startsWith(QString::fromLatin1(c.title))) << c.command << " " << title->text().toStdString();
+        EXPECT_TRUE(title->text().startsWith(QString::fromLatin1(c.title)))
+            << c.command << " " << title->text().toStdString();
     }
     EXPECT_FALSE(child<QLabel>("Lempre1")->isVisible()); // the browser covers the company panel
 }
@@ -419,7 +437,8 @@ TEST_F(MainWindow, ClosingCommandMakesTheClosingEntryAndTheYearListShowsIt)
     });
     m_prompter.answerYes();
     m_window->command(QStringLiteral("Generarasientodecierre1"))->trigger();
-    EXPECT_EQ(m_prompter.questions(), QStringList{QStringLiteral("¿Confirma la creación del asiento de Cierre del ejercicio?")});
+    EXPECT_EQ(m_prompter.questions(),
+              QStringList{QStringLiteral("¿Confirma la creación del asiento de Cierre del ejercicio?")});
     EXPECT_EQ(m_prompter.notices(), QStringList{QStringLiteral("(2)El asiento de cierre ha sido creado\r\n")});
     EXPECT_GT(m_state.CurrentFiscalYear.idcierre, 0);
     ASSERT_EQ(years()->count(), 2);

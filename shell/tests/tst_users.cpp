@@ -39,8 +39,9 @@ TEST(Users, DefaultsWhenThereIsNoFile)
 TEST(Users, StoredLevelsOutside0To4ReadAs4)
 {
     testsupport::TempWorkFolder folder;
-    ASSERT_TRUE(writeBytes(UsersPath(), "[Users]\nlevelop1=0\nlevelop2=5\nlevelop3=-1\nlevelop4=x\nlevelop5=3\nnameop6=Caja\n"
-                            "levelsup=2\n"));
+    ASSERT_TRUE(writeBytes(UsersPath(),
+                           "[Users]\nlevelop1=0\nlevelop2=5\nlevelop3=-1\nlevelop4=x\nlevelop5=3\nnameop6=Caja\n"
+                           "levelsup=2\n"));
     const UserTable users = ReadUsers(UsersPath());
     const int expected[] = {0, 0, 4, 4, 4, 3, 4};
     for (int i = 0; i < UserCount; ++i)
@@ -55,11 +56,17 @@ TEST(Users, PasswordIsAStoredSlowHashNeverThePlainText)
     EXPECT_FALSE(stored.contains(u"ecreto", Qt::CaseInsensitive));
     EXPECT_NE(stored, HashPassword(u"Secreto"_s)) << "salted";
     EXPECT_TRUE(HashPassword(QString()).isEmpty());
-    const struct { const char16_t *typed; bool matches; } cases[] = {
-        {u"Secreto", true}, {u"secreto", true}, {u"SECRETO", true}, {u"Secret", false}, {u"", false}, {u"secreto ", false},
+    const struct
+    {
+        const char16_t *typed;
+        bool matches;
+    } cases[] = {
+        {u"Secreto", true}, {u"secreto", true}, {u"SECRETO", true},
+        {u"Secret", false}, {u"", false},       {u"secreto ", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PasswordMatches(stored, QString::fromUtf16(c.typed)), c.matches) << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(PasswordMatches(stored, QString::fromUtf16(c.typed)), c.matches)
+            << QString::fromUtf16(c.typed).toStdString();
     // The old reversible form, or anything else that is not our hash, opens nothing.
     EXPECT_FALSE(PasswordMatches(u"26C5C4C3"_s, u"abc"_s));
 }
@@ -72,10 +79,14 @@ TEST(Users, HashesAskingMoreThanOursAreADamagedFile)
     const QString ours = HashPassword(u"Secreto"_s);
     const QString params = u"$m=65536,t=2,p=1$"_s;
     ASSERT_TRUE(ours.startsWith(u"$argon2id$v=19"_s + params)) << ours.toStdString();
-    const struct { const char16_t *algorithm, *params; bool affordable; } cases[] = {
-        {u"argon2id", u"$m=65536,t=2,p=1$", true},  // what HashPassword writes
-        {u"argon2id", u"$m=65536,t=4,p=1$", true},  // the ceiling
-        {u"argon2i", u"$m=32768,t=4,p=1$", true},   // argon2i's interactive cost
+    const struct
+    {
+        const char16_t *algorithm, *params;
+        bool affordable;
+    } cases[] = {
+        {u"argon2id", u"$m=65536,t=2,p=1$", true}, // what HashPassword writes
+        {u"argon2id", u"$m=65536,t=4,p=1$", true}, // the ceiling
+        {u"argon2i", u"$m=32768,t=4,p=1$", true},  // argon2i's interactive cost
         {u"argon2id", u"$m=8,t=1,p=1$", true},
         {u"argon2id", u"$m=4194304,t=2,p=1$", false}, // 4 GiB
         {u"argon2id", u"$m=65537,t=2,p=1$", false},
@@ -117,8 +128,8 @@ TEST(Users, FileNeverHoldsThePasswordAndIsPrivate)
     EXPECT_EQ(fileMode(UsersPath()), 0600);
     IniFile ini;
     ini.load(UsersPath());
-    const QStringList keys = {u"namesup"_s, u"passsup"_s, u"nameop1"_s, u"passop1"_s, u"levelop1"_s,
-                              u"nameop6"_s, u"passop6"_s, u"levelop6"_s};
+    const QStringList keys = {u"namesup"_s,  u"passsup"_s, u"nameop1"_s, u"passop1"_s,
+                              u"levelop1"_s, u"nameop6"_s, u"passop6"_s, u"levelop6"_s};
     for (const QString &key : keys)
         EXPECT_TRUE(ini.contains(u"Users"_s, key)) << key.toStdString();
     EXPECT_FALSE(ini.contains(u"Users"_s, u"levelsup"_s));
@@ -156,7 +167,12 @@ TEST(Users, LogInIgnoresLetterCaseAndTakesTheUsersOwnLevel)
 
 TEST(Users, PasswordButtonRule)
 {
-    const struct { int index; const char *typed; bool acceptable; } cases[] = {
+    const struct
+    {
+        int index;
+        const char *typed;
+        bool acceptable;
+    } cases[] = {
         {0, "", true}, {0, "ab", true}, {1, "", false}, {1, "ab", false}, {1, "abc", true}, {6, "abcd", true},
     };
     for (const auto &c : cases)
@@ -165,8 +181,12 @@ TEST(Users, PasswordButtonRule)
 
 TEST(Users, NewPasswordCheck)
 {
-    const struct { const char *password, *confirmation; NewPasswordCheck expected; } cases[] = {
-        {"", "", NewPasswordCheck::BothEmpty}, {"abc", "ABC", NewPasswordCheck::Ok},
+    const struct
+    {
+        const char *password, *confirmation;
+        NewPasswordCheck expected;
+    } cases[] = {
+        {"", "", NewPasswordCheck::BothEmpty},      {"abc", "ABC", NewPasswordCheck::Ok},
         {"abc", "abd", NewPasswordCheck::Mismatch}, {"abc", "", NewPasswordCheck::Mismatch},
         {"", "abc", NewPasswordCheck::Mismatch},
     };

@@ -1,6 +1,6 @@
+#include "fixturefiles.h"
 #include "taxformats/infofilepair.h"
 #include "taxformats/linefile.h"
-#include "fixturefiles.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>
@@ -55,7 +55,12 @@ TEST_F(PairTest, TheChosenNameSelectsThePairInAnyLetterCase)
 {
     for (const char *name : {"ventas.txt", "ventas_alicuotas.txt", "Compras.Txt", "COMPRAS_ALICUOTAS.TXT"})
         QFile(folder.file(QLatin1String(name))).open(QIODevice::WriteOnly);
-    const struct { const char *chosen; InfoFilePair::Mode mode; const char *vouchers, *rates; } cases[] = {
+    const struct
+    {
+        const char *chosen;
+        InfoFilePair::Mode mode;
+        const char *vouchers, *rates;
+    } cases[] = {
         {"ventas.txt", InfoFilePair::Mode::Sales, "ventas.txt", "ventas_alicuotas.txt"},
         {"VENTAS_ALICUOTAS.TXT", InfoFilePair::Mode::Sales, "ventas.txt", "VENTAS_ALICUOTAS.TXT"},
         {"COMPRAS_ALICUOTAS.TXT", InfoFilePair::Mode::Purchases, "Compras.Txt", "COMPRAS_ALICUOTAS.TXT"},
@@ -90,7 +95,8 @@ TEST_F(PairTest, OpeningAndSavingChangesNoByte)
     ASSERT_TRUE(pair.save(&error)) << error.toStdString();
     openPurchases();
     ASSERT_TRUE(pair.save(&error)) << error.toStdString();
-    for (const QString &name : {u"VENTAS.txt"_s, u"VENTAS_ALICUOTAS.txt"_s, u"COMPRAS.txt"_s, u"COMPRAS_ALICUOTAS.txt"_s})
+    for (const QString &name :
+         {u"VENTAS.txt"_s, u"VENTAS_ALICUOTAS.txt"_s, u"COMPRAS.txt"_s, u"COMPRAS_ALICUOTAS.txt"_s})
         EXPECT_EQ(fileBytes(folder.file(name)), fileBytes(fixture(name))) << name.toStdString();
 }
 
@@ -98,7 +104,10 @@ TEST_F(PairTest, SalesRateLinesAreTheConsecutiveMatches)
 {
     openSales();
     // Voucher 4's key comes again after voucher 3's line: that line is not its second rate.
-    const struct { int voucher, first, count; } cases[] = {{0, 0, 1}, {1, 1, 2}, {2, -1, 0}, {3, 4, 1}, {4, 3, 1}};
+    const struct
+    {
+        int voucher, first, count;
+    } cases[] = {{0, 0, 1}, {1, 1, 2}, {2, -1, 0}, {3, 4, 1}, {4, 3, 1}};
     for (const auto &c : cases) {
         const auto lines = pair.ratesOf(c.voucher);
         EXPECT_EQ(lines.first, c.first) << c.voucher;
@@ -136,7 +145,13 @@ TEST_F(PairTest, AThirdRateLineStaysWithItsVoucher)
     QStringList voucher = pair.voucherLayout().read(pair.vouchers()[1]);
     voucher[3] = u"999"_s;
     ASSERT_FALSE(pair.apply(1, voucher, {{u"1"_s, u"0004"_s, u"2"_s}, {u"3"_s, u"0005"_s, u"4"_s}}));
-    EXPECT_EQ(pair.rates()[3], u"001" u"00003" u"00000000000000000999" u"000000000010000" u"0006" u"000000000002700"_s);
+    EXPECT_EQ(pair.rates()[3],
+              u"001"
+              u"00003"
+              u"00000000000000000999"
+              u"000000000010000"
+              u"0006"
+              u"000000000002700"_s);
     ASSERT_EQ(pair.ratesOf(1).count, 3);
 
     pair.removeVoucher(1);
@@ -169,9 +184,19 @@ TEST_F(PairTest, ApplyingReplacesTheVoucherAndItsRates)
     ASSERT_FALSE(pair.apply(1, voucher, {rates[0], rates[1]}));
 
     EXPECT_EQ(pair.vouchers()[1].mid(74, 30), u"OTRO NOMBRE                   "_s);
-    EXPECT_EQ(pair.rates()[0], u"001" u"00002" u"00000000000000000100" u"80" u"00000000030999999990"
-                               u"000000000000001" u"0004" u"000000000000002"_s);
-    EXPECT_EQ(pair.rates()[1].mid(50), u"000000000000003" u"0005" u"000000000000004"_s);
+    EXPECT_EQ(pair.rates()[0],
+              u"001"
+              u"00002"
+              u"00000000000000000100"
+              u"80"
+              u"00000000030999999990"
+              u"000000000000001"
+              u"0004"
+              u"000000000000002"_s);
+    EXPECT_EQ(pair.rates()[1].mid(50),
+              u"000000000000003"
+              u"0005"
+              u"000000000000004"_s);
     EXPECT_EQ(pair.ratesOf(1).first, 0);
     EXPECT_EQ(pair.ratesOf(1).count, 2);
 }
@@ -207,7 +232,12 @@ TEST_F(PairTest, LinesOfTheWrongWidthAreFoundOnOpening)
     noDueDate.replace(258, 8, QByteArray(8, ' '));
     const QByteArray random = testsupport::randomBytes(100 * 1024, 2024);
     const QByteArray bad = firstLine + "\r\n" + firstLine.left(70) + "\r\n";
-    const struct { const char *name; QByteArray vouchers; int line, length; } cases[] = {
+    const struct
+    {
+        const char *name;
+        QByteArray vouchers;
+        int line, length;
+    } cases[] = {
         {"the fixture", sales, 0, 0},
         {"a trailing blank due date, trimmed by saving", noDueDate.trimmed() + "\r\n" + noDueDate + "\n", 0, 0},
         {"a short second line", bad, 2, 70},

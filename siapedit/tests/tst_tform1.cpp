@@ -1,6 +1,6 @@
-#include "testsupport/scriptedprompter.h"
-#include "siapedit/tform1.h"
 #include "fixturefiles.h"
+#include "siapedit/tform1.h"
+#include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
 
 #include <QAbstractButton>
@@ -40,8 +40,7 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(prompter.pendingAnswers(), 0) << "unused answers"; }
 
-    template <class W>
-    W *child(const QString &name)
+    template<class W> W *child(const QString &name)
     {
         W *w = form->findChild<W *>(name);
         if (!w)
@@ -55,7 +54,10 @@ protected:
         EXPECT_TRUE(QFile::copy(fixture(rates), folder.file(as2)));
         return folder.file(as1);
     }
-    QString salesPair() { return copyPair(u"VENTAS.txt"_s, u"VENTAS_ALICUOTAS.txt"_s, u"VENTAS.txt"_s, u"VENTAS_ALICUOTAS.txt"_s); }
+    QString salesPair()
+    {
+        return copyPair(u"VENTAS.txt"_s, u"VENTAS_ALICUOTAS.txt"_s, u"VENTAS.txt"_s, u"VENTAS_ALICUOTAS.txt"_s);
+    }
     QString purchasesPair()
     {
         return copyPair(u"COMPRAS.txt"_s, u"COMPRAS_ALICUOTAS.txt"_s, u"COMPRAS.txt"_s, u"COMPRAS_ALICUOTAS.txt"_s);
@@ -110,7 +112,13 @@ TEST_F(TForm1Test, StartsWithNothingOpen)
 TEST_F(TForm1Test, TheChosenFileNameDecidesThePair)
 {
     // The fixture pair of a mode copied under the names on disk, then one name chosen.
-    const struct { const char *mode; const char *onDisk[2]; const char *chosen; const char16_t *result; } cases[] = {
+    const struct
+    {
+        const char *mode;
+        const char *onDisk[2];
+        const char *chosen;
+        const char16_t *result;
+    } cases[] = {
         {"VENTAS", {"ventas.txt", "ventas_alicuotas.txt"}, "ventas.txt", u"Registro Ventas"},
         {"COMPRAS", {"COMPRAS.TXT", "compras_alicuotas.txt"}, "COMPRAS.TXT", u"Registro Compras"},
         {"VENTAS", {"VENTAS2.TXT", "VENTAS_ALICUOTAS.txt"}, "VENTAS2.TXT", u"El archivo seleccionado no es válido"},
@@ -179,7 +187,8 @@ TEST_F(TForm1Test, OpeningAndSavingLeavesBothFilesByteForByte)
                   u"Archivos guardados: "_s + QDir::toNativeSeparators(first) + u" y "_s
                       + QDir::toNativeSeparators(rates));
     }
-    for (const QString &name : {u"VENTAS.txt"_s, u"VENTAS_ALICUOTAS.txt"_s, u"COMPRAS.txt"_s, u"COMPRAS_ALICUOTAS.txt"_s})
+    for (const QString &name :
+         {u"VENTAS.txt"_s, u"VENTAS_ALICUOTAS.txt"_s, u"COMPRAS.txt"_s, u"COMPRAS_ALICUOTAS.txt"_s})
         EXPECT_EQ(fileBytes(folder.file(name)), fileBytes(fixture(name))) << name.toStdString();
 }
 
@@ -188,7 +197,12 @@ TEST_F(TForm1Test, SelectingAVoucherShowsItsRateRecords)
     open(salesPair());
     EXPECT_TRUE(tabVisible(u"PageControl1"_s, 0));
     EXPECT_FALSE(tabVisible(u"PageControl1"_s, 1));
-    const struct { int row; bool group, second; const char16_t *rates, *rate1; } cases[] = {
+    const struct
+    {
+        int row;
+        bool group, second;
+        const char16_t *rates, *rate1;
+    } cases[] = {
         {1, true, true, u"1 y 2", u"10.5%"},
         {2, false, false, u"-", nullptr},
         {0, true, false, u"0", u"21%"},
@@ -229,8 +243,13 @@ TEST_F(TForm1Test, AmountsAndDatesAreTakenAsTypedAndUntouchedFieldsKeepWhatTheyH
 {
     open(purchasesPair());
     selectRow(0);
-    const struct { const char16_t *typed, *stored; } cases[] = {
-        {u"12,30", u"000000000001230"}, {u"12.30", u"000000000001230"}, {u"1.234,56", u"000000000123456"},
+    const struct
+    {
+        const char16_t *typed, *stored;
+    } cases[] = {
+        {u"12,30", u"000000000001230"},
+        {u"12.30", u"000000000001230"},
+        {u"1.234,56", u"000000000123456"},
     };
     for (const auto &c : cases) {
         type(u"EdC11"_s, QString::fromUtf16(c.typed));
@@ -299,7 +318,8 @@ TEST_F(TForm1Test, ATooLongRecordIsRefused)
     type(u"EdV4"_s, u"123456789012345678901"_s);
     click(u"BtnUpdate"_s);
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(prompter.messages()[0].startsWith(u"longitud registro correcta=266. longitud del registro generado=267\r\n"_s))
+    EXPECT_TRUE(
+        prompter.messages()[0].startsWith(u"longitud registro correcta=266. longitud del registro generado=267\r\n"_s))
         << prompter.messages()[0].toStdString();
     EXPECT_EQ(prompter.messages()[0].size(), 68 + 267);
     EXPECT_EQ(list()->model()->index(0, 0).data().toString(), before);
@@ -315,7 +335,8 @@ TEST_F(TForm1Test, DeletingTheLastVoucherSelectsTheNewLast)
     click(u"BtnDel"_s);
     EXPECT_EQ(rows(), 5);
     click(u"BtnDel"_s);
-    EXPECT_EQ(prompter.messages(), (QStringList{u"Quiere eliminar el registro actual?"_s, u"Quiere eliminar el registro actual?"_s}));
+    EXPECT_EQ(prompter.messages(),
+              (QStringList{u"Quiere eliminar el registro actual?"_s, u"Quiere eliminar el registro actual?"_s}));
     EXPECT_EQ(rows(), 4);
     EXPECT_EQ(list()->currentIndex().row(), 3);
     EXPECT_EQ(label(u"lLinea"_s), u"0004"_s);
@@ -333,7 +354,8 @@ TEST_F(TForm1Test, DeletingAVoucherType)
     click(u"chEliminar"_s);
     ASSERT_TRUE(visible(u"pEliminar"_s));
     click(u"BtnEliminar"_s);
-    EXPECT_EQ(prompter.messages(), QStringList{u"Se eliminaron 3 registros de comprobantes y 4 registros de alicuotas."_s});
+    EXPECT_EQ(prompter.messages(),
+              QStringList{u"Se eliminaron 3 registros de comprobantes y 4 registros de alicuotas."_s});
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(list()->currentIndex().row(), 1);
     EXPECT_EQ(text(u"EdV2"_s), u"011"_s);
@@ -370,7 +392,7 @@ TEST_F(TForm1Test, AFileOfTheWrongWidthIsReportedAndNeverRewrittenUnchanged)
         file.write(random);
     }
     const QString question = u"El archivo \""_s + QDir::toNativeSeparators(vouchers)
-                             + u"\" no tiene el formato esperado: la línea 1 tiene "_s;
+        + u"\" no tiene el formato esperado: la línea 1 tiene "_s;
 
     prompter.answerOpenFile(vouchers).answerNo();
     click(u"BtnOpen"_s);

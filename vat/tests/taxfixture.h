@@ -29,7 +29,7 @@ protected:
         QString nro2 = {};
         QDate date = QDate(2024, 3, 5);
         QString concepto = {};
-        QString party = {}; // dotted; the customer or the provider by default
+        QString party = {};   // dotted; the customer or the provider by default
         bool special = false; // typed in the special voucher window
         int year = 0;         // the fixture's year when 0
     };
@@ -50,8 +50,8 @@ protected:
     int addVoucher(const Header &h, const QList<Line> &lines) const
     {
         const QString party = DottedToCode(!h.party.isEmpty() ? h.party
-                                           : h.clas == 2    ? QStringLiteral("1.1.8.1")
-                                                            : QStringLiteral("2.1.8.1"));
+                                               : h.clas == 2  ? QStringLiteral("1.1.8.1")
+                                                              : QStringLiteral("2.1.8.1"));
         const int year = h.year != 0 ? h.year : m_year;
         db::Transaction tr = begin();
         const int id = int(db::LastInsertedId(
@@ -74,7 +74,8 @@ protected:
     // Total 121.00, net 100.00 and VAT 21.00 at 21 %.
     static QList<Line> invoiceLines()
     {
-        return {{QStringLiteral("00000000000D"), 12100}, {QStringLiteral("02100000000C"), 10000},
+        return {{QStringLiteral("00000000000D"), 12100},
+                {QStringLiteral("02100000000C"), 10000},
                 {QStringLiteral("03110210010C"), 2100}};
     }
 

@@ -32,7 +32,10 @@ TEST(ConceptList, AllEmptyIsThirteenSeparators)
 
 TEST(ConceptList, ReadsEitherFormAndWritesTheStoredOne)
 {
-    const struct { const char16_t *stored, *shown, *written; } cases[] = {
+    const struct
+    {
+        const char16_t *stored, *shown, *written;
+    } cases[] = {
         {u"C0002000100080001|D1.1.4.3|", u"C2.1.8.1,D1.1.4.3,-,-,-,-,-,-,-,-,-,-,-",
          u"C0002000100080001|D0001000100040003||||||||||||"},
         // 5 characters or fewer, a side other than D or C, a code that is no account code.
@@ -73,7 +76,11 @@ TEST(ConceptList, AdditionalNamesAreCutAndQuoted)
 TEST(ConceptList, RecodingMovesTheCodesUnderTheOldPrefixOnly)
 {
     const QString from = DottedToCode(u"1.1.4"_s), to = DottedToCode(u"1.1.9"_s);
-    const struct { const char16_t *before, *after; int length; } cases[] = {
+    const struct
+    {
+        const char16_t *before, *after;
+        int length;
+    } cases[] = {
         {u"D1.1.4.3|D0001000100040012|C1.1.1.1|", u"D0001000100090003|D0001000100090012|C1.1.1.1|", 0},
         {u"C0001000100040003|", u"C0001000100090003|", 16},
         {u"C0001000100040003|", u"C0001000100040003|", 12}, // only codes of that length
@@ -86,8 +93,7 @@ TEST(ConceptList, RecodingMovesTheCodesUnderTheOldPrefixOnly)
 }
 
 class ConceptListStored : public VatFixture
-{
-};
+{ };
 
 TEST_F(ConceptListStored, SavedAndLoadedPerSide)
 {
@@ -155,12 +161,16 @@ TEST_F(ConceptListStored, ARecodeThatIsRolledBackLeavesTheListsAlone)
 // memory goes with it.
 TEST_F(ConceptListStored, DeletingAnAccountNamedInAListOrInRememberedOrTemplateLinesIsRefused)
 {
-    const struct { const char16_t *code, *name; } accounts[] = {
-        {u"2.1.1.9", u"Fletes a pagar"}, {u"2.1.1.91", u"Anticipos"}, {u"2.1.1.92", u"Acarreos"},
+    const struct
+    {
+        const char16_t *code, *name;
+    } accounts[] = {
+        {u"2.1.1.9", u"Fletes a pagar"},   {u"2.1.1.91", u"Anticipos"},       {u"2.1.1.92", u"Acarreos"},
         {u"2.1.1.93", u"Sueldos a pagar"}, {u"2.1.1.94", u"Transportes Sur"},
     };
     for (const auto &a : accounts)
-        exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, ?, 1, 0)"_s, {DottedToCode(str(a.code)), str(a.name)});
+        exec(u"insert into cuentas (cod, cuenta, imp, clase) values (?, ?, 1, 0)"_s,
+             {DottedToCode(str(a.code)), str(a.name)});
     exec(u"update empresa set ccodlist = 'C0002000100080001|||D1.1.4.3|||||||||', vcodlist = '|||C2.1.3.1|||||||||'"_s);
     exec(u"update cuentas set codlist = '||D1.1.6.1||||||||D0002000100010009||' where cod = ?"_s,
          {DottedToCode(u"2.1.8.1"_s)});
@@ -173,7 +183,10 @@ TEST_F(ConceptListStored, DeletingAnAccountNamedInAListOrInRememberedOrTemplateL
     exec(u"insert into tippase (idtipasi, cod, dh, concepto) values ((select max(id) from tipasi), ?, 'C', 'Neto')"_s,
          {DottedToCode(u"2.1.1.93"_s)});
     const QString prefix = u"La cuenta no se puede borrar por figurar en "_s;
-    const struct { const char16_t *code, *refusal; } cases[] = {
+    const struct
+    {
+        const char16_t *code, *refusal;
+    } cases[] = {
         {u"1.1.4.3", u"la lista de conceptos de compras de la empresa."},
         {u"2.1.3.1", u"la lista de conceptos de ventas de la empresa."},
         {u"1.1.6.1", u"la lista de conceptos de 2.1.8.1 Proveedores Varios."},
@@ -187,7 +200,8 @@ TEST_F(ConceptListStored, DeletingAnAccountNamedInAListOrInRememberedOrTemplateL
         const QString code = str(c.code);
         EXPECT_EQ(DeleteAccount(tr, code).value_or(QString()), prefix + str(c.refusal)) << code.toStdString();
         EXPECT_EQ(RemoveLevel(tr, code).value_or(QString()), prefix + str(c.refusal)) << code.toStdString();
-        EXPECT_EQ(count(u"select count(*) from cuentas where cod = ?"_s, {DottedToCode(code)}), 1) << code.toStdString();
+        EXPECT_EQ(count(u"select count(*) from cuentas where cod = ?"_s, {DottedToCode(code)}), 1)
+            << code.toStdString();
     }
     // The party whose memory names itself, and an account nothing names, still go.
     EXPECT_EQ(DeleteAccount(tr, u"2.1.1.94"_s), std::nullopt);

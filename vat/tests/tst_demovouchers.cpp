@@ -84,29 +84,40 @@ TEST_F(DemoVouchers, EveryEntryBalancesAndItsTotalsAgreeWithItsLines)
         EXPECT_GE(n, 15) << month;
         EXPECT_LE(n, 25) << month;
         for (int clas : {1, 2})
-            EXPECT_GT(count(u"select count(*) from asientos where clas = ? and mes = ?"_s,
-                            {clas, MonthIndexOfDate(first)}),
-                      0)
+            EXPECT_GT(
+                count(u"select count(*) from asientos where clas = ? and mes = ?"_s, {clas, MonthIndexOfDate(first)}),
+                0)
                 << month;
     }
 
     // What a VAT book and the tax files must be shown on.
-    const struct { const char *what; const char16_t *sql; } cases[] = {
+    const struct
+    {
+        const char *what;
+        const char16_t *sql;
+    } cases[] = {
         {"letter A", u"select count(*) from asientos where clas in (1, 2) and letra = 'A'"},
         {"letter B", u"select count(*) from asientos where clas = 2 and letra = 'B'"},
         {"letter C", u"select count(*) from asientos where clas = 1 and letra = 'C'"},
-        {"21 %", u"select count(*) from pases where ivadata starting with '03' and substring(ivadata from 5 for 5) = '02100'"},
-        {"10.5 %", u"select count(*) from pases where ivadata starting with '03' and substring(ivadata from 5 for 5) = '11050'"},
-        {"27 %", u"select count(*) from pases where ivadata starting with '03' and substring(ivadata from 5 for 5) = '22700'"},
-        {"exempt sale", u"select count(*) from asientos a where clas = 2 and tipo = '1' and exists (select 1 from pases p "
-                        "where p.idasi = a.id and p.ivadata starting with '01') and not exists (select 1 from pases p "
-                        "where p.idasi = a.id and p.ivadata starting with '02')"},
-        {"credit notes, subtracting", u"select count(*) from asientos a where tipo in ('3', '8') and not exists (select 1 "
-                                      "from pases p where p.idasi = a.id and p.resta <> '1')"},
+        {"21 %",
+         u"select count(*) from pases where ivadata starting with '03' and substring(ivadata from 5 for 5) = '02100'"},
+        {"10.5 %",
+         u"select count(*) from pases where ivadata starting with '03' and substring(ivadata from 5 for 5) = '11050'"},
+        {"27 %",
+         u"select count(*) from pases where ivadata starting with '03' and substring(ivadata from 5 for 5) = '22700'"},
+        {"exempt sale",
+         u"select count(*) from asientos a where clas = 2 and tipo = '1' and exists (select 1 from pases p "
+         "where p.idasi = a.id and p.ivadata starting with '01') and not exists (select 1 from pases p "
+         "where p.idasi = a.id and p.ivadata starting with '02')"},
+        {"credit notes, subtracting",
+         u"select count(*) from asientos a where tipo in ('3', '8') and not exists (select 1 "
+         "from pases p where p.idasi = a.id and p.resta <> '1')"},
         {"VAT perception", u"select count(*) from pases where ivadata starting with '06'"},
         {"gross-income perception", u"select count(*) from asientos where concepto starting with 'P901'"},
-        {"gross-income withholding", u"select count(*) from asientos where concepto starting with 'R902' and tipo = '1'"},
-        {"gross-income certificate", u"select count(*) from asientos where concepto starting with 'R902' and tipo = '202'"},
+        {"gross-income withholding",
+         u"select count(*) from asientos where concepto starting with 'R902' and tipo = '1'"},
+        {"gross-income certificate",
+         u"select count(*) from asientos where concepto starting with 'R902' and tipo = '202'"},
         {"VAT-withholding certificate", u"select count(*) from asientos where tipo = '201' and concepto = 'I493'"},
         {"ticket range", u"select count(*) from asientos where tipo = '82' and nro2 > nro"},
     };

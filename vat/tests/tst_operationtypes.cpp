@@ -71,7 +71,8 @@ TEST_F(OperationTypes, ATypeInUseIsNotDeleted)
         EXPECT_EQ(uses.parties, 0);
         EXPECT_EQ(CountOperationTypeUses(tr, byParty).parties, 1);
     }
-    EXPECT_EQ(remove(byVoucher), std::optional<QString>(u"No se puede borrar por existir comprobantes que que lo utilizan."_s));
+    EXPECT_EQ(remove(byVoucher),
+              std::optional<QString>(u"No se puede borrar por existir comprobantes que que lo utilizan."_s));
     EXPECT_EQ(remove(byParty),
               std::optional<QString>(u"No se puede borrar por existir proveedores o clientes que lo utilizan."_s));
     EXPECT_FALSE(remove(unused));

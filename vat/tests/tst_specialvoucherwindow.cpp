@@ -122,8 +122,9 @@ TEST_F(VoucherWindow, SpecialWindowKeepsRateOperationTypeAndTheRowsAccounts)
     EXPECT_EQ(m_prompter.messages(), QStringList());
     ASSERT_EQ(w.result(), QDialog::Accepted);
     const int id = w.voucher().id;
-    EXPECT_EQ(text(u"select cast(porib as integer) || ',' || idtipop || ',' || fechav from asientos where id = ?"_s, {id}),
-              u"350,"_s + text(u"select max(id) from tipoper"_s) + u",1899-12-30"_s);
+    EXPECT_EQ(
+        text(u"select cast(porib as integer) || ',' || idtipop || ',' || fechav from asientos where id = ?"_s, {id}),
+        u"350,"_s + text(u"select max(id) from tipoper"_s) + u",1899-12-30"_s);
     const QStringList lines = storedLines(id);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1].section(u',', 0, 2), DottedToCode(u"4.2.2.1"_s) + u",D,10000"_s);
@@ -163,14 +164,28 @@ TEST_F(VoucherWindow, SpecialWindowTakesWhatAWithholdingOrPerceptionNeeds)
         QString regime, jurisdiction, certificate; // typed after the refusal
         QString concepto;                          // its start
     } cases[] = {
-        {"VAT perception", 10,
+        {"VAT perception",
+         10,
          u"La línea Fila 2 (Perc.IVA) no tiene su régimen de retención o percepción (3 dígitos): el comprobante no se "
          "guardará."_s,
-         u"493"_s, {}, {}, {}},
-        {"gross-income perception", 12, u"Falta la jurisdicción de ingresos brutos (3 dígitos)."_s, {}, u"905"_s, {},
+         u"493"_s,
+         {},
+         {},
+         {}},
+        {"gross-income perception",
+         12,
+         u"Falta la jurisdicción de ingresos brutos (3 dígitos)."_s,
+         {},
+         u"905"_s,
+         {},
          u"P90530500010912050324"_s},
-        {"gross-income withholding", 11, u"Falta la jurisdicción de ingresos brutos (3 dígitos)."_s, {}, u"902"_s,
-         u"77"_s, u"R90230500010912050324000000000077FA"_s},
+        {"gross-income withholding",
+         11,
+         u"Falta la jurisdicción de ingresos brutos (3 dígitos)."_s,
+         {},
+         u"902"_s,
+         u"77"_s,
+         u"R90230500010912050324000000000077FA"_s},
     };
     int number = 0;
     for (const auto &c : cases) {

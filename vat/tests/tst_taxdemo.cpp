@@ -1,9 +1,9 @@
 #include "base/appstate.h"
-#include "entries/fiscalyear.h"
-#include "company/commandline.h"
 #include "base/companypaths.h"
 #include "base/workfolder.h"
+#include "company/commandline.h"
 #include "db/statement.h"
+#include "entries/fiscalyear.h"
 #include "taxformats/infofilepair.h"
 #include "taxformats/linefile.h"
 #include "testsupport/scriptedprompter.h"
@@ -12,8 +12,8 @@
 #include "vat/ui/tdlgivafrm.h"
 
 #include <QDateEdit>
-#include <QDirIterator>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -26,10 +26,10 @@ namespace {
 
 // The files of March 2026 of the demo company, as the applications read them.
 const QStringList kFiles = {
-    u"Compras-Ventas/2026-03/VENTAS.txt"_s, u"Compras-Ventas/2026-03/VENTAS_ALICUOTAS.txt"_s,
+    u"Compras-Ventas/2026-03/VENTAS.txt"_s,  u"Compras-Ventas/2026-03/VENTAS_ALICUOTAS.txt"_s,
     u"Compras-Ventas/2026-03/COMPRAS.txt"_s, u"Compras-Ventas/2026-03/COMPRAS_ALICUOTAS.txt"_s,
-    u"SiFeRe/2026-03/RET_IB.txt"_s,           u"SiFeRe/2026-03/PER_IB.txt"_s,
-    u"SIAP-IVA/2026-03/RET_IVA.txt"_s,        u"SIAP-IVA/2026-03/PER_IVA.txt"_s,
+    u"SiFeRe/2026-03/RET_IB.txt"_s,          u"SiFeRe/2026-03/PER_IB.txt"_s,
+    u"SIAP-IVA/2026-03/RET_IVA.txt"_s,       u"SIAP-IVA/2026-03/PER_IVA.txt"_s,
 };
 const int kWidths[] = {266, 62, 325, 84, 79, 51, 58, 54};
 
@@ -96,8 +96,13 @@ TEST_F(DemoTaxFiles, TheDialogWritesTheGoldenFiles)
         }
     }
     // Names in Windows-1252, one byte a letter: "Agrícola Unión", "Compañía Ñandubay".
-    EXPECT_TRUE(bytesOf(results + kFiles[0]).contains("Cooperativa Agr\xED" "cola Uni\xF3n Ltd"));
-    EXPECT_TRUE(bytesOf(results + kFiles[2]).contains("Compa\xF1\xED" "a \xD1" "andubay S.A.        0"));
+    EXPECT_TRUE(bytesOf(results + kFiles[0])
+                    .contains("Cooperativa Agr\xED"
+                              "cola Uni\xF3n Ltd"));
+    EXPECT_TRUE(bytesOf(results + kFiles[2])
+                    .contains("Compa\xF1\xED"
+                              "a \xD1"
+                              "andubay S.A.        0"));
 }
 
 // The table lists every file the dialog writes, with the width of its records, and the dialog's
@@ -163,8 +168,8 @@ TEST_F(DemoTaxFiles, TheEditorOpensTheInformationFilesAndSavesThemBackUnchanged)
         }
         EXPECT_FALSE(pair.isChanged());
         const QString again = m_work.file(u"again"_s);
-        ASSERT_TRUE(LineFile::writeAll({{again + u"v.txt"_s, pair.vouchers()}, {again + u"r.txt"_s, pair.rates()}},
-                                       &error));
+        ASSERT_TRUE(
+            LineFile::writeAll({{again + u"v.txt"_s, pair.vouchers()}, {again + u"r.txt"_s, pair.rates()}}, &error));
         EXPECT_EQ(bytesOf(again + u"v.txt"_s), bytesOf(golden(kFiles[first])));
         EXPECT_EQ(bytesOf(again + u"r.txt"_s), bytesOf(golden(kFiles[first + 1])));
     }
@@ -186,7 +191,8 @@ TEST_F(DemoTaxFiles, TheCommandLineWritesTheDialogsBytes)
     ASSERT_TRUE(nubo.waitForFinished(120000));
     const QString out = QString::fromUtf8(nubo.readAllStandardOutput());
     // The gross-income certificate (202) is no voucher of the information files.
-    EXPECT_EQ(nubo.exitCode(), CommandRejectedVouchers) << out.toStdString() << nubo.readAllStandardError().toStdString();
+    EXPECT_EQ(nubo.exitCode(), CommandRejectedVouchers)
+        << out.toStdString() << nubo.readAllStandardError().toStdString();
     EXPECT_TRUE(out.contains(u"(Err.Tipo Comr)"_s)) << out.toStdString();
     for (const QString &f : kFiles)
         EXPECT_EQ(bytesOf(folder + u'/' + f), bytesOf(results + f)) << f.toStdString();

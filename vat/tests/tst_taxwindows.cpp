@@ -1,9 +1,9 @@
-#include "testsupport/screenfit.h"
-#include "company/commandline.h"
 #include "base/companypaths.h"
 #include "base/users.h"
 #include "base/workfolder.h"
+#include "company/commandline.h"
 #include "taxfixture.h"
+#include "testsupport/screenfit.h"
 #include "vat/taxfiles.h"
 #include "vat/ui/tdlgivafrm.h"
 #include "vat/ui/tfaltaform.h"
@@ -223,7 +223,9 @@ TEST_F(TaxCommand, WritesWhatTheDialogWrites)
 {
     addVoucher({}, invoiceLines());
     addVoucher({.clas = 1, .concepto = u"P90530500010912050324000200000345FA0000123456"_s},
-               {{u"00000000000C"_s, 12400}, {u"02100000000D"_s, 10000}, {u"03110210010D"_s, 2100},
+               {{u"00000000000C"_s, 12400},
+                {u"02100000000D"_s, 10000},
+                {u"03110210010D"_s, 2100},
                 {u"06120300000D"_s, 300, u"493"_s}});
     TDlgIVAFrm dialog(m_state, m_prompter);
     dialog.show();
@@ -235,10 +237,11 @@ TEST_F(TaxCommand, WritesWhatTheDialogWrites)
     const QString folder = m_work.file(u"lote"_s);
     ASSERT_EQ(run({u"--export-tax-files"_s, m_state.CompanyFile(), u"2024-03"_s, folder}), CommandSucceeded)
         << m_err.toStdString();
-    const QStringList files = {u"Compras-Ventas/2024-03/VENTAS.txt"_s, u"Compras-Ventas/2024-03/VENTAS_ALICUOTAS.txt"_s,
-                               u"Compras-Ventas/2024-03/COMPRAS.txt"_s, u"Compras-Ventas/2024-03/COMPRAS_ALICUOTAS.txt"_s,
-                               u"SiFeRe/2024-03/RET_IB.txt"_s, u"SiFeRe/2024-03/PER_IB.txt"_s,
-                               u"SIAP-IVA/2024-03/RET_IVA.txt"_s, u"SIAP-IVA/2024-03/PER_IVA.txt"_s};
+    const QStringList files = {
+        u"Compras-Ventas/2024-03/VENTAS.txt"_s,  u"Compras-Ventas/2024-03/VENTAS_ALICUOTAS.txt"_s,
+        u"Compras-Ventas/2024-03/COMPRAS.txt"_s, u"Compras-Ventas/2024-03/COMPRAS_ALICUOTAS.txt"_s,
+        u"SiFeRe/2024-03/RET_IB.txt"_s,          u"SiFeRe/2024-03/PER_IB.txt"_s,
+        u"SIAP-IVA/2024-03/RET_IVA.txt"_s,       u"SIAP-IVA/2024-03/PER_IVA.txt"_s};
     for (const QString &f : files) {
         EXPECT_NE(bytesOf(results() + f), "missing") << f.toStdString();
         EXPECT_EQ(bytesOf(folder + u'/' + f), bytesOf(results() + f)) << f.toStdString();
@@ -260,8 +263,10 @@ TEST_F(TaxCommand, AMonthOfTwoFiscalYearsTakesTheVouchersOfBoth)
         shortYear = AddFiscalYear(tr, u"Ejercicio corto"_s, QDate(2024, 3, 16), QDate(2024, 12, 31));
         tr.commit();
     }
-    const QList<Line> perceived = {{u"00000000000C"_s, 12400}, {u"02100000000D"_s, 10000},
-                                   {u"03110210010D"_s, 2100}, {u"06120300000D"_s, 300, u"493"_s}};
+    const QList<Line> perceived = {{u"00000000000C"_s, 12400},
+                                   {u"02100000000D"_s, 10000},
+                                   {u"03110210010D"_s, 2100},
+                                   {u"06120300000D"_s, 300, u"493"_s}};
     addVoucher({.clas = 1, .nro = u"000100000001"_s}, perceived);
     addVoucher({.clas = 1, .nro = u"000100000002"_s, .date = QDate(2024, 3, 20), .year = shortYear}, perceived);
     addVoucher({.date = QDate(2024, 3, 20), .year = shortYear}, invoiceLines());

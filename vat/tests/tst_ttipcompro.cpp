@@ -18,15 +18,20 @@ TTipCompro withTypes(int normal, int simple)
 {
     TTipCompro t;
     for (int i = 0; i < normal; ++i)
-        t.NormalTypes.append({TTipCompro::FirstNormal + i, u"NOR-"_s + QString::number(i), u"NORMAL "_s + QString::number(i), 0});
+        t.NormalTypes.append(
+            {TTipCompro::FirstNormal + i, u"NOR-"_s + QString::number(i), u"NORMAL "_s + QString::number(i), 0});
     for (int i = 0; i < simple; ++i)
-        t.SimpleTypes.append({TTipCompro::FirstSimple + i, u"SIM-"_s + QString::number(i), u"SIMPLE "_s + QString::number(i), 1 + i});
+        t.SimpleTypes.append(
+            {TTipCompro::FirstSimple + i, u"SIM-"_s + QString::number(i), u"SIMPLE "_s + QString::number(i), 1 + i});
     return t;
 }
 
 TEST(VoucherTypeList, PositionsAndNumbersAreInverseOverTheWholeList)
 {
-    const struct { int normal, simple; } sides[] = {{0, 0}, {2, 1}, {6, 6}};
+    const struct
+    {
+        int normal, simple;
+    } sides[] = {{0, 0}, {2, 1}, {6, 6}};
     for (const auto &side : sides) {
         const TTipCompro t = withTypes(side.normal, side.simple);
         const int size = 80 + side.normal + side.simple;
@@ -65,11 +70,19 @@ TEST(VoucherTypeList, PositionsAndNumbersAreInverseOverTheWholeList)
 TEST(VoucherTypeList, CatalogueOrderAndNumbersNotInTheList)
 {
     const TTipCompro t = withTypes(2, 1);
-    const struct { int position, number; const char16_t *text; } cases[] = {
-        {0, 1, u"001  FACTURA A"},   {3, 51, u"051  FACTURA M"},
-        {18, 83, u"083  TIQUE"},     {26, 22, u"022  FACTURA - PERMISO EXPORT SIMPLIF"},
-        {30, 33, u"033  LIQUIDACION PRIMARIA DE GRANOS"}, {31, 34, u"034  COMPROB A APART A INC F RG 1415"},
-        {58, 80, u"080  COMPROBANTE DIARIO DE CIERRE (ZETA)"}, {77, 104, u"104  NOTA DE CREDITO DE ASIGNACION"},
+    const struct
+    {
+        int position, number;
+        const char16_t *text;
+    } cases[] = {
+        {0, 1, u"001  FACTURA A"},
+        {3, 51, u"051  FACTURA M"},
+        {18, 83, u"083  TIQUE"},
+        {26, 22, u"022  FACTURA - PERMISO EXPORT SIMPLIF"},
+        {30, 33, u"033  LIQUIDACION PRIMARIA DE GRANOS"},
+        {31, 34, u"034  COMPROB A APART A INC F RG 1415"},
+        {58, 80, u"080  COMPROBANTE DIARIO DE CIERRE (ZETA)"},
+        {77, 104, u"104  NOTA DE CREDITO DE ASIGNACION"},
     };
     const QStringList texts = t.TypeListTexts(true);
     for (const auto &c : cases) {
@@ -86,17 +99,16 @@ TEST(VoucherTypeList, CatalogueOrderAndNumbersNotInTheList)
 
 TEST(VoucherTypeList, TheWholeCatalogueInListOrder)
 {
-    const int numbers[] = {
-        1, 6, 11, 51, 4, 9, 15, 54, 2, 7, 12, 52, 3, 8, 13, 53, 81, 82, 83, 5, 10, 14, 16, 19, 20, 21, 22,
-        30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 50, 55, 56, 57, 58, 59, 60, 61, 63, 64, 65, 66, 67,
-        68, 70, 71, 73, 74, 75, 80, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 99, 101, 102,
-        103, 104
-    };
-    const char16_t *const shortCodes = u"FAC-A FAC-B FAC-C FAC-M REC-A REC-B REC-C REC-M DEB-A DEB-B DEB-C DEB-M CRE-A CRE-B CRE-C CRE-M "
-                                       u"TIQ-A TIQ-B TIQUE NVC-A NVC-B ADUAN NVC-C FACEX DEBEX CREEX FACEX COBIU CONSI RECMA LIQGR 1415A "
-                                       u"1415B 1415C D1415 C1415 O1415 1415B 1415C RFA-A NVC-M 1415M 1415M CVL-M LIQ-M CVL-A CVL-B LIQ-A "
-                                       u"LIQ-B NCRED IMPOR IMPOR LIQ-C RECFA CFPCP F1116 CPAUT CPFER CZETA INTFI NCSPU NDSPU OTREX OTRRE "
-                                       u"OTRDE OTRCR REM-R AJUIN AJUDI AJUIN AJUDI 1116B 1116C N3419 AJUAN AJUAN ASIGN ASIGN";
+    const int numbers[] = {1,  6,  11, 51, 4,  9,  15, 54, 2,  7,  12, 52, 3,  8,  13,  53,  81,  82, 83, 5,
+                           10, 14, 16, 19, 20, 21, 22, 30, 31, 32, 33, 34, 35, 36, 37,  38,  39,  40, 41, 50,
+                           55, 56, 57, 58, 59, 60, 61, 63, 64, 65, 66, 67, 68, 70, 71,  73,  74,  75, 80, 84,
+                           85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 99, 101, 102, 103, 104};
+    const char16_t *const shortCodes =
+        u"FAC-A FAC-B FAC-C FAC-M REC-A REC-B REC-C REC-M DEB-A DEB-B DEB-C DEB-M CRE-A CRE-B CRE-C CRE-M "
+        u"TIQ-A TIQ-B TIQUE NVC-A NVC-B ADUAN NVC-C FACEX DEBEX CREEX FACEX COBIU CONSI RECMA LIQGR 1415A "
+        u"1415B 1415C D1415 C1415 O1415 1415B 1415C RFA-A NVC-M 1415M 1415M CVL-M LIQ-M CVL-A CVL-B LIQ-A "
+        u"LIQ-B NCRED IMPOR IMPOR LIQ-C RECFA CFPCP F1116 CPAUT CPFER CZETA INTFI NCSPU NDSPU OTREX OTRRE "
+        u"OTRDE OTRCR REM-R AJUIN AJUDI AJUIN AJUDI 1116B 1116C N3419 AJUAN AJUAN ASIGN ASIGN";
     const QStringList codes = QString::fromUtf16(shortCodes).split(u' ');
     ASSERT_EQ(std::size(numbers), 78u);
     ASSERT_EQ(codes.size(), 78);
@@ -112,10 +124,14 @@ TEST(VoucherTypeList, ShortCodes)
     TTipCompro t;
     t.NormalTypes = {{181, u"SERVP"_s, u"SERVICIOS PUBLICOS"_s, 0}};
     t.SimpleTypes = {{203, u"PIVAD"_s, u"PERCEPCION IVA ADUANA"_s, 3}};
-    const struct { int number; const char16_t *code; } cases[] = {
-        {1, u"FAC-A"}, {6, u"FAC-B"}, {17, u"FAC-A"}, {19, u"FACEX"}, {22, u"FACEX"}, {33, u"LIQGR"}, {83, u"TIQUE"},
-        {104, u"ASIGN"}, {181, u"SERVP"}, {182, u"FAC-A"}, {201, u"RETIV"}, {202, u"RETIB"},
-        {203, u"PIVAD"}, {204, u"FAC-A"}, {0, u"FAC-A"},
+    const struct
+    {
+        int number;
+        const char16_t *code;
+    } cases[] = {
+        {1, u"FAC-A"},   {6, u"FAC-B"},   {17, u"FAC-A"},  {19, u"FACEX"},  {22, u"FACEX"},
+        {33, u"LIQGR"},  {83, u"TIQUE"},  {104, u"ASIGN"}, {181, u"SERVP"}, {182, u"FAC-A"},
+        {201, u"RETIV"}, {202, u"RETIB"}, {203, u"PIVAD"}, {204, u"FAC-A"}, {0, u"FAC-A"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(t.ShortCode(c.number), str(c.code)) << c.number;
@@ -126,25 +142,34 @@ TEST(VoucherTypeList, ShortCodes)
 TEST(VoucherTypeList, SimpleConceptOnlyForSimpleTypes)
 {
     TTipCompro t = withTypes(1, 2); // concepts 1 and 2
-    const struct { int number, conceptIndex; } cases[] = {{203, 1}, {204, 2}, {205, 0}, {181, 0}, {201, 0}, {202, 0}, {1, 0}};
+    const struct
+    {
+        int number, conceptIndex;
+    } cases[] = {{203, 1}, {204, 2}, {205, 0}, {181, 0}, {201, 0}, {202, 0}, {1, 0}};
     for (const auto &c : cases)
         EXPECT_EQ(t.SimpleConcept(c.number), c.conceptIndex) << c.number;
 }
 
 TEST(StoredTypeLists, NormalListsAsStored)
 {
-    const struct { const char16_t *stored; const char16_t *read; } cases[] = {
+    const struct
+    {
+        const char16_t *stored;
+        const char16_t *read;
+    } cases[] = {
         {u"", u""},
-        {u"FAC-X|", u""},                             // a code without description
-        {u"FAC-X   |", u""},                          // trimmed, still only the code
-        {u"SERVPSERVICIOS PUBLICOS|BANCOGASTOS BANCARIOS|", u"181 SERVP SERVICIOS PUBLICOS;182 BANCO GASTOS BANCARIOS;"},
+        {u"FAC-X|", u""},    // a code without description
+        {u"FAC-X   |", u""}, // trimmed, still only the code
+        {u"SERVPSERVICIOS PUBLICOS|BANCOGASTOS BANCARIOS|",
+         u"181 SERVP SERVICIOS PUBLICOS;182 BANCO GASTOS BANCARIOS;"},
         {u"SERVPSERVICIOS|AB|BANCOGASTOS|", u"181 SERVP SERVICIOS;"}, // a short entry ends the list
-        {u"SERVPSERVICIOS", u"181 SERVP SERVICIOS;"},  // the last "|" missing
+        {u"SERVPSERVICIOS", u"181 SERVP SERVICIOS;"},                 // the last "|" missing
         {u"  SERVPSERVICIOS  |", u"181 SERVP SERVICIOS;"},
         {u"O'BRIO'BRIEN E HIJOS|", u"181 O`BRI O`BRIEN E HIJOS;"},
         {u"LARGAUNA DESCRIPCION DE MAS DE TREINTA LETRAS|", u"181 LARGA UNA DESCRIPCION DE MAS DE TREI;"},
         {u"SERVPDESC|RIPCION|", u"181 SERVP DESC;182 RIPCI ON;"}, // "|" inside splits the type
-        {u"AAAAA1|BBBBB2|CCCCC3|DDDDD4|EEEEE5|FFFFF6|GGGGG7|", u"181 AAAAA 1;182 BBBBB 2;183 CCCCC 3;184 DDDDD 4;185 EEEEE 5;186 FFFFF 6;"},
+        {u"AAAAA1|BBBBB2|CCCCC3|DDDDD4|EEEEE5|FFFFF6|GGGGG7|",
+         u"181 AAAAA 1;182 BBBBB 2;183 CCCCC 3;184 DDDDD 4;185 EEEEE 5;186 FFFFF 6;"},
     };
     for (const auto &c : cases) {
         QString read;
@@ -156,9 +181,13 @@ TEST(StoredTypeLists, NormalListsAsStored)
 
 TEST(StoredTypeLists, SimpleListsAsStored)
 {
-    const struct { const char16_t *stored; const char16_t *read; } cases[] = {
+    const struct
+    {
+        const char16_t *stored;
+        const char16_t *read;
+    } cases[] = {
         {u"", u""},
-        {u"3PIVAD|", u""},                                       // 6 characters: too short
+        {u"3PIVAD|", u""}, // 6 characters: too short
         {u"3PIVADPERCEPCION IVA ADUANA|", u"203 PIVAD PERCEPCION IVA ADUANA 3;"},
         {u"0PIVADPERC|XRETIBRET|9OTRO1OTRO|", u"203 PIVAD PERC 7;204 RETIB RET 7;205 OTRO1 OTRO 9;"},
         {u"5PIBADPERC IIBB|", u"203 PIBAD PERC IIBB 5;"},
@@ -206,7 +235,11 @@ TEST(StoredTypeLists, WritingStopsAtTheFirstIncompleteEntryAndReadsBack)
 
 TEST(StoredTypeLists, ConceptNamesOfTheSide)
 {
-    const struct { const char16_t *stored; const char16_t *names; } cases[] = {
+    const struct
+    {
+        const char16_t *stored;
+        const char16_t *names;
+    } cases[] = {
         {u"", u"ADIC1,ADIC2,ADIC3"},
         {u"FLETES||", u"FLETES,ADIC2,ADIC3"},
         {u" A | B | C | D|", u"A,B,C"},
@@ -226,7 +259,8 @@ TEST(AdditionalTypeRows, AddAndReplaceRefusals)
 {
     const QList<AdditionalType> start = {{181, u"SERVP"_s, u"SERVICIOS PUBLICOS"_s, 0}};
     const QList<AdditionalType> startSimple = {{203, u"PIVAD"_s, u"PERCEPCION IVA"_s, 3}};
-    const struct {
+    const struct
+    {
         bool simple, replace;
         const char16_t *code, *description;
         int conceptIndex;
@@ -235,7 +269,8 @@ TEST(AdditionalTypeRows, AddAndReplaceRefusals)
         {false, false, u"SERV", u"OTRA", 0, u"El TIPO debe tener 5 caracteres. "},
         {false, false, u"OTROS", u"  ", 0, u"Falta la DESCRIPCION."},
         {false, false, u"OTR", u"", 0, u"El TIPO debe tener 5 caracteres. \nFalta la DESCRIPCION."},
-        {true, false, u"", u"", 0, u"El TIPO debe tener 5 caracteres. \nFalta la DESCRIPCION. \nFalta CONCEPTO IMPUTADO."},
+        {true, false, u"", u"", 0,
+         u"El TIPO debe tener 5 caracteres. \nFalta la DESCRIPCION. \nFalta CONCEPTO IMPUTADO."},
         {true, false, u"RETIB", u"RETENCION IB", 0, u"Falta CONCEPTO IMPUTADO."},
         {false, false, u"OTROS", u"SERVICIOS PUBLICOS", 0, u"Item Duplicado"},
         {false, false, u"SERVP", u"OTRA COSA", 0, u"Item Duplicado"},
@@ -250,7 +285,8 @@ TEST(AdditionalTypeRows, AddAndReplaceRefusals)
         const AdditionalType input{0, str(c.code), str(c.description), c.conceptIndex};
         const std::optional<QString> refusal = c.replace ? ReplaceAdditionalType(rows, c.simple, 0, input)
                                                          : AddAdditionalType(rows, c.simple, input);
-        EXPECT_EQ(refusal.value_or(QString()), str(c.refusal)) << str(c.code).toStdString() << " " << str(c.description).toStdString();
+        EXPECT_EQ(refusal.value_or(QString()), str(c.refusal))
+            << str(c.code).toStdString() << " " << str(c.description).toStdString();
         if (refusal) {
             EXPECT_EQ(rows, before) << "a refusal changes nothing";
         }
@@ -262,7 +298,8 @@ TEST(AdditionalTypeRows, RowsGrowToSixAndNoFurther)
     QList<AdditionalType> rows;
     int target = -1;
     for (int i = 0; i < 6; ++i) {
-        ASSERT_FALSE(AddAdditionalType(rows, true, {0, u"TIPO"_s + QString::number(i), u"TIPO "_s + QString::number(i), 2}, &target));
+        ASSERT_FALSE(AddAdditionalType(
+            rows, true, {0, u"TIPO"_s + QString::number(i), u"TIPO "_s + QString::number(i), 2}, &target));
         EXPECT_EQ(target, i);
         EXPECT_EQ(rows.back().number, 203 + i);
         EXPECT_EQ(rows.back().conceptIndex, 2);
@@ -296,8 +333,7 @@ TEST(AdditionalTypeRows, AnIncompleteLastRowTakesTheValues)
 }
 
 class VoucherTypesStored : public VatFixture
-{
-};
+{ };
 
 TEST_F(VoucherTypesStored, EachSideLoadsAndSavesItsOwnColumns)
 {

@@ -57,7 +57,12 @@ protected:
     }
 
     // A special voucher: rows (choice, cents, side) and the total that balances them.
-    struct Row { int choice; qint64 amount; char16_t side; };
+    struct Row
+    {
+        int choice;
+        qint64 amount;
+        char16_t side;
+    };
     Voucher special(bool sales, int type, qint64 number, std::initializer_list<Row> rows) const
     {
         Voucher v = ordinary(sales, type, number, 0);
@@ -116,15 +121,19 @@ TEST_F(VatBooks, InvoiceAndHalfCreditNoteGiveTheTotalsAndBothSummaries)
     const VatBook b = book(march(false));
     EXPECT_EQ(b.vouchers, 2);
     // Only the columns the month uses.
-    EXPECT_EQ(b.heading, u" Nº  FECHA    FACTURA            PROVEEDOR                             CUIT           "
-                         "        NETO     IVA 21%       TOTAL"_s);
+    EXPECT_EQ(b.heading,
+              u" Nº  FECHA    FACTURA            PROVEEDOR                             CUIT           "
+              "        NETO     IVA 21%       TOTAL"_s);
     const QString prefix = u"05/03/24  "_s;
     const QStringList expected = {
-        u"001 "_s + prefix + u"FAC-A 0002-0000034 Proveedor Uno                         30-50001091-2        100,00       21,00      121,00"_s,
-        u"002 "_s + prefix + u"NCR-A 0002-0000034 Proveedor Uno                         30-50001091-2        -50,00      -10,50      -60,50"_s,
+        u"001 "_s + prefix
+            + u"FAC-A 0002-0000034 Proveedor Uno                         30-50001091-2        100,00       21,00      121,00"_s,
+        u"002 "_s + prefix
+            + u"NCR-A 0002-0000034 Proveedor Uno                         30-50001091-2        -50,00      -10,50      -60,50"_s,
         b.heading,
         u"TOTALES..."_s.leftJustified(86) + u"       50,00       10,50       60,50"_s,
-        QString(), QString(),
+        QString(),
+        QString(),
         u"ACTIVIDAD 101010"_s,
         u"   OPERACIONES CON RESPONSABLES INSCRIPTOS"_s,
         u"   IVA 21%     [Neto =       100,00]   [Iva =        21,00]"_s,
@@ -219,8 +228,15 @@ TEST_F(VatBooks, MalformedCodeIsListedAsError)
 
 TEST_F(VatBooks, ReferenceFilterTakesTextAsTypedAndTypeAndWithholdingFiltersBind)
 {
-    const struct { qint64 number; const char16_t *ref; } vouchers[] = {
-        {1, u"D'Angelo"}, {2, u"100% contado"}, {3, u"Otro 100"}, {4, u"D_Angelo"},
+    const struct
+    {
+        qint64 number;
+        const char16_t *ref;
+    } vouchers[] = {
+        {1, u"D'Angelo"},
+        {2, u"100% contado"},
+        {3, u"Otro 100"},
+        {4, u"D_Angelo"},
     };
     for (const auto &x : vouchers) {
         Voucher v = ordinary(false, 1, x.number, 12100);
@@ -244,8 +260,16 @@ TEST_F(VatBooks, ReferenceFilterTakesTextAsTypedAndTypeAndWithholdingFiltersBind
             numbers << s.text(0).trimmed().mid(5).remove(QRegularExpression(u"^0+"_s));
         return numbers.join(u',');
     };
-    auto contains = [](const QString &text) { VatBookFilter f; f.refContains = text; return f; };
-    auto notContains = [](const QString &text) { VatBookFilter f; f.refNotContains = text; return f; };
+    auto contains = [](const QString &text) {
+        VatBookFilter f;
+        f.refContains = text;
+        return f;
+    };
+    auto notContains = [](const QString &text) {
+        VatBookFilter f;
+        f.refNotContains = text;
+        return f;
+    };
     EXPECT_EQ(listed(contains(u"D'Angelo"_s)), u"1"_s);
     EXPECT_EQ(listed(contains(u"%"_s)), u"2"_s);
     EXPECT_EQ(listed(contains(u"_"_s)), u"4"_s);
@@ -277,9 +301,10 @@ TEST_F(VatBooks, ColumnTotalsLabelEachKindByItsOwnName)
     save(v);
     db::Transaction tr = begin();
     const QString totals = VatColumnTotals(tr, march(false), {});
-    EXPECT_EQ(VatColumnPreview(totals, 7, 30),
-              u"        NETO      100,00\n      IVA21%       21,00\n     Ret.IVA        5,00\n     Per.IVA        3,00\n"
-              "       TOTAL      119,00"_s);
+    EXPECT_EQ(
+        VatColumnPreview(totals, 7, 30),
+        u"        NETO      100,00\n      IVA21%       21,00\n     Ret.IVA        5,00\n     Per.IVA        3,00\n"
+        "       TOTAL      119,00"_s);
 }
 
 TEST_F(VatBooks, MonthOutsideTheYearAndBadCuitAreProblems)

@@ -1,18 +1,18 @@
 #include "accounts/accountcodes.h"
 #include "accounts/accountdetails.h"
 #include "accounts/accountlist.h"
+#include "accounts/operationtypes.h"
 #include "accounts/ui/tbrctasfrm.h"
 #include "accounts/ui/tbuscarfrm.h"
 #include "accounts/ui/tedcta2frm.h"
+#include "accounts/ui/toperfrm.h"
 #include "base/permissions.h"
 #include "base/settings.h"
-#include "shell/tmenufrm.h"
 #include "db/statement.h"
+#include "shell/tmenufrm.h"
 #include "testsupport/modalscript.h"
-#include "accounts/operationtypes.h"
 #include "vat/ttipcompro.h"
 #include "vat/ui/tedconceptsform.h"
-#include "accounts/ui/toperfrm.h"
 #include "vat/ui/ttipcomproform.h"
 #include "vat/ui/vouchertypebox.h"
 #include "vatfixture.h"
@@ -36,8 +36,7 @@ using testsupport::whenModal;
 
 namespace {
 
-template<typename T>
-T *child(QWidget *w, const char *name)
+template<typename T> T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -94,8 +93,7 @@ QList<ModalScript::Step> pickAccount(const QString &search)
 }
 
 class VatWindows : public VatFixture
-{
-};
+{ };
 
 TEST_F(VatWindows, VoucherTypesAddedAsAnAccountantWouldAreThereOnReopening)
 {
@@ -149,8 +147,9 @@ TEST_F(VatWindows, VoucherTypesAddedAsAnAccountantWouldAreThereOnReopening)
     EXPECT_EQ(items(&form, "lbtxt"), QStringList{u"SERVICIOS PUBLICOS"_s});
     EXPECT_EQ(items(&form, "lbtxt1"), QStringList{u"PERCEPCION IVA ADUANA"_s});
     child<QTabWidget>(&form, "PageControl1")->setCurrentIndex(1);
-    QTest::mouseClick(child<QListWidget>(&form, "lbtxt1")->viewport(), Qt::LeftButton, {},
-                      child<QListWidget>(&form, "lbtxt1")->visualItemRect(child<QListWidget>(&form, "lbtxt1")->item(0)).center());
+    QTest::mouseClick(
+        child<QListWidget>(&form, "lbtxt1")->viewport(), Qt::LeftButton, {},
+        child<QListWidget>(&form, "lbtxt1")->visualItemRect(child<QListWidget>(&form, "lbtxt1")->item(0)).center());
     EXPECT_EQ(child<QLineEdit>(&form, "EdNro1")->text(), u"203");
     EXPECT_EQ(child<QLineEdit>(&form, "EdTipo1")->text(), u"PIVAD");
     EXPECT_EQ(child<QComboBox>(&form, "cbConcepts")->currentIndex(), 3);
@@ -174,7 +173,8 @@ TEST_F(VatWindows, ASeventhVoucherTypeIsRefusedWhenAdded)
         type(&form, "Edtxt", u"TIPO NUMERO "_s + QString::number(i));
         click(&form, "BtnAdd");
     }
-    EXPECT_EQ(m_prompter.notices(), QStringList{u"No se pueden agregar más de 6 tipos de comprobantes de esta clase."_s});
+    EXPECT_EQ(m_prompter.notices(),
+              QStringList{u"No se pueden agregar más de 6 tipos de comprobantes de esta clase."_s});
     EXPECT_EQ(items(&form, "lbNro"), (QStringList{u"181"_s, u"182"_s, u"183"_s, u"184"_s, u"185"_s, u"186"_s}));
     type(&form, "Edtipo", u"OTRO1"_s);
     type(&form, "Edtxt", u"TIPO NUMERO 2"_s);
@@ -265,10 +265,7 @@ TEST_F(VatWindows, ConceptsChosenAsAnAccountantWouldAreStored)
 class OperationTypeWindow : public VatFixture
 {
 protected:
-    qint64 typeId(const QString &descrip)
-    {
-        return count(u"select id from tipoper where descrip = ?"_s, {descrip});
-    }
+    qint64 typeId(const QString &descrip) { return count(u"select id from tipoper where descrip = ?"_s, {descrip}); }
 };
 
 TEST_F(OperationTypeWindow, TypesAreAddedChangedAndDeletedUnlessUsed)
@@ -403,7 +400,8 @@ TEST_F(OperationTypeWindow, PartyEditorChoosesAndStoresTheOperationType)
     TOperFrm types(m_state, m_prompter, u'C');
     types.show();
     click(&types, "btnDel");
-    EXPECT_EQ(m_prompter.notices(), QStringList{u"No se puede borrar por existir proveedores o clientes que lo utilizan."_s});
+    EXPECT_EQ(m_prompter.notices(),
+              QStringList{u"No se puede borrar por existir proveedores o clientes que lo utilizan."_s});
 }
 
 TEST_F(VatWindows, VoucherTypeBoxKeepsATypeItDoesNotList)

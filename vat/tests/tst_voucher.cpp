@@ -36,7 +36,13 @@ Voucher purchase()
 TEST(VoucherLineCodec, EveryLineKindRoundTrips)
 {
     // code, account, detail, amount, jurisdiction, regime: the stored text and what it reads back as.
-    const struct { const char16_t *text; int kind, group, position, sub, figure; bool calc, subtract; char16_t side; } cases[] = {
+    const struct
+    {
+        const char16_t *text;
+        int kind, group, position, sub, figure;
+        bool calc, subtract;
+        char16_t side;
+    } cases[] = {
         {u"00000000000C|2.1.8.1|Total|12100|||", 0, 0, 0, 0, 0, false, false, u'C'},
         {u"01010000001D|4.2.2.1|EXENTO|500|||", 1, 0, 1, 0, 0, false, true, u'D'},
         {u"02100000000D|1.1.6.1|Neto1|10000|||", 2, 1, 0, 0, 0, false, false, u'D'},
@@ -72,8 +78,8 @@ TEST(VoucherLineCodec, EveryLineKindRoundTrips)
 
 TEST(VoucherLineCodec, RefusesWhatIsNoLine)
 {
-    for (const char16_t *text : {u"0000000000C|2.1|Total|1|||", u"00000000000X|2.1|Total|1|||", u"0000000000aC|2.1|T|1|||",
-                                 u"00000000000C|2.1|Total", u"", u"~"}) {
+    for (const char16_t *text : {u"0000000000C|2.1|Total|1|||", u"00000000000X|2.1|Total|1|||",
+                                 u"0000000000aC|2.1|T|1|||", u"00000000000C|2.1|Total", u"", u"~"}) {
         const auto line = VoucherLine::parse(str(text));
         EXPECT_FALSE(line && LineCode::parse(line->code)) << str(text).toStdString();
     }
@@ -93,7 +99,8 @@ struct CalcCase
 TEST(VoucherCalculation, ForwardAndBackward)
 {
     const CalcCase cases[] = {
-        {"121.00 forward", [](Voucher &v) { v.groups[0].net.amount = Cents(10000); }, std::nullopt, 10000, 2100, 0, 0, 0, 12100},
+        {"121.00 forward", [](Voucher &v) { v.groups[0].net.amount = Cents(10000); }, std::nullopt, 10000, 2100, 0, 0,
+         0, 12100},
         {"121.00 backward", [](Voucher &) {}, 12100, 10000, 2100, 0, 0, 0, 12100},
         // 8264 × 0.21 = 1735.44: the lost cent goes into the VAT.
         {"100.00 backward at 21 %", [](Voucher &) {}, 10000, 8264, 1736, 0, 0, 0, 10000},
@@ -120,10 +127,12 @@ TEST(VoucherCalculation, ForwardAndBackward)
              v.groups[1].net.amount = Cents(20000);
          },
          34200, 10000, 2100, 20000, 2100, 0, 34200},
-        {"typed VAT, backward", [](Voucher &v) {
+        {"typed VAT, backward",
+         [](Voucher &v) {
              v.groups[0].calc = false;
              v.groups[0].vat.amount = Cents(2000);
-         }, 12100, 10100, 2000, 0, 0, 0, 12100},
+         },
+         12100, 10100, 2000, 0, 0, 0, 12100},
         {"a total below the exempt amount leaves no net and does not balance",
          [](Voucher &v) {
              v.exemptOn = true;
@@ -131,13 +140,15 @@ TEST(VoucherCalculation, ForwardAndBackward)
              v.exempt.amount = Cents(700);
          },
          500, 0, 0, 0, 0, 0, 500},
-        {"group off clears it", [](Voucher &v) {
+        {"group off clears it",
+         [](Voucher &v) {
              v.groups[0].on = false;
              v.groups[0].net.amount = Cents(500);
              v.exemptOn = true;
              v.exempt.account = u"4.2.2.1"_s;
              v.exempt.amount = Cents(700);
-         }, std::nullopt, 0, 0, 0, 0, 0, 700},
+         },
+         std::nullopt, 0, 0, 0, 0, 0, 700},
         {"100 % is no percentage: the amount stays as typed",
          [](Voucher &v) {
              v.groups[0].net.amount = Cents(10000);
@@ -167,7 +178,8 @@ TEST(VoucherCalculation, ForwardAndBackward)
         if (std::string_view(c.name).find("not balance") == std::string_view::npos)
             EXPECT_EQ(built.debit, built.credit) << c.name;
         else
-            EXPECT_EQ(VoucherRefusal(v, built).value_or(QString()), u"Los importes no cierran, el asiento no se guardará.");
+            EXPECT_EQ(VoucherRefusal(v, built).value_or(QString()),
+                      u"Los importes no cierran, el asiento no se guardará.");
     }
 }
 
@@ -176,11 +188,15 @@ TEST(NewVoucherDate, TodayOrTheFirstDayOfTheBrowsersMonthInTheYearsSpan)
     FiscalYear year;
     year.fech1 = QDate(2024, 7, 1);
     year.fech2 = QDate(2025, 6, 30);
-    const struct { int month; QDate today, start; } cases[] = {
+    const struct
+    {
+        int month;
+        QDate today, start;
+    } cases[] = {
         {0, QDate(2026, 12, 13), QDate(2026, 12, 13)}, // every month listed: today
         {9, QDate(2026, 12, 13), QDate(2024, 9, 1)},
-        {3, QDate(2026, 12, 13), QDate(2025, 3, 1)},  // a month before the year's first is of its second calendar year
-        {3, QDate(2025, 3, 20), QDate(2025, 3, 20)},  // today is in the browser's month
+        {3, QDate(2026, 12, 13), QDate(2025, 3, 1)}, // a month before the year's first is of its second calendar year
+        {3, QDate(2025, 3, 20), QDate(2025, 3, 20)}, // today is in the browser's month
         {7, QDate(2025, 7, 2), QDate(2024, 7, 1)},
     };
     for (const auto &c : cases)
@@ -193,8 +209,9 @@ TEST(VoucherLines, PurchaseOf121)
     v.groups[0].net.amount = Cents(10000);
     CalculateForward(v);
     const BuiltLines built = BuildVoucherLines(v);
-    EXPECT_EQ(built.text(), u"00000000000C|2.1.8.1|Total|12100|||~02100000000D|1.1.6.1|Neto1|10000|||~"
-                            "03110210010D|1.1.4.3|IVA1|2100|||~");
+    EXPECT_EQ(built.text(),
+              u"00000000000C|2.1.8.1|Total|12100|||~02100000000D|1.1.6.1|Neto1|10000|||~"
+              "03110210010D|1.1.4.3|IVA1|2100|||~");
     EXPECT_EQ(built.debit.value(), 12100);
     EXPECT_EQ(built.credit.value(), 12100);
     EXPECT_EQ(built.count(), 3);
@@ -215,20 +232,38 @@ TEST(VoucherLines, AccountsComeFromTheConceptListWhenNoneIsTyped)
     v.groups[2].vat.account = u"1.1.4.3"_s;
     CalculateForward(v);
     const BuiltLines built = BuildVoucherLines(v);
-    EXPECT_EQ(built.text(), u"00000000000C|2.1.8.1|Total|1331|||~02100000000D|1.1.6.1|Neto1|100|||~"
-                            "03110210010D|1.1.4.3|IVA1|21|||~");
+    EXPECT_EQ(built.text(),
+              u"00000000000C|2.1.8.1|Total|1331|||~02100000000D|1.1.6.1|Neto1|100|||~"
+              "03110210010D|1.1.4.3|IVA1|21|||~");
     EXPECT_EQ(built.unwritten, (QStringList{u"Neto3"_s, u"IVA3"_s}));
 }
 
 TEST(VoucherLines, ALineWithoutAccountIsNamedAndRefused)
 {
-    const struct { const char *name; std::function<void(Voucher &)> setup; const char16_t *refusal; } cases[] = {
-        {"concept row", [](Voucher &v) { v.concepts[0].conceptIndex = 2; v.concepts[0].amount = Cents(40); },
+    const struct
+    {
+        const char *name;
+        std::function<void(Voucher &)> setup;
+        const char16_t *refusal;
+    } cases[] = {
+        {"concept row",
+         [](Voucher &v) {
+             v.concepts[0].conceptIndex = 2;
+             v.concepts[0].amount = Cents(40);
+         },
          u"La línea Concepto 1 no tiene una cuenta válida: el comprobante no se guardará."},
-        {"group 2", [](Voucher &v) { v.groups[1].on = true; v.groups[1].net.amount = Cents(40); },
+        {"group 2",
+         [](Voucher &v) {
+             v.groups[1].on = true;
+             v.groups[1].net.amount = Cents(40);
+         },
          u"La línea Neto2 no tiene una cuenta válida: el comprobante no se guardará."},
         {"no party", [](Voucher &v) { v.party.clear(); }, u"Elija el proveedor o cliente del comprobante."},
-        {"typed VAT unbalances", [](Voucher &v) { v.groups[0].calc = false; v.groups[0].vat.amount = Cents(1); },
+        {"typed VAT unbalances",
+         [](Voucher &v) {
+             v.groups[0].calc = false;
+             v.groups[0].vat.amount = Cents(1);
+         },
          u"Los importes no cierran, el asiento no se guardará."},
     };
     for (const auto &c : cases) {
@@ -244,7 +279,9 @@ TEST(GrossIncomeRecord, PerceptionAndWithholding)
 {
     GrossIncomeData d{u'P', u"905"_s, u"30-50001091-2"_s, QDate(2024, 3, 5), 2, 345, u"FA"_s, 0, 0, Cents(123456)};
     const GrossIncomeRecord p = BuildGrossIncomeRecord(d);
-    EXPECT_EQ(p.text, u"P905305000109120503240002" "00000345FA0000123456");
+    EXPECT_EQ(p.text,
+              u"P905305000109120503240002"
+              "00000345FA0000123456");
     EXPECT_EQ(p.text.size(), 45);
 
     d.kind = u'R';
@@ -254,10 +291,15 @@ TEST(GrossIncomeRecord, PerceptionAndWithholding)
     d.originBranch = 2;
     d.originNumber = 345;
     const GrossIncomeRecord r = BuildGrossIncomeRecord(d);
-    EXPECT_EQ(r.text, u"R9053050001091205032400070000001" "2OB0002000003450000123456");
+    EXPECT_EQ(r.text,
+              u"R9053050001091205032400070000001"
+              "2OB0002000003450000123456");
     EXPECT_EQ(r.text.size(), 57);
 
-    const struct { const char16_t *jurisdiction, *cuit, *refusal; } refused[] = {
+    const struct
+    {
+        const char16_t *jurisdiction, *cuit, *refusal;
+    } refused[] = {
         {u"", u"30500010912", u"Falta la jurisdicción de ingresos brutos (3 dígitos)."},
         {u"9a5", u"30500010912", u"Falta la jurisdicción de ingresos brutos (3 dígitos)."},
         {u"905", u"3050001091", u"El CUIT del proveedor/cliente no tiene 11 dígitos."},
@@ -353,11 +395,16 @@ TEST(VoucherLineReader, SpecialVoucherReadsBackRowByRow)
     Voucher v = purchase();
     v.special = true;
     v.groups[0].on = false;
-    const struct { int choice; char16_t side; bool subtract; const char16_t *account, *detail; qint64 amount; } rows[] = {
-        {2, u'D', false, u"1.1.6.1", u"neto", 10000},
-        {3, u'D', false, u"1.1.4.3", u"iva 21", 2100},
-        {4, u'D', true, u"1.1.4.3", u"iva 10.5", 105},
-        {12, u'D', false, u"1.1.4.17", u"perc IB", 50},
+    const struct
+    {
+        int choice;
+        char16_t side;
+        bool subtract;
+        const char16_t *account, *detail;
+        qint64 amount;
+    } rows[] = {
+        {2, u'D', false, u"1.1.6.1", u"neto", 10000},  {3, u'D', false, u"1.1.4.3", u"iva 21", 2100},
+        {4, u'D', true, u"1.1.4.3", u"iva 10.5", 105}, {12, u'D', false, u"1.1.4.17", u"perc IB", 50},
         {15, u'C', false, u"4.1.1.8", u"bonif", 355},
     };
     for (const auto &r : rows) {
@@ -406,7 +453,11 @@ TEST(VoucherLineReader, StartingLinesOfANewParty)
 TEST(VoucherLineReader, RecodingMovesTheAccountsUnderTheOldPrefixOnly)
 {
     const QString from = DottedToCode(u"1.1.6"_s), to = DottedToCode(u"1.1.9"_s);
-    const struct { const char16_t *before, *after; int length; } cases[] = {
+    const struct
+    {
+        const char16_t *before, *after;
+        int length;
+    } cases[] = {
         {u"00000000000C|2.1.8.1|Total|12100|||~02100000000D|1.1.6.1|Neto1|10000|||~",
          u"00000000000C|2.1.8.1|Total|12100|||~02100000000D|1.1.9.1|Neto1|10000|||~", 0},
         // Either form is read; the moved code is written dotted, as lines are.
@@ -418,7 +469,8 @@ TEST(VoucherLineReader, RecodingMovesTheAccountsUnderTheOldPrefixOnly)
         {u"", u"", 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(RecodeVoucherLinesText(str(c.before), from, to, c.length), str(c.after)) << str(c.before).toStdString();
+        EXPECT_EQ(RecodeVoucherLinesText(str(c.before), from, to, c.length), str(c.after))
+            << str(c.before).toStdString();
 }
 
 TEST(VoucherNumbers, NroActividad)
@@ -460,8 +512,14 @@ Voucher withConcepts(std::initializer_list<std::pair<int, const char16_t *>> row
 
 TEST(VoucherRegime, AVatWithholdingOrPerceptionWithoutItIsRefusedNamingTheLine)
 {
-    const QString tail = u" no tiene su régimen de retención o percepción (3 dígitos): el comprobante no se guardará."_s;
-    const struct { const char *what; Voucher v; const char16_t *line; } cases[] = {
+    const QString tail =
+        u" no tiene su régimen de retención o percepción (3 dígitos): el comprobante no se guardará."_s;
+    const struct
+    {
+        const char *what;
+        Voucher v;
+        const char16_t *line;
+    } cases[] = {
         {"perception without", withConcepts({{3, u""}}), u"Concepto 1 (Perc.IVA)"},
         {"withholding without, after one with", withConcepts({{3, u"493"}, {2, u""}}), u"Concepto 2 (Ret.IVA)"},
         {"two digits are none", withConcepts({{3, u"49"}}), u"Concepto 1 (Perc.IVA)"},
@@ -520,10 +578,21 @@ TEST(VoucherRegime, EachLineKeepsItsOwn)
 // A special voucher's gross-income row makes the record an ordinary one's row makes.
 TEST(GrossIncomeRecord, BuiltFromASpecialVouchersRow)
 {
-    const struct { const char *what; int choice; const char16_t *jurisdiction; qint64 certificate; const char16_t *record, *refusal; } cases[] = {
-        {"withholding", 11, u"902", 77, u"R902305000109120503240000000000" "77FA0002000003450000000150", nullptr},
+    const struct
+    {
+        const char *what;
+        int choice;
+        const char16_t *jurisdiction;
+        qint64 certificate;
+        const char16_t *record, *refusal;
+    } cases[] = {
+        {"withholding", 11, u"902", 77,
+         u"R902305000109120503240000000000"
+         "77FA0002000003450000000150",
+         nullptr},
         {"perception", 12, u"905", 0, u"P90530500010912050324000200000345FA0000000150", nullptr},
-        {"withholding without jurisdiction", 11, u"", 77, u"", u"Falta la jurisdicción de ingresos brutos (3 dígitos)."},
+        {"withholding without jurisdiction", 11, u"", 77, u"",
+         u"Falta la jurisdicción de ingresos brutos (3 dígitos)."},
         {"withholding without certificate", 11, u"902", 0, u"",
          u"Falta el número de certificado de la retención de ingresos brutos."},
     };
@@ -554,7 +623,11 @@ TEST(GrossIncomeRecord, BuiltFromASpecialVouchersRow)
 // and their line is described by its kind.
 TEST(VoucherLines, ACertificateWritesItsTotalAndItsLineOnly)
 {
-    const struct { int type; const char16_t *detail, *typed, *code; } cases[] = {
+    const struct
+    {
+        int type;
+        const char16_t *detail, *typed, *code;
+    } cases[] = {
         {201, u"RETENCION IVA", u"", u"05010000000D"},
         {202, u"RETENCION I.B.", u"", u"07010000000D"},
         {201, u"RETENCION IVA", u"EXENTO", u"05010000000D"}, // left by the type chosen before
@@ -599,7 +672,12 @@ TEST(VoucherLines, OneCentOutOfBalanceIsRefused)
 // Above 99.99 % a percentage is none: the code keeps four digits and the amount stays as typed.
 TEST(VoucherLines, AConceptPercentageAbove9999IsRefused)
 {
-    const struct { int percent; const char16_t *code; qint64 amount; } cases[] = {
+    const struct
+    {
+        int percent;
+        const char16_t *code;
+        qint64 amount;
+    } cases[] = {
         {9999, u"06123999900D", 9999},
         {10000, u"06123000000D", 55},
         {15000, u"06123000000D", 55},

@@ -1,8 +1,8 @@
 #include "accounts/accountcodes.h"
 #include "db/statement.h"
 #include "entries/fiscalyear.h"
-#include "vat/voucher.h"
 #include "samplevoucher.h"
+#include "vat/voucher.h"
 #include "vatfixture.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,13 @@ Voucher invoice(bool sales)
 
 TEST(VoucherOrientation, TheTypeGivesSidesAndResta)
 {
-    const struct { bool sales; bool fromCredit; int type; const char16_t *expected; } cases[] = {
+    const struct
+    {
+        bool sales;
+        bool fromCredit;
+        int type;
+        const char16_t *expected;
+    } cases[] = {
         // An invoice's lines stay; a credit note turns each and ticks every "RESTA".
         {false, false, 1, u"C0 D0 C0 D0 D0"},
         {false, false, 3, u"D1 C1 D1 C1 C1"},
@@ -102,14 +108,19 @@ protected:
 // concept list's total account is for a party that is none.
 TEST_F(VoucherParty, TheTotalGoesToThePartysOwnAccount)
 {
-    const struct { const char16_t *party; const char16_t *total; } cases[] = {
+    const struct
+    {
+        const char16_t *party;
+        const char16_t *total;
+    } cases[] = {
         {u"2.1.8.11", u"2.1.8.11"}, // new: starting lines from the concept list
         {u"2.1.8.1", u"2.1.8.1"},
-        {u"2.1.8", u""},            // a summary account: the concept list's entry applies
+        {u"2.1.8", u""}, // a summary account: the concept list's entry applies
     };
     for (const auto &c : cases) {
         const PartyChoice p = choose(QString::fromUtf16(c.party));
-        EXPECT_EQ(p.posting, QString::fromUtf16(c.total) == QString::fromUtf16(c.party)) << QString::fromUtf16(c.party).toStdString();
+        EXPECT_EQ(p.posting, QString::fromUtf16(c.total) == QString::fromUtf16(c.party))
+            << QString::fromUtf16(c.party).toStdString();
         Voucher v;
         ApplyParty(v, p);
         ApplyRememberedLines(v, p);
@@ -121,7 +132,8 @@ TEST_F(VoucherParty, TheTotalGoesToThePartysOwnAccount)
         v.total.amount = CalculateForward(v);
         const BuiltLines built = BuildVoucherLines(v);
         ASSERT_FALSE(built.lines.isEmpty()) << QString::fromUtf16(c.party).toStdString();
-        EXPECT_EQ(built.lines[0].account, c.total[0] ? QString::fromUtf16(c.total) : u"2.1.8.1"_s) << QString::fromUtf16(c.party).toStdString();
+        EXPECT_EQ(built.lines[0].account, c.total[0] ? QString::fromUtf16(c.total) : u"2.1.8.1"_s)
+            << QString::fromUtf16(c.party).toStdString();
     }
 }
 
@@ -166,7 +178,13 @@ TEST_F(VoucherParty, SavedUnchangedTheStoredFormsStay)
         ASSERT_FALSE(SaveNewVoucher(tr, v));
         tr.commit();
     }
-    const struct { const char16_t *set; const char16_t *ref; const char16_t *refAfter; const char16_t *concepto; } cases[] = {
+    const struct
+    {
+        const char16_t *set;
+        const char16_t *ref;
+        const char16_t *refAfter;
+        const char16_t *concepto;
+    } cases[] = {
         {u"update asientos set ref = null, concepto = '' where id = ?", nullptr, u"NULL", u""},
         {u"update asientos set ref = '', concepto = null where id = ?", nullptr, u"", u"NULL"},
         {u"update asientos set ref = null, concepto = null where id = ?", u"R-15", u"R-15", u"NULL"},
@@ -180,8 +198,10 @@ TEST_F(VoucherParty, SavedUnchangedTheStoredFormsStay)
         ASSERT_FALSE(SaveChangedVoucher(tr, back));
         db::Statement s = tr.query(u"select ref, concepto from asientos where id = ?"_s, {v.id});
         ASSERT_TRUE(s.next());
-        EXPECT_EQ(s.isNull(0) ? u"NULL"_s : s.text(0), QString::fromUtf16(c.refAfter)) << QString::fromUtf16(c.set).toStdString();
-        EXPECT_EQ(s.isNull(1) ? u"NULL"_s : s.text(1), QString::fromUtf16(c.concepto)) << QString::fromUtf16(c.set).toStdString();
+        EXPECT_EQ(s.isNull(0) ? u"NULL"_s : s.text(0), QString::fromUtf16(c.refAfter))
+            << QString::fromUtf16(c.set).toStdString();
+        EXPECT_EQ(s.isNull(1) ? u"NULL"_s : s.text(1), QString::fromUtf16(c.concepto))
+            << QString::fromUtf16(c.set).toStdString();
         tr.commit();
     }
 }

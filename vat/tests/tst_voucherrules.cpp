@@ -17,11 +17,15 @@ std::string str(const std::optional<QString> &s)
 
 TEST(VoucherTypes, PredicatesOfTheCatalogue)
 {
-    const struct { int type; bool ordinary, certificate, ownNumber, ticket; } cases[] = {
-        {1, true, false, true, false},      {80, true, false, true, false},   {81, true, false, true, true},
-        {83, true, false, true, true},      {84, true, false, true, false},   {186, true, false, true, false},
-        {199, true, false, true, false},    {200, false, false, false, false}, {201, false, true, false, false},
-        {202, false, true, false, false},   {203, false, false, true, false}, {208, false, false, true, false},
+    const struct
+    {
+        int type;
+        bool ordinary, certificate, ownNumber, ticket;
+    } cases[] = {
+        {1, true, false, true, false},    {80, true, false, true, false},    {81, true, false, true, true},
+        {83, true, false, true, true},    {84, true, false, true, false},    {186, true, false, true, false},
+        {199, true, false, true, false},  {200, false, false, false, false}, {201, false, true, false, false},
+        {202, false, true, false, false}, {203, false, false, true, false},  {208, false, false, true, false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(IsOrdinaryType(c.type), c.ordinary) << c.type;
@@ -34,7 +38,12 @@ TEST(VoucherTypes, PredicatesOfTheCatalogue)
 TEST(VoucherRules, NewVoucherStartsOnTheSidesOfItsClass)
 {
     const QDate date(2024, 3, 15);
-    const struct { bool sales, special; char16_t total, rows; bool firstGroupOn; } cases[] = {
+    const struct
+    {
+        bool sales, special;
+        char16_t total, rows;
+        bool firstGroupOn;
+    } cases[] = {
         {false, false, u'C', u'D', true},
         {true, false, u'D', u'C', true},
         {false, true, u'C', u'D', false},
@@ -103,9 +112,13 @@ TEST(VoucherRules, SectionsThatAreOffKeepNoAmounts)
 
 TEST(VoucherRules, TypeLetters)
 {
-    const struct { int type; const char16_t *shortCode, *origin, *letter; } cases[] = {
-        {1, u"FAC-A", u"RB", u"FA"},   {3, u"CRE-A", u"", u"CA"},   {201, u"RET-I", u"RB", u"RB"},
-        {202, u"RET-B", u"", u"FA"},   {202, u"RET-B", u"X", u"FA"}, {203, u"SIMPL", u"DC", u"DC"},
+    const struct
+    {
+        int type;
+        const char16_t *shortCode, *origin, *letter;
+    } cases[] = {
+        {1, u"FAC-A", u"RB", u"FA"}, {3, u"CRE-A", u"", u"CA"},    {201, u"RET-I", u"RB", u"RB"},
+        {202, u"RET-B", u"", u"FA"}, {202, u"RET-B", u"X", u"FA"}, {203, u"SIMPL", u"DC", u"DC"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(VoucherTypeLetter(c.type, QString::fromUtf16(c.shortCode), QString::fromUtf16(c.origin)),
@@ -159,9 +172,16 @@ TEST(VoucherRules, NumberCertificateRegimeAndJurisdiction)
 
 TEST(VoucherRules, EmptyAndUnbalancedVouchers)
 {
-    const struct { const char *name; qint64 debit, credit; bool asks; } ordinary[] = {
-        {"balanced", 12100, 12100, false},  {"a cent apart", 12100, 12101, false},
-        {"two cents apart", 12100, 12102, true}, {"no debit", 0, 12100, true},
+    const struct
+    {
+        const char *name;
+        qint64 debit, credit;
+        bool asks;
+    } ordinary[] = {
+        {"balanced", 12100, 12100, false},
+        {"a cent apart", 12100, 12101, false},
+        {"two cents apart", 12100, 12102, true},
+        {"no debit", 0, 12100, true},
         {"nothing", 0, 0, true},
     };
     Voucher v = NewVoucher(true, false, 1, QDate(2024, 1, 2));
@@ -190,7 +210,11 @@ TEST(VoucherRules, EmptyAndUnbalancedVouchers)
 
 TEST(VoucherRules, ActivityOfSixDigits)
 {
-    const struct { const char16_t *line; std::optional<QString> refusal; } cases[] = {
+    const struct
+    {
+        const char16_t *line;
+        std::optional<QString> refusal;
+    } cases[] = {
         {u"620100 - Servicios", std::nullopt},
         {u"62010 - Servicios", u"La Actividad 62010 no es correcta"_s},
         {u"", u"La Actividad  no es correcta"_s},
@@ -202,7 +226,14 @@ TEST(VoucherRules, ActivityOfSixDigits)
 TEST(VoucherRules, OptionalDataOfWithholdingsAndPerceptions)
 {
     // Concept indexes of an ordinary voucher's rows (0 ends them); a special voucher's row choices.
-    const struct { const char *name; bool special; int type; std::array<int, 3> rows; bool regime, jurisdiction, certificate; } cases[] = {
+    const struct
+    {
+        const char *name;
+        bool special;
+        int type;
+        std::array<int, 3> rows;
+        bool regime, jurisdiction, certificate;
+    } cases[] = {
         {"no concept", false, 1, {0, 0, 0}, false, false, false},
         {"VAT withholding", false, 1, {2, 0, 0}, true, false, false},
         {"VAT perception", false, 1, {3, 0, 0}, true, false, false},

@@ -3,8 +3,8 @@
 #include "db/statement.h"
 #include "entries/fiscalyear.h"
 #include "entries/journalentry.h"
-#include "vat/voucher.h"
 #include "samplevoucher.h"
+#include "vat/voucher.h"
 #include "vatfixture.h"
 
 #include <gtest/gtest.h>
@@ -56,9 +56,10 @@ protected:
     QStringList storedLines(int id) const
     {
         db::Transaction tr = begin();
-        db::Statement s = tr.query(u"select id, cod, dh, resta, nconcep, imp, clas, fecha, fechav, detalle, ivadata, nro "
-                                   "from pases where idasi = ? order by id"_s,
-                                   {id});
+        db::Statement s = tr.query(
+            u"select id, cod, dh, resta, nconcep, imp, clas, fecha, fechav, detalle, ivadata, nro "
+            "from pases where idasi = ? order by id"_s,
+            {id});
         QStringList rows;
         while (s.next()) {
             QStringList cols;
@@ -86,17 +87,18 @@ TEST_F(VoucherSave, PurchaseOf121StoredBalancedAndReopened)
     ASSERT_FALSE(saveNew(v));
     ASSERT_GT(v.id, 0);
     const qint64 checksum = count(u"select sum(id) from pases where idasi = ?"_s, {v.id});
-    EXPECT_EQ(header(v.id), u"1,1,1,F,A,000200000345,000200000345,0002000100080001,3,"_s + QString::number(checksum)
-                                + u",12100,2024-03-05,1899-12-30,,000RI0,"_s + QString::number(v.month));
+    EXPECT_EQ(header(v.id),
+              u"1,1,1,F,A,000200000345,000200000345,0002000100080001,3,"_s + QString::number(checksum)
+                  + u",12100,2024-03-05,1899-12-30,,000RI0,"_s + QString::number(v.month));
     const QStringList lines = storedLines(v.id);
     ASSERT_EQ(lines.size(), 3);
     const QString d = u",2024-03-05,1899-12-30,"_s;
-    EXPECT_EQ(lines[0].section(u',', 1), u"0002000100080001,C,0,0,12100,1"_s + d
-                                             + u"Total,00000000000C|2.1.8.1|Total|12100|||,1"_s);
-    EXPECT_EQ(lines[1].section(u',', 1), u"0001000100060001,D,0,2,10000,1"_s + d
-                                             + u"Neto1,02100000000D|1.1.6.1|Neto1|10000|||,2"_s);
-    EXPECT_EQ(lines[2].section(u',', 1), u"0001000100040003,D,0,3,2100,1"_s + d
-                                             + u"IVA1,03110210010D|1.1.4.3|IVA1|2100|||,3"_s);
+    EXPECT_EQ(lines[0].section(u',', 1),
+              u"0002000100080001,C,0,0,12100,1"_s + d + u"Total,00000000000C|2.1.8.1|Total|12100|||,1"_s);
+    EXPECT_EQ(lines[1].section(u',', 1),
+              u"0001000100060001,D,0,2,10000,1"_s + d + u"Neto1,02100000000D|1.1.6.1|Neto1|10000|||,2"_s);
+    EXPECT_EQ(lines[2].section(u',', 1),
+              u"0001000100040003,D,0,3,2100,1"_s + d + u"IVA1,03110210010D|1.1.4.3|IVA1|2100|||,3"_s);
     // The provider remembers the voucher's lines.
     EXPECT_EQ(text(u"select ultimasi from cuentas where cod = ?"_s, {DottedToCode(u"2.1.8.1"_s)}),
               BuildVoucherLines(v).text());
@@ -166,7 +168,14 @@ TEST_F(VoucherSave, Duplicates)
     Voucher sale = voucher(true, u"1.1.8.1"_s, 10, 12100);
     ASSERT_FALSE(saveNew(sale)); // a purchase with the same number is no duplicate of a sale
 
-    const struct { const char *name; bool sales; const char16_t *party; qint64 number, last; bool refused; } cases[] = {
+    const struct
+    {
+        const char *name;
+        bool sales;
+        const char16_t *party;
+        qint64 number, last;
+        bool refused;
+    } cases[] = {
         {"purchase, same provider", false, u"2.1.8.1", 10, 0, true},
         {"purchase, other provider", false, u"2.1.8.2", 10, 0, false},
         {"sale, same numbers", true, u"1.1.8.2", 10, 0, true},
@@ -195,7 +204,12 @@ TEST_F(VoucherSave, Duplicates)
 TEST_F(VoucherSave, RefusalsStoreNothing)
 {
     const qint64 entries = count(u"select count(*) from asientos"_s);
-    const struct { const char *name; std::function<void(Voucher &)> change; QString refusal; } cases[] = {
+    const struct
+    {
+        const char *name;
+        std::function<void(Voucher &)> change;
+        QString refusal;
+    } cases[] = {
         {"31 days before the year", [](Voucher &v) { v.date = QDate(2023, 12, 1); },
          u"La fecha debe corresponder al ejercicio (01/01/2024 - 31/12/2024)"_s},
         {"after the year", [](Voucher &v) { v.date = QDate(2025, 1, 1); },
@@ -246,9 +260,15 @@ TEST_F(VoucherSave, SpecialVoucherReopensRowByRowAndSavesUnchanged)
     Voucher v = voucher(false, u"2.1.8.1"_s, 40, 0);
     v.special = true;
     v.groups[0] = {};
-    const struct { int choice; char16_t side; const char16_t *account; qint64 amount; } rows[] = {
+    const struct
+    {
+        int choice;
+        char16_t side;
+        const char16_t *account;
+        qint64 amount;
+    } rows[] = {
         {2, u'D', u"1.1.6.1", 10000}, {3, u'D', u"1.1.4.3", 2100}, {1, u'D', u"4.2.2.1", 300},
-        {12, u'D', u"1.1.4.17", 50}, {15, u'C', u"4.1.1.8", 450},
+        {12, u'D', u"1.1.4.17", 50},  {15, u'C', u"4.1.1.8", 450},
     };
     for (const auto &r : rows) {
         SpecialRow s;
@@ -300,8 +320,13 @@ TEST_F(VoucherSave, VoucherDatedBeforeItsYearIsBookedOnTheFirstDay)
 
 TEST_F(VoucherSave, CertificatesAndSimpleImputationKeepTheirLineKinds)
 {
-    const QString memory = text(u"select coalesce(ultimasi, '') from cuentas where cod = ?"_s, {DottedToCode(u"2.1.8.1"_s)});
-    const struct { int type, simpleConcept; const char16_t *code, *concepto; } cases[] = {
+    const QString memory = text(u"select coalesce(ultimasi, '') from cuentas where cod = ?"_s,
+                                {DottedToCode(u"2.1.8.1"_s)});
+    const struct
+    {
+        int type, simpleConcept;
+        const char16_t *code, *concepto;
+    } cases[] = {
         {201, 0, u"05010000000D", u"I493"},
         {205, 3, u"06010000000D", u""},
     };
@@ -332,7 +357,8 @@ TEST_F(VoucherSave, CertificatesAndSimpleImputationKeepTheirLineKinds)
         }
     }
     // Certificates and single-line vouchers leave the provider's memory as it was.
-    EXPECT_EQ(text(u"select coalesce(ultimasi, '') from cuentas where cod = ?"_s, {DottedToCode(u"2.1.8.1"_s)}), memory);
+    EXPECT_EQ(text(u"select coalesce(ultimasi, '') from cuentas where cod = ?"_s, {DottedToCode(u"2.1.8.1"_s)}),
+              memory);
 }
 
 TEST_F(VoucherSave, ChooseParty)

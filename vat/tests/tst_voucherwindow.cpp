@@ -339,8 +339,7 @@ TEST_F(VoucherWindow, RecalculationFillsRowsWithoutAccountFromTheConceptList)
     exec(u"update empresa set ccodlist = 'C2.1.8.1||D1.1.6.1|D1.1.4.3|D1.1.4.12||||||||'"_s);
     // The provider's last voucher named no accounts on its net and VAT lines.
     exec(u"update cuentas set ultimasi = ? where cod = ?"_s,
-         {u"00000000000C||Total|0|||~02100000000D||Neto1|0|||~03110210010D||IVA1|0|||~"_s,
-          DottedToCode(u"2.1.8.1"_s)});
+         {u"00000000000C||Total|0|||~02100000000D||Neto1|0|||~03110210010D||IVA1|0|||~"_s, DottedToCode(u"2.1.8.1"_s)});
     TCompro2Form w(m_state, m_prompter, false, m_year, 0);
     w.show();
     usePicker(w);
@@ -412,7 +411,11 @@ TEST_F(VoucherWindow, AVatPerceptionIsRefusedWithoutItsRegime)
 TEST_F(VoucherWindow, EachLineKeepsItsRegime)
 {
     Voucher v = SampleVoucher(m_year, false, u"2.1.8.1"_s, QDate(2024, 3, 5), 345, 12400);
-    const struct { int index; const char16_t *regime; } rows[] = {{3, u"493"}, {2, u"602"}};
+    const struct
+    {
+        int index;
+        const char16_t *regime;
+    } rows[] = {{3, u"493"}, {2, u"602"}};
     for (int r = 0; r < 2; ++r) {
         ConceptRow &c = v.concepts[r];
         c.conceptIndex = rows[r].index;
@@ -459,7 +462,12 @@ TEST_F(VoucherWindow, EachLineKeepsItsRegime)
 // builds) and the certificate of a gross-income withholding.
 TEST_F(VoucherWindow, ACertificateStoresItsLineOnly)
 {
-    const struct { int type; QStringList fields; const char16_t *detail; } cases[] = {
+    const struct
+    {
+        int type;
+        QStringList fields;
+        const char16_t *detail;
+    } cases[] = {
         {201, {u"EdNumCert"_s, u"77"_s, u"EdRegim"_s, u"493"_s}, u"RETENCION IVA"},
         {202, {u"EdNumCert"_s, u"78"_s, u"EdNumOrigen"_s, u"345"_s}, u"RETENCION I.B."},
     };

@@ -50,7 +50,8 @@ protected:
     {
         db::Transaction tr = m_state.company.operation();
         QStringList out;
-        for (const QString &sql : {u"select * from asientos where id = ?"_s, u"select * from pases where idasi = ? order by id"_s}) {
+        for (const QString &sql :
+             {u"select * from asientos where id = ?"_s, u"select * from pases where idasi = ? order by id"_s}) {
             db::Statement s = tr.query(sql, {id});
             while (s.next()) {
                 QStringList columns;
@@ -64,7 +65,8 @@ protected:
     int voucherId(const QString &type, const QString &nro) const
     {
         db::Transaction tr = m_state.company.operation();
-        db::Statement s = tr.query(u"select id from asientos where clas in (1, 2) and tipo = ? and nro = ?"_s, {type, nro});
+        db::Statement s = tr.query(u"select id from asientos where clas in (1, 2) and tipo = ? and nro = ?"_s,
+                                   {type, nro});
         return s.next() ? int(s.integer(0)) : 0;
     }
     QString column(int id, const QString &name) const
@@ -100,12 +102,12 @@ protected:
         for (int i = 0; i < times; ++i)
             QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
-    static void type(const QString &text)
-    {
-        QTest::keyClicks(QApplication::focusWidget(), text);
-    }
+    static void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 
-    static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static QString focused()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
     // The party picker's two dialogs answered from the keyboard: the search text, then the first
     // account found.
     static testsupport::ModalScript pickParty(const QString &search)
@@ -136,7 +138,8 @@ protected:
     QStringList linesOf(int id) const
     {
         db::Transaction tr = m_state.company.operation();
-        db::Statement s = tr.query(u"select cod, dh, cast(imp as bigint) from pases where idasi = ? order by id"_s, {id});
+        db::Statement s = tr.query(u"select cod, dh, cast(imp as bigint) from pases where idasi = ? order by id"_s,
+                                   {id});
         QStringList out;
         while (s.next())
             out << CodeToDotted(s.text(0)) + u' ' + s.text(1) + u' ' + s.text(2);
@@ -181,7 +184,11 @@ TEST_F(DemoVoucherWindows, OpenedTabbedAndSavedUnchangedStoreWhatTheyHad)
         tr.commit();
     }
 
-    const struct { const char *what; const char16_t *where; } cases[] = {
+    const struct
+    {
+        const char *what;
+        const char16_t *where;
+    } cases[] = {
         {"FAC-A 0005-00002231", u"tipo = '1' and nro = '000500002231'"},
         {"FAC-A 0004-00090389", u"tipo = '1' and nro = '000400090389'"},
         {"purchase credit note", u"clas = 1 and tipo = '3'"},
@@ -222,9 +229,14 @@ TEST_F(DemoVoucherWindows, DueDateAndMonthFollowTheDateOnlyWhenItChanges)
     const QDate date(2026, 1, 3);
     const QDate due(2026, 2, 2);
     const int month = column(id, u"mes"_s).toInt();
-    const struct { const char16_t *typed; QDate date, due; int month; } cases[] = {
-        {u"", date, due, month},                                             // Tab only
-        {u"03012026", date, due, month},                                     // the same date again
+    const struct
+    {
+        const char16_t *typed;
+        QDate date, due;
+        int month;
+    } cases[] = {
+        {u"", date, due, month},                                                    // Tab only
+        {u"03012026", date, due, month},                                            // the same date again
         {u"15032026", QDate(2026, 3, 15), QDate(2026, 3, 15), MonthIndex(3, 2026)}, // another date
     };
     for (const auto &c : cases) {
@@ -235,7 +247,8 @@ TEST_F(DemoVoucherWindows, DueDateAndMonthFollowTheDateOnlyWhenItChanges)
         press(Qt::Key_Tab, 3);
         EXPECT_EQ(child<QDateEdit>(w.get(), u"EdFecha"_s)->date(), c.date) << QString::fromUtf16(c.typed).toStdString();
         EXPECT_EQ(child<QDateEdit>(w.get(), u"EdFechav"_s)->date(), c.due) << QString::fromUtf16(c.typed).toStdString();
-        EXPECT_EQ(MonthIndexOfDate(child<QDateEdit>(w.get(), u"EdMes"_s)->date()), c.month) << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(MonthIndexOfDate(child<QDateEdit>(w.get(), u"EdMes"_s)->date()), c.month)
+            << QString::fromUtf16(c.typed).toStdString();
     }
 }
 
@@ -332,7 +345,7 @@ TEST_F(DemoVoucherWindows, TheTypeChosenGivesTheSidesAndRestaOfTheRememberedLine
         QString out;
         for (const char16_t *row : {u"Total", u"Neto1", u"Iva1"})
             out += child<QPushButton>(&w, u"dc"_s + QString::fromUtf16(row))->text()
-                   + (child<QCheckBox>(&w, u"chResta"_s + QString::fromUtf16(row))->isChecked() ? u"1 "_s : u"0 "_s);
+                + (child<QCheckBox>(&w, u"chResta"_s + QString::fromUtf16(row))->isChecked() ? u"1 "_s : u"0 "_s);
         return out.trimmed();
     };
     // The provider's last voucher is a credit note.
@@ -379,9 +392,19 @@ TEST_F(DemoVoucherWindows, AnOrdinaryVoucherOfEachSideIsTypedWithKeysAlone)
         const char16_t *conceptName, *conceptAccount;
         QStringList lines;
     } cases[] = {
-        {false, u"papelera", u"1240,00", {5}, u"Per.I.B.", u"1.1.4.17",
+        {false,
+         u"papelera",
+         u"1240,00",
+         {5},
+         u"Per.I.B.",
+         u"1.1.4.17",
          {u"2.1.8.3 C 124000"_s, u"1.1.4.17 D 3000"_s, u"1.1.6.1 D 100000"_s, u"1.1.4.3 D 21000"_s}},
-        {true, u"comercial", u"1180,00", {}, u"Ret.I.B.", u"1.1.4.15",
+        {true,
+         u"comercial",
+         u"1180,00",
+         {},
+         u"Ret.I.B.",
+         u"1.1.4.15",
          {u"1.1.8.3 D 118000"_s, u"1.1.4.15 D 3000"_s, u"4.1.1.1 C 100000"_s, u"2.1.3.1 C 21000"_s}},
     };
     for (const auto &c : cases) {
@@ -454,7 +477,12 @@ TEST_F(DemoVoucherWindows, AnOrdinaryVoucherOfEachSideIsTypedWithKeysAlone)
 // by typing their names, each with its amount, F12.
 TEST_F(DemoVoucherWindows, ASpecialVoucherOfEachSideIsTypedWithKeysAlone)
 {
-    const struct { bool sales; const char16_t *party; QStringList lines; } cases[] = {
+    const struct
+    {
+        bool sales;
+        const char16_t *party;
+        QStringList lines;
+    } cases[] = {
         {false, u"papelera", {u"2.1.8.3 C 12100"_s, u"1.1.6.1 D 10000"_s, u"1.1.4.3 D 2100"_s}},
         {true, u"comercial", {u"1.1.8.3 D 12100"_s, u"4.1.1.1 C 10000"_s, u"2.1.3.1 C 2100"_s}},
     };
@@ -479,7 +507,10 @@ TEST_F(DemoVoucherWindows, ASpecialVoucherOfEachSideIsTypedWithKeysAlone)
         ASSERT_EQ(focused(), u"EdImp0");
         type(u"121,00"_s);
         press(Qt::Key_Return, 3);
-        const struct { const char16_t *box, *typed, *chosen, *amount, *field; } rows[] = {
+        const struct
+        {
+            const char16_t *box, *typed, *chosen, *amount, *field;
+        } rows[] = {
             {u"cb1", u"neto", u"Neto Grav", u"100", u"EdImp1"},
             {u"cb2", u"IVA 2", u"IVA 21%", u"21", u"EdImp2"},
         };

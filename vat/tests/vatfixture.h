@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/appstate.h"
-#include "testsupport/scriptedprompter.h"
 #include "db/transaction.h"
+#include "testsupport/scriptedprompter.h"
 #include "testsupport/testsupport.h"
 
 #include <QString>

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "accounts/accountcodes.h"
-#include "entries/fiscalyear.h"
 #include "base/helpers.h"
 #include "base/settings.h"
 #include "db/statement.h"
+#include "entries/fiscalyear.h"
 #include "entries/ui/tbrasifrm.h"
 #include "testsupport/modalscript.h"
+#include "vat/tests/samplevoucher.h"
+#include "vat/tests/vatfixture.h"
 #include "vat/ui/tcompro1form.h"
 #include "vat/ui/tcompro2form.h"
 #include "vat/ui/vouchertypebox.h"
-#include "vat/tests/samplevoucher.h"
-#include "vat/tests/vatfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,7 +119,8 @@ protected:
     QStringList storedLines(int id) const
     {
         db::Transaction tr = begin();
-        db::Statement s = tr.query(u"select cod, dh, imp, detalle, ivadata from pases where idasi = ? order by nro"_s, {id});
+        db::Statement s = tr.query(u"select cod, dh, imp, detalle, ivadata from pases where idasi = ? order by nro"_s,
+                                   {id});
         QStringList rows;
         while (s.next()) {
             QStringList cols;

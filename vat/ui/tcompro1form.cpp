@@ -4,14 +4,14 @@
 #include "base/activities.h"
 #include "base/appstate.h"
 #include "base/prompter.h"
-#include "widgets/dateedit.h"
-#include "widgets/monthedit.h"
 #include "base/storerunner.h"
-#include "widgets/widgethelpers.h"
 #include "vat/conceptlist.h"
 #include "vat/ui/vouchertypebox.h"
 #include "vat/ui/voucherwindowparts.h"
 #include "vat/voucherrules.h"
+#include "widgets/dateedit.h"
+#include "widgets/monthedit.h"
+#include "widgets/widgethelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,9 +156,9 @@ void TCompro1Form::buildRows(QVBoxLayout *layout)
     body->addWidget(m_EdImp0, 1, 3);
     body->addWidget(m_EdDet0, 1, 4);
     body->addWidget(m_chResta0, 1, 5);
-    QStringList choices = {u"Conceptos ---->"_s, u"Exento"_s, u"Neto Grav"_s, u"IVA 21%"_s, u"IVA 10.5%"_s,
-                           u"IVA 27%"_s, u"IVA 5%"_s, u"IVA 2.5%"_s, u"Imp.Int."_s, u"Ret.IVA"_s, u"Per.IVA"_s,
-                           u"Ret.I.B."_s, u"Per.I.B."_s, u"Per.Muni"_s};
+    QStringList choices = {u"Conceptos ---->"_s, u"Exento"_s,   u"Neto Grav"_s, u"IVA 21%"_s,  u"IVA 10.5%"_s,
+                           u"IVA 27%"_s,         u"IVA 5%"_s,   u"IVA 2.5%"_s,  u"Imp.Int."_s, u"Ret.IVA"_s,
+                           u"Per.IVA"_s,         u"Ret.I.B."_s, u"Per.I.B."_s,  u"Per.Muni"_s};
     choices << m_types.ConceptNames.value(7) << m_types.ConceptNames.value(8);
     for (int i = 0; i < Rows; ++i) {
         const QString n = QString::number(i + 1);
@@ -368,7 +368,6 @@ void TCompro1Form::keyPressEvent(QKeyEvent *event)
             }
         focusNextChild();
         return;
-    default:
-        VoucherWindow::keyPressEvent(event);
+    default: VoucherWindow::keyPressEvent(event);
     }
 }

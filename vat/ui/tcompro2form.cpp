@@ -1,20 +1,20 @@
 #include "vat/ui/tcompro2form.h"
 
 #include "accounts/accountcodes.h"
+#include "accounts/operationtypes.h"
+#include "accounts/ui/toperfrm.h"
 #include "base/activities.h"
 #include "base/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
-#include "widgets/dateedit.h"
-#include "widgets/monthedit.h"
-#include "accounts/operationtypes.h"
-#include "accounts/ui/toperfrm.h"
 #include "base/storerunner.h"
 #include "db/dberror.h"
-#include "widgets/widgethelpers.h"
 #include "vat/ui/vouchertypebox.h"
 #include "vat/ui/voucherwindowparts.h"
 #include "vat/voucherrules.h"
+#include "widgets/dateedit.h"
+#include "widgets/monthedit.h"
+#include "widgets/widgethelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,8 +34,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QStringList RateTexts = {u"21%"_s, u"10.5%"_s, u"27%"_s, u"5%"_s, u"2.5%"_s, u"0%"_s};
-const QStringList OriginTypes = {u"FA"_s, u"FB"_s, u"FC"_s, u"FM"_s, u"FE"_s, u"RA"_s, u"RB"_s, u"RC"_s,
-                                 u"DA"_s, u"DB"_s, u"DC"_s, u"CA"_s, u"CB"_s, u"CC"_s};
+const QStringList OriginTypes = {u"FA"_s, u"FB"_s, u"FC"_s, u"FM"_s, u"FE"_s, u"RA"_s, u"RB"_s,
+                                 u"RC"_s, u"DA"_s, u"DB"_s, u"DC"_s, u"CA"_s, u"CB"_s, u"CC"_s};
 
 QString amountText(Cents c)
 {
@@ -89,7 +89,7 @@ TCompro2Form::TCompro2Form(AppState &state, Prompter &prompter, bool sales, int 
     connectFields();
     showVoucher();
     setWindowTitle(m_entryId != 0 ? (sales ? u"Modificando Venta"_s : u"Modificando Compra"_s)
-                                : (sales ? u"Agregando Venta"_s : u"Agregando Compra"_s));
+                                  : (sales ? u"Agregando Venta"_s : u"Agregando Compra"_s));
     showForm();
     layoutForType();
     if (loaded)
@@ -697,10 +697,10 @@ void TCompro2Form::VerCuentasClick()
     for (const VoucherLine &l : built.lines) {
         const auto code = LineCode::parse(l.code);
         text += l.code.leftJustified(20) + (code ? QString(code->side) : QString()) + u' ' + l.account.leftJustified(23)
-                + amountText(l.amount).leftJustified(12) + u' ' + l.detail + u"\r\n"_s;
+            + amountText(l.amount).leftJustified(12) + u' ' + l.detail + u"\r\n"_s;
     }
     text += u"Debe="_s + amountText(built.debit) + u"  Haber="_s + amountText(built.credit) + u"\r\nNumero de Pases: "_s
-            + QString::number(built.count());
+        + QString::number(built.count());
     m_prompter.showNotice(text);
 }
 
@@ -712,7 +712,7 @@ void TCompro2Form::VerCodlistClick()
         const ConceptEntry &e = m_v.conceptList.entries[kind];
         const QString caption = kind >= 4 ? m_types.ConceptNames.value(kind - 3) : ConceptCaption(kind);
         text += QString::number(kind).rightJustified(2, u'0') + u' ' + caption.leftJustified(14)
-                + (e.isEmpty() ? QString() : QString(e.side) + u' ' + CodeToDotted(e.code)) + u"\r\n"_s;
+            + (e.isEmpty() ? QString() : QString(e.side) + u' ' + CodeToDotted(e.code)) + u"\r\n"_s;
     }
     m_prompter.showNotice(text);
 }
@@ -768,7 +768,6 @@ void TCompro2Form::keyPressEvent(QKeyEvent *event)
             }
         return;
     }
-    default:
-        VoucherWindow::keyPressEvent(event);
+    default: VoucherWindow::keyPressEvent(event);
     }
 }

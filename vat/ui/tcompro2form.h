@@ -32,7 +32,7 @@ public:
     void setAccountPicker(AccountPicker picker) { m_picker = std::move(picker); }
     QTimer *recalcTimer() const { return m_timer; }
 
-    void Recalculate();        // the timer's slot
+    void Recalculate();               // the timer's slot
     void ChoosePartyClick() override; // F2
     void BtAceptarClick() override;   // F12
     void VerCuentasClick();

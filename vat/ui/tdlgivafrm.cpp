@@ -4,15 +4,14 @@
 #include "base/companypaths.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
-#include "widgets/screenplace.h"
 #include "base/storerunner.h"
 #include "vat/taxfiles.h"
+#include "widgets/screenplace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QTextBlock>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -164,8 +164,7 @@ void TDlgIVAFrm::buildPanes(Tab &tab, QWidget *page, QGridLayout *grid)
             // The counters stand beside the records and their detail, so the panes keep their height,
             // with the room of their longest line.
             grid->addWidget(counters, p.row, p.column, p.rowSpan, p.columnSpan, Qt::AlignTop);
-            counters->setMinimumWidth(
-                counters->fontMetrics().horizontalAdvance(u"IVA Débito Fisc: 999999999999,99"_s));
+            counters->setMinimumWidth(counters->fontMetrics().horizontalAdvance(u"IVA Débito Fisc: 999999999999,99"_s));
             tab.panes.push_back(counters);
             continue;
         }

@@ -4,8 +4,8 @@
 #include "accounts/accountlookups.h"
 #include "accounts/ui/chooseaccount.h"
 #include "base/appstate.h"
-#include "base/storerunner.h"
 #include "base/prompter.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 
 #include <QEvent>
@@ -22,8 +22,8 @@ namespace {
 
 // The rows' control names end in these, kind by kind.
 const char16_t *const RowNames[ConceptKinds] = {
-    u"Total", u"Exento", u"Neto",  u"Iva",     u"ImpInt", u"RetIva", u"PerIva",
-    u"RetIb", u"PerIb",  u"PerMuni", u"1",     u"2",      u"3",
+    u"Total", u"Exento", u"Neto",    u"Iva", u"ImpInt", u"RetIva", u"PerIva",
+    u"RetIb", u"PerIb",  u"PerMuni", u"1",   u"2",      u"3",
 };
 
 QLabel *namedLabel(const QString &name, QWidget *parent)
@@ -154,8 +154,9 @@ void TEdConceptsForm::BtnOkClick()
     for (QLineEdit *edit : m_names)
         names << edit->text();
     CompanyConcepts stored;
-    const bool saved = StoreRunner(m_state.company, m_prompter).operation(
-        [&](db::Transaction &tr) { stored = SaveCompanyConcepts(tr, m_sales, names, m_list); });
+    const bool saved = StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+        stored = SaveCompanyConcepts(tr, m_sales, names, m_list);
+    });
     if (!saved)
         return;
     (m_sales ? m_state.companyData.vConcepts : m_state.companyData.cConcepts) = stored.names;

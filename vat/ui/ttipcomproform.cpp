@@ -1,8 +1,8 @@
 #include "vat/ui/ttipcomproform.h"
 
 #include "base/appstate.h"
-#include "base/storerunner.h"
 #include "base/prompter.h"
+#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 
 #include <QComboBox>
@@ -15,8 +15,8 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 using namespace Qt::StringLiterals;
 
@@ -56,8 +56,9 @@ TTipComproForm::TTipComproForm(AppState &state, Prompter &prompter, bool sales, 
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(u"PageControl1"_s);
     m_normal.simple = false;
-    tabs->addTab(buildTab(m_normal, u"NORMALES"_s, {u"lbNro"_s, u"lbtipo"_s, u"lbtxt"_s}, {u"NRO"_s, u"TIPO"_s, u"DESCRIPCION"_s},
-                          {u"EdNro"_s, u"Edtipo"_s, u"Edtxt"_s}, {u"BtnAdd"_s, u"BtnReplace"_s}),
+    tabs->addTab(buildTab(m_normal, u"NORMALES"_s, {u"lbNro"_s, u"lbtipo"_s, u"lbtxt"_s},
+                          {u"NRO"_s, u"TIPO"_s, u"DESCRIPCION"_s}, {u"EdNro"_s, u"Edtipo"_s, u"Edtxt"_s},
+                          {u"BtnAdd"_s, u"BtnReplace"_s}),
                  u"Normales"_s);
     m_simple.simple = true;
     tabs->addTab(buildTab(m_simple, u"IMPUTACION SIMPLE (Tipo Retención)"_s,
@@ -154,7 +155,9 @@ void TTipComproForm::showEvent(QShowEvent *event)
 bool TTipComproForm::FormShow()
 {
     m_loaded = true;
-    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) { m_types.LoadTypes(tr, m_sales); }))
+    if (!StoreRunner(m_state.company, m_prompter).operation([&](db::Transaction &tr) {
+            m_types.LoadTypes(tr, m_sales);
+        }))
         return false;
     m_simple.concepts->clear();
     m_simple.concepts->addItems(m_types.ConceptNames);
@@ -243,7 +246,9 @@ void TTipComproForm::SpeedButton4Click()
 
 void TTipComproForm::BtnOkClick()
 {
-    const bool stored = StoreRunner(m_state.company, m_prompter).operation([this](db::Transaction &tr) { m_types.SaveTypes(tr, m_sales); });
+    const bool stored = StoreRunner(m_state.company, m_prompter).operation([this](db::Transaction &tr) {
+        m_types.SaveTypes(tr, m_sales);
+    });
     if (stored)
         accept();
 }

@@ -13,8 +13,7 @@ namespace {
 using Call = EntryBrowserLinks::VoucherCall;
 
 // Runs a voucher window with the call's party picker; the stored voucher when it was accepted.
-template <typename Window>
-std::optional<Voucher> run(Window &window, const Call &c, const QDate &start = {})
+template<typename Window> std::optional<Voucher> run(Window &window, const Call &c, const QDate &start = {})
 {
     if (c.picker) {
         if constexpr (std::is_same_v<Window, TCompro1Form>)

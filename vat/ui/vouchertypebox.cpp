@@ -1,8 +1,8 @@
 #include "vat/ui/vouchertypebox.h"
 
-#include "widgets/choicekeys.h"
 #include "vat/jurisdictions.h"
 #include "vat/ttipcompro.h"
+#include "widgets/choicekeys.h"
 
 #include <QComboBox>
 

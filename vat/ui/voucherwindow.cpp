@@ -6,13 +6,13 @@
 #include "base/appstate.h"
 #include "base/helpers.h"
 #include "base/prompter.h"
+#include "base/storerunner.h"
 #include "vat/ui/vouchertypebox.h"
 #include "vat/voucherrules.h"
 #include "widgets/choicekeys.h"
-#include "widgets/leaveguard.h"
 #include "widgets/dateedit.h"
+#include "widgets/leaveguard.h"
 #include "widgets/monthedit.h"
-#include "base/storerunner.h"
 #include "widgets/widgethelpers.h"
 
 #include <QComboBox>
@@ -123,7 +123,7 @@ QHBoxLayout *VoucherWindow::makeOptionalData()
     m_EdNumCer = VoucherField(u"EdNumCer"_s, this, 8);
     auto *extra = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{m_pdatos, m_lregimen, m_Edregimen, m_ljur, m_cbjur, m_lcer,
-                                                        m_EdSucCer, m_EdNumCer})
+                                                       m_EdSucCer, m_EdNumCer})
         extra->addWidget(w);
     extra->addStretch(1);
     return extra;
@@ -241,17 +241,12 @@ void VoucherWindow::store()
 void VoucherWindow::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_F2:
-        ChoosePartyClick();
-        return;
-    case Qt::Key_F12:
-        BtAceptarClick();
-        return;
+    case Qt::Key_F2: ChoosePartyClick(); return;
+    case Qt::Key_F12: BtAceptarClick(); return;
     case Qt::Key_Escape:
         if (MayLeaveVoucher(m_prompter, m_shownAtStart, this))
             reject();
         return;
-    default:
-        QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
     }
 }

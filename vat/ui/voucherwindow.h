@@ -21,7 +21,9 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class StoreRunner;
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 
 // The frame both voucher windows share: the voucher they edit, the header's fields, the optional
 // data of withholdings and perceptions, the buttons and the keys F2, F12 and Esc.
@@ -52,13 +54,13 @@ protected:
 
     // The header's fields, each group made where the window's layout wants it: the tab key follows
     // the order they are made in.
-    void makeDateFields();                // EdFecha, EdMes
-    void makeTypeFields(bool builtInOnly); // cbTipoCom, ltip
+    void makeDateFields();                  // EdFecha, EdMes
+    void makeTypeFields(bool builtInOnly);  // cbTipoCom, ltip
     void makeNumberFields(QWidget *parent); // Edsuc, EdFact, EdFact2
-    void makePartyFields();               // EdProv, EdRiva
-    QPushButton *makeDueFields();         // EdFechav and its "0" button
-    QPushButton *makeDescriptionFields(); // EdRef, EdDesignAsi and the button that proposes it
-    QHBoxLayout *makeOptionalData();      // what a withholding or perception row needs
+    void makePartyFields();                 // EdProv, EdRiva
+    QPushButton *makeDueFields();           // EdFechav and its "0" button
+    QPushButton *makeDescriptionFields();   // EdRef, EdDesignAsi and the button that proposes it
+    QHBoxLayout *makeOptionalData();        // what a withholding or perception row needs
     void addButtons(QVBoxLayout *layout);
     // The last steps of a constructor: list keys, a visible focus, the date first, the fingerprint.
     void finish();

@@ -1,25 +1,24 @@
 #include "vat/ui/voucherwindowparts.h"
 
-#include "base/amountreading.h"
 #include "accounts/accountcodes.h"
 #include "accounts/accountlookups.h"
 #include "accounts/operationtypes.h"
+#include "base/amountreading.h"
 #include "base/appstate.h"
 #include "base/prompter.h"
-#include "widgets/amountedit.h"
-#include "accounts/operationtypes.h"
 #include "base/storerunner.h"
+#include "widgets/amountedit.h"
 #include "widgets/leaveguard.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QScreen>
-#include <QScrollArea>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -227,7 +226,8 @@ void FitToScreen(QWidget *window, QScrollArea *body)
     const int frame = 40;
     // As tall as the screen lets it be: the rows a voucher may still show have their room.
     const int height = free.height() - frame;
-    const int width = qMin(free.width() - 16, qMax(window->sizeHint().width(), body->widget()->sizeHint().width() + 24));
+    const int width = qMin(free.width() - 16,
+                           qMax(window->sizeHint().width(), body->widget()->sizeHint().width() + 24));
     window->resize(width, height);
     window->move(free.left() + (free.width() - width) / 2, free.top() + qMax(0, (free.height() - frame - height) / 2));
 }

@@ -10,7 +10,9 @@
 
 struct AppState;
 class Prompter;
-namespace db { class Transaction; }
+namespace db {
+class Transaction;
+}
 class QDateEdit;
 class QLineEdit;
 class QPushButton;

@@ -1,5 +1,5 @@
-#include "widgets/amountedit.h"
 #include "testsupport/testsupport.h"
+#include "widgets/amountedit.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -34,18 +34,15 @@ struct AmountForm
 TEST(AmountEdit, TheAmountTypedReplacesTheOneShown)
 {
     enum class Start { Tab, Window, Click, ShownWhileFocused, SameShownWhileFocused };
-    for (Start start : {Start::Tab, Start::Window, Start::Click, Start::ShownWhileFocused, Start::SameShownWhileFocused}) {
+    for (Start start :
+         {Start::Tab, Start::Window, Start::Click, Start::ShownWhileFocused, Start::SameShownWhileFocused}) {
         AmountForm f;
         switch (start) {
-        case Start::Tab:
-            QTest::keyClick(f.before, Qt::Key_Tab);
-            break;
+        case Start::Tab: QTest::keyClick(f.before, Qt::Key_Tab); break;
         case Start::Window: // the window moves the focus, as after a concept is chosen
             f.amount->setFocus();
             break;
-        case Start::Click:
-            QTest::mouseClick(f.amount, Qt::LeftButton, {}, QPoint(3, f.amount->height() / 2));
-            break;
+        case Start::Click: QTest::mouseClick(f.amount, Qt::LeftButton, {}, QPoint(3, f.amount->height() / 2)); break;
         case Start::ShownWhileFocused: // a recalculation shows a new amount in the focused field
             f.amount->setFocus();
             f.amount->setCursorPosition(1);
@@ -67,13 +64,15 @@ TEST(AmountEdit, TheAmountTypedReplacesTheOneShown)
 // leaving the field brings back the amount shown before.
 TEST(AmountEdit, ATextThatIsNoAmountIsRefused)
 {
-    const struct { const char16_t *typed; Qt::Key leave; const char16_t *shown; } cases[] = {
-        {u"0,00150,00", Qt::Key_Tab, u"12,00"},
-        {u"0,00150,00", Qt::Key_Return, u"12,00"},
-        {u"1.2.3", Qt::Key_Tab, u"12,00"},
-        {u"12abc", Qt::Key_Tab, u"12"},   // the letters never got in
-        {u"1.234,50", Qt::Key_Tab, u"1.234,50"},
-        {u"", Qt::Key_Tab, u""},          // an empty field is zero
+    const struct
+    {
+        const char16_t *typed;
+        Qt::Key leave;
+        const char16_t *shown;
+    } cases[] = {
+        {u"0,00150,00", Qt::Key_Tab, u"12,00"},  {u"0,00150,00", Qt::Key_Return, u"12,00"},
+        {u"1.2.3", Qt::Key_Tab, u"12,00"},       {u"12abc", Qt::Key_Tab, u"12"}, // the letters never got in
+        {u"1.234,50", Qt::Key_Tab, u"1.234,50"}, {u"", Qt::Key_Tab, u""},        // an empty field is zero
     };
     for (const auto &c : cases) {
         AmountForm f;

@@ -1,6 +1,6 @@
+#include "testsupport/testsupport.h"
 #include "widgets/dateedit.h"
 #include "widgets/monthedit.h"
-#include "testsupport/testsupport.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -38,12 +38,17 @@ TEST(DateEdit, ADateTypedWholeIsTheDateKept)
 {
     // How the accountant gets into the field, then what is typed.
     enum class Start { SelectAll, Click, Focus };
-    const struct { Start start; const char16_t *typed; QDate kept; } cases[] = {
+    const struct
+    {
+        Start start;
+        const char16_t *typed;
+        QDate kept;
+    } cases[] = {
         {Start::SelectAll, u"02/01/2026", QDate(2026, 1, 2)},
         {Start::SelectAll, u"02012026", QDate(2026, 1, 2)},
         {Start::Click, u"15/03/2026", QDate(2026, 3, 15)},
         {Start::Click, u"15032026", QDate(2026, 3, 15)},
-        {Start::Focus, u"2/1/26", QDate(2026, 1, 2)},   // completed when the field is left
+        {Start::Focus, u"2/1/26", QDate(2026, 1, 2)}, // completed when the field is left
         {Start::Focus, u"020126", QDate(2026, 1, 2)},
         {Start::SelectAll, u"31/02/2026", QDate(2026, 1, 13)}, // no date: the old one stays
         {Start::Click, u"99", QDate(2026, 1, 13)},
@@ -51,14 +56,9 @@ TEST(DateEdit, ADateTypedWholeIsTheDateKept)
     for (const auto &c : cases) {
         DateForm form;
         switch (c.start) {
-        case Start::SelectAll:
-            QTest::keyClick(form.date, Qt::Key_A, Qt::ControlModifier);
-            break;
-        case Start::Click:
-            QTest::mouseClick(form.date, Qt::LeftButton, {}, QPoint(8, form.date->height() / 2));
-            break;
-        case Start::Focus:
-            break;
+        case Start::SelectAll: QTest::keyClick(form.date, Qt::Key_A, Qt::ControlModifier); break;
+        case Start::Click: QTest::mouseClick(form.date, Qt::LeftButton, {}, QPoint(8, form.date->height() / 2)); break;
+        case Start::Focus: break;
         }
         typeInto(form.date, QString::fromUtf16(c.typed));
         form.other->setFocus();
@@ -93,8 +93,14 @@ TEST(DateEdit, TabSelectsTheWholeDateAndTheArrowsStillStepTheDay)
 
 TEST(MonthEdit, AMonthTypedWholeIsTheMonthKept)
 {
-    const struct { const char16_t *typed; QDate kept; } cases[] = {
-        {u"03/2026", QDate(2026, 3, 1)}, {u"032026", QDate(2026, 3, 1)}, {u"3/2026", QDate(2026, 3, 1)},
+    const struct
+    {
+        const char16_t *typed;
+        QDate kept;
+    } cases[] = {
+        {u"03/2026", QDate(2026, 3, 1)},
+        {u"032026", QDate(2026, 3, 1)},
+        {u"3/2026", QDate(2026, 3, 1)},
         {u"13/2026", QDate(2026, 1, 1)}, // no month: the old one stays
     };
     for (const auto &c : cases) {

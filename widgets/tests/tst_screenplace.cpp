@@ -12,11 +12,14 @@ namespace {
 TEST(FitInside, ShrinksAndMovesAWindowOntoTheScreen)
 {
     const QRect screen(0, 0, 1366, 728);
-    const struct { QRect in, out; } cases[] = {
-        {{100, 100, 800, 600}, {100, 100, 800, 600}},   // already inside: left where it was
-        {{900, 500, 800, 600}, {566, 128, 800, 600}},   // dragged past the corner: back inside
-        {{-50, -20, 400, 300}, {0, 0, 400, 300}},       // past the top left
-        {{0, 0, 1542, 772}, {0, 0, 1366, 728}},         // larger than the screen: shrunk
+    const struct
+    {
+        QRect in, out;
+    } cases[] = {
+        {{100, 100, 800, 600}, {100, 100, 800, 600}}, // already inside: left where it was
+        {{900, 500, 800, 600}, {566, 128, 800, 600}}, // dragged past the corner: back inside
+        {{-50, -20, 400, 300}, {0, 0, 400, 300}},     // past the top left
+        {{0, 0, 1542, 772}, {0, 0, 1366, 728}},       // larger than the screen: shrunk
         {{300, 200, 1542, 300}, {0, 200, 1366, 300}},
     };
     for (const auto &c : cases)
@@ -156,14 +159,21 @@ TEST_F(PlacesBetweenRuns, AKeptPlaceOffTheScreenComesBackInsideIt)
         inner = area.marginsRemoved(QMargins(client.left() - frame.left(), client.top() - frame.top(),
                                              frame.right() - client.right(), frame.bottom() - client.bottom()));
     }
-    const struct { const char *name; QRect kept, shown; } cases[] = {
-        {"OnASecondMonitor", {inner.right() + 900, inner.top() + 200, 400, 300},
+    const struct
+    {
+        const char *name;
+        QRect kept, shown;
+    } cases[] = {
+        {"OnASecondMonitor",
+         {inner.right() + 900, inner.top() + 200, 400, 300},
          {inner.right() - 399, inner.top() + 200, 400, 300}},
         {"PastTheTopLeft", {inner.left() - 500, inner.top() - 300, 420, 280}, {inner.left(), inner.top(), 420, 280}},
-        {"BelowTheScreen", {inner.left() + 30, inner.bottom() + 400, 300, 200},
+        {"BelowTheScreen",
+         {inner.left() + 30, inner.bottom() + 400, 300, 200},
          {inner.left() + 30, inner.bottom() - 199, 300, 200}},
         {"LargerThanTheScreen", {inner.left(), inner.top(), inner.width() + 600, inner.height() + 400}, inner},
-        {"LargerAndAway", {inner.right() + 50, inner.top() - 80, inner.width() + 100, 250},
+        {"LargerAndAway",
+         {inner.right() + 50, inner.top() - 80, inner.width() + 100, 250},
          {inner.left(), inner.top(), inner.width(), 250}},
     };
     QFile file(WindowPlacesPath());

@@ -48,10 +48,11 @@ TEST_F(Runner, CommitsWhatIsNotRefused)
 
 TEST_F(Runner, ARefusalIsANoticeAndNothingIsStored)
 {
-    const bool stored = StoreRunner(m_company, m_prompter).operation([&](db::Transaction &tr) -> std::optional<QString> {
-        addAccount(tr);
-        return u"No se puede."_s;
-    });
+    const bool stored = StoreRunner(m_company, m_prompter)
+                            .operation([&](db::Transaction &tr) -> std::optional<QString> {
+                                addAccount(tr);
+                                return u"No se puede."_s;
+                            });
     EXPECT_FALSE(stored);
     EXPECT_EQ(m_prompter.notices(), QStringList{u"No se puede."_s});
     EXPECT_EQ(accounts(), 0);
@@ -59,14 +60,15 @@ TEST_F(Runner, ARefusalIsANoticeAndNothingIsStored)
 
 TEST_F(Runner, ADatabaseErrorIsShownAndGoesNoFurther)
 {
-    const bool stored = StoreRunner(m_company, m_prompter).onError(u"El asiento no se guardará."_s).operation(
-        [&](db::Transaction &tr) {
+    const bool stored =
+        StoreRunner(m_company, m_prompter).onError(u"El asiento no se guardará."_s).operation([&](db::Transaction &tr) {
             addAccount(tr);
             tr.exec(u"insert into tabla_que_no_existe values (1)"_s);
         });
     EXPECT_FALSE(stored);
     ASSERT_EQ(m_prompter.errors().size(), 1);
-    EXPECT_TRUE(m_prompter.errors()[0].endsWith(u" El asiento no se guardará."_s)) << m_prompter.errors()[0].toStdString();
+    EXPECT_TRUE(m_prompter.errors()[0].endsWith(u" El asiento no se guardará."_s))
+        << m_prompter.errors()[0].toStdString();
     EXPECT_EQ(accounts(), 0);
 
     // A company that cannot be opened at all is one more error, never an escaping exception.
