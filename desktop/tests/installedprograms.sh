@@ -48,9 +48,11 @@ nubo3)
   # Once the company is open and the window waits, it catches SIGHUP too (the engine catches only
   # SIGTERM and SIGINT).
   takes_hangup() { local mask; mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status") && (((0x$mask & 1) != 0)); }
-  await takes_hangup
   # the settings file ends its lines with CR LF
-  setting() { tr -d '\r' <"$data/nubo.ini" | grep -E "^$1="; }
+  setting() { tr -d '\r' <"$data/nubo.ini" 2>/dev/null | grep -E "^$1="; }
+  # The engine may take SIGHUP while it loads, before the demo is copied: wait for both.
+  opened() { takes_hangup && [ -f "$demo" ] && [ "$(setting Base0)" = "Base0=$demo" ]; }
+  await opened
   [ -f "$demo" ] || fail "no demo company in $data/Datos"
   [ "$(setting Base0)" = "Base0=$demo" ] || fail "the demo is not the remembered company: $(setting Base0)"
   # the engine's lock files are the user's own, not in /tmp/firebird where another user may own them
