@@ -6,8 +6,10 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QXmlStreamReader>
 #include <memory>
 #include <optional>
 #include <zip.h>
@@ -30,8 +32,38 @@ QString damagedZip(const QString &path)
     return u"El archivo ZIP %1 está dañado o no se puede leer."_s.arg(path);
 }
 
-// The single member of the ZIP; an .xlsx is a ZIP too, but not of one member.
-bool readZipMember(const QString &path, QByteArray *bytes, QString *error)
+QByteArray readMember(zip_t *archive, zip_uint64_t index, bool *ok)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive, index, 0));
+    if (!in || zip_stat_index(archive, index, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)
+        || stat.size > zip_uint64_t(512) * 1024 * 1024) {
+        *ok = false;
+        return {};
+    }
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    zip_int64_t got = 0;
+    while (got < bytes.size()) {
+        const zip_int64_t n = zip_fread(in.get(), bytes.data() + got, zip_uint64_t(bytes.size() - got));
+        if (n <= 0) {
+            *ok = false;
+            return {};
+        }
+        got += n;
+    }
+    return bytes;
+}
+
+struct Opened
+{
+    QByteArray text;        // the CSV, when the ZIP holds one
+    QByteArray sheet;       // the first sheet, when the ZIP is an .xlsx
+    QByteArray sharedTexts; // and its shared strings
+};
+
+// The single member of the ZIP, or the first sheet of an .xlsx.
+bool readZip(const QString &path, Opened *opened, QString *error)
 {
     int code = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(
@@ -40,29 +72,128 @@ bool readZipMember(const QString &path, QByteArray *bytes, QString *error)
         *error = damagedZip(path);
         return false;
     }
-    if (zip_get_num_entries(archive.get(), 0) != 1) {
+    bool ok = true;
+    const zip_int64_t sheet = zip_name_locate(archive.get(), "xl/worksheets/sheet1.xml", 0);
+    if (sheet >= 0) {
+        opened->sheet = readMember(archive.get(), zip_uint64_t(sheet), &ok);
+        const zip_int64_t shared = zip_name_locate(archive.get(), "xl/sharedStrings.xml", 0);
+        if (shared >= 0)
+            opened->sharedTexts = readMember(archive.get(), zip_uint64_t(shared), &ok);
+    } else if (zip_get_num_entries(archive.get(), 0) != 1) {
         *error = u"El archivo ZIP %1 no tiene una sola lista de Mis Comprobantes."_s.arg(path);
         return false;
+    } else {
+        opened->text = readMember(archive.get(), 0, &ok);
     }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), 0, 0));
-    if (!in || zip_stat_index(archive.get(), 0, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)
-        || stat.size > zip_uint64_t(512) * 1024 * 1024) {
+    if (!ok)
         *error = damagedZip(path);
-        return false;
+    return ok;
+}
+
+// "1105", "333.33000000000004", "1.05E3": the number a sheet stores, with the decimal comma and at
+// most six decimals, rounded half away from zero; the text unchanged when it is not one.
+QString sheetNumber(const QString &v)
+{
+    static const QRegularExpression number(u"^(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d{1,3}))?$"_s);
+    const QRegularExpressionMatch m = number.match(v);
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
+        return v;
+    QString digits = m.captured(1) + m.captured(2);
+    int point = int(m.captured(1).size()) + m.captured(3).toInt(); // digits before the decimal point
+    while (point < 1) {
+        digits.prepend(u'0');
+        ++point;
     }
-    bytes->resize(qsizetype(stat.size));
-    zip_int64_t got = 0;
-    while (got < bytes->size()) {
-        const zip_int64_t n = zip_fread(in.get(), bytes->data() + got, zip_uint64_t(bytes->size() - got));
-        if (n <= 0) {
-            *error = damagedZip(path);
-            return false;
+    while (digits.size() < point)
+        digits.append(u'0');
+    QString whole = digits.left(point);
+    QString decimals = digits.mid(point);
+    if (decimals.size() > 6) {
+        const bool up = decimals.at(6) >= u'5';
+        decimals.truncate(6);
+        if (up) {
+            QString all = whole + decimals;
+            int i = int(all.size()) - 1;
+            for (; i >= 0 && all.at(i) == u'9'; --i)
+                all[i] = u'0';
+            if (i < 0)
+                all.prepend(u'1');
+            else
+                all[i] = QChar(all.at(i).unicode() + 1);
+            whole = all.left(all.size() - 6);
+            decimals = all.right(6);
         }
-        got += n;
     }
-    return true;
+    while (decimals.endsWith(u'0'))
+        decimals.chop(1);
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    return decimals.isEmpty() ? whole : whole + u',' + decimals;
+}
+
+// The sheet's rows as records, one per row number so that rows keep their line in messages.
+std::optional<QList<QStringList>> sheetRecords(const Opened &opened)
+{
+    QStringList shared;
+    {
+        QXmlStreamReader xml(opened.sharedTexts);
+        while (!opened.sharedTexts.isEmpty() && !xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"si")
+                shared << QString();
+            else if (xml.isStartElement() && xml.name() == u"t" && !shared.isEmpty())
+                shared.last() += xml.readElementText();
+        }
+        if (xml.hasError())
+            return std::nullopt;
+    }
+    QList<QStringList> records;
+    QXmlStreamReader xml(opened.sheet);
+    QString type;
+    qsizetype row = -1;
+    qsizetype column = -1;
+    QString value;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"c") {
+            const QString place = xml.attributes().value(u"r"_s).toString();
+            column = 0;
+            row = 0;
+            qsizetype i = 0;
+            for (; i < place.size() && place.at(i).isLetter(); ++i)
+                column = column * 26 + (place.at(i).toUpper().unicode() - u'A' + 1);
+            row = place.mid(i).toLongLong();
+            if (column < 1 || column > 16384 || row < 1 || row > 1048576)
+                return std::nullopt;
+            --column;
+            --row;
+            type = xml.attributes().value(u"t"_s).toString();
+            value.clear();
+        } else if (xml.isStartElement() && (xml.name() == u"v" || xml.name() == u"t") && row >= 0) {
+            value += xml.readElementText();
+        } else if (xml.isEndElement() && xml.name() == u"c" && row >= 0) {
+            QString text = value;
+            if (type == u"s") {
+                bool ok = false;
+                const qsizetype index = value.toLongLong(&ok);
+                if (!ok || index < 0 || index >= shared.size())
+                    return std::nullopt;
+                text = shared.at(index);
+            } else if (type.isEmpty() || type == u"n") {
+                text = sheetNumber(value);
+            }
+            while (records.size() <= row)
+                records << QStringList();
+            QStringList &fields = records[row];
+            while (fields.size() <= column)
+                fields << QString();
+            fields[column] = text;
+            row = -1;
+        }
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return records;
 }
 
 QString decodeText(QByteArray bytes)
@@ -222,8 +353,8 @@ const QStringList &currentVatColumns()
 class ListReader
 {
 public:
-    ListReader(Layout layout, std::optional<PortalRow::Side> titleSide, const QString &cuit)
-        : m_layout(layout), m_titleSide(titleSide), m_cuit(digitsOnly(cuit))
+    ListReader(Layout layout, std::optional<PortalRow::Side> titleSide, const QString &cuit, bool fromSheet)
+        : m_layout(layout), m_titleSide(titleSide), m_cuit(digitsOnly(cuit)), m_fromSheet(fromSheet)
     {
     }
 
@@ -288,6 +419,11 @@ private:
         const bool current = m_layout == Layout::Current;
         const QString dateText = field(current ? u"Fecha de Emisión"_s : u"Fecha"_s);
         r.date = QDate::fromString(dateText, current ? u"yyyy-MM-dd"_s : u"dd/MM/yyyy"_s);
+        // A sheet's date cell holds its serial number of days.
+        bool serial = false;
+        const int days = dateText.toInt(&serial);
+        if (m_fromSheet && serial && days > 0)
+            r.date = QDate(1899, 12, 30).addDays(days);
         if (!r.date.isValid())
             m_errors << u"la fecha \"%1\" no es válida."_s.arg(dateText);
 
@@ -438,6 +574,7 @@ private:
     Layout m_layout;
     std::optional<PortalRow::Side> m_titleSide;
     QString m_cuit;
+    bool m_fromSheet;
     Columns m_columns;
     const QStringList *m_fields = nullptr;
     QStringList m_errors;
@@ -461,25 +598,32 @@ PortalListResult ReadPortalList(const QString &path, const QString &companyCuit)
         result.error = u"No se puede leer %1: %2"_s.arg(path, file.errorString());
         return result;
     }
-    QByteArray bytes = file.readAll();
+    Opened opened;
+    opened.text = file.readAll();
     file.close();
-    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06")
-        || path.endsWith(u".zip"_s, Qt::CaseInsensitive)) {
-        QByteArray member;
-        if (!readZipMember(path, &member, &result.error))
+    if (opened.text.startsWith("PK\x03\x04") || opened.text.startsWith("PK\x05\x06")
+        || path.endsWith(u".zip"_s, Qt::CaseInsensitive) || path.endsWith(u".xlsx"_s, Qt::CaseInsensitive)) {
+        opened.text.clear();
+        if (!readZip(path, &opened, &result.error))
             return result;
-        bytes = member;
     }
     const QString notAList = u"%1 no es una lista de Mis Comprobantes."_s.arg(path);
-    if (bytes.contains('\0')) {
-        result.error = notAList;
-        return result;
-    }
-    const QString text = decodeText(bytes);
-
-    // The title row, when there is one, and the header after it.
+    const bool fromSheet = !opened.sheet.isEmpty();
     QList<QStringList> records;
-    {
+    if (fromSheet) {
+        const auto sheet = sheetRecords(opened);
+        if (!sheet) {
+            result.error = u"La planilla %1 está dañada."_s.arg(path);
+            return result;
+        }
+        records = *sheet;
+    } else {
+        if (opened.text.contains('\0')) {
+            result.error = notAList;
+            return result;
+        }
+        // The title row, when there is one, and the header after it.
+        const QString text = decodeText(opened.text);
         const qsizetype firstBreak = text.indexOf(u'\n');
         const QString firstLine = firstBreak < 0 ? text : text.left(firstBreak);
         qsizetype headerStart = 0;
@@ -533,7 +677,7 @@ PortalListResult ReadPortalList(const QString &path, const QString &companyCuit)
         return result;
     }
 
-    ListReader reader(layout, titleSide, companyCuit);
+    ListReader reader(layout, titleSide, companyCuit, fromSheet);
     const QStringList missing = reader.setHeader(header);
     if (!missing.isEmpty()) {
         result.error = u"A la lista %1 le faltan las columnas: %2."_s.arg(path, missing.join(u", "_s));

@@ -49,6 +49,6 @@ struct PortalListResult
 };
 
 // Reads a list as the portal downloads it: a CSV of the current or the previous layout, alone or
-// as the single member of a ZIP. The side comes from the title, or else from which side's
+// as the single member of a ZIP, or the first sheet of an .xlsx. The side comes from the title, or else from which side's
 // document is the company's CUIT.
 PortalListResult ReadPortalList(const QString &path, const QString &companyCuit);

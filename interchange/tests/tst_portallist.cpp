@@ -316,6 +316,83 @@ TEST_F(PortalList, BadInputsAreRefusedWithTheirReason)
     }
 }
 
+// A sheet of the previous layout as the portal's .xlsx holds it: texts shared, amounts and the date
+// as numbers ("#" marks them here).
+QByteArray sheetXml(const QList<QStringList> &rows, QStringList *shared)
+{
+    QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                     R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        xml += "<row r=\"" + QByteArray::number(r + 1) + "\">";
+        for (qsizetype c = 0; c < rows.at(r).size(); ++c) {
+            const QString cell = rows.at(r).at(c);
+            const QByteArray place = QByteArray(1, char('A' + c % 26)).prepend(c >= 26 ? "A" : "")
+                + QByteArray::number(r + 1);
+            if (cell.startsWith(u'#')) {
+                xml += "<c r=\"" + place + "\"><v>" + cell.mid(1).toUtf8() + "</v></c>";
+            } else {
+                xml += "<c r=\"" + place + "\" t=\"s\"><v>" + QByteArray::number(shared->size()) + "</v></c>";
+                *shared << cell;
+            }
+        }
+        xml += "</row>";
+    }
+    return xml + "</sheetData></worksheet>";
+}
+
+QByteArray sharedXml(const QStringList &shared)
+{
+    QByteArray xml =
+        R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    for (const QString &s : shared)
+        xml += "<si><t>" + s.toHtmlEscaped().toUtf8() + "</t></si>";
+    return xml + "</sst>";
+}
+
+TEST_F(PortalList, PreviousLayoutSheetIsRead)
+{
+    QStringList header = PreviousReceivedHeader.split(u';');
+    for (QString &h : header)
+        h = h.mid(1, h.size() - 2);
+    const QList<QStringList> rows = {
+        {u"Mis Comprobantes Recibidos - CUIT 30715974823"_s},
+        header,
+        {u"#45853"_s, u"1 - Factura A"_s, u"#3"_s, u"#88"_s, u"#88"_s, u"#7.1234567890123E13"_s, u"CUIT"_s,
+         u"#20123456786"_s, u"Señora Núñez & Hijos"_s, u"#1050.5"_s, u"DOL"_s, u"#333.33000000000004"_s, u"#0"_s,
+         u"#0"_s, u"#0"_s, u"#69.999999999999"_s, u"#403.33"_s},
+    };
+    QStringList shared;
+    const QByteArray sheet = sheetXml(rows, &shared);
+    const QString path = writeZip(u"recibidos.xlsx"_s,
+                                  {{"[Content_Types].xml", "<Types/>"},
+                                   {"xl/workbook.xml", "<workbook/>"},
+                                   {"xl/sharedStrings.xml", sharedXml(shared)},
+                                   {"xl/worksheets/sheet1.xml", sheet}});
+    const PortalListResult r = ReadPortalList(path, Company);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.rows.size(), 1);
+    const PortalRow &row = r.rows.at(0);
+    EXPECT_EQ(row.line, 3);
+    EXPECT_EQ(row.side, PortalRow::Side::Purchases);
+    EXPECT_EQ(row.date, QDate(2025, 7, 15));
+    EXPECT_EQ(row.type, 1);
+    EXPECT_EQ(row.pointOfSale, 3);
+    EXPECT_EQ(row.authorisation, u"71234567890123"_s);
+    EXPECT_EQ(row.partyDoc, u"20123456786"_s);
+    EXPECT_EQ(row.partyName, u"Señora Núñez & Hijos"_s);
+    EXPECT_EQ(row.rate, u"1050,5"_s);
+    EXPECT_EQ(row.nets[4], Cents(35016317)); // 333,33 × 1050,5 = 350.163,165
+    EXPECT_EQ(row.vats[4], Cents(7353500));
+    EXPECT_EQ(row.total, Cents(42369817)); // 403,33 × 1050,5 = 423.698,165
+
+    const QString damaged = writeZip(
+        u"danada.xlsx"_s,
+        {{"xl/workbook.xml", "<workbook/>"}, {"xl/worksheets/sheet1.xml", sheet.left(sheet.size() / 2)}});
+    const PortalListResult bad = ReadPortalList(damaged, Company);
+    EXPECT_TRUE(bad.rows.isEmpty());
+    EXPECT_EQ(bad.error, u"La planilla %1 está dañada."_s.arg(damaged));
+}
+
 TEST_F(PortalList, ZipOfSeveralMembersIsRefused)
 {
     const QByteArray csv = CurrentHeader.toUtf8();
