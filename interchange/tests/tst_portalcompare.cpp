@@ -3,6 +3,7 @@
 #include "accounts/accountcodes.h"
 #include "entries/fiscalyear.h"
 #include "interchange/portalcompare.h"
+#include "vat/vatbook.h"
 #include "vat/voucher.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,18 @@ TEST_F(PortalCompare, EveryStatusAndTheTotalsPerRate)
     EXPECT_EQ(c.difference.nets[At105], Cents(-40000));
     EXPECT_EQ(c.difference.vats[At105], Cents(-4300));
     EXPECT_EQ(c.difference.total, c.list.total - c.books.total);
+
+    // The same figures as March's purchase book.
+    VatBookQuery q;
+    q.yearId = m_state.CurrentFiscalYear.id;
+    q.month = MonthIndex(3, 2024);
+    VatBookNames names;
+    names.shortCode = [](int) { return u"FAC-A"_s; };
+    const VatBook book = GenerateVatBook(tr, q, names);
+    EXPECT_EQ(book.totals[1], c.books.nets[At21] + c.books.nets[At105]);
+    EXPECT_EQ(book.totals[2], c.books.vats[At21]);
+    EXPECT_EQ(book.totals[3], c.books.vats[At105]);
+    EXPECT_EQ(book.totals[VatTotalColumn], c.books.total);
 }
 
 } // namespace
