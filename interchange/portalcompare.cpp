@@ -74,15 +74,9 @@ PortalTotals readAmounts(const QString &datos)
             amount = -amount;
         const size_t g = code->group == 2 || code->group == 3 ? size_t(code->group - 1) : 0;
         switch (code->kind) {
-        case 0:
-            t.total += amount;
-            break;
-        case 1:
-            t.exempt += amount;
-            break;
-        case 2:
-            groupNet[g] += amount;
-            break;
+        case 0: t.total += amount; break;
+        case 1: t.exempt += amount; break;
+        case 2: groupNet[g] += amount; break;
         case 3: {
             const int slot = rateSlot(pieces[0].mid(5, 4).toInt() / 10);
             if (slot >= 0) {
@@ -92,8 +86,7 @@ PortalTotals readAmounts(const QString &datos)
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     for (size_t g = 0; g < groupNet.size(); ++g)
@@ -165,14 +158,10 @@ QList<BookVoucher> readBooks(db::Transaction &tr, PortalRow::Side side, const QS
 QString PortalStatusText(PortalComparisonLine::Status status)
 {
     switch (status) {
-    case PortalComparisonLine::Status::Registered:
-        return u"REGISTRADO"_s;
-    case PortalComparisonLine::Status::Differs:
-        return u"DIFIERE"_s;
-    case PortalComparisonLine::Status::Missing:
-        return u"FALTA"_s;
-    case PortalComparisonLine::Status::NotListed:
-        return u"NO FIGURA"_s;
+    case PortalComparisonLine::Status::Registered: return u"REGISTRADO"_s;
+    case PortalComparisonLine::Status::Differs: return u"DIFIERE"_s;
+    case PortalComparisonLine::Status::Missing: return u"FALTA"_s;
+    case PortalComparisonLine::Status::NotListed: return u"NO FIGURA"_s;
     }
     return {};
 }

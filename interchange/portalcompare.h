@@ -19,8 +19,8 @@ struct PortalComparisonLine
     enum class Status { Registered, Differs, Missing, NotListed };
 
     Status status = Status::Missing;
-    int row = -1;     // index in the list; -1 for a voucher of the books alone
-    int entryId = 0;  // the stored voucher; 0 when the books lack it
+    int row = -1;    // index in the list; -1 for a voucher of the books alone
+    int entryId = 0; // the stored voucher; 0 when the books lack it
     PortalRow::Side side = PortalRow::Side::Purchases;
     int type = 0;
     int pointOfSale = 0;
@@ -48,7 +48,7 @@ struct PortalComparison
 {
     QList<PortalComparisonLine> lines; // the list's rows in order, then the books' vouchers it lacks
     PortalTotals list;
-    PortalTotals books; // of the books' vouchers of the months the list covers, as the VAT book reads them
+    PortalTotals books;      // of the books' vouchers of the months the list covers, as the VAT book reads them
     PortalTotals difference; // list minus books
 };
 
