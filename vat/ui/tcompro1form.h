@@ -27,7 +27,7 @@ public:
                  QWidget *parent = nullptr);
 
     // Gives the party (kind 1 providers, 2 customers) or a row's account (kind 0).
-    void setPartyPicker(PartyPicker picker) { m_picker = std::move(picker); }
+    void setPartyPicker(PartyPicker picker) { setPicker(std::move(picker)); }
 
     void ChoosePartyClick() override; // F2
     void BtAceptarClick() override;   // F12

@@ -29,7 +29,7 @@ public:
     TCompro2Form(AppState &state, Prompter &prompter, bool sales, int yearId, DuplicateOf source,
                  QWidget *parent = nullptr);
 
-    void setAccountPicker(AccountPicker picker) { m_picker = std::move(picker); }
+    void setAccountPicker(AccountPicker picker) { setPicker(std::move(picker)); }
     QTimer *recalcTimer() const { return m_timer; }
 
     void Recalculate();               // the timer's slot

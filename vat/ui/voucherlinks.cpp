@@ -6,21 +6,15 @@
 #include "vat/ui/tcompro2form.h"
 #include "vat/voucher.h"
 
-#include <type_traits>
-
 namespace {
 
 using Call = EntryBrowserLinks::VoucherCall;
 
 // Runs a voucher window with the call's party picker; the stored voucher when it was accepted.
-template<typename Window> std::optional<Voucher> run(Window &window, const Call &c, const QDate &start = {})
+std::optional<Voucher> run(VoucherWindow &window, const Call &c, const QDate &start = {})
 {
-    if (c.picker) {
-        if constexpr (std::is_same_v<Window, TCompro1Form>)
-            window.setPartyPicker(c.picker);
-        else
-            window.setAccountPicker(c.picker);
-    }
+    if (c.picker)
+        window.setPicker(c.picker);
     if (start.isValid())
         window.startAt(start);
     if (window.exec() != QDialog::Accepted)

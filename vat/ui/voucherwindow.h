@@ -36,6 +36,8 @@ public:
     // 2 customers.
     using Picker = std::function<std::optional<Account>(int kind, const QString &startCode)>;
 
+    // The picker of parties and row accounts (the account browser when none).
+    void setPicker(Picker picker) { m_picker = std::move(picker); }
     const Voucher &voucher() const { return m_v; }
     // A new voucher starts at that date (the last one typed on its side) instead of the one it
     // proposes.
